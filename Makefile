@@ -1,0 +1,28 @@
+# The two commands: `make play` and `make test`. Everything else is a helper of theirs.
+BUILD_TYPE_PLAY := Release
+JOBS ?= $(shell nproc)
+
+.PHONY: play test deps release debug bench clean
+
+deps:
+	@scripts/install-deps
+
+release: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCARVEMOOR_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+
+debug: deps
+	cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARVEMOOR_SANITIZE=ON
+	cmake --build build/debug -j $(JOBS)
+
+play: release
+	./build/release/bin/carvemoor $(ARGS)
+
+test: debug
+	cd build/debug && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+bench: release
+	@for b in build/release/bin/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+
+clean:
+	rm -rf build

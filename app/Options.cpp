@@ -1,0 +1,111 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace cm {
+
+namespace {
+template <class T>
+bool ParseNumber(const char* s, T& out) {
+  const char* end = s + std::strlen(s);
+  auto [p, ec] = std::from_chars(s, end, out);
+  return ec == std::errc() && p == end;
+}
+}  // namespace
+
+std::string Options::Help() {
+  return "usage: carvemoor [flags]\n"
+         "  --help                 this text\n"
+         "  --headless             no window and no audio device; fixed frame time\n"
+         "  --frames N             stop after N frames\n"
+         "  --autoplay             the built-in autopilot plays\n"
+         "  --levels N|all         levels the autopilot plays (default all)\n"
+         "  --data-dir DIR         the data folder (default $XDG_DATA_HOME/carvemoor;\n"
+         "                         $CARVEMOOR_DATA_DIR overrides both)\n"
+         "  --seed N               seed of the random source (default 1)\n"
+         "  --fixed-dt S           frame time in seconds when headless (default 1/60)\n"
+         "  --report FILE          write a JSON summary of the run to FILE\n"
+         "  --window WxH           window size in pixels (default 540x960)\n"
+         "  --fullscreen           fullscreen window\n"
+         "  --screenshot-after N FILE  render N frames, save the picture as PNG, exit\n";
+}
+
+std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
+  Options o;
+  auto need = [&](int& i, const char* flag) -> const char* {
+    if (i + 1 >= argc) {
+      error = std::string(flag) + " needs a value";
+      return nullptr;
+    }
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    const char* v = nullptr;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--frames") {
+      if (!(v = need(i, "--frames"))) return std::nullopt;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) {
+        error = std::string("--frames: not a frame count: ") + v;
+        return std::nullopt;
+      }
+    } else if (a == "--levels") {
+      if (!(v = need(i, "--levels"))) return std::nullopt;
+      if (std::strcmp(v, "all") == 0) {
+        o.levels = -1;
+      } else if (!ParseNumber(v, o.levels) || o.levels < 1) {
+        error = std::string("--levels: not a level count or \"all\": ") + v;
+        return std::nullopt;
+      }
+    } else if (a == "--data-dir") {
+      if (!(v = need(i, "--data-dir"))) return std::nullopt;
+      o.dataDir = v;
+    } else if (a == "--seed") {
+      if (!(v = need(i, "--seed"))) return std::nullopt;
+      if (!ParseNumber(v, o.seed)) {
+        error = std::string("--seed: not a number: ") + v;
+        return std::nullopt;
+      }
+    } else if (a == "--fixed-dt") {
+      if (!(v = need(i, "--fixed-dt"))) return std::nullopt;
+      if (!ParseNumber(v, o.fixedDt) || !(o.fixedDt > 0.0f) || o.fixedDt > 1.0f) {
+        error = std::string("--fixed-dt: not a frame time in (0, 1] seconds: ") + v;
+        return std::nullopt;
+      }
+    } else if (a == "--report") {
+      if (!(v = need(i, "--report"))) return std::nullopt;
+      o.reportPath = v;
+    } else if (a == "--window") {
+      if (!(v = need(i, "--window"))) return std::nullopt;
+      std::string s = v;
+      size_t x = s.find('x');
+      if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), o.windowWidth) ||
+          !ParseNumber(s.substr(x + 1).c_str(), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64) {
+        error = std::string("--window: not a size like 540x960: ") + v;
+        return std::nullopt;
+      }
+    } else if (a == "--screenshot-after") {
+      if (!(v = need(i, "--screenshot-after"))) return std::nullopt;
+      if (!ParseNumber(v, o.screenshotAfter) || o.screenshotAfter < 0) {
+        error = std::string("--screenshot-after: not a frame count: ") + v;
+        return std::nullopt;
+      }
+      if (!(v = need(i, "--screenshot-after"))) return std::nullopt;
+      o.screenshotPath = v;
+    } else {
+      error = "unknown flag: " + a + " (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace cm

@@ -1,0 +1,31 @@
+// Options: the command line of carvemoor.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace cm {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool autoplay = false;
+  bool fullscreen = false;
+  int frames = -1;          ///< -1: run until quit
+  int levels = -1;          ///< levels to play with --autoplay; -1: all
+  std::string dataDir;
+  uint32_t seed = 1;
+  float fixedDt = 1.0f / 60.0f;
+  std::string reportPath;   ///< --report FILE: JSON summary of the run
+  int windowWidth = 540;
+  int windowHeight = 960;
+  int screenshotAfter = -1;
+  std::string screenshotPath;
+
+  /// Parses argv; on a bad flag returns nothing and sets `error` to a message naming it.
+  static std::optional<Options> Parse(int argc, char** argv, std::string& error);
+  static std::string Help();
+};
+
+}  // namespace cm

@@ -1,0 +1,32 @@
+// carvemoor: the game, in a window or headless.
+#include <cstdio>
+
+#include "app/Options.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Storage.h"
+
+using namespace cm;
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto opts = Options::Parse(argc, argv, error);
+  if (!opts) {
+    std::fprintf(stderr, "carvemoor: %s\n", error.c_str());
+    return 2;
+  }
+  if (opts->help) {
+    std::fputs(Options::Help().c_str(), stdout);
+    return 0;
+  }
+  if (!opts->dataDir.empty()) Storage::SetDataPath(opts->dataDir);
+  Random::InitState(opts->seed);
+
+  Engine engine;
+  if (!opts->headless) Log::Info("carvemoor: no window backend yet; running headless");
+  int frames = opts->frames >= 0 ? opts->frames : 600;
+  for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Frame(opts->fixedDt);
+  Log::Info("carvemoor: ran " + std::to_string(frames) + " frames headless");
+  return 0;
+}

@@ -1,0 +1,31 @@
+#include "platform/Behaviour.h"
+
+#include "platform/Engine.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+
+namespace cm {
+
+Transform* Behaviour::transform() const { return owner_ ? owner_->transform() : nullptr; }
+
+const std::string& Behaviour::name() const {
+  static const std::string none;
+  return owner_ ? owner_->name : none;
+}
+
+void Behaviour::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!owner_ || !owner_->scene()->live() || !owner_->activeInHierarchy()) return;
+  if (on)
+    owner_->scene()->Activate(this);
+  else
+    owner_->scene()->Deactivate(this);
+}
+
+void Behaviour::StartCoroutine(Routine&& routine) { Engine::current().routines().Adopt(this, std::move(routine)); }
+
+void Behaviour::StopAllCoroutines() { Engine::current().routines().StopAll(this); }
+
+}  // namespace cm

@@ -1,0 +1,91 @@
+// Behaviour: code and state attached to a scene object.
+//
+// Lifecycle, driven by the scene and the engine frame:
+//   Setup      once, when the object is first active in a live scene (created or copied active)
+//   OnEnable   each time the behaviour becomes enabled on an active object
+//   Start      once, at the start phase of the next frame, before its first Update
+//   Update / LateUpdate   every frame while enabled and active
+//   OnDisable  when it stops being enabled-and-active (also before OnDestroy)
+//   OnDestroy  when its destroy is applied
+// Behaviours must be copyable (templates are copied); store references to other objects as Ref<T>
+// so copies of a template remap them. Derive through BehaviourT<Derived> to get Clone().
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Object.h"
+#include "platform/Ref.h"
+
+namespace cm {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+class Routine;
+
+class Behaviour : public Object {
+ public:
+  Behaviour() = default;
+  Behaviour(const Behaviour& o) : Object(o), enabled_(o.enabled_) {}
+  Behaviour& operator=(const Behaviour&) = delete;
+  ~Behaviour() override = default;
+
+  virtual std::unique_ptr<Behaviour> Clone() const = 0;
+
+  virtual void Setup() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+  SceneObject* gameObject() const { return owner_; }
+  Transform* transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  /// Enabled and its object active in the hierarchy of a live scene.
+  bool isActiveAndEnabled() const { return activeAndEnabled_; }
+
+  /// Registers a routine whose first step has already run; it resumes at the frame boundaries
+  /// its waits name and stops when this behaviour or its object is destroyed.
+  void StartCoroutine(Routine&& routine);
+  void StopAllCoroutines();
+
+  template <class T>
+  T* GetComponent() const;
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  void SetActiveAndEnabled(bool on);
+
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool setupDone_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool activeAndEnabled_ = false;
+  bool destroyPending_ = false;
+};
+
+/// CRTP helper: gives a behaviour its Clone() from its copy constructor.
+template <class Derived, class Base = Behaviour>
+class BehaviourT : public Base {
+ public:
+  using Base::Base;
+  std::unique_ptr<Behaviour> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace cm
+

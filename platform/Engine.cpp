@@ -1,0 +1,66 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace cm {
+
+Engine::Engine() : previous_(current_) {
+  current_ = this;
+  Time::Reset();
+  Input::Reset();
+}
+
+Engine::~Engine() {
+  // Routines first: their frames may hold references into the scene.
+  current_ = previous_;
+}
+
+Engine& Engine::current() {
+  if (!current_) throw std::logic_error("no engine is running");
+  return *current_;
+}
+
+void Engine::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+void Engine::ApplyDestroys() {
+  if (scene_.ApplyDestroys()) {
+    routines_.DropDead();
+    for (EngineSystem* s : systems_) s->AfterDestroys();
+  }
+}
+
+void Engine::Frame(float dt) {
+  Engine* outer = current_;
+  current_ = this;
+  Time::BeginFrame(dt);
+  Input::BeginFrame();
+  for (EngineSystem* s : systems_) {
+    try {
+      s->PhysicsStep(Time::deltaTime());
+    } catch (const std::exception& e) {
+      Log::Error(std::string(e.what()) + " (in the physics step)");
+    }
+  }
+  scene_.RunStarts();
+  scene_.RunUpdates();
+  routines_.ResumeTimed();
+  scene_.RunLateUpdates();
+  for (EngineSystem* s : systems_) {
+    try {
+      s->Render();
+    } catch (const std::exception& e) {
+      Log::Error(std::string(e.what()) + " (in render)");
+    }
+  }
+  ApplyDestroys();
+  routines_.ResumeEndOfFrame();
+  ApplyDestroys();
+  current_ = outer;
+}
+
+}  // namespace cm

@@ -1,0 +1,39 @@
+// MeshRenderer: draws the object's MeshFilter mesh with its material. material() makes a
+// per-object instance on first access; sharedMaterial stays shared.
+#pragma once
+
+#include <memory>
+
+#include "platform/Behaviour.h"
+#include "platform/Material.h"
+
+namespace cm {
+
+class Renderer : public Behaviour {
+ public:
+  std::shared_ptr<Material> sharedMaterial;
+  bool castShadows = true;
+
+  Material* material() {
+    if (!sharedMaterial) sharedMaterial = std::make_shared<Material>();
+    if (!ownsInstance_) {
+      sharedMaterial = std::make_shared<Material>(*sharedMaterial);
+      ownsInstance_ = true;
+    }
+    return sharedMaterial.get();
+  }
+  void setMaterial(std::shared_ptr<Material> m) {
+    sharedMaterial = std::move(m);
+    ownsInstance_ = false;
+  }
+
+  Renderer() = default;
+  Renderer(const Renderer& o) : Behaviour(o), sharedMaterial(o.sharedMaterial), castShadows(o.castShadows) {}
+
+ private:
+  bool ownsInstance_ = false;
+};
+
+class MeshRenderer : public BehaviourT<MeshRenderer, Renderer> {};
+
+}  // namespace cm

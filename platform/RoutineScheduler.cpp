@@ -1,0 +1,140 @@
+#include "platform/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "platform/Behaviour.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+
+namespace cm {
+
+std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+  kind = WaitKind::Seconds;
+  until = Time::timeAsDouble() + w.seconds;
+  fromFrame = Time::frameCount();
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+  kind = WaitKind::Frame;
+  fromFrame = Time::frameCount();
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
+  kind = WaitKind::EndOfFrame;
+  fromFrame = Time::frameCount();
+  return {};
+}
+
+bool RoutineScheduler::Entry::dead() const { return !h || !behaviourLife->alive || !objectLife->alive; }
+
+RoutineScheduler::~RoutineScheduler() {
+  for (Entry& e : entries_)
+    if (e.h) e.h.destroy();
+}
+
+void RoutineScheduler::Adopt(Behaviour* owner, Routine&& r) {
+  Routine::Handle h = r.release();
+  if (!h) return;
+  if (h.promise().error) {
+    try {
+      std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& e) {
+      Log::Error(std::string(e.what()) + " (in a routine of " + owner->name() + ")");
+    }
+  }
+  if (h.done() || !owner || !owner->gameObject()) {
+    h.destroy();
+    return;
+  }
+  entries_.push_back({h, owner, owner->life(), owner->gameObject()->life()});
+}
+
+void RoutineScheduler::StopAll(const Behaviour* owner) {
+  for (Entry& e : entries_)
+    if (e.owner == owner && e.h) {
+      e.h.destroy();
+      e.h = {};
+      sweep_ = true;
+    }
+}
+
+void RoutineScheduler::Resume(Entry& e) {
+  Routine::Handle h = e.h;
+  h.promise().kind = WaitKind::None;
+  h.resume();
+  if (h.promise().error) {
+    try {
+      std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& ex) {
+      Log::Error(std::string(ex.what()) + " (in a routine)");
+    }
+    h.promise().error = nullptr;
+  }
+}
+
+void RoutineScheduler::ResumeTimed() {
+  const int64_t frame = Time::frameCount();
+  const double now = Time::timeAsDouble();
+  // Routines started while resuming are appended and looked at next time.
+  const size_t n = entries_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (entries_[i].dead()) continue;
+    auto& p = entries_[i].h.promise();
+    bool ready = (p.kind == WaitKind::Frame && frame > p.fromFrame) ||
+                 (p.kind == WaitKind::Seconds && frame > p.fromFrame && now >= p.until);
+    if (!ready) continue;
+    Routine::Handle h = entries_[i].h;
+    Resume(entries_[i]);
+    if (h.done()) {
+      h.destroy();
+      // The entry may have moved if the routine started others; find it by handle.
+      for (Entry& e : entries_)
+        if (e.h == h) e.h = {};
+      sweep_ = true;
+    }
+  }
+  Sweep();
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+  const int64_t frame = Time::frameCount();
+  const size_t n = entries_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (entries_[i].dead()) continue;
+    auto& p = entries_[i].h.promise();
+    if (p.kind != WaitKind::EndOfFrame || p.fromFrame > frame) continue;
+    Routine::Handle h = entries_[i].h;
+    Resume(entries_[i]);
+    // A wait for the end of frame begun now means the end of the next frame.
+    if (!h.done() && h.promise().kind == WaitKind::EndOfFrame) h.promise().fromFrame = frame + 1;
+    if (h.done()) {
+      h.destroy();
+      for (Entry& e : entries_)
+        if (e.h == h) e.h = {};
+      sweep_ = true;
+    }
+  }
+  Sweep();
+}
+
+void RoutineScheduler::DropDead() {
+  for (Entry& e : entries_)
+    if (e.h && e.dead()) {
+      e.h.destroy();
+      e.h = {};
+      sweep_ = true;
+    }
+  Sweep();
+}
+
+void RoutineScheduler::Sweep() {
+  if (!sweep_) return;
+  sweep_ = false;
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.h; }),
+                 entries_.end());
+}
+
+}  // namespace cm

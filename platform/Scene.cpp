@@ -1,0 +1,268 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace cm {
+
+Scene::~Scene() {
+  // Children are freed with the scene; no lifecycle calls at teardown.
+  for (auto& o : objects_) o->life_->alive = false;
+  objects_.clear();
+}
+
+void Scene::Call(Behaviour* b, const char* what, const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(e.what()) + " (in " + what + " of " + (b && b->gameObject() ? b->gameObject()->name : "?") +
+               ")");
+  }
+}
+
+SceneObject* Scene::NewObject(const std::string& name) {
+  objects_.push_back(std::make_unique<SceneObject>(this, name));
+  SceneObject* o = objects_.back().get();
+  o->creationIndex_ = nextIndex_++;
+  return o;
+}
+
+SceneObject* Scene::Create(const std::string& name, Transform* parent) {
+  SceneObject* o = NewObject(name);
+  if (parent) o->transform()->SetParent(parent, false);
+  return o;
+}
+
+SceneObject* Scene::CloneTree(const SceneObject* src, std::unordered_map<const Object*, Object*>& map) {
+  SceneObject* o = NewObject(src->name);
+  o->tag = src->tag;
+  o->layer = src->layer;
+  o->activeSelf_ = src->activeSelf_;
+  o->activeInHierarchy_ = false;  // activated after references are remapped
+  Transform* t = o->transform();
+  const Transform* st = src->transform();
+  t->localPosition_ = st->localPosition_;
+  t->localRotation_ = st->localRotation_;
+  t->localScale_ = st->localScale_;
+  map[src] = o;
+  map[st] = t;
+  for (auto& b : src->behaviours_) {
+    if (b->destroyPending_) continue;
+    std::unique_ptr<Behaviour> c = b->Clone();
+    map[b.get()] = c.get();
+    c->owner_ = o;
+    if (live_) Register(c.get());
+    o->behaviours_.push_back(std::move(c));
+  }
+  for (Transform* child : st->children()) {
+    SceneObject* cc = CloneTree(child->gameObject(), map);
+    cc->transform_.parent_ = t;
+    t->children_.push_back(&cc->transform_);
+  }
+  return o;
+}
+
+SceneObject* Scene::Instantiate(const SceneObject* original, Transform* parent, std::optional<Pose> pose) {
+  if (!original) throw NullReference("Instantiate: the object to copy is null");
+  std::unordered_map<const Object*, Object*> map;
+  SceneObject* root;
+  {
+    CopyContext ctx;
+    root = CloneTree(original, map);
+    ctx.Remap(map);
+  }
+  if (parent) {
+    root->transform_.parent_ = parent;
+    parent->children_.push_back(&root->transform_);
+  }
+  if (pose) root->transform_.SetPositionAndRotation(pose->position, pose->rotation);
+  if (live_) {
+    root->RefreshActive();
+  } else {
+    // Template scene: flags only.
+    std::function<void(SceneObject*)> mark = [&](SceneObject* o) {
+      Transform* p = o->transform_.parent_;
+      o->activeInHierarchy_ = o->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+      for (Transform* c : o->transform_.children_) mark(c->gameObject());
+    };
+    mark(root);
+  }
+  return root;
+}
+
+void Scene::Register(Behaviour* b) { behaviours_.push_back(b); }
+
+void Scene::Activate(Behaviour* b) {
+  if (!live_ || b->destroyPending_) return;
+  if (!b->setupDone_) {
+    b->setupDone_ = true;
+    Call(b, "Setup", [b] { b->Setup(); });
+  }
+  SceneObject* o = b->owner_;
+  if (b->enabled_ && !b->activeAndEnabled_ && o && o->activeInHierarchy_ && b->alive()) {
+    b->activeAndEnabled_ = true;
+    Call(b, "OnEnable", [b] { b->OnEnable(); });
+    if (!b->started_ && !b->startQueued_) {
+      b->startQueued_ = true;
+      startQueue_.push_back(b);
+    }
+  }
+}
+
+void Scene::Deactivate(Behaviour* b) {
+  if (!b->activeAndEnabled_) return;
+  b->activeAndEnabled_ = false;
+  Call(b, "OnDisable", [b] { b->OnDisable(); });
+}
+
+void Scene::Destroy(SceneObject* obj) {
+  if (!obj || !obj->alive() || obj->destroyPending_) return;
+  if (!live_) {
+    DestroyImmediate(obj);
+    return;
+  }
+  obj->destroyPending_ = true;
+  pendingObjects_.push_back(obj);
+}
+
+void Scene::Destroy(Behaviour* b) {
+  if (!b || !b->alive() || b->destroyPending_) return;
+  b->destroyPending_ = true;
+  pendingBehaviours_.push_back(b);
+  if (!live_) ApplyDestroys();
+}
+
+void Scene::DestroyImmediate(SceneObject* obj) {
+  if (!obj || !obj->alive()) return;
+  DestroyTreeNow(obj, live_);
+  Compact();
+}
+
+void Scene::DestroyBehaviourNow(Behaviour* b, bool callbacks) {
+  if (callbacks) {
+    Deactivate(b);
+    if (b->setupDone_) Call(b, "OnDestroy", [b] { b->OnDestroy(); });
+  }
+  b->life_->alive = false;
+  auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+  if (it != behaviours_.end()) *it = nullptr;
+  auto st = std::find(startQueue_.begin(), startQueue_.end(), b);
+  if (st != startQueue_.end()) *st = nullptr;
+  dirty_ = true;
+}
+
+void Scene::DestroyTreeNow(SceneObject* obj, bool callbacks) {
+  // Children first in the callbacks' eyes would hide the parent's state; the parent goes first.
+  std::vector<SceneObject*> tree;
+  std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
+    tree.push_back(o);
+    for (Transform* c : o->transform_.children_) collect(c->gameObject());
+  };
+  collect(obj);
+  for (SceneObject* o : tree)
+    for (auto& b : o->behaviours_)
+      if (b->alive()) DestroyBehaviourNow(b.get(), callbacks);
+  if (Transform* p = obj->transform_.parent_) p->RemoveChild(&obj->transform_);
+  obj->transform_.parent_ = nullptr;
+  for (SceneObject* o : tree) o->life_->alive = false;
+  dirty_ = true;
+}
+
+bool Scene::ApplyDestroys() {
+  bool any = false;
+  while (!pendingObjects_.empty() || !pendingBehaviours_.empty()) {
+    any = true;
+    std::vector<Behaviour*> bs;
+    bs.swap(pendingBehaviours_);
+    for (Behaviour* b : bs) {
+      if (!b->alive()) continue;
+      DestroyBehaviourNow(b, live_);
+      auto& list = b->owner_->behaviours_;
+      auto it = std::find_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; });
+      if (it != list.end()) list.erase(it);  // frees b
+    }
+    std::vector<SceneObject*> os;
+    os.swap(pendingObjects_);
+    for (SceneObject* o : os)
+      if (o->alive()) DestroyTreeNow(o, live_);
+  }
+  if (any) Compact();
+  return any;
+}
+
+void Scene::Compact() {
+  if (!dirty_) return;
+  dirty_ = false;
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->alive(); }),
+                 objects_.end());
+}
+
+SceneObject* Scene::FindWithTag(const std::string& tag) const {
+  for (auto& o : objects_)
+    if (o->alive() && o->activeInHierarchy_ && o->tag == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const {
+  std::vector<SceneObject*> r;
+  for (auto& o : objects_)
+    if (o->alive() && o->activeInHierarchy_ && o->tag == tag) r.push_back(o.get());
+  return r;
+}
+
+SceneObject* Scene::Find(const std::string& name) const {
+  for (auto& o : objects_)
+    if (o->alive() && o->activeInHierarchy_ && o->name == name) return o.get();
+  return nullptr;
+}
+
+void Scene::RunStarts() {
+  std::vector<Behaviour*> q;
+  q.swap(startQueue_);
+  for (Behaviour* b : q) {
+    if (!b || !b->alive()) continue;
+    b->startQueued_ = false;
+    if (!b->activeAndEnabled_) continue;  // queued again when next enabled
+    b->started_ = true;
+    Call(b, "Start", [b] { b->Start(); });
+  }
+}
+
+void Scene::RunUpdates() {
+  // Index loop: behaviours added during the loop are appended and wait for their Start.
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->activeAndEnabled_) {
+      try {
+        b->Update();
+      } catch (const std::exception& e) {
+        Log::Error(std::string(e.what()) + " (in Update of " + b->gameObject()->name + ")");
+      }
+    }
+  }
+}
+
+void Scene::RunLateUpdates() {
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->activeAndEnabled_) {
+      try {
+        b->LateUpdate();
+      } catch (const std::exception& e) {
+        Log::Error(std::string(e.what()) + " (in LateUpdate of " + b->gameObject()->name + ")");
+      }
+    }
+  }
+}
+
+void Scene::ForEachActive(const std::function<void(Behaviour*)>& f) {
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->activeAndEnabled_) f(b);
+  }
+}
+
+}  // namespace cm

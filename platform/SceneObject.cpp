@@ -1,0 +1,93 @@
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+namespace cm {
+
+SceneObject::SceneObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene), transform_(this) {
+  transform_.life_ = life_;
+}
+
+SceneObject::~SceneObject() {
+  life_->alive = false;
+  behaviours_.clear();
+}
+
+void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
+  Behaviour* raw = b.get();
+  raw->owner_ = this;
+  behaviours_.push_back(std::move(b));
+  if (scene_->live()) {
+    scene_->Register(raw);
+    if (activeInHierarchy_) scene_->Activate(raw);
+  }
+}
+
+void SceneObject::SetActive(bool on) {
+  if (activeSelf_ == on) return;
+  activeSelf_ = on;
+  RefreshActive();
+}
+
+void SceneObject::RefreshActive() {
+  Transform* p = transform_.parent_;
+  bool now = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (scene_->live()) {
+    // Index loop: a callback may add behaviours to this object.
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i].get();
+      if (now)
+        scene_->Activate(b);
+      else
+        scene_->Deactivate(b);
+    }
+  }
+  for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->gameObject()->RefreshActive();
+}
+
+bool SceneObject::isTemplateScene() const { return !scene_->live(); }
+
+int SceneObject::rootIndex() const {
+  int i = 0;
+  for (auto& o : scene_->objects()) {
+    if (o.get() == this) return i;
+    if (!o->transform_.parent_) ++i;
+  }
+  return i;
+}
+
+SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
+  return Engine::current().scene().Create(name, parent);
+}
+
+SceneObject* SceneObject::Instantiate(const SceneObject* original, Transform* parent) {
+  return Engine::current().scene().Instantiate(original, parent);
+}
+
+SceneObject* SceneObject::Instantiate(const SceneObject* original, Vector3 position, Quaternion rotation,
+                                      Transform* parent) {
+  return Engine::current().scene().Instantiate(original, parent, Pose{position, rotation});
+}
+
+void SceneObject::Destroy(SceneObject* obj) {
+  if (obj) obj->scene_->Destroy(obj);
+}
+
+void SceneObject::Destroy(Behaviour* b) {
+  if (b && b->gameObject()) b->gameObject()->scene_->Destroy(b);
+}
+
+SceneObject* SceneObject::FindWithTag(const std::string& tag) { return Engine::current().scene().FindWithTag(tag); }
+
+std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(const std::string& tag) {
+  return Engine::current().scene().FindGameObjectsWithTag(tag);
+}
+
+SceneObject* SceneObject::Find(const std::string& name) { return Engine::current().scene().Find(name); }
+
+}  // namespace cm

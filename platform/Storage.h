@@ -1,0 +1,37 @@
+// Storage: the persistent data folder and whole-file reads and writes.
+//
+// The data folder is $CARVEMOOR_DATA_DIR, else the --data-dir flag (SetDataPath), else
+// $XDG_DATA_HOME/carvemoor, else ~/.local/share/carvemoor. It is created on first use.
+// Text replacement is atomic: a temporary file beside the target is written, flushed and renamed,
+// so a crash never leaves a half-written level table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cm {
+
+class Storage {
+ public:
+  static const std::string& persistentDataPath();
+  static void SetDataPath(const std::string& dir) { dataPath_ = dir; }
+  static void ResetDataPath() { dataPath_.clear(); }
+
+  /// The whole file, or nothing with `error` naming the file and the reason.
+  static std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr);
+  static bool Exists(const std::string& path);
+  /// Replaces the file's content atomically; false with `error` set on failure (the old file stays).
+  static bool WriteAllText(const std::string& path, const std::string& text, std::string* error = nullptr);
+  static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+  static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, std::string* error = nullptr);
+  /// Joins a folder and a file name.
+  static std::string Combine(const std::string& dir, const std::string& file);
+
+ private:
+  static bool WriteAtomic(const std::string& path, const char* data, size_t size, std::string* error);
+  static inline std::string dataPath_;
+};
+
+}  // namespace cm

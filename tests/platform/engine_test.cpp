@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Routine.h"
+#include "platform/Time.h"
+
+using namespace cm;
+
+namespace {
+std::vector<std::string>* trace = nullptr;
+
+struct Phases : BehaviourT<Phases> {
+  std::string tag;
+  void Update() override { trace->push_back(tag + ".update"); }
+  void LateUpdate() override { trace->push_back(tag + ".late"); }
+};
+
+struct Runner : BehaviourT<Runner> {
+  Routine WaitOneFrame() {
+    trace->push_back("r.first");
+    co_await NextFrame{};
+    trace->push_back("r.after-frame");
+  }
+  Routine WaitEnd(Ref<SceneObject> doomed) {
+    co_await EndOfFrame{};
+    trace->push_back(doomed ? "end.sees-alive" : "end.sees-gone");
+  }
+  Routine Seconds(float s) {
+    co_await WaitForSeconds{s};
+    trace->push_back("seconds@" + std::to_string(Time::frameCount()));
+  }
+  Routine Forever() {
+    for (;;) {
+      co_await NextFrame{};
+      trace->push_back("tick");
+    }
+  }
+};
+
+struct Recorder : EngineSystem {
+  void PhysicsStep(float) override { trace->push_back("physics"); }
+  void Render() override { trace->push_back("render"); }
+};
+
+class EngineTest : public testing::Test {
+ protected:
+  void SetUp() override { trace = &log; }
+  void TearDown() override { trace = nullptr; }
+  std::vector<std::string> log;
+  Engine engine;
+};
+}  // namespace
+
+TEST_F(EngineTest, RoutineFirstStepRunsInsideTheCaller) {
+  Runner* r = SceneObject::Create("r")->AddComponent<Runner>();
+  r->StartCoroutine(r->WaitOneFrame());
+  EXPECT_EQ(log, std::vector<std::string>{"r.first"});
+}
+
+TEST_F(EngineTest, FrameOrder) {
+  Recorder rec;
+  engine.AddSystem(&rec);
+  SceneObject* o = SceneObject::Create("o");
+  o->AddComponent<Phases>()->tag = "a";
+  Runner* r = o->AddComponent<Runner>();
+  engine.Frame(0.02f);  // start frame
+  log.clear();
+  r->StartCoroutine(r->WaitOneFrame());
+  SceneObject* doomed = SceneObject::Create("doomed");
+  SceneObject::Destroy(doomed);
+  r->StartCoroutine(r->WaitEnd(doomed));
+  engine.Frame(0.02f);
+  // The end-of-frame routine ran in the frame it was started from the outside, after destroys.
+  EXPECT_EQ(log, (std::vector<std::string>{"r.first", "physics", "a.update", "r.after-frame", "a.late", "render",
+                                           "end.sees-gone"}));
+}
+
+TEST_F(EngineTest, SecondsAreScaledAndNeverResumeInTheSameFrame) {
+  Runner* r = SceneObject::Create("r")->AddComponent<Runner>();
+  engine.Frame(0.1f);                         // frame 1
+  r->StartCoroutine(r->Seconds(0.25f));        // due at t = 0.35
+  r->StartCoroutine(r->Seconds(0.0f));         // zero seconds: next frame
+  engine.Frame(0.1f);                         // frame 2, t = 0.2
+  EXPECT_EQ(log, std::vector<std::string>{"seconds@2"});
+  Time::setTimeScale(0.5f);
+  engine.Frame(0.1f);                         // t = 0.25
+  engine.Frame(0.1f);                         // t = 0.30
+  EXPECT_EQ(log.size(), 1u);
+  engine.Frame(0.1f);                         // t = 0.35
+  EXPECT_EQ(log.back(), "seconds@5");
+  EXPECT_NEAR(Time::realtimeSinceStartup(), 0.5f, 1e-6);
+}
+
+TEST_F(EngineTest, RoutineStopsWithItsObject) {
+  SceneObject* o = SceneObject::Create("o");
+  Runner* r = o->AddComponent<Runner>();
+  r->StartCoroutine(r->Forever());
+  engine.Frame(0.02f);
+  engine.Frame(0.02f);
+  EXPECT_EQ(log.size(), 2u);
+  SceneObject::Destroy(o);
+  engine.Frame(0.02f);  // still alive during this frame's routine phase
+  EXPECT_EQ(log.size(), 3u);
+  engine.Frame(0.02f);
+  engine.Frame(0.02f);
+  EXPECT_EQ(log.size(), 3u);
+  EXPECT_EQ(engine.routines().size(), 0u);
+}
+
+TEST_F(EngineTest, StartRunsBeforeFirstUpdateOfBehavioursMadeDuringAFrame) {
+  struct Spawner : BehaviourT<Spawner> {
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      SceneObject::Create("child")->AddComponent<Phases>()->tag = "child";
+    }
+  };
+  SceneObject::Create("s")->AddComponent<Spawner>();
+  engine.Frame(0.02f);
+  EXPECT_TRUE(log.empty());  // made during Update: waits for its start next frame
+  engine.Frame(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"child.update", "child.late"}));
+}
+
+TEST(Input, PressAndReleaseInOneFrameAreBothSeen) {
+  Engine e;
+  Input::QueuePointerDown({10, 20});
+  Input::QueuePointerUp({30, 40});
+  e.Frame(0.02f);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::mousePosition().x, 30);
+  Input::QueuePointerDown({5, 5});
+  e.Frame(0.02f);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  e.Frame(0.02f);
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  Input::QueueKey(KeyCode::Space, true);
+  e.Frame(0.02f);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+  e.Frame(0.02f);
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+  EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+}

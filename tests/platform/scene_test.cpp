@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/MeshFilter.h"
+
+using namespace cm;
+
+namespace {
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps) << a << " vs " << b;
+  EXPECT_NEAR(a.y, b.y, eps) << a << " vs " << b;
+  EXPECT_NEAR(a.z, b.z, eps) << a << " vs " << b;
+}
+
+struct Link : BehaviourT<Link> {
+  Ref<SceneObject> target;
+  Ref<Link> peer;
+  std::vector<Ref<Transform>> list;
+  int value = 0;
+};
+
+struct Marker : BehaviourT<Marker> {
+  int id = 0;
+};
+}  // namespace
+
+TEST(Scene, SetParentKeepsWorldPlacementAndSiblingOrder) {
+  Engine e;
+  SceneObject* a = SceneObject::Create("a");
+  a->transform()->setPosition({1, 0, 0});
+  a->transform()->setEulerAngles({0, 90, 0});
+  a->transform()->setLocalScale({2, 2, 2});
+  SceneObject* b = SceneObject::Create("b");
+  b->transform()->setPosition({1, 0, 5});
+  b->transform()->SetParent(a->transform());
+  ExpectNear(b->transform()->position(), {1, 0, 5});
+  ExpectNear(b->transform()->localPosition(), {-2.5f, 0, 0});
+  ExpectNear(a->transform()->TransformPoint(b->transform()->localPosition()), {1, 0, 5});
+  ExpectNear(a->transform()->InverseTransformPoint({1, 0, 5}), {-2.5f, 0, 0});
+  ExpectNear(a->transform()->InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+  ExpectNear(b->transform()->lossyScale(), {1, 1, 1});
+
+  SceneObject* c = SceneObject::Create("c", a->transform());
+  SceneObject* d = SceneObject::Create("d", a->transform());
+  EXPECT_EQ(d->transform()->GetSiblingIndex(), 2);
+  d->transform()->SetSiblingIndex(0);
+  EXPECT_EQ(a->transform()->GetChild(0), d->transform());
+  EXPECT_EQ(c->transform()->GetSiblingIndex(), 2);
+  EXPECT_EQ(a->transform()->Find("c"), c->transform());
+}
+
+TEST(Scene, FindByTagSkipsInactiveAndTemplatesInCreationOrder) {
+  Engine e;
+  SceneObject* t = e.templates().Create("template");
+  t->tag = "Portal";
+  SceneObject* a = SceneObject::Create("a");
+  SceneObject* b = SceneObject::Create("b");
+  SceneObject* c = SceneObject::Create("c");
+  for (SceneObject* o : {a, b, c}) o->tag = "Portal";
+  b->SetActive(false);
+  SceneObject* parent = SceneObject::Create("p");
+  SceneObject* child = SceneObject::Create("child", parent->transform());
+  child->tag = "Portal";
+  parent->SetActive(false);
+  auto found = SceneObject::FindGameObjectsWithTag("Portal");
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0], a);
+  EXPECT_EQ(found[1], c);
+  EXPECT_EQ(SceneObject::FindWithTag("Portal"), a);
+}
+
+TEST(Scene, DepthFirstSearchFindsSelfFirst) {
+  Engine e;
+  SceneObject* root = SceneObject::Create("root");
+  SceneObject* a = SceneObject::Create("a", root->transform());
+  SceneObject* a1 = SceneObject::Create("a1", a->transform());
+  SceneObject* b = SceneObject::Create("b", root->transform());
+  a1->AddComponent<Marker>()->id = 2;
+  b->AddComponent<Marker>()->id = 3;
+  EXPECT_EQ(root->GetComponentInChildren<Marker>()->id, 2);
+  root->AddComponent<Marker>()->id = 1;
+  auto all = root->GetComponentsInChildren<Marker>();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0]->id, 1);
+  EXPECT_EQ(all[1]->id, 2);
+  EXPECT_EQ(all[2]->id, 3);
+}
+
+TEST(Scene, DestroyedReferenceReadsNullOnlyAfterTheFrameEnds) {
+  Engine e;
+  SceneObject* o = SceneObject::Create("o");
+  Marker* m = o->AddComponent<Marker>();
+  Ref<SceneObject> ro(o);
+  Ref<Marker> rm(m);
+  Ref<Transform> rt(o->transform());
+  SceneObject::Destroy(o);
+  EXPECT_TRUE(ro);
+  EXPECT_TRUE(rm);
+  EXPECT_EQ(SceneObject::Find("o"), o);  // still reachable this frame
+  e.Frame(0.02f);
+  EXPECT_FALSE(ro);
+  EXPECT_TRUE(rm == nullptr);
+  EXPECT_TRUE(rt == nullptr);
+  EXPECT_THROW(rm->id = 1, NullReference);
+}
+
+TEST(Scene, TemplateCopyRemapsInternalReferencesAndKeepsExternalOnes) {
+  Engine e;
+  SceneObject* outside = SceneObject::Create("outside");
+  SceneObject* t = e.templates().Create("gate");
+  t->transform()->setLocalPosition({1, 2, 3});
+  SceneObject* part = e.templates().Create("part", t->transform());
+  Link* root = t->AddComponent<Link>();
+  Link* inner = part->AddComponent<Link>();
+  root->target = part;
+  root->peer = inner;
+  root->list = {part->transform(), outside->transform()};
+  root->value = 7;
+  inner->target = outside;
+  inner->peer = root;
+  e.templates().Register("Portals/gate", t);
+
+  SceneObject* holder = SceneObject::Create("holder");
+  holder->transform()->setPosition({10, 0, 0});
+  SceneObject* copy = SceneObject::Instantiate(e.templates().Load("Portals/gate"), holder->transform());
+  ExpectNear(copy->transform()->localPosition(), {1, 2, 3});
+  ExpectNear(copy->transform()->position(), {11, 2, 3});
+  Link* cr = copy->GetComponent<Link>();
+  SceneObject* cpart = copy->transform()->GetChild(0)->gameObject();
+  Link* ci = cpart->GetComponent<Link>();
+  ASSERT_NE(cr, root);
+  EXPECT_EQ(cr->value, 7);
+  EXPECT_EQ(cr->target.get(), cpart);
+  EXPECT_EQ(cr->peer.get(), ci);
+  EXPECT_EQ(cr->list[0].get(), cpart->transform());
+  EXPECT_EQ(cr->list[1].get(), outside->transform());
+  EXPECT_EQ(ci->target.get(), outside);
+  EXPECT_EQ(ci->peer.get(), cr);
+  // The template itself is untouched.
+  EXPECT_EQ(root->target.get(), part);
+  EXPECT_EQ(inner->peer.get(), root);
+}
+
+namespace {
+struct Counter : BehaviourT<Counter> {
+  explicit Counter(std::vector<std::string>* l = nullptr) : log(l) {}
+  std::vector<std::string>* log;
+  void Setup() override { log->push_back("setup"); }
+  void OnEnable() override { log->push_back("enable"); }
+  void Start() override { log->push_back("start"); }
+  void Update() override { log->push_back("update"); }
+  void OnDisable() override { log->push_back("disable"); }
+  void OnDestroy() override { log->push_back("destroy"); }
+};
+}  // namespace
+
+TEST(Scene, LifecycleOfAnInstantiatedTemplate) {
+  Engine e;
+  std::vector<std::string> log;
+  SceneObject* t = e.templates().Create("t");
+  t->AddComponent<Counter>()->log = &log;
+  EXPECT_TRUE(log.empty());  // templates get no calls
+  SceneObject* c = SceneObject::Instantiate(t);
+  EXPECT_EQ(log, (std::vector<std::string>{"setup", "enable"}));
+  e.Frame(0.02f);
+  c->SetActive(false);
+  c->SetActive(true);
+  SceneObject::Destroy(c);
+  e.Frame(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"setup", "enable", "start", "update", "disable", "enable", "update",
+                                           "disable", "destroy"}));
+}
+
+TEST(Scene, ExceptionInABehaviourIsLoggedAndTheFrameGoesOn) {
+  struct Thrower : BehaviourT<Thrower> {
+    void Update() override { throw std::runtime_error("Intersect outside of line"); }
+  };
+  Engine e;
+  LogCapture cap;
+  SceneObject::Create("a")->AddComponent<Thrower>();
+  std::vector<std::string> log;
+  SceneObject::Create("b")->AddComponent<Counter>(&log);
+  e.Frame(0.02f);
+  EXPECT_TRUE(cap.Contains("Intersect outside of line", LogLevel::Error));
+  EXPECT_EQ(log.back(), "update");
+}
+
+TEST(Scene, MeshInstanceIsPerObject) {
+  Engine e;
+  auto shared = std::make_shared<Mesh>();
+  shared->vertices = {{0, 0, 0}};
+  SceneObject* a = SceneObject::Create("a");
+  a->AddComponent<MeshFilter>()->setMesh(shared);
+  SceneObject* b = SceneObject::Instantiate(a);
+  a->GetComponent<MeshFilter>()->mesh()->vertices[0] = {1, 1, 1};
+  EXPECT_TRUE(Vector3::Exactly(shared->vertices[0], {0, 0, 0}));
+  EXPECT_TRUE(Vector3::Exactly(b->GetComponent<MeshFilter>()->mesh()->vertices[0], {0, 0, 0}));
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Storage.h"
+
+using namespace cm;
+namespace fs = std::filesystem;
+
+namespace {
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char tmpl[] = "/tmp/carvemoor-test-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+}  // namespace
+
+TEST(Storage, DataFolderPrecedence) {
+  TempDir d;
+  unsetenv("CARVEMOOR_DATA_DIR");
+  setenv("XDG_DATA_HOME", d.path.c_str(), 1);
+  Storage::ResetDataPath();
+  EXPECT_EQ(Storage::persistentDataPath(), (d.path / "carvemoor").string());
+  EXPECT_TRUE(fs::is_directory(d.path / "carvemoor"));
+  Storage::SetDataPath((d.path / "flag").string());
+  EXPECT_EQ(Storage::persistentDataPath(), (d.path / "flag").string());
+  setenv("CARVEMOOR_DATA_DIR", (d.path / "env").c_str(), 1);
+  EXPECT_EQ(Storage::persistentDataPath(), (d.path / "env").string());
+  unsetenv("CARVEMOOR_DATA_DIR");
+  Storage::ResetDataPath();
+}
+
+TEST(Storage, AtomicReplaceLeavesNoTemporaryAndKeepsOldFileOnFailure) {
+  TempDir d;
+  std::string f = (d.path / "LevelData.txt").string();
+  ASSERT_TRUE(Storage::WriteAllText(f, "one"));
+  ASSERT_TRUE(Storage::WriteAllText(f, "two\nlines"));
+  EXPECT_EQ(*Storage::ReadAllText(f), "two\nlines");
+  int files = 0;
+  for (auto& e : fs::directory_iterator(d.path)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+  std::string error;
+  EXPECT_FALSE(Storage::WriteAllText((d.path / "missing" / "x.txt").string(), "x", &error));
+  EXPECT_NE(error.find("missing"), std::string::npos);
+  EXPECT_FALSE(Storage::ReadAllText((d.path / "nope.txt").string(), &error));
+  EXPECT_NE(error.find("nope.txt"), std::string::npos);
+  ASSERT_TRUE(Storage::WriteAllBytes((d.path / "b.bin").string(), {0, 1, 255}));
+  EXPECT_EQ(*Storage::ReadAllBytes((d.path / "b.bin").string()), (std::vector<uint8_t>{0, 1, 255}));
+}
+
+TEST(Resources, TextByPathStaysInsideTheFolder) {
+  TempDir d;
+  fs::create_directories(d.path / "Editor");
+  ASSERT_TRUE(Storage::WriteAllText((d.path / "Editor" / "LevelPath.txt").string(), "a table"));
+  Resources::SetRoot(d.path.string());
+  EXPECT_EQ(*Resources::LoadText("Editor/LevelPath"), "a table");
+  EXPECT_FALSE(Resources::LoadText("Editor/Missing"));
+  EXPECT_FALSE(Resources::LoadText("../etc/passwd"));
+  Resources::SetRoot("");
+}
+
+TEST(Random, SeededRangeIsRepeatableAndInclusive) {
+  Random::InitState(42);
+  std::vector<float> a;
+  for (int i = 0; i < 100; ++i) a.push_back(Random::Range(0.95f, 1.05f));
+  Random::InitState(42);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(0.95f, 1.05f), a[i]);
+  for (float v : a) {
+    EXPECT_GE(v, 0.95f);
+    EXPECT_LE(v, 1.05f);
+  }
+  bool lo = false, hi = false;
+  for (int i = 0; i < 1000; ++i) {
+    int v = Random::RangeInclusive(0, 2);
+    lo |= v == 0;
+    hi |= v == 2;
+    ASSERT_TRUE(v >= 0 && v <= 2);
+  }
+  EXPECT_TRUE(lo && hi);
+}
