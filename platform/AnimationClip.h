@@ -1,0 +1,57 @@
+// AnimationClip: keyframed curves, each bound to a property of the animated object or of one of
+// its descendants (by path "child/grandchild", "" for the object itself).
+//
+// Properties: "localPosition.x|y|z", "localEulerAngles.x|y|z", "localScale.x|y|z", or
+// "Field.name" for a float field that a behaviour on the target exposes through AnimatedFields
+// (e.g. "Field.fillAmount"). Curves interpolate linearly between keys and hold the end values.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cm {
+
+struct Keyframe {
+  float time = 0;
+  float value = 0;
+};
+
+struct AnimationCurve {
+  std::vector<Keyframe> keys;  ///< sorted by time
+  AnimationCurve() = default;
+  AnimationCurve(std::initializer_list<Keyframe> k);
+  static AnimationCurve Linear(float t0, float v0, float t1, float v1) { return {{t0, v0}, {t1, v1}}; }
+  static AnimationCurve Constant(float v) { return {{0, v}}; }
+  float Evaluate(float t) const;
+  float length() const { return keys.empty() ? 0.0f : keys.back().time; }
+};
+
+class AnimationClip {
+ public:
+  struct Binding {
+    std::string path;
+    std::string property;
+    AnimationCurve curve;
+  };
+
+  std::string name;
+  bool loop = false;
+
+  explicit AnimationClip(std::string n = "", bool looping = false) : name(std::move(n)), loop(looping) {}
+  static std::shared_ptr<AnimationClip> Create(std::string n, bool looping = false) {
+    return std::make_shared<AnimationClip>(std::move(n), looping);
+  }
+
+  AnimationClip& SetCurve(const std::string& path, const std::string& property, AnimationCurve curve);
+  /// The last key time over all curves (or the length set explicitly, when larger).
+  float length() const;
+  void setLength(float l) { length_ = l; }
+  const std::vector<Binding>& bindings() const { return bindings_; }
+
+ private:
+  std::vector<Binding> bindings_;
+  float length_ = 0;
+};
+
+}  // namespace cm

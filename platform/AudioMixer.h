@@ -1,0 +1,49 @@
+// AudioMixer: the voices now sounding, mixed into interleaved stereo float frames.
+//
+// A voice plays a clip once from its start. Its step through the clip is fixed when it starts:
+// pitch * clip rate / output rate source frames per output frame, read with linear
+// interpolation (out = s[i] + (s[i+1] - s[i]) * f, s past the end = 0), times its gain. A voice
+// ends once its position passes the clip's last frame. A mono clip plays on both channels.
+// The sum is clamped to [-1, 1]. Play and Mix may be called from different threads.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/AudioClip.h"
+
+namespace cm {
+
+class AudioMixer {
+ public:
+  explicit AudioMixer(int sampleRate = 44100) : sampleRate_(sampleRate) {}
+
+  int sampleRate() const { return sampleRate_; }
+  void Play(std::shared_ptr<const AudioClip> clip, float gain, float pitch);
+  void StopAll();
+  /// Mixes `frames` stereo frames into `out` (overwriting it), advancing every voice.
+  void Mix(float* out, int frames);
+  int voiceCount() const;
+
+  /// The mixer sources play into; null when there is no audio output (silent).
+  static AudioMixer* current() { return current_; }
+  static void Install(AudioMixer* m) { current_ = m; }
+  static void Uninstall(AudioMixer* m) {
+    if (current_ == m) current_ = nullptr;
+  }
+
+ private:
+  struct Voice {
+    std::shared_ptr<const AudioClip> clip;
+    double position = 0;
+    double step = 1;
+    float gain = 1;
+  };
+  int sampleRate_;
+  mutable std::mutex mutex_;
+  std::vector<Voice> voices_;
+  static inline AudioMixer* current_ = nullptr;
+};
+
+}  // namespace cm

@@ -1,0 +1,43 @@
+// EventSystem: routes the pointer to UI widgets once per frame, right after input is sampled and
+// before physics and Update (the engine frame calls Process).
+//
+// A press goes to the topmost raycast-target graphic under the pointer (canvas order, then
+// sibling order, children over parents), and from it to the nearest Selectable on that object or
+// its ancestors. When an interactable widget takes the press, Input::ConsumePrimary() is called in
+// the press frame and in the release frame, so game code that checks Input::primaryConsumed()
+// does not start a swipe. A click is a press and a release over the same widget.
+#pragma once
+
+#include "platform/Ref.h"
+#include "platform/math.h"
+
+namespace cm {
+
+class Graphic;
+class Scene;
+class Selectable;
+class SceneObject;
+
+class EventSystem {
+ public:
+  /// Engine only: one UI pass for this frame's input.
+  static void Process(Scene& scene);
+
+  /// The pointer is over a raycast-target graphic of an enabled canvas.
+  static bool IsPointerOverGameObject();
+  /// The topmost raycast-target graphic at `screen` (pixels), or null.
+  static Graphic* RaycastTopmost(Vector2 screen);
+  /// The widget holding the keyboard (a text input being edited, an open drop-down), or null.
+  static Selectable* currentSelected() { return selected_.get(); }
+  static void SetSelected(Selectable* s);
+  /// Forgets the press and the selection (tests, scene changes).
+  static void Reset();
+
+ private:
+  static inline Ref<Selectable> pressed_;
+  static inline Ref<Selectable> selected_;
+  static inline bool pressTaken_ = false;
+  static inline bool overUI_ = false;
+};
+
+}  // namespace cm

@@ -1,0 +1,25 @@
+// Graphic: what UI widgets that draw share: a colour, whether it takes the pointer, its rectangle.
+#pragma once
+
+#include "platform/AnimatedFields.h"
+#include "platform/Behaviour.h"
+#include "platform/math.h"
+
+namespace cm {
+
+class RectTransform;
+
+class Graphic : public Behaviour, public AnimatedFields {
+ public:
+  Color color = Color::white();
+  /// False lets presses pass through to what lies below.
+  bool raycastTarget = true;
+
+  RectTransform* rectTransform() const;
+
+  // Animated fields "color.r|g|b|a".
+  bool SetAnimatedFloat(const std::string& field, float value) override;
+  bool GetAnimatedFloat(const std::string& field, float& value) const override;
+};
+
+}  // namespace cm

@@ -1,0 +1,32 @@
+// HorizontalLayoutGroup: places the active children of its rectangle left to right in sibling
+// order, with padding and spacing. Children keep their own width unless childControlWidth; with
+// childForceExpandWidth the spare width is shared out between the children's slots and each
+// child sits in its slot by childAlignment. Runs before drawing and before the UI pass
+// (Canvas::ForceUpdateCanvases) and whenever SetLayout() is called.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Font.h"
+
+namespace cm {
+
+struct RectOffset {
+  float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+class HorizontalLayoutGroup : public BehaviourT<HorizontalLayoutGroup> {
+ public:
+  RectOffset padding;
+  float spacing = 0;
+  TextAnchor childAlignment = TextAnchor::UpperLeft;
+  bool childControlWidth = false;
+  bool childControlHeight = false;
+  bool childForceExpandWidth = true;
+  bool childForceExpandHeight = true;
+
+  /// Lays the children out now.
+  void SetLayout();
+  void LateUpdate() override { SetLayout(); }
+};
+
+}  // namespace cm

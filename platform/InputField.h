@@ -1,0 +1,45 @@
+// InputField: a one-line text input. A click selects it; while selected it takes typed text
+// (Input::inputString), Backspace, and Ctrl+V from the clipboard (Ctrl+C copies the whole text).
+// Return ends the edit, as does a press elsewhere: onEndEdit gets the text. onValueChanged runs
+// on every change made by typing.
+#pragma once
+
+#include <string>
+
+#include "platform/Event.h"
+#include "platform/Selectable.h"
+
+namespace cm {
+
+class Text;
+
+class InputField : public BehaviourT<InputField, Selectable> {
+ public:
+  enum class ContentType { Standard, IntegerNumber, DecimalNumber };
+
+  std::string text;
+  ContentType contentType = ContentType::Standard;
+  int characterLimit = 0;  ///< 0: none
+  /// Shows the text (optional); kept in step with `text` each frame.
+  Ref<Text> textComponent;
+  Event<const std::string&> onValueChanged;
+  Event<const std::string&> onEndEdit;
+
+  bool isFocused() const { return focused_; }
+  /// Selects the field for typing (as a click does).
+  void ActivateInputField();
+  /// Ends the edit now (calls onEndEdit when focused).
+  void DeactivateInputField();
+
+  void OnPointerClick(Vector2 screen) override;
+  void OnSelect() override;
+  void OnDeselect() override;
+  void OnUpdateSelected() override;
+  void LateUpdate() override;
+
+ private:
+  bool Accepts(char c) const;
+  bool focused_ = false;
+};
+
+}  // namespace cm

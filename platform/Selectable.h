@@ -1,0 +1,45 @@
+// Selectable: a widget the pointer can press (button, toggle, text input, drop-down).
+//
+// The UI pass (EventSystem) finds the topmost raycast-target graphic under the pointer and gives
+// the press to the nearest enabled Selectable on that object or above it. A non-interactable
+// Selectable still covers what lies below but reacts to nothing.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Graphic.h"
+#include "platform/math.h"
+
+namespace cm {
+
+class RectTransform;
+
+class Selectable : public Behaviour {
+ public:
+  bool interactable = true;
+  /// The graphic tinted by state (optional; the renderer may use it).
+  Ref<Graphic> targetGraphic;
+
+  RectTransform* rectTransform() const;
+  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  /// Between press and release while the pointer stays over it.
+  bool isPressed() const { return pressed_; }
+
+  // Pointer and keyboard callbacks from the UI pass (only while interactable).
+  virtual void OnPointerDown(Vector2 /*screen*/) {}
+  virtual void OnPointerUp(Vector2 /*screen*/) {}
+  /// Press and release over this same widget.
+  virtual void OnPointerClick(Vector2 /*screen*/) {}
+  virtual void OnSelect() {}
+  virtual void OnDeselect() {}
+  /// Each frame while selected (keyboard input).
+  virtual void OnUpdateSelected() {}
+  /// A press anywhere on the screen while selected (a drop-down closes its list, for one).
+  /// Returns true when it took the press.
+  virtual bool OnPressWhileSelected(Vector2 /*screen*/) { return false; }
+
+ private:
+  friend class EventSystem;
+  bool pressed_ = false;
+};
+
+}  // namespace cm

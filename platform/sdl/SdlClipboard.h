@@ -1,0 +1,15 @@
+// SdlClipboard: the system clipboard through SDL2 (needs SDL video, i.e. a window).
+// Install it with Clipboard::Install(std::make_unique<SdlClipboard>()) once the window exists.
+#pragma once
+
+#include "platform/Clipboard.h"
+
+namespace cm {
+
+class SdlClipboard : public Clipboard {
+ public:
+  void SetText(const std::string& text) override;
+  std::string GetText() override;
+};
+
+}  // namespace cm
