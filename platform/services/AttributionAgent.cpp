@@ -1,0 +1,9 @@
+#include "platform/services/AttributionAgent.h"
+
+#include "platform/Log.h"
+
+namespace cm {
+
+void AttributionAgent::Setup() { Log::Info("attribution: agent attached"); }
+
+}  // namespace cm

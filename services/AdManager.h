@@ -1,0 +1,45 @@
+// AdManager: a rewarded-video button. It serves one placement, is clickable only while the ad
+// service has a video ready for it, shows the video on click and hands the placement to
+// GameController::RewardVideoEnd when the video was watched to the end.
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/services/AdService.h"
+
+namespace cm {
+
+class Button;
+
+class AdManager : public BehaviourT<AdManager>, public AdService::Listener {
+ public:
+  enum class VideoName : int { doubleDiamonds = 0, skipVideo = 1 };
+
+  /// The game identifier at the ad service (a setting; see ServicesConfig).
+  std::string gameId;
+  Ref<Button> myButton;
+  std::string mySurfacingId = "DoubleDiamonds";
+  VideoName videoName = VideoName::doubleDiamonds;
+  bool firestSetup = true;
+
+  AdManager();
+  AdManager(const AdManager& o);
+
+  void OnEnable() override;
+  void OnDestroy() override;
+
+  /// Click handler of the button.
+  void ShowRewardedVideo();
+
+  void OnAdReady(const std::string& placement) override;
+  void OnAdError(const std::string& message) override;
+  void OnAdStart(const std::string& placement) override;
+  void OnAdFinish(const std::string& placement, AdService::ShowResult result) override;
+
+ private:
+  AdService* registeredWith_ = nullptr;
+};
+
+}  // namespace cm

@@ -1,0 +1,15 @@
+// DebugTheyTurnedMe: logs its object's enabling and disabling when `print` is set.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace cm {
+
+class DebugTheyTurnedMe : public BehaviourT<DebugTheyTurnedMe> {
+ public:
+  bool print = false;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace cm

@@ -1,0 +1,37 @@
+// RewardPickup: a crown or plus on the lane. Its frame tick keeps both pictures at `opacity`;
+// the first collision contact with the block (layer 11) collects it: the looks go, an effect is
+// left, the game controller grows or crowns the block, a sound plays and messages float up.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+
+namespace cm {
+
+class SpriteRenderer;
+struct Collision;
+
+class RewardPickup : public BehaviourT<RewardPickup> {
+ public:
+  /// Layer of the block.
+  static constexpr int kMainObjectLayer = 11;
+
+  bool isCrown = false;
+  int index = 0;
+  float points = 0;
+  Ref<SceneObject> crown;
+  Ref<SceneObject> plus;
+  Ref<SpriteRenderer> crownImg, plusImg;
+  float opacity = 1;
+  Ref<SceneObject> prefPickupEffect;     ///< template
+  Ref<SceneObject> prefPickupEffectMax;  ///< template; not used by the game
+  bool pickupStarted = false;
+
+  void Update() override;
+  void OnCollisionEnter(const Collision& collision) override;
+  Routine Pickup();
+};
+
+}  // namespace cm

@@ -1,0 +1,69 @@
+// UIController: the game's two-dimensional interface. It shows the panels of a prepared, running,
+// failed and finished level, forwards the start and restart buttons to the game controller, keeps
+// the diamond counter, and rebuilds the level map (five icons per group of four levels) and the
+// gate strip (one icon per gate). Other code reaches the interface through UIController::uic.
+#pragma once
+
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/math.h"
+
+namespace cm {
+
+class Camera;
+class Text;
+class FinalSceneLogic;
+class UImsgsAnimation;
+class GradientControll;
+class UIlevelPrefab;
+class UIgatePrefab;
+
+class UIController : public BehaviourT<UIController> {
+ public:
+  static inline UIController* uic = nullptr;
+
+  /// World position of the main camera at set-up; the result screen puts the camera back there.
+  Vector3 mainCamOldPosition;
+  Ref<FinalSceneLogic> fsl;
+  Ref<UImsgsAnimation> uiAnim;  ///< taken from this object at set-up
+  Ref<SceneObject> btn_start;
+  Ref<SceneObject> btn_continue;
+  Ref<SceneObject> lvlPrefab;   ///< template: the level icon (UIlevelPrefab)
+  Ref<SceneObject> gatePrefab;  ///< template: the gate icon (UIgatePrefab)
+  Ref<SceneObject> lvlStart, lvlEnd;
+  Ref<SceneObject> ingamePanel;
+  Ref<SceneObject> panelCollision;
+  Ref<SceneObject> panelTutorial;
+  Ref<SceneObject> panelLoading;
+  Ref<SceneObject> btnSideAds, btnSideShop;
+  Ref<Camera> mainCamera;
+  Ref<Text> txtDiamonds;
+  Ref<GradientControll> grad;  ///< taken from this object at set-up
+  Ref<Transform> gatesParent;
+  Ref<Transform> levelParent;
+  std::vector<Ref<UIlevelPrefab>> levelList;
+  std::vector<Ref<UIgatePrefab>> gatesList;
+
+  void Setup() override;
+  void Update() override;
+
+  // Click handlers.
+  void JustPlay();
+  void StartGame();
+  void ContinueGame();
+
+  void ShowLevel();
+  void ShowGates();
+  void SetBacgourndColor();
+  void SetGateIcon(int pId, int pLevel);
+  void SetLevelIcon(int pId, int pLevel, int pState);
+
+  void CreateLevelIcons();
+  void CreateGatesIcons();
+};
+
+}  // namespace cm

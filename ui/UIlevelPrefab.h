@@ -1,0 +1,27 @@
+// UIlevelPrefab: a level icon of the level map. States: 0 level ahead, 1 current level,
+// 2 level finished, 3 present (no picture, the gift shown). Other states change only the number.
+#pragma once
+
+#include <memory>
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+namespace cm {
+
+class Sprite;
+class Text;
+class Image;
+
+class UIlevelPrefab : public BehaviourT<UIlevelPrefab> {
+ public:
+  std::shared_ptr<Sprite> gray, green, blue;
+  Ref<Text> txt;            ///< the level number, counted from 1
+  Ref<SceneObject> present;  ///< the gift picture
+  Ref<Image> img;            ///< the icon's face
+
+  void SetLevel(int level, int state);
+};
+
+}  // namespace cm
