@@ -1,0 +1,12 @@
+#include "platform/Physics.h"
+
+#include "platform/PhysicsWorld.h"
+
+namespace cm {
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+  PhysicsWorld* w = PhysicsWorld::Current();
+  return w && w->Raycast(ray, hit, maxDistance, layerMask);
+}
+
+}  // namespace cm

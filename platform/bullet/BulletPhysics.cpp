@@ -1,0 +1,414 @@
+#include "platform/bullet/BulletPhysics.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "platform/BoxCollider.h"
+#include "platform/Collision.h"
+#include "platform/MeshCollider.h"
+#include "platform/Physics.h"
+#include "platform/Rigidbody.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/SphereCollider.h"
+
+namespace cm {
+
+namespace {
+
+btVector3 bt(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 cmv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// What the shape was built from; a change of any of it rebuilds the shape.
+struct ShapeKey {
+  Collider::Kind kind = Collider::Kind::Box;
+  Vector3 a, b;  // box: center, size; sphere: center, (radius, 0, 0)
+  const Mesh* mesh = nullptr;
+  uint64_t version = 0;
+  size_t counts = 0;
+  bool convex = false;
+  Vector3 scale;
+  bool operator==(const ShapeKey& o) const {
+    return kind == o.kind && Vector3::Exactly(a, o.a) && Vector3::Exactly(b, o.b) && mesh == o.mesh &&
+           version == o.version && counts == o.counts && convex == o.convex && Vector3::Exactly(scale, o.scale);
+  }
+};
+
+// Stable order of colliders: their object's creation, then their place on it, then registration.
+using Order = std::tuple<uint64_t, uint64_t, uint64_t>;
+
+struct Proxy {
+  Collider* collider = nullptr;
+  uint64_t id = 0;
+  Order order;
+  bool removed = false;
+  btCollisionObject object;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleMesh> triangles;  // kept alive for a triangle-mesh shape
+  bool inWorld = false;
+  bool hasKey = false;
+  ShapeKey key;
+  Vector3 offset;  // shape centre in the object's frame, scaled
+  Vector3 lastPos;
+  Quaternion lastRot;
+  // Read from the scene at each sync.
+  bool trigger = false;
+  int layer = 0;
+  Rigidbody* body = nullptr;
+  SceneObject* owner = nullptr;
+};
+
+enum class PairKind { Trigger, Collision };
+
+struct Contact {
+  Proxy* a;  // a->order < b->order
+  Proxy* b;
+  PairKind kind;
+  Vector3 point;
+};
+
+bool Before(const Contact& x, const Contact& y) {
+  return std::tie(x.a->order, x.b->order, x.kind) < std::tie(y.a->order, y.b->order, y.kind);
+}
+
+bool SamePair(const Contact& x, const Contact& y) { return x.a == y.a && x.b == y.b && x.kind == y.kind; }
+
+// Whether a pair can report anything; read from the last sync.
+bool Interacts(const Proxy* a, const Proxy* b) {
+  if (a->removed || b->removed || a->owner == b->owner) return false;
+  if (a->trigger || b->trigger) return true;
+  if (!a->body && !b->body) return false;
+  return a->body != b->body;
+}
+
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
+    auto* a = static_cast<const Proxy*>(o0->getUserPointer());
+    auto* b = static_cast<const Proxy*>(o1->getUserPointer());
+    return a && b && Interacts(a, b);
+  }
+};
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, int mask) : ClosestRayResultCallback(from, to), mask(mask) {}
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+    auto* px = static_cast<const Proxy*>(o->getUserPointer());
+    if (!px || px->removed || px->layer < 0 || px->layer > 31) return false;
+    return (static_cast<uint32_t>(mask) >> px->layer) & 1u;
+  }
+  int mask;
+};
+
+}  // namespace
+
+struct BulletPhysics::Impl {
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  std::vector<std::unique_ptr<Proxy>> proxies;
+  std::vector<std::unique_ptr<Proxy>> graveyard;  // removed while a step was dispatching
+  std::vector<Contact> touching;                  // last step's pairs, sorted
+  uint64_t nextId = 0;
+  int dispatching = 0;
+
+  void BuildShape(Proxy& p, const ShapeKey& k) {
+    if (p.inWorld) {
+      world.removeCollisionObject(&p.object);
+      p.inWorld = false;
+    }
+    p.shape.reset();
+    p.triangles.reset();
+    p.offset = Vector3();
+    Vector3 s(std::fabs(k.scale.x), std::fabs(k.scale.y), std::fabs(k.scale.z));
+    switch (k.kind) {
+      case Collider::Kind::Box: {
+        auto box = std::make_unique<btBoxShape>(bt(Vector3::Scale(k.b, s) * 0.5f));
+        box->setMargin(0);  // exact faces: a hair's gap must stay a gap
+        p.shape = std::move(box);
+        p.offset = Vector3::Scale(k.a, k.scale);
+        break;
+      }
+      case Collider::Kind::Sphere:
+        p.shape = std::make_unique<btSphereShape>(k.b.x * std::max(s.x, std::max(s.y, s.z)));
+        p.offset = Vector3::Scale(k.a, k.scale);
+        break;
+      case Collider::Kind::Mesh: {
+        auto* mc = static_cast<MeshCollider*>(p.collider);
+        const Mesh* m = mc->sharedMesh.get();
+        if (!m || m->vertices.empty()) break;
+        if (k.convex) {
+          std::vector<Vector3> pts;
+          pts.reserve(m->vertices.size());
+          for (const Vector3& v : m->vertices) pts.push_back(Vector3::Scale(v, k.scale));
+          // Cut meshes repeat each corner per face; the hull needs each point once.
+          std::sort(pts.begin(), pts.end(), [](Vector3 x, Vector3 y) { return std::tie(x.x, x.y, x.z) < std::tie(y.x, y.y, y.z); });
+          pts.erase(std::unique(pts.begin(), pts.end(), [](Vector3 x, Vector3 y) { return Vector3::Exactly(x, y); }),
+                    pts.end());
+          auto hull = std::make_unique<btConvexHullShape>();
+          for (const Vector3& v : pts) hull->addPoint(bt(v), false);
+          hull->recalcLocalAabb();
+          hull->setMargin(0);  // the default 0.04 inflates the hull: a fitting block would touch
+          p.shape = std::move(hull);
+        } else {
+          auto tri = std::make_unique<btTriangleMesh>();
+          const int n = m->vertexCount();
+          for (size_t i = 0; i + 2 < m->triangles.size(); i += 3) {
+            int a = m->triangles[i], b = m->triangles[i + 1], c = m->triangles[i + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+            tri->addTriangle(bt(Vector3::Scale(m->vertices[a], k.scale)), bt(Vector3::Scale(m->vertices[b], k.scale)),
+                             bt(Vector3::Scale(m->vertices[c], k.scale)));
+          }
+          if (tri->getNumTriangles() == 0) break;
+          p.shape = std::make_unique<btBvhTriangleMeshShape>(tri.get(), true);
+          p.triangles = std::move(tri);
+        }
+        break;
+      }
+    }
+    p.key = k;
+    p.hasKey = true;
+    if (p.shape) {
+      p.object.setCollisionShape(p.shape.get());
+      p.lastPos = Vector3(NAN, NAN, NAN);  // force a pose write
+      world.addCollisionObject(&p.object);
+      p.inWorld = true;
+    }
+  }
+
+  static ShapeKey KeyOf(Collider* c, Vector3 scale) {
+    ShapeKey k;
+    k.kind = c->kind();
+    k.scale = scale;
+    switch (k.kind) {
+      case Collider::Kind::Box: {
+        auto* b = static_cast<BoxCollider*>(c);
+        k.a = b->center;
+        k.b = b->size;
+        break;
+      }
+      case Collider::Kind::Sphere: {
+        auto* s = static_cast<SphereCollider*>(c);
+        k.a = s->center;
+        k.b = Vector3(s->radius, 0, 0);
+        break;
+      }
+      case Collider::Kind::Mesh: {
+        auto* m = static_cast<MeshCollider*>(c);
+        k.mesh = m->sharedMesh.get();
+        k.convex = m->convex;
+        if (k.mesh) {
+          k.version = k.mesh->version;
+          k.counts = k.mesh->vertices.size() * 1000003u + k.mesh->triangles.size();
+        }
+        break;
+      }
+    }
+    return k;
+  }
+
+  void SyncOne(Proxy& p) {
+    Collider* c = p.collider;
+    Transform* t = c->transform();
+    p.owner = c->gameObject();
+    p.trigger = c->isTrigger;
+    p.layer = p.owner->layer;
+    p.body = c->attachedRigidbody();
+    ShapeKey k = KeyOf(c, t->lossyScale());
+    if (!p.hasKey || !(k == p.key)) BuildShape(p, k);
+    if (!p.inWorld) return;
+    Vector3 pos = t->position();
+    Quaternion rot = t->rotation();
+    if (Vector3::Exactly(pos, p.lastPos) && rot.x == p.lastRot.x && rot.y == p.lastRot.y && rot.z == p.lastRot.z &&
+        rot.w == p.lastRot.w)
+      return;
+    p.lastPos = pos;
+    p.lastRot = rot;
+    Vector3 centre = pos + rot * p.offset;
+    p.object.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), bt(centre)));
+    world.updateSingleAabb(&p.object);
+  }
+
+  void SyncAll() {
+    for (auto& p : proxies)
+      if (!p->removed) SyncOne(*p);
+  }
+
+  std::vector<Contact> Detect() {
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+    world.computeOverlappingPairs();
+    dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), world.getDispatchInfo(), &dispatcher);
+    std::vector<Contact> now;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      int best = -1;
+      for (int j = 0; j < m->getNumContacts(); ++j)
+        if (m->getContactPoint(j).getDistance() <= 0 &&
+            (best < 0 || m->getContactPoint(j).getDistance() < m->getContactPoint(best).getDistance()))
+          best = j;
+      if (best < 0) continue;
+      auto* a = static_cast<Proxy*>(m->getBody0()->getUserPointer());
+      auto* b = static_cast<Proxy*>(m->getBody1()->getUserPointer());
+      if (!a || !b || !Interacts(a, b)) continue;
+      Vector3 point = cmv(m->getContactPoint(best).getPositionWorldOnB());
+      if (b->order < a->order) std::swap(a, b);
+      now.push_back({a, b, (a->trigger || b->trigger) ? PairKind::Trigger : PairKind::Collision, point});
+    }
+    std::sort(now.begin(), now.end(), Before);
+    now.erase(std::unique(now.begin(), now.end(), SamePair), now.end());
+    return now;
+  }
+
+  // Behaviours to call for a collider: its object's, then its body's object's when that differs.
+  static std::vector<std::pair<Behaviour*, std::shared_ptr<Life>>> Targets(const Proxy& p) {
+    std::vector<std::pair<Behaviour*, std::shared_ptr<Life>>> r;
+    auto add = [&r](SceneObject* o) {
+      for (auto& b : o->behaviours()) r.emplace_back(b.get(), b->life());
+    };
+    add(p.owner);
+    if (p.body && p.body->gameObject() && p.body->gameObject() != p.owner) add(p.body->gameObject());
+    return r;
+  }
+
+  static void Send(const Contact& c, bool enter, Proxy* self, Proxy* other) {
+    if (self->removed || other->removed) return;
+    Collision col;
+    if (c.kind == PairKind::Collision) {
+      col.collider = other->collider;
+      col.gameObject = other->owner;
+      col.transform = other->owner->transform();
+      col.rigidbody = other->body;
+      col.point = c.point;
+    }
+    for (auto& [b, life] : Targets(*self)) {
+      if (!life->alive || self->removed || other->removed) continue;
+      Collider* oc = other->collider;
+      if (c.kind == PairKind::Trigger) {
+        if (enter)
+          Scene::Call(b, "OnTriggerEnter", [b, oc] { b->OnTriggerEnter(oc); });
+        else
+          Scene::Call(b, "OnTriggerExit", [b, oc] { b->OnTriggerExit(oc); });
+      } else {
+        if (enter)
+          Scene::Call(b, "OnCollisionEnter", [b, &col] { b->OnCollisionEnter(col); });
+        else
+          Scene::Call(b, "OnCollisionExit", [b, &col] { b->OnCollisionExit(col); });
+      }
+    }
+  }
+
+  void Dispatch(const std::vector<Contact>& now) {
+    std::vector<Contact> exits, enters;
+    std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(), std::back_inserter(exits), Before);
+    std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(), std::back_inserter(enters), Before);
+    touching = now;
+    ++dispatching;
+    for (const Contact& c : exits) {
+      Send(c, false, c.a, c.b);
+      Send(c, false, c.b, c.a);
+    }
+    for (const Contact& c : enters) {
+      Send(c, true, c.a, c.b);
+      Send(c, true, c.b, c.a);
+    }
+    --dispatching;
+    // Pairs of colliders that left during the callbacks end silently.
+    touching.erase(std::remove_if(touching.begin(), touching.end(), [](const Contact& c) { return c.a->removed || c.b->removed; }),
+                   touching.end());
+    graveyard.clear();
+  }
+};
+
+BulletPhysics::BulletPhysics(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+  engine_.AddSystem(this);
+  Install();
+  // Colliders and bodies enabled before the world existed.
+  engine_.scene().ForEachActive([this](Behaviour* b) {
+    if (auto* c = dynamic_cast<Collider*>(b)) Add(c);
+    if (auto* r = dynamic_cast<Rigidbody*>(b)) Add(r);
+  });
+}
+
+BulletPhysics::~BulletPhysics() {
+  engine_.RemoveSystem(this);
+  Uninstall();
+  DetachAll();
+}
+
+const Scene* BulletPhysics::scene() const { return &engine_.scene(); }
+
+size_t BulletPhysics::contactCount() const { return impl_->touching.size(); }
+
+void* BulletPhysics::OnAdd(Collider* c) {
+  auto p = std::make_unique<Proxy>();
+  p->collider = c;
+  p->id = impl_->nextId++;
+  SceneObject* o = c->gameObject();
+  uint64_t slot = 0;
+  for (auto& b : o->behaviours()) {
+    if (b.get() == c) break;
+    ++slot;
+  }
+  p->order = Order(o->creationIndex(), slot, p->id);
+  p->object.setUserPointer(p.get());
+  p->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  Proxy* raw = p.get();
+  impl_->proxies.push_back(std::move(p));
+  return raw;
+}
+
+void BulletPhysics::OnRemove(Collider*, void* proxy) {
+  auto* p = static_cast<Proxy*>(proxy);
+  if (!p) return;
+  p->removed = true;
+  if (p->inWorld) {
+    impl_->world.removeCollisionObject(&p->object);
+    p->inWorld = false;
+  }
+  auto& v = impl_->proxies;
+  auto it = std::find_if(v.begin(), v.end(), [p](auto& q) { return q.get() == p; });
+  if (it == v.end()) return;
+  std::unique_ptr<Proxy> owned = std::move(*it);
+  v.erase(it);
+  if (impl_->dispatching) {
+    impl_->graveyard.push_back(std::move(owned));  // events of this step may still name it
+  } else {
+    auto& t = impl_->touching;
+    t.erase(std::remove_if(t.begin(), t.end(), [p](const Contact& c) { return c.a == p || c.b == p; }), t.end());
+  }
+}
+
+void BulletPhysics::PhysicsStep(float dt) {
+  // Dynamic bodies move first so the contacts see this frame's poses.
+  std::vector<Rigidbody*> bodies = this->bodies();
+  for (Rigidbody* b : bodies)
+    if (b->world() == this && b->isActiveAndEnabled()) b->Integrate(dt, Physics::gravity);
+  impl_->SyncAll();
+  impl_->Dispatch(impl_->Detect());
+}
+
+bool BulletPhysics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+  if (!(maxDistance > 0)) return false;
+  float dist = std::min(maxDistance, 1e6f);
+  impl_->SyncAll();
+  btVector3 from = bt(ray.origin), to = bt(ray.origin + ray.direction * dist);
+  RayCallback cb(from, to, layerMask);
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  auto* p = static_cast<Proxy*>(cb.m_collisionObject->getUserPointer());
+  hit.point = cmv(cb.m_hitPointWorld);
+  hit.normal = cmv(cb.m_hitNormalWorld).normalized();
+  hit.distance = cb.m_closestHitFraction * dist;
+  hit.collider = p->collider;
+  hit.transform = p->owner->transform();
+  return true;
+}
+
+}  // namespace cm

@@ -1,0 +1,45 @@
+// BulletPhysics: the physics world on Bullet, stepped by the engine.
+//
+// Install it into an engine with one line; it registers as an engine system, serves that
+// engine's scene and picks up colliders already enabled there:
+//     cm::BulletPhysics physics(engine);
+//
+// Contacts and determinism. Each step syncs every collider from its transform (scale baked into
+// the shape, rebuilt when scale, size or mesh changes), runs the broadphase and narrowphase on
+// cleared manifolds, keeps only points at distance <= 0 (convex hulls and boxes use a zero margin
+// so a block that fits a hole by a hair passes untouched), and compares the touching pairs with
+// the last step's. Exits, then enters, are dispatched sorted by the colliders' creation order.
+// A collider that leaves the world (disabled, destroyed) ends its pairs silently.
+#pragma once
+
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/PhysicsWorld.h"
+
+namespace cm {
+
+class BulletPhysics : public EngineSystem, public PhysicsWorld {
+ public:
+  explicit BulletPhysics(Engine& engine);
+  ~BulletPhysics() override;
+
+  void PhysicsStep(float dt) override;
+
+  const Scene* scene() const override;
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) override;
+
+  /// Number of touching pairs after the last step (for tests and tools).
+  size_t contactCount() const;
+
+ protected:
+  void* OnAdd(Collider* c) override;
+  void OnRemove(Collider* c, void* proxy) override;
+
+ private:
+  struct Impl;
+  Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cm
