@@ -1,0 +1,218 @@
+#include "slicing/MouseSlice.h"
+
+#include <exception>
+
+#include "game/ColliderDetector.h"
+#include "game/GameController.h"
+#include "platform/Log.h"
+#include "platform/MeshCollider.h"
+#include "platform/MeshFilter.h"
+#include "platform/Scene.h"
+#include "platform/Engine.h"
+#include "platform/Storage.h"
+#include "slicing/MeshCutter.h"
+#include "slicing/MeshSerializer.h"
+#include "slicing/ScreenLineRenderer.h"
+#include "slicing/TempMesh.h"
+#include "slicing/VolumeCalculation.h"
+#include "ui/LateDestroy.h"
+#include "ui/SoundController.h"
+
+namespace cm {
+
+namespace {
+
+// Per-vertex tangents from positions, normals and texture coordinates (w is the bitangent sign).
+void RecalculateTangents(Mesh& mesh) {
+  const size_t n = mesh.vertices.size();
+  std::vector<Vector3> tan(n), bit(n);
+  for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+    const int a = mesh.triangles[i], b = mesh.triangles[i + 1], c = mesh.triangles[i + 2];
+    const Vector3 e1 = mesh.vertices[b] - mesh.vertices[a], e2 = mesh.vertices[c] - mesh.vertices[a];
+    Vector2 w1, w2;
+    if (mesh.uv.size() == n) {
+      w1 = mesh.uv[b] - mesh.uv[a];
+      w2 = mesh.uv[c] - mesh.uv[a];
+    }
+    const float det = w1.x * w2.y - w2.x * w1.y;
+    const float r = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    const Vector3 t = (e1 * w2.y - e2 * w1.y) * r;
+    const Vector3 bt = (e2 * w1.x - e1 * w2.x) * r;
+    for (int k : {a, b, c}) {
+      tan[k] += t;
+      bit[k] += bt;
+    }
+  }
+  mesh.tangents.assign(n, Vector4(1, 0, 0, 1));
+  for (size_t i = 0; i < n; ++i) {
+    const Vector3 nrm = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
+    Vector3 t = (tan[i] - nrm * Vector3::Dot(nrm, tan[i])).normalized();
+    if (t.sqrMagnitude() == 0.0f) {
+      // No usable texture gradient (the cap's (0, 0) coordinates): any axis across the normal.
+      t = Vector3::Cross(nrm, std::fabs(nrm.x) < 0.9f ? Vector3::right() : Vector3::up()).normalized();
+    }
+    const float w = Vector3::Dot(Vector3::Cross(nrm, t), bit[i]) < 0.0f ? -1.0f : 1.0f;
+    mesh.tangents[i] = Vector4(t, w);
+  }
+  mesh.MarkChanged();
+}
+
+std::shared_ptr<Mesh> OwnMesh(SceneObject* obj) {
+  MeshFilter* f = obj->GetComponent<MeshFilter>();
+  if (!f) throw NullReference("no mesh filter on " + obj->name);
+  f->mesh();  // makes the per-object instance
+  return f->sharedMesh;
+}
+
+}  // namespace
+
+void MouseSlice::Setup() { meshCutter = std::make_shared<MeshCutter>(kCutterArraySize); }
+
+void MouseSlice::OnEnable() {
+  if (lineRenderer)
+    subscription_ = lineRenderer->OnLineDrawn.Subscribe(
+        [this](Vector3 b, Vector3 e, Vector3 d) { OnLineDrawn(b, e, d); });
+}
+
+void MouseSlice::OnDisable() {
+  if (lineRenderer && subscription_) lineRenderer->OnLineDrawn.Unsubscribe(subscription_);
+  subscription_ = 0;
+}
+
+void MouseSlice::OnLineDrawn(Vector3 /*start*/, Vector3 /*end*/, Vector3 /*depth*/) {
+  try {
+    const Vector3 s = ScreenLineRenderer::startT->position();
+    const Vector3 e = ScreenLineRenderer::endT->position();
+    Vector3 dir = (s - e).normalized();
+    if (dir == Vector3::zero()) dir = Vector3::right();
+    // Not normalized: its length is the sine of the angle between the depth axis and the swipe.
+    const Vector3 normal = Vector3::Cross(plane->transform()->forward(), dir);
+    if (drawPlane) DrawPlane(s, e, normal);
+    SliceObjects(s, e, normal);
+  } catch (const std::exception& ex) {
+    // A failed cut leaves the object being cut as it was; the game goes on.
+    Log::Error(ex.what());
+  }
+}
+
+void MouseSlice::DrawPlane(Vector3 start, Vector3 end, Vector3 normalVec) {
+  Transform* t = plane->transform();
+  t->setLocalRotation(Quaternion::FromToRotation(Vector3::up(), normalVec));
+  t->setPosition((start + end) / 2.0f);
+  plane->SetActive(true);
+}
+
+void MouseSlice::SliceObjects(Vector3 point, Vector3 /*point2*/, Vector3 normal) {
+  SoundController::sc->PlaySound(SoundController::sCut);
+
+  const std::vector<SceneObject*> objs = SceneObject::FindGameObjectsWithTag("Sliceable");
+  std::vector<Transform*> positives, negatives;
+  bool anyCut = false;
+  for (SceneObject* obj : objs) {
+    Transform* t = obj->transform();
+    const Vector3 m = t->InverseTransformDirection(normal);
+    const Vector3 p = t->InverseTransformPoint(point);
+    slicePlane = Plane(m, p);
+    if (SliceObject(slicePlane, obj, positives, negatives)) anyCut = true;
+  }
+  if (anyCut) SeparateMeshes(positives, negatives, normal);
+}
+
+bool MouseSlice::SliceObject(Plane& plane_, SceneObject* obj, std::vector<Transform*>& positiveObjects,
+                             std::vector<Transform*>& negativeObjects) {
+  std::shared_ptr<Mesh> mesh = OwnMesh(obj);
+
+  if (!meshCutter->SliceMesh(*mesh, plane_)) {
+    // Not cut: the whole object moves with the side its first vertex lies on.
+    const Vector3 v = meshCutter->GetFirstVertex();
+    (plane_.GetDistanceToPoint(v) >= 0.0f ? positiveObjects : negativeObjects).push_back(obj->transform());
+    return false;
+  }
+
+  const bool positiveBigger = meshCutter->PositiveMesh().surfacearea > meshCutter->NegativeMesh().surfacearea;
+  biggerMesh = positiveBigger ? &meshCutter->PositiveMesh() : &meshCutter->NegativeMesh();
+  smallerMesh = positiveBigger ? &meshCutter->NegativeMesh() : &meshCutter->PositiveMesh();
+
+  Transform* t = obj->transform();
+  SceneObject* copy = Engine::current().scene().Instantiate(obj, ObjectContainer.get(),
+                                                            Pose{t->position(), t->rotation()});
+  std::shared_ptr<Mesh> copyMesh = OwnMesh(copy);
+
+  ReplaceMesh(mesh, *biggerMesh, nullptr);
+  ReplaceMesh(copyMesh, *smallerMesh, nullptr);
+
+  (positiveBigger ? positiveObjects : negativeObjects).push_back(t);
+  (positiveBigger ? negativeObjects : positiveObjects).push_back(copy->transform());
+
+  const float volObj = VolumeCalculation::Calc(*mesh);
+  const float volCopy = VolumeCalculation::Calc(*copyMesh);
+
+  obj->name = "MainObject";
+  mc = RenewCollider(obj, mesh);
+
+  copy->layer = 0;
+  if (ColliderDetector* cd = copy->GetComponent<ColliderDetector>()) SceneObject::Destroy(cd);
+  mcm = RenewCollider(copy, copyMesh);
+
+  float kept;
+  if (volObj > volCopy) {
+    Drop(copy);
+    RebuildLane(mesh.get());
+    copy->tag = "Player";
+    kept = volObj;
+  } else {
+    obj->tag = "Player";
+    Drop(obj);
+    RebuildLane(copyMesh.get());
+    Log::Info("1b");
+    kept = volCopy;
+  }
+  GameController::mainObjMass = kept;
+  return true;
+}
+
+MeshCollider* MouseSlice::RenewCollider(SceneObject* obj, std::shared_ptr<Mesh> mesh) {
+  if (MeshCollider* old = obj->GetComponent<MeshCollider>()) SceneObject::Destroy(old);
+  MeshCollider* c = obj->AddComponent<MeshCollider>();
+  c->convex = true;
+  c->isTrigger = true;
+  c->sharedMesh = std::move(mesh);
+  return c;
+}
+
+void MouseSlice::Drop(SceneObject* piece) { piece->AddComponent<LateDestroy>(); }
+
+void MouseSlice::RebuildLane(Mesh* kept) { GameController::gc->CreateLaneParent(kept); }
+
+void MouseSlice::ReplaceMesh(const std::shared_ptr<Mesh>& mesh, const TempMesh& tempMesh, MeshCollider* collider) {
+  mesh->Clear();
+  mesh->vertices.assign(tempMesh.vertices.begin(), tempMesh.vertices.end());
+  mesh->triangles.assign(tempMesh.triangles.begin(), tempMesh.triangles.end());
+  mesh->RecalculateBounds();
+  mesh->normals.assign(tempMesh.normals.begin(), tempMesh.normals.end());
+  mesh->uv.assign(tempMesh.uvs.begin(), tempMesh.uvs.end());
+  RecalculateTangents(*mesh);
+  if (collider && collider->enabled()) {
+    collider->sharedMesh = mesh;
+    collider->convex = true;
+  }
+}
+
+void MouseSlice::SeparateMeshes(const std::vector<Transform*>& positives, const std::vector<Transform*>& negatives,
+                                Vector3 worldPlaneNormal) {
+  const Vector3 offset = worldPlaneNormal * separation;
+  for (Transform* t : positives) t->Translate(offset);
+  for (Transform* t : negatives) t->Translate(-offset);
+}
+
+void MouseSlice::CacheItem(const std::string& url, const Mesh& mesh) {
+  const std::string path = Storage::Combine(Storage::persistentDataPath(), url);
+  std::string error;
+  if (!Storage::WriteAllBytes(path, MeshSerializer::WriteMesh(&mesh, true), &error)) {
+    Log::Error("CacheItem: " + error);
+    return;
+  }
+  Log::Info(path);
+}
+
+}  // namespace cm

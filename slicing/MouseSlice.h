@@ -1,0 +1,82 @@
+// MouseSlice: turns a finished swipe into a cut of every "Sliceable" object.
+//
+// It listens to the swipe line's line-drawn event, builds the cutting plane through the two
+// markers and the depth axis of the reference object `plane`, cuts each sliceable mesh in its own
+// frame, writes the half with the larger surface area into the cut object and the other half into
+// a copy, keeps the larger-volume piece "Sliceable", drops the other ("Player", falls away),
+// stores the kept volume in GameController::mainObjMass and rebuilds the lane from the kept mesh.
+// The whole cut runs synchronously inside the release frame. A cutter error ends the swipe where
+// it happened: the object being cut keeps its mesh and the error goes to the log.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Mesh.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/math.h"
+
+namespace cm {
+
+class MeshCutter;
+class TempMesh;
+class MeshCollider;
+class ScreenLineRenderer;
+
+class MouseSlice : public BehaviourT<MouseSlice> {
+ public:
+  /// Reference object: its forward axis is the depth direction of every cut.
+  Ref<SceneObject> plane;
+  /// Parent of the second piece of every cut object.
+  Ref<Transform> ObjectContainer;
+  /// Push-apart distance after a cut, world units per unit length of the plane normal.
+  float separation = 0.0f;
+  /// Scratch: the cutting plane in the local frame of the object being cut.
+  Plane slicePlane;
+  /// Show the reference object as the cutting plane at every cut.
+  bool drawPlane = false;
+  /// Source of the line-drawn event.
+  Ref<ScreenLineRenderer> lineRenderer;
+  /// Made at set-up and reused for every cut.
+  std::shared_ptr<MeshCutter> meshCutter;
+  /// The halves of the last cut (the cutter's own meshes), by surface area.
+  const TempMesh* biggerMesh = nullptr;
+  const TempMesh* smallerMesh = nullptr;
+  /// Collider last added to a cut object, and to a second piece.
+  Ref<MeshCollider> mc;
+  Ref<MeshCollider> mcm;
+
+  /// Initial array size of the cutter.
+  static constexpr int kCutterArraySize = 256;
+
+  /// Writes `mesh` in the compact byte format to `url` inside the persistent data folder.
+  static void CacheItem(const std::string& url, const Mesh& mesh);
+
+  void Setup() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnLineDrawn(Vector3 start, Vector3 end, Vector3 depth);
+  void DrawPlane(Vector3 start, Vector3 end, Vector3 normalVec);
+  void SliceObjects(Vector3 point, Vector3 point2, Vector3 normal);
+  bool SliceObject(Plane& slicePlane, SceneObject* obj, std::vector<Transform*>& positiveObjects,
+                   std::vector<Transform*>& negativeObjects);
+  void ReplaceMesh(const std::shared_ptr<Mesh>& mesh, const TempMesh& tempMesh, MeshCollider* collider);
+  void SeparateMeshes(const std::vector<Transform*>& positives, const std::vector<Transform*>& negatives,
+                      Vector3 worldPlaneNormal);
+  /// Drops a piece: it turns red, falls and is destroyed later.
+  static void Drop(SceneObject* piece);
+  /// Hands the kept piece's mesh to the game controller, which rebuilds the lane and the ghost.
+  static void RebuildLane(Mesh* kept);
+  /// Swaps the object's mesh collider for a new convex trigger on its current mesh.
+  static MeshCollider* RenewCollider(SceneObject* obj, std::shared_ptr<Mesh> mesh);
+
+  int subscription_ = 0;
+};
+
+}  // namespace cm

@@ -1,0 +1,109 @@
+#include "slicing/ScreenLineRenderer.h"
+
+#include "game/GameController.h"
+#include "motion/MainObjMovement.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Screen.h"
+#include "ui/UIController.h"
+
+namespace cm {
+
+void ScreenLineRenderer::Setup() {
+  dragging = false;
+  cam = UIController::uic->mainCamera;
+}
+
+bool ScreenLineRenderer::SwipesAllowed() {
+  return MainObjMovement::mom->startmove() || GameController::gc->tutorialActive;
+}
+
+bool ScreenLineRenderer::CastPointer(Vector3 screenPos, Vector3& hitPoint) const {
+  Ray ray = cam->ScreenPointToRay(screenPos);
+  RaycastHit hit;
+  if (!Physics::Raycast(ray, hit, kRayLength, mask)) return false;
+  hitPoint = hit.point;
+  return true;
+}
+
+void ScreenLineRenderer::PlaceMarker(Ref<Transform>& marker, const char* name, Vector3 point) const {
+  if (!marker) marker = SceneObject::Create(name, cam->transform())->transform();
+  marker->setPosition(point);
+}
+
+void ScreenLineRenderer::Update() {
+  const Vector3 pointer = Input::mousePosition();
+
+  // Press: only taken while idle, so a second touch during a drag is ignored. A press the
+  // interface already took (a button) does not also start a swipe.
+  if (!dragging && Input::GetMouseButtonDown(0) && !Input::primaryConsumed() && SwipesAllowed()) {
+    Vector3 hit;
+    if (CastPointer(pointer, hit)) PlaceMarker(startT, "startT", hit);
+    // A miss still starts the drag; the start marker of an earlier swipe is then used.
+    dragging = true;
+    lrStart = pointer;
+  }
+
+  // Drag, including the press frame.
+  if (dragging) {
+    Vector3 hit;
+    if (CastPointer(pointer, hit)) PlaceMarker(endT, "endT", hit);
+    lrEnd = pointer;
+    if (Input::GetMouseButtonUp(0)) Release();
+  }
+
+  // The on-screen line, one unit in front of the interface camera.
+  if (lr) {
+    if (dragging && SwipesAllowed() && uicam) {
+      if (lr->positionCount() != 2) lr->setPositionCount(2);
+      lr->SetPosition(0, ScreenPointToCameraOrographic(uicam, lrStart) + Vector3(0, 0, 1));
+      lr->SetPosition(1, ScreenPointToCameraOrographic(uicam, lrEnd) + Vector3(0, 0, 1));
+    } else {
+      lr->setPositionCount(0);
+    }
+  }
+}
+
+void ScreenLineRenderer::Release() {
+  dragging = false;
+  if (!startT || !endT) return;
+  const Vector3 s = startT->position();
+  const Vector3 e = endT->position();
+  if (Vector3::Distance(s, e) > sensitivity) {
+    if (sliceEffecrt) {
+      Transform* fx = sliceEffecrt->transform();
+      fx->setRotation(Quaternion::FromToRotation(Vector3::right(), s - e));
+      fx->setPosition((s + e) / 2.0f);
+      sliceEffecrt->SetActive(true);
+    }
+    if (!OnLineDrawn.empty()) RaiseLineDrawn();
+  } else {
+    SceneObject::Destroy(startT->gameObject());
+    SceneObject::Destroy(endT->gameObject());
+    // The objects go at the end of the frame; forget them now so the next hits make new ones.
+    startT.reset();
+    endT.reset();
+  }
+}
+
+void ScreenLineRenderer::RaiseLineDrawn() {
+  // The marker's world x and y are read as viewport coordinates; the dispatcher does not use
+  // these arguments, it reads the markers directly.
+  const Vector3 s = startT->position();
+  const Vector3 e = endT->position();
+  Ray startRay = cam->ViewportPointToRay(Vector3(s.x, s.y, 0));
+  Ray endRay = cam->ViewportPointToRay(Vector3(e.x, e.y, 0));
+  const float near = cam->nearClipPlane;
+  OnLineDrawn(startRay.GetPoint(near), endRay.GetPoint(near), endRay.direction);
+}
+
+Vector3 ScreenLineRenderer::ScreenPointToCameraOrographic(Camera* pCam, Vector3 pPoint) const {
+  const float h = static_cast<float>(Screen::height());
+  const float s = pCam->orthographicSize;
+  const float a = pCam->aspect();
+  const Vector3 c = pCam->transform()->position();
+  return c + Vector3(2 * s * pPoint.x / h - s * a, 2 * s * pPoint.y / h - s, 2 * s * pPoint.z / h);
+}
+
+}  // namespace cm
