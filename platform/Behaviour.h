@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/BehaviourPool.h"
 #include "platform/Object.h"
 #include "platform/Ref.h"
 
@@ -34,11 +35,16 @@ class Behaviour : public Object {
 
   virtual std::unique_ptr<Behaviour> Clone() const = 0;
 
+  // Pooled storage: behaviours made together sit together (see BehaviourPool.h).
+  static void* operator new(size_t size) { return BehaviourPool::Allocate(size); }
+  static void operator delete(void* p, size_t size) noexcept { BehaviourPool::Free(p, size); }
+
   virtual void Setup() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions mark the behaviour so the frame loop stops calling what it does not use.
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider* /*other*/) {}
@@ -75,6 +81,8 @@ class Behaviour : public Object {
   bool startQueued_ = false;
   bool activeAndEnabled_ = false;
   bool destroyPending_ = false;
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
 };
 
 /// CRTP helper: gives a behaviour its Clone() from its copy constructor.

@@ -145,10 +145,7 @@ void Scene::DestroyBehaviourNow(Behaviour* b, bool callbacks) {
     if (b->setupDone_) Call(b, "OnDestroy", [b] { b->OnDestroy(); });
   }
   b->life_->alive = false;
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-  if (it != behaviours_.end()) *it = nullptr;
-  auto st = std::find(startQueue_.begin(), startQueue_.end(), b);
-  if (st != startQueue_.end()) *st = nullptr;
+  dead_.push_back(b);
   dirty_ = true;
 }
 
@@ -180,7 +177,10 @@ bool Scene::ApplyDestroys() {
       DestroyBehaviourNow(b, live_);
       auto& list = b->owner_->behaviours_;
       auto it = std::find_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; });
-      if (it != list.end()) list.erase(it);  // frees b
+      if (it != list.end()) {
+        graveyard_.push_back(std::move(*it));
+        list.erase(it);
+      }
     }
     std::vector<SceneObject*> os;
     os.swap(pendingObjects_);
@@ -194,8 +194,13 @@ bool Scene::ApplyDestroys() {
 void Scene::Compact() {
   if (!dirty_) return;
   dirty_ = false;
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-  startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());
+  // Forget destroyed behaviours before anything is freed, so no address can be reused meanwhile.
+  std::sort(dead_.begin(), dead_.end());
+  auto gone = [this](Behaviour* b) { return !b || std::binary_search(dead_.begin(), dead_.end(), b); };
+  for (auto* list : {&behaviours_, &startQueue_, &updateList_, &lateList_})
+    list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+  dead_.clear();
+  graveyard_.clear();
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->alive(); }),
                  objects_.end());
 }
@@ -227,35 +232,46 @@ void Scene::RunStarts() {
     b->startQueued_ = false;
     if (!b->activeAndEnabled_) continue;  // queued again when next enabled
     b->started_ = true;
+    updateList_.push_back(b);
+    lateList_.push_back(b);
     Call(b, "Start", [b] { b->Start(); });
   }
 }
 
+// Index loops: behaviours started meanwhile are appended; ones that turn out not to use the
+// phase (their base version ran) are dropped after the loop, keeping the order of the rest.
 void Scene::RunUpdates() {
-  // Index loop: behaviours added during the loop are appended and wait for their Start.
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->activeAndEnabled_) {
-      try {
-        b->Update();
-      } catch (const std::exception& e) {
-        Log::Error(std::string(e.what()) + " (in Update of " + b->gameObject()->name + ")");
-      }
+  bool drop = false;
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Behaviour* b = updateList_[i];
+    if (!b->activeAndEnabled_) continue;  // destroyed ones leave the list before they are freed
+    try {
+      b->Update();
+    } catch (const std::exception& e) {
+      Log::Error(std::string(e.what()) + " (in Update of " + b->name() + ")");
     }
+    drop |= b->noUpdate_;
   }
+  if (drop)
+    updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(), [](Behaviour* b) { return b->noUpdate_; }),
+                      updateList_.end());
 }
 
 void Scene::RunLateUpdates() {
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->activeAndEnabled_) {
-      try {
-        b->LateUpdate();
-      } catch (const std::exception& e) {
-        Log::Error(std::string(e.what()) + " (in LateUpdate of " + b->gameObject()->name + ")");
-      }
+  bool drop = false;
+  for (size_t i = 0; i < lateList_.size(); ++i) {
+    Behaviour* b = lateList_[i];
+    if (!b->activeAndEnabled_) continue;
+    try {
+      b->LateUpdate();
+    } catch (const std::exception& e) {
+      Log::Error(std::string(e.what()) + " (in LateUpdate of " + b->name() + ")");
     }
+    drop |= b->noLateUpdate_;
   }
+  if (drop)
+    lateList_.erase(std::remove_if(lateList_.begin(), lateList_.end(), [](Behaviour* b) { return b->noLateUpdate_; }),
+                    lateList_.end());
 }
 
 void Scene::ForEachActive(const std::function<void(Behaviour*)>& f) {

@@ -75,8 +75,13 @@ class Scene {
   bool live_;
   uint64_t nextIndex_ = 0;
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Behaviour*> behaviours_;  // live scene only; null slots compacted after destroys
+  std::vector<Behaviour*> behaviours_;  // live scene only, in attach order
   std::vector<Behaviour*> startQueue_;
+  // Started behaviours that use the phase; ones whose base Update/LateUpdate ran drop out.
+  std::vector<Behaviour*> updateList_;
+  std::vector<Behaviour*> lateList_;
+  std::vector<Behaviour*> dead_;                         // destroyed since the last Compact
+  std::vector<std::unique_ptr<Behaviour>> graveyard_;    // freed after the lists forget them
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Behaviour*> pendingBehaviours_;
   bool dirty_ = false;

@@ -1,0 +1,77 @@
+// Engine frame cost: 1,000 objects with one behaviour each, against a plain loop of 1,000 virtual
+// calls measured in the same run; and the copy of a 20-object template with references.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/Engine.h"
+
+using namespace cm;
+
+namespace {
+struct Spin : BehaviourT<Spin> {
+  float angle = 0;
+  void Update() override { angle += 1.0f; }
+};
+
+struct Linked : BehaviourT<Linked> {
+  Ref<SceneObject> next;
+  Ref<Transform> root;
+  float value = 0;
+};
+
+struct Base {
+  virtual ~Base() = default;
+  virtual void Update() = 0;
+};
+struct Impl : Base {
+  float angle = 0;
+  void Update() override { angle += 1.0f; }
+};
+
+void BM_EngineFrame1000Behaviours(benchmark::State& state) {
+  Engine engine;
+  for (int i = 0; i < 1000; ++i) SceneObject::Create("o")->AddComponent<Spin>();
+  engine.Frame(1.0f / 60);
+  for (auto _ : state) engine.Frame(1.0f / 60);
+}
+BENCHMARK(BM_EngineFrame1000Behaviours);
+
+void BM_EngineFrameEmpty(benchmark::State& state) {
+  Engine engine;
+  for (auto _ : state) engine.Frame(1.0f / 60);
+}
+BENCHMARK(BM_EngineFrameEmpty);
+
+void BM_PlainVirtualCalls1000(benchmark::State& state) {
+  std::vector<std::unique_ptr<Base>> v;
+  for (int i = 0; i < 1000; ++i) v.push_back(std::make_unique<Impl>());
+  for (auto _ : state) {
+    for (auto& b : v) b->Update();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlainVirtualCalls1000);
+
+void BM_CopyTemplate20Objects(benchmark::State& state) {
+  Engine engine;
+  SceneObject* root = engine.templates().Create("gate");
+  SceneObject* prev = root;
+  for (int i = 1; i < 20; ++i) {
+    SceneObject* o = engine.templates().Create("part", (i % 3 ? prev : root)->transform());
+    Linked* l = o->AddComponent<Linked>();
+    l->next = prev;
+    l->root = root->transform();
+    prev = o;
+  }
+  SceneObject* holder = SceneObject::Create("holder");
+  for (auto _ : state) {
+    SceneObject* c = SceneObject::Instantiate(root, holder->transform());
+    benchmark::DoNotOptimize(c);
+    SceneObject::Destroy(c);
+    engine.Frame(1.0f / 60);
+  }
+}
+BENCHMARK(BM_CopyTemplate20Objects);
+}  // namespace
