@@ -30,7 +30,7 @@ struct Pool {
   // Chunks live as long as the program: behaviours may outlive any owner of the pool.
 };
 
-Pool& ThePool() {
+[[maybe_unused]] Pool& ThePool() {
   static Pool* p = new Pool;
   return *p;
 }

@@ -23,7 +23,7 @@ enum class KeyCode {
 };
 
 struct InputEvent {
-  enum class Type { PointerMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Text } type;
+  enum class Type { PointerMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Text } type = Type::PointerMove;
   Vector2 position;  ///< pointer position for moves and buttons
   int button = 0;    ///< 0 primary, 1 secondary, 2 middle
   Vector2 delta;     ///< wheel
@@ -51,21 +51,21 @@ class Input {
 
   // Injection (backends, tests, autopilot).
   static void Queue(const InputEvent& e) { queue_.push_back(e); }
-  static void QueuePointerMove(Vector2 p) { Queue({InputEvent::Type::PointerMove, p}); }
-  static void QueuePointerDown(Vector2 p, int button = 0) { Queue({InputEvent::Type::ButtonDown, p, button}); }
-  static void QueuePointerUp(Vector2 p, int button = 0) { Queue({InputEvent::Type::ButtonUp, p, button}); }
+  static void QueuePointerMove(Vector2 p) { Queue(Make(InputEvent::Type::PointerMove, p)); }
+  static void QueuePointerDown(Vector2 p, int button = 0) { Queue(Make(InputEvent::Type::ButtonDown, p, button)); }
+  static void QueuePointerUp(Vector2 p, int button = 0) { Queue(Make(InputEvent::Type::ButtonUp, p, button)); }
   static void QueueKey(KeyCode k, bool down) {
-    InputEvent e{down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp};
+    InputEvent e = Make(down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp);
     e.key = k;
     Queue(e);
   }
   static void QueueText(const std::string& t) {
-    InputEvent e{InputEvent::Type::Text};
+    InputEvent e = Make(InputEvent::Type::Text);
     e.text = t;
     Queue(e);
   }
   static void QueueWheel(Vector2 d) {
-    InputEvent e{InputEvent::Type::Wheel};
+    InputEvent e = Make(InputEvent::Type::Wheel);
     e.delta = d;
     Queue(e);
   }
@@ -80,6 +80,13 @@ class Input {
   static const std::vector<InputEvent>& frameEvents() { return frameEvents_; }
 
  private:
+  static InputEvent Make(InputEvent::Type t, Vector2 p = {}, int button = 0) {
+    InputEvent e;
+    e.type = t;
+    e.position = p;
+    e.button = button;
+    return e;
+  }
   static bool valid(int b) { return b >= 0 && b < kButtons; }
   static size_t idx(KeyCode k) { return static_cast<size_t>(k); }
   static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
