@@ -1,0 +1,16 @@
+// BuildingDetect: destroys every object named `bld` that enters its trigger.
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+
+namespace cm {
+
+class BuildingDetect : public BehaviourT<BuildingDetect> {
+ public:
+  std::string bld = "bld";
+  void OnTriggerEnter(Collider* other) override;
+};
+
+}  // namespace cm

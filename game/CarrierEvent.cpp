@@ -1,0 +1,9 @@
+#include "game/CarrierEvent.h"
+
+#include "game/GameController.h"
+
+namespace cm {
+
+void CarrierEvent::EventReached() { GameController::gc->EventReached(gameObject()); }
+
+}  // namespace cm

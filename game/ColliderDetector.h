@@ -1,0 +1,14 @@
+// ColliderDetector: on the main object; a trigger contact with anything tagged "Portal" (a gate
+// wall) fails the run.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace cm {
+
+class ColliderDetector : public BehaviourT<ColliderDetector> {
+ public:
+  void OnTriggerEnter(Collider* other) override;
+};
+
+}  // namespace cm

@@ -1,0 +1,211 @@
+// GameController: the one game controller. It reads the level table, builds levels, runs the
+// level lifecycle (prepare, start, continue, end), owns the level's scene objects (main object,
+// back object, lane, ghost, gate carriers and copies, level elements) and scores the gates.
+//
+// Shared state lives in its statics (and those of Vars); everything else belongs to the level
+// in progress. Other behaviours reach it only through GameController::gc.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+
+namespace cm {
+
+class Text;
+class PassMark;
+class EditorController;
+class Renderer;
+
+class GameController : public BehaviourT<GameController> {
+ public:
+  /// Level number -> level line. Shared by pointer so the editor can hand over its own table.
+  using LevelTable = std::map<int, std::string>;
+
+  /// One cell of a level line read against the element table.
+  struct LevelCell {
+    std::string code;          ///< element code, e.g. "V", "TL"
+    std::string templateName;  ///< "3dElement_V", "CurveNull_TL", ...
+    Vector3 position;          ///< world position on the element grid, shift included
+    float yaw = 0;             ///< degrees about the vertical axis
+    std::string gateText;      ///< "" or "S": no gate; otherwise the gate template's name
+    bool hasSeparator = true;  ///< false when the cell had no "_" (writers never produce that)
+  };
+
+  /// Settable float statics that read like fields (GameController::TotalScore = 0).
+  class TotalScoreProperty {
+   public:
+    operator float() const { return totalScore; }
+    TotalScoreProperty& operator=(float v) {
+      totalScore = v;
+      return *this;
+    }
+  };
+
+  // --- statics, in declared order ------------------------------------------------------------
+  static inline float maxScore = 300;
+  static inline float precision = 0.8f;
+  /// Volume of the kept piece after the last cut; 0.3 until the first cut of the app's life.
+  static inline float mainObjMass = 0.3f;
+  /// Index in Portals of the next gate; the number of gates passed in this run.
+  static inline int gate = 0;
+  static inline TotalScoreProperty TotalScore;
+  static inline GameController* gc = nullptr;
+  static inline std::shared_ptr<LevelTable> levels = std::make_shared<LevelTable>();
+
+  // --- instance fields, in declared order (scene: set by the scene, never by code) -----------
+  bool tutorialActive = false;
+  int maxlevelfromdefault = 0;
+  std::vector<float> scores;
+  float levelweight = 0;
+  Ref<Transform> backObjAnchor;
+  std::shared_ptr<Material> BackObjMat;  ///< scene
+  Ref<SceneObject> mover;                ///< scene; bears MainObjMovement
+  Ref<SceneObject> environment;          ///< scene; parent of the level elements
+  Ref<SceneObject> Carrier;              ///< scene template: the gate carrier
+  Ref<SceneObject> LaneParentObj;        ///< scene template: the lane
+  Ref<SceneObject> LaneParent;
+  Ref<SceneObject> carrierobj;
+  Ref<SceneObject> MainObjPrefab;  ///< scene template: the block
+  Ref<SceneObject> startObj;       ///< scene; its child "Point" starts every path order
+  Ref<SceneObject> mainObj;
+  Ref<SceneObject> backObject;
+  Ref<SceneObject> rewardPrefab;    ///< scene template: crown or plus pickup
+  Ref<SceneObject> boxCrownPrefab;  ///< scene template: the crown box
+  Ref<Transform> mainObjParent;     ///< scene; animator with "Final", "End", "Collect", "Crown"
+  std::vector<Ref<SceneObject>> Portals;
+  std::vector<Ref<SceneObject>> fordelete;
+  std::vector<Ref<SceneObject>> pathobj;
+  Ref<Text> InfoText;                  ///< scene; the weight display
+  std::shared_ptr<Material> dissolve;  ///< scene; float "_Amount"
+  Ref<PassMark> passMark;              ///< scene; the gate sign
+  Ref<SceneObject> TestGlowObj;        ///< scene
+  Ref<SceneObject> final3dObject;      ///< scene
+  // Handed over by the scene; no game logic reads them.
+  Ref<SceneObject> SlicedObjectsNull, Projektor, NewMeshObj, WireObject;
+  Ref<EditorController> ec;
+  int lvlobj = 0;
+  bool environmentcreated = false;
+
+  GameController() = default;
+  GameController(const GameController&) = default;
+
+  // --- engine calls -----------------------------------------------------------------------------
+  void Setup() override;
+  void Start() override;
+  void Update() override;
+
+  // --- level table ------------------------------------------------------------------------------
+  void ReadData();
+  void ProcessGameDataFromString(const std::string& mapText);
+  /// Splits a table text into its lines (line feeds only; a leading byte-order mark is skipped).
+  static std::shared_ptr<LevelTable> ParseLevelTable(const std::string& mapText);
+  /// Reads cell `index` of a level line; nothing when the code is not an element code.
+  static std::optional<LevelCell> ReadCell(int index, const std::string& cell);
+  /// Problems of one level line (carriage return, unknown codes, a code without "_"), each
+  /// naming the line and the cell; the level still builds, skipping what it cannot read.
+  static std::vector<std::string> CheckLevelLine(int level, const std::string& line);
+  /// The level number the level build takes: currentLevel, or 0 beyond the table.
+  int LevelToBuild() const;
+  /// The line the level build takes for the current level.
+  std::string CurrentLevelLine() const;
+  /// The level table file reader of the editor, when one is installed: it returns the editor's
+  /// own table, which the game then shares. Without it the game reads the file itself.
+  static inline std::function<std::shared_ptr<LevelTable>()> loadCustomData;
+
+  // --- lifecycle --------------------------------------------------------------------------------
+  void JustPlay();
+  void PlayWithTap();
+  void StartGame();
+  void ContinueGame();
+  void StartGameOld();
+  void EndLevel();
+  void ResetAnimator();
+  void StopTutorial();
+  void EventReached(SceneObject* obj);
+
+  // --- main object and lane ---------------------------------------------------------------------
+  void MakeNewMainObject();
+  void CreateLaneParent(std::shared_ptr<Mesh> mesh = nullptr);
+  void CreateLaneParent(Mesh* mesh);
+  void MakeDropObject();
+
+  // --- gates ------------------------------------------------------------------------------------
+  void CreatePortal(SceneObject* go, const std::string& type);
+  void SortPortals();
+  void RotatePortals();
+  void CreateDetectionObject();
+  void DetectedCollision();
+  void PassSucess(float score);
+  /// 300 above 300, 1 below 200, unchanged in between.
+  static float ClampGateScore(float score);
+
+  // --- scoring and rewards ----------------------------------------------------------------------
+  void GrowMainObject(float pPoints, int pIndex, bool isCrown);
+  float CalculateFinalScore();
+  void TestGlow();
+  void CreatePlusSign(float pScore);
+  /// Grants the reward of a watched rewarded video.
+  static void RewardVideoEnd(const std::string& adName);
+
+  // --- routines ---------------------------------------------------------------------------------
+  Routine Create3DEnvironment();
+  Routine cLateCall();
+  /// The late call of build number `build`; it stops when a newer build has started.
+  Routine cLateCall(int build);
+  Routine TutorialC();
+  Routine PassSucessC(float score);
+  Routine CreateRewards();
+  Routine GrowMainObjectC();
+  Routine GrowWithCrown(int pIndex);
+  Routine BoxGlowGold(Renderer* renderer);
+
+  // --- read-only views of private state (tests, presentation) -----------------------------------
+  bool showweightOn() const { return showweight; }
+  float tempweightNow() const { return tempweight; }
+  int crownsCollected() const { return crownCollected; }
+  int crownsPlaced() const { return noOfCrowns; }
+  SceneObject* ghost() const { return detectionObject.get(); }
+  int ghostCount() const { return ghostObjcount; }
+  SceneObject* dropObject() const { return finalGameObjectOld.get(); }
+  /// The path follower's current path order, as transforms.
+  std::vector<Transform*> PathOrder() const;
+
+  /// App-event reporting; the services layer installs it (Analytics::LogEvent when unset).
+  static inline std::function<void(const std::string&)> logAppEvent;
+
+ private:
+  void SetWeightText(float volume);
+  void ShowInfoText(bool on);
+  void PlaceMoverAtStart();
+  void DestroySliceables();
+
+  static inline float totalScore = 0;
+
+  bool showweight = false;
+  float tempweight = 0;
+  float t = 0;
+  bool drawDebugLines = true;
+  int crownCollected = 0;
+  std::string strEmission = "_EmissionColor";
+  Ref<SceneObject> finalGameObjectOld;
+  int noOfCrowns = 0;
+  Ref<SceneObject> detectionObject;
+  int ghostObjcount = 0;
+  int buildGeneration_ = 0;
+  bool levelEnded_ = false;
+  friend class TotalScoreProperty;
+};
+
+}  // namespace cm

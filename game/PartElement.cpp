@@ -1,0 +1,39 @@
+#include "game/PartElement.h"
+
+#include "game/GameController.h"
+#include "platform/Collider.h"
+#include "platform/MeshFilter.h"
+
+#if __has_include("slicing/VolumeCalculation.h")
+#include "slicing/VolumeCalculation.h"
+#define CM_HAS_VOLUME 1
+#endif
+
+namespace cm {
+
+void PartElement::Start() {
+#ifdef CM_HAS_VOLUME
+  if (myMesh)
+    if (MeshFilter* mf = myMesh->GetComponent<MeshFilter>(); mf && mf->sharedMesh)
+      myMass = VolumeCalculation::Calc(*mf->sharedMesh);
+#endif
+}
+
+void PartElement::OnTriggerEnter(Collider* other) {
+  if (other && other->gameObject()->layer == kMainObjectLayer) ++passCount;
+}
+
+void PartElement::Update() {
+  if (!checkingPass && passCount >= 2) CalcluateDifference();
+}
+
+float PartElement::GateScore(float blockVolume, float holeVolume) {
+  return GameController::maxScore * blockVolume / (holeVolume * GameController::precision);
+}
+
+void PartElement::CalcluateDifference() {
+  checkingPass = true;
+  controller->PassSucess(GateScore(GameController::mainObjMass, myMass));
+}
+
+}  // namespace cm
