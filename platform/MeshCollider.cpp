@@ -1,6 +1,7 @@
 #include "platform/MeshCollider.h"
 
 #include "platform/MeshFilter.h"
+#include "platform/SceneObject.h"
 
 namespace cm {
 

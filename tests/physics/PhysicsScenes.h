@@ -1,0 +1,82 @@
+// Small physics scenes shared by the physics tests and bench_physics: a wall with a square hole
+// (a non-convex mesh collider), a convex block that sweeps through it, gate triggers.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/BoxCollider.h"
+#include "platform/Engine.h"
+#include "platform/Mesh.h"
+#include "platform/MeshCollider.h"
+#include "platform/SceneObject.h"
+
+namespace cm::scenes {
+
+/// A closed box mesh, 8 corners and 12 triangles.
+inline void AddBox(Mesh& m, Vector3 center, Vector3 size) {
+  Vector3 h = size * 0.5f;
+  int base = m.vertexCount();
+  for (int i = 0; i < 8; ++i)
+    m.vertices.push_back(center + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z));
+  static const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                   {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+  for (auto& f : faces)
+    for (int k : f) m.triangles.push_back(base + k);
+  m.RecalculateBounds();
+}
+
+inline std::shared_ptr<Mesh> BoxMesh(Vector3 size) {
+  auto m = std::make_shared<Mesh>();
+  AddBox(*m, Vector3(), size);
+  return m;
+}
+
+/// A wall in the x-y plane, `thickness` deep along z, with a centred square hole of side `hole`.
+inline std::shared_ptr<Mesh> WallWithHole(float outer, float hole, float thickness) {
+  auto m = std::make_shared<Mesh>();
+  float band = (outer - hole) * 0.5f;
+  float mid = (hole + band) * 0.5f;
+  AddBox(*m, Vector3(0, mid, 0), Vector3(outer, band, thickness));    // top
+  AddBox(*m, Vector3(0, -mid, 0), Vector3(outer, band, thickness));   // bottom
+  AddBox(*m, Vector3(-mid, 0, 0), Vector3(band, hole, thickness));    // left
+  AddBox(*m, Vector3(mid, 0, 0), Vector3(band, hole, thickness));     // right
+  return m;
+}
+
+inline constexpr float kHole = 1.2f;
+
+/// The wall (tagged "Portal") at the origin, as a static non-convex mesh collider.
+inline SceneObject* MakeWall(Scene& s, Vector3 at = Vector3()) {
+  SceneObject* w = s.Create("Wall");
+  w->tag = "Portal";
+  w->transform()->setPosition(at);
+  auto* mc = w->AddComponent<MeshCollider>();
+  mc->sharedMesh = WallWithHole(4.0f, kHole, 0.5f);
+  return w;
+}
+
+/// A cube of side `side` as a convex trigger hull, on layer 11, like the cut block.
+inline SceneObject* MakeBlock(Scene& s, float side, Vector3 at) {
+  SceneObject* b = s.Create("Block");
+  b->layer = 11;
+  b->transform()->setPosition(at);
+  auto* mc = b->AddComponent<MeshCollider>();
+  mc->sharedMesh = BoxMesh(Vector3::one() * side);
+  mc->convex = true;
+  mc->isTrigger = true;
+  return b;
+}
+
+/// A trigger box across the hole's opening, as a gate part's pass detector.
+inline SceneObject* MakeGateTrigger(Scene& s, Vector3 at, const std::string& name = "Gate") {
+  SceneObject* g = s.Create(name);
+  g->transform()->setPosition(at);
+  auto* bc = g->AddComponent<BoxCollider>();
+  bc->size = Vector3(kHole, kHole, 0.2f);
+  bc->isTrigger = true;
+  return g;
+}
+
+}  // namespace cm::scenes
