@@ -1,0 +1,72 @@
+#include "services/AdManager.h"
+
+#include "game/GameController.h"
+#include "game/Vars.h"
+#include "platform/Button.h"
+#include "platform/Log.h"
+#include "services/ServicesConfig.h"
+
+namespace cm {
+
+AdManager::AdManager() : gameId(ServicesConfig::adGameId()) {}
+
+// A copy is a new button: it registers on its own first enabling.
+AdManager::AdManager(const AdManager& o)
+    : BehaviourT(o),
+      AdService::Listener(),
+      gameId(o.gameId),
+      myButton(o.myButton),
+      mySurfacingId(o.mySurfacingId),
+      videoName(o.videoName),
+      firestSetup(true) {}
+
+void AdManager::OnEnable() {
+  if (videoName == VideoName::doubleDiamonds)
+    mySurfacingId = Vars::videoDoubleDiamonds;
+  else if (videoName == VideoName::skipVideo)
+    mySurfacingId = Vars::videoSkipLevel;
+  myButton = GetComponent<Button>();
+  AdService& ads = AdService::Get();
+  myButton->interactable = ads.IsReady(mySurfacingId);
+  if (firestSetup) {
+    firestSetup = false;
+    ads.AddListener(this);
+    registeredWith_ = &ads;
+    ads.Initialize(gameId, ServicesConfig::adTestMode());
+  }
+}
+
+void AdManager::OnDestroy() {
+  // The service keeps plain pointers to its listeners.
+  if (registeredWith_ == &AdService::Get()) registeredWith_->RemoveListener(this);
+  registeredWith_ = nullptr;
+}
+
+void AdManager::ShowRewardedVideo() { AdService::Get().Show(mySurfacingId); }
+
+void AdManager::OnAdReady(const std::string& placement) {
+  if (placement == mySurfacingId && myButton) myButton->interactable = true;
+}
+
+void AdManager::OnAdError(const std::string& message) { Log::Error(message); }
+
+void AdManager::OnAdStart(const std::string& /*placement*/) { Log::Info("VIDEO STARTED, YOU CAN LOAD STUF IN BACKGROUND"); }
+
+void AdManager::OnAdFinish(const std::string& placement, AdService::ShowResult result) {
+  switch (result) {
+    case AdService::ShowResult::Failed:
+      Log::Warning("The ad did not finish due to an error.");
+      break;
+    case AdService::ShowResult::Skipped:
+      Log::Info("VIDEO SKIPPED");
+      break;
+    case AdService::ShowResult::Finished:
+      if (placement == mySurfacingId) {
+        Log::Info("SUCCES " + placement);
+        GameController::RewardVideoEnd(mySurfacingId);
+      }
+      break;
+  }
+}
+
+}  // namespace cm

@@ -1,0 +1,31 @@
+#include "services/Analytics.h"
+
+#include "game/GameController.h"
+#include "platform/SceneObject.h"
+#include "platform/services/AppEventsService.h"
+#include "platform/services/AttributionAgent.h"
+#include "platform/services/AttributionService.h"
+
+namespace cm {
+
+void Analytics::StartAppEvents() {
+  if (!GameController::logAppEvent) GameController::logAppEvent = [](const std::string& name) { LogEvent(name); };
+  AppEventsService& events = AppEventsService::Get();
+  if (events.IsInitialized()) {
+    events.ActivateApp();
+  } else {
+    events.Init([] { AppEventsService::Get().ActivateApp(); });
+  }
+}
+
+void Analytics::StartAttribution(const std::string& appToken) {
+  AttributionService::Config config(appToken, AttributionService::Environment::Production, true);
+  config.setLogLevel(AttributionService::LogLevel::Info);
+  config.setSendInBackground(true);
+  SceneObject::Create("Attribution")->AddComponent<AttributionAgent>();
+  AttributionService::Get().Start(config);
+}
+
+void Analytics::LogEvent(const std::string& name) { AppEventsService::Get().LogAppEvent(name); }
+
+}  // namespace cm

@@ -1,0 +1,43 @@
+#include "services/Screenshotter.h"
+
+#include <cstdio>
+
+#include "platform/Camera.h"
+#include "platform/ImageConversion.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/RenderTexture.h"
+#include "platform/Storage.h"
+
+namespace cm {
+
+std::string Screenshotter::FileName(int n) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04d", n);
+  return std::string("Assets/Resources/screenshot") + digits + ".png";
+}
+
+void Screenshotter::Update() {
+  if (Input::GetKeyDown(KeyCode::S)) TakeScreenshot();
+}
+
+void Screenshotter::TakeScreenshot() {
+  Camera* camera = Camera::main();
+  std::shared_ptr<RenderTexture> previous;
+  if (camera) {
+    previous = camera->targetTexture;
+    camera->targetTexture = renderTexture;
+  }
+  // The renderer fills the target; headless it reads back blank.
+  std::shared_ptr<Texture2D> picture = renderTexture->ReadPixels();
+  picture->Apply();
+  const std::string path = FileName(counter);
+  std::string error;
+  if (!Storage::WriteAllBytes(path, ImageConversion::EncodeToPNG(*picture), &error))
+    Log::Error("Screenshot not written: " + error);
+  ++counter;
+  if (camera) camera->targetTexture = previous;
+  Log::Info("Screenshot saved.");
+}
+
+}  // namespace cm

@@ -1,0 +1,7 @@
+#include "ui/DebugLogObjectEnable.h"
+
+namespace cm {
+
+void DebugLogObjectEnable::Setup() { statusOld = c && c->isActiveAndEnabled(); }
+
+}  // namespace cm

@@ -1,0 +1,26 @@
+#include "ui/DebugOptions.h"
+
+#include "platform/Camera.h"
+#include "platform/RenderSettings.h"
+#include "ui/UIController.h"
+
+namespace cm {
+
+void DebugOptions::ToggleOptionsPanel() { optionsPanel->SetActive(!optionsPanel->activeSelf()); }
+
+void DebugOptions::ToggleFog() {
+  fog = !fog;
+  RenderSettings::fog = fog;
+}
+
+void DebugOptions::ToggleBuildings() {
+  buildings = !buildings;
+  buildingsParent->SetActive(buildings);
+}
+
+void DebugOptions::ToggleDistances() {
+  distance = !distance;
+  UIController::uic->mainCamera->farClipPlane = distance ? 1000.0f : 150.0f;
+}
+
+}  // namespace cm

@@ -1,0 +1,147 @@
+#include "ui/FinalSceneLogic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/GameController.h"
+#include "game/Vars.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "services/Analytics.h"
+#include "ui/SoundController.h"
+#include "ui/UIController.h"
+#include "ui/UImsgsAnimation.h"
+
+namespace cm {
+
+std::string FinalSceneLogic::Format000(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", n);
+  return buf;
+}
+
+void FinalSceneLogic::Init() {
+  diamonds = 0;
+  _percentage = 0;
+  btnContineu->interactable = true;
+  objStar->SetActive(false);
+  animateFill = false;
+  Vector3 p = slider->localPosition();
+  slider->setLocalPosition({p.x, y1, p.z});
+  fillImg->fillAmount = 0;
+  txtDiamondTop->text = std::to_string(Vars::diamonds);
+  txtDiamondSlash->text = "0";
+}
+
+void FinalSceneLogic::SetFinalData(float pPercentage, int pNoOfGold) {
+  StartCoroutine(SetFinalDataC(pPercentage, pNoOfGold));
+}
+
+Routine FinalSceneLogic::SetFinalDataC(float pPercentage, int /*pNoOfGold*/) {
+  Init();
+  co_await WaitForSeconds{0.8f};
+  SoundController::sc->PlaySound(SoundController::sfall);
+  UIController::uic->ingamePanel->SetActive(false);
+  PanelFinal->SetActive(true);
+  percentage = pPercentage;
+  co_await WaitForSeconds{0.01f};
+  animateFill = true;
+  SoundController::sc->PlaySound(SoundController::sboxHit);
+  co_await WaitForSeconds{3.0f};
+  UIController::uic->btn_continue->SetActive(true);
+  UIController::uic->ShowLevel();
+}
+
+void FinalSceneLogic::Update() {
+  if (reset) {
+    reset = false;
+    Init();
+  }
+  if (animateFill) FillMeter();
+  if (Input::GetKeyDown(KeyCode::D)) StartCoroutine(FinalDiamondEffectC());
+}
+
+void FinalSceneLogic::FillMeter() {
+  const float k = std::clamp(Time::deltaTime() * speed, 0.0f, 1.0f);
+  bonusDiamonds = static_cast<int>(percentage * 200);
+  _percentage += (percentage - _percentage) * k;
+  diamonds += (static_cast<float>(bonusDiamonds) - diamonds) * k;
+  fillImg->fillAmount += (percentage - fillImg->fillAmount) * k;
+  const float goal = y1 + percentage * (y2 - y1);
+  Vector3 p = slider->localPosition();
+  slider->setLocalPosition(Vector3::Lerp(p, {p.x, goal, p.z}, k));
+  txtDiamondSlash->text = Format000(static_cast<int>(diamonds));
+  if (percentage - _percentage < 0.001f) {
+    animateFill = false;
+    fillImg->fillAmount = percentage;
+    p = slider->localPosition();
+    slider->setLocalPosition({p.x, goal, p.z});
+    uiAnim->ShowMessage(7, nullptr);
+    txtDiamondSlash->text = Format000(bonusDiamonds);
+    if (bonusDiamonds >= 199) {
+      objStar->SetActive(true);
+      SoundController::sc->PlaySound(SoundController::sstar);
+    }
+  }
+}
+
+void FinalSceneLogic::Continue() { StartCoroutine(ContinueC()); }
+
+Routine FinalSceneLogic::ContinueC() {
+  btnContineu->gameObject()->SetActive(false);
+  btnDouble->gameObject()->SetActive(false);
+  btnContineu->interactable = false;
+  btnDouble->interactable = false;
+  StartCoroutine(FinalDiamondEffectC());
+  Vars::diamonds += bonusDiamonds;
+  co_await WaitForSeconds{1.5f};
+  UIController& ui = *UIController::uic;
+  ui.btn_continue->SetActive(false);
+  GameController::gc->PlayWithTap();
+  GameController::gc->final3dObject->SetActive(false);
+  GameController::gc->mainObj->SetActive(true);
+  ui.mainCamera->gameObject()->SetActive(true);
+  if (Animator* anim = ui.mainCamera->GetComponent<Animator>()) anim->setEnabled(false);
+  ui.mainCamera->transform()->setPosition(ui.mainCamOldPosition);
+  Analytics::LogEvent(Analytics::LevelComplete);
+  co_await NextFrame{};
+}
+
+void FinalSceneLogic::BonusDiamondsDouble() { StartCoroutine(BonusDiamondsDoubleC()); }
+
+Routine FinalSceneLogic::BonusDiamondsDoubleC() {
+  bonusDiamonds *= 2;
+  txtDiamondSlash->text = Format000(bonusDiamonds);
+  Log::Info("<color=green>Double DDD</color>");
+  StartCoroutine(ContinueC());
+  co_await NextFrame{};
+}
+
+Routine FinalSceneLogic::FinalDiamondEffectC() {
+  float time = 0;
+  const float duration = 0.6f;
+  diamondFinal->gameObject()->SetActive(true);
+  diamondFinal->transform()->setPosition(objDiamondMid->transform()->position());
+  while (time < duration) {
+    Vector3 mid = objDiamondMid->transform()->position();
+    Vector3 top = objDiamondTop->transform()->position();
+    Vector3 aim = top - Vector3::right() * 6.0f * (duration - time);
+    diamondFinal->transform()->setPosition(mid + (aim - mid) * std::clamp(time / duration, 0.0f, 1.0f));
+    time += Time::deltaTime();
+    co_await EndOfFrame{};
+  }
+  diamondFinal->transform()->setPosition(objDiamondTop->transform()->position());
+  txtDiamondTop->text = std::to_string(Vars::diamonds);
+  co_await WaitForSeconds{0.5f};
+  diamondFinal->gameObject()->SetActive(false);
+}
+
+}  // namespace cm

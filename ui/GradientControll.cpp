@@ -1,0 +1,34 @@
+#include "ui/GradientControll.h"
+
+#include <cmath>
+
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Sprite.h"
+#include "platform/Texture2D.h"
+#include "platform/Time.h"
+
+namespace cm {
+
+void GradientControll::SetGradient(int index, bool change) {
+  constexpr int kRows = 6;
+  auto texture = Texture2D::Create(1, kRows);
+  Color p[kRows];
+  const Gradient2D& pair = colors.at(index);
+  for (int k = 0; k < kRows; ++k) p[k] = gradientMap.at(k) != 0 ? pair.color2 : pair.color1;
+  if (change) {
+    f = std::fabs(std::sin(Time::realtimeSinceStartup()));
+    for (int k = 0; k < 3; ++k) p[k] = p[k] * f;
+  }
+  for (int k = 0; k < kRows; ++k) texture->SetPixel(0, kRows - 1 - k, p[k]);
+  texture->Apply();
+  // Texture2D samples clamped at its edges.
+  bgMain->sprite = Sprite::Create(texture, Rect{0, 0, 1, kRows}, Vector2(0, 0));
+}
+
+void GradientControll::Update() {
+  if (Input::GetKeyDown(KeyCode::T)) SetGradient(sellectedGradient, false);
+  if (Input::GetKey(KeyCode::O)) SetGradient(sellectedGradient, true);
+}
+
+}  // namespace cm

@@ -1,0 +1,25 @@
+#include "ui/ImageWithDebug.h"
+
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/Transform.h"
+
+namespace cm {
+
+int ImageWithDebug::ParentIndex() const {
+  Transform* parent = transform()->parent();
+  return parent ? parent->GetSiblingIndex() : 0;
+}
+
+void ImageWithDebug::OnEnable() {
+  Image::OnEnable();
+  Log::Info("Enabled " + std::to_string(ParentIndex()));
+}
+
+void ImageWithDebug::OnDisable() {
+  Image::OnDisable();
+  Log::Info("Disabled " + std::to_string(ParentIndex()));
+}
+
+}  // namespace cm

@@ -1,0 +1,20 @@
+#include "ui/LateDestroy.h"
+
+#include "platform/MeshRenderer.h"
+#include "platform/Rigidbody.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+
+namespace cm {
+
+void LateDestroy::Start() {
+  if (auto* renderer = GetComponent<Renderer>()) renderer->material()->setColor(Color(1, 0, 0, 1));
+  gameObject()->AddComponent<Rigidbody>();
+}
+
+void LateDestroy::Update() {
+  t += Time::deltaTime();
+  if (t > duration) SceneObject::Destroy(gameObject());
+}
+
+}  // namespace cm

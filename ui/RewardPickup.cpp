@@ -1,0 +1,51 @@
+#include "ui/RewardPickup.h"
+
+#include <string>
+
+#include "game/GameController.h"
+#include "platform/Collision.h"
+#include "platform/Log.h"
+#include "platform/SpriteRenderer.h"
+#include "ui/SoundController.h"
+#include "ui/UIController.h"
+#include "ui/UImsgsAnimation.h"
+
+namespace cm {
+
+void RewardPickup::Update() {
+  crownImg->color = Color(1, 1, 1, opacity);
+  plusImg->color = Color(1, 1, 1, opacity);
+}
+
+void RewardPickup::OnCollisionEnter(const Collision& collision) {
+  SceneObject* other = collision.gameObject;
+  if (!pickupStarted && other && other->layer == kMainObjectLayer) {
+    StartCoroutine(Pickup());
+  } else if (other) {
+    Log::Info(std::to_string(other->layer) + other->name);
+  }
+}
+
+Routine RewardPickup::Pickup() {
+  crown->SetActive(false);
+  plus->SetActive(false);
+  pickupStarted = true;
+  SceneObject* effect = SceneObject::Instantiate(prefPickupEffect.get());
+  effect->transform()->setPosition(transform()->position());
+  GameController::gc->GrowMainObject(points, index, isCrown);
+  UImsgsAnimation& messages = *UIController::uic->uiAnim;
+  if (isCrown) {
+    SoundController::sc->PlaySound(SoundController::scrown);
+    messages.ShowMessage(1, nullptr);
+    SceneObject::Destroy(gameObject());
+    co_return;
+  }
+  SoundController::sc->PlaySound(SoundController::splus);
+  const bool big = points > 200;
+  messages.ShowMessage(big ? 0 : 2, nullptr);
+  co_await WaitForSeconds{0.15f};
+  UIController::uic->uiAnim->ShowMessage(big ? 1 : 3, nullptr);
+  SceneObject::Destroy(gameObject());
+}
+
+}  // namespace cm

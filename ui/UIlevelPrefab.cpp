@@ -1,0 +1,35 @@
+#include "ui/UIlevelPrefab.h"
+
+#include <string>
+
+#include "platform/Image.h"
+#include "platform/Text.h"
+
+namespace cm {
+
+void UIlevelPrefab::SetLevel(int level, int state) {
+  txt->text = std::to_string(level + 1);
+  switch (state) {
+    case 0:
+      img->sprite = gray;
+      present->SetActive(false);
+      break;
+    case 1:
+      img->sprite = blue;
+      present->SetActive(false);
+      break;
+    case 2:
+      img->sprite = green;
+      present->SetActive(false);
+      break;
+    case 3:
+      img->sprite = nullptr;
+      img->color = Color(0, 0, 0, 0);
+      present->SetActive(true);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace cm

@@ -1,0 +1,77 @@
+#include "ui/UImsgsAnimation.h"
+
+#include <algorithm>
+
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/RectTransform.h"
+#include "platform/Time.h"
+#include "ui/DestroyMeTimed.h"
+#include "ui/SoundController.h"
+
+namespace cm {
+
+void UImsgsAnimation::Start() {
+  goPerfectCut->SetActive(false);
+  goGoodCut->SetActive(false);
+  goBadCut->SetActive(false);
+}
+
+void UImsgsAnimation::Update() {
+  if (Input::GetKeyDown(KeyCode::M)) ShowMessage(testInt, nullptr);
+}
+
+void UImsgsAnimation::TestShow() { ShowMessage(testInt, nullptr); }
+
+void UImsgsAnimation::ShowMessage(int id, RectTransform* rect) {
+  if (id <= 3) {
+    SceneObject* copy = SceneObject::Instantiate(prefab.get(), anchor->transform());
+    if (Image* picture = copy->GetComponentInChildren<Image>(true)) picture->sprite = msgImages.at(id);
+    if (DestroyMeTimed* timer = copy->GetComponent<DestroyMeTimed>()) timer->time = 2;
+  }
+  switch (id) {
+    case 4:
+      StartCoroutine(PerfectCutC(rect));
+      break;
+    case 5:
+      goGoodCut->SetActive(true);
+      break;
+    case 6:
+      goBadCut->SetActive(true);
+      break;
+    case 7:
+      finalSlash->SetActive(true);
+      finalAd->SetActive(true);
+      break;
+    default:
+      break;
+  }
+}
+
+Routine UImsgsAnimation::PerfectCutC(Ref<RectTransform> rect) {
+  if (!rect) rect = testRect;
+  goPerfectCut->SetActive(true);
+  co_await WaitForSeconds{0.25f};
+  SoundController::sc->PlaySound(SoundController::sperfectf);
+  co_await WaitForSeconds{0.8f};
+  SceneObject* copy = SceneObject::Instantiate(goCrownImg.get(), goCrownImg->transform()->parent());
+  RectTransform* flying = RectTransform::Of(copy);
+  flying->SetParent(rect.get(), true);
+  Ref<RectTransform> flyingRef = flying;
+  if (Image* picture = copy->GetComponent<Image>()) picture->setEnabled(true);
+  float timer = 1;
+  for (;;) {
+    const float dt = Time::deltaTime();
+    flyingRef->pivot = flyingRef->pivot + (Vector2(0.5f, 0.5f) - flyingRef->pivot) * std::clamp(dt, 0.0f, 1.0f);
+    flyingRef->offsetMin = flyingRef->offsetMin - flyingRef->offsetMin * (dt * 20);
+    flyingRef->offsetMax = flyingRef->offsetMax - flyingRef->offsetMax * (dt * 20);
+    timer -= dt;
+    co_await EndOfFrame{};
+    if (timer > 0) continue;
+    SceneObject::Destroy(flyingRef->gameObject());
+    if (Image* slot = rect->GetComponent<Image>()) slot->setEnabled(true);
+    co_return;
+  }
+}
+
+}  // namespace cm

@@ -1,0 +1,20 @@
+#include "ui/floatSineAnim.h"
+
+#include <cmath>
+
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+namespace cm {
+
+void floatSineAnim::Start() {
+  startPos = transform()->position();
+  offset = Random::Range(0.0f, 1.0f) * 1000.0f;
+}
+
+void floatSineAnim::Update() {
+  transform()->setPosition({startPos.x, startPos.y + std::sin(Time::realtimeSinceStartup() + offset), startPos.z});
+}
+
+}  // namespace cm
