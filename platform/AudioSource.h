@@ -21,11 +21,14 @@ class AudioSource : public BehaviourT<AudioSource> {
   /// Plays `clip` once (as a one-shot).
   void Play();
   void Stop();
-  /// One-shots started by this source, counted (the mixer does not report per-source voices).
+  /// One-shots asked of this source, with or without an audio output (for tests).
   int playCount() const { return playCount_; }
+  /// The clip of the last one-shot asked for (null before any).
+  const std::shared_ptr<AudioClip>& lastPlayed() const { return lastPlayed_; }
 
  private:
   int playCount_ = 0;
+  std::shared_ptr<AudioClip> lastPlayed_;
 };
 
 }  // namespace cm

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/EventSystem.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -39,6 +40,11 @@ void Engine::Frame(float dt) {
   current_ = this;
   Time::BeginFrame(dt);
   Input::BeginFrame();
+  try {
+    EventSystem::Process(scene_);
+  } catch (const std::exception& e) {
+    Log::Error(std::string(e.what()) + " (in the UI pass)");
+  }
   for (EngineSystem* s : systems_) {
     try {
       s->PhysicsStep(Time::deltaTime());

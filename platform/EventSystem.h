@@ -8,7 +8,6 @@
 // does not start a swipe. A click is a press and a release over the same widget.
 #pragma once
 
-#include "platform/Ref.h"
 #include "platform/math.h"
 
 namespace cm {
@@ -28,16 +27,10 @@ class EventSystem {
   /// The topmost raycast-target graphic at `screen` (pixels), or null.
   static Graphic* RaycastTopmost(Vector2 screen);
   /// The widget holding the keyboard (a text input being edited, an open drop-down), or null.
-  static Selectable* currentSelected() { return selected_.get(); }
+  static Selectable* currentSelected();
   static void SetSelected(Selectable* s);
   /// Forgets the press and the selection (tests, scene changes).
   static void Reset();
-
- private:
-  static inline Ref<Selectable> pressed_;
-  static inline Ref<Selectable> selected_;
-  static inline bool pressTaken_ = false;
-  static inline bool overUI_ = false;
 };
 
 }  // namespace cm

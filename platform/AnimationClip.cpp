@@ -1,0 +1,38 @@
+#include "platform/AnimationClip.h"
+
+#include <algorithm>
+
+namespace cm {
+
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> k) : keys(k) {
+  std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
+float AnimationCurve::Evaluate(float t) const {
+  if (keys.empty()) return 0.0f;
+  if (t <= keys.front().time) return keys.front().value;
+  if (t >= keys.back().time) return keys.back().value;
+  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+  const Keyframe& b = *it;
+  const Keyframe& a = *(it - 1);
+  float span = b.time - a.time;
+  return span > 0 ? a.value + (b.value - a.value) * (t - a.time) / span : b.value;
+}
+
+AnimationClip& AnimationClip::SetCurve(const std::string& path, const std::string& property, AnimationCurve curve) {
+  for (auto& b : bindings_)
+    if (b.path == path && b.property == property) {
+      b.curve = std::move(curve);
+      return *this;
+    }
+  bindings_.push_back({path, property, std::move(curve)});
+  return *this;
+}
+
+float AnimationClip::length() const {
+  float l = length_;
+  for (const auto& b : bindings_) l = std::max(l, b.curve.length());
+  return l;
+}
+
+}  // namespace cm

@@ -1,0 +1,213 @@
+#include "platform/Animator.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/AnimatedFields.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+namespace cm {
+
+namespace {
+const std::string kNone;
+
+// "localPosition.x" -> (kind 0..2, axis 0..2); kind -1 for a named field.
+std::pair<int, int> ParseProperty(const std::string& p) {
+  static const std::pair<const char*, int> kinds[] = {{"localPosition.", 0}, {"localEulerAngles.", 1}, {"localScale.", 2}};
+  for (auto [prefix, kind] : kinds) {
+    std::string pre(prefix);
+    if (p.size() == pre.size() + 1 && p.compare(0, pre.size(), pre) == 0) {
+      char a = p.back();
+      if (a >= 'x' && a <= 'z') return {kind, a - 'x'};
+    }
+  }
+  return {-1, 0};
+}
+}  // namespace
+
+void Animator::AddBool(const std::string& name, bool initial) { params_[name] = {false, initial, initial}; }
+
+void Animator::AddTrigger(const std::string& name) { params_[name] = {true, false, false}; }
+
+void Animator::AddState(const std::string& name, std::shared_ptr<const AnimationClip> clip, float speed) {
+  states_.push_back({name, std::move(clip), speed});
+  if (current_ < 0) current_ = 0;
+}
+
+AnimatorTransition& Animator::AddTransition(const std::string& from, const std::string& to) {
+  transitions_.push_back({});
+  transitions_.back().from = from;
+  transitions_.back().to = to;
+  return transitions_.back();
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+  auto it = params_.find(name);
+  if (it == params_.end() || it->second.isTrigger) {
+    Log::Warning("Animator: no bool parameter \"" + name + "\" on " + (gameObject() ? gameObject()->name : ""));
+    return;
+  }
+  it->second.value = value;
+}
+
+bool Animator::GetBool(const std::string& name) const {
+  auto it = params_.find(name);
+  return it != params_.end() && !it->second.isTrigger && it->second.value;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+  auto it = params_.find(name);
+  if (it == params_.end() || !it->second.isTrigger) {
+    Log::Warning("Animator: no trigger parameter \"" + name + "\" on " + (gameObject() ? gameObject()->name : ""));
+    return;
+  }
+  it->second.value = true;
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+  auto it = params_.find(name);
+  if (it != params_.end() && it->second.isTrigger) it->second.value = false;
+}
+
+bool Animator::IsTriggerSet(const std::string& name) const {
+  auto it = params_.find(name);
+  return it != params_.end() && it->second.isTrigger && it->second.value;
+}
+
+const std::string& Animator::currentState() const {
+  return current_ >= 0 && current_ < static_cast<int>(states_.size()) ? states_[current_].name : kNone;
+}
+
+int Animator::FindState(const std::string& name) const {
+  for (size_t i = 0; i < states_.size(); ++i)
+    if (states_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Animator::Play(const std::string& state) {
+  int s = FindState(state);
+  if (s < 0) {
+    Log::Warning("Animator: no state \"" + state + "\"");
+    return;
+  }
+  current_ = s;
+  time_ = 0;
+  Apply();
+}
+
+void Animator::Rebind() {
+  for (auto& [name, p] : params_) p.value = p.initial;
+  current_ = states_.empty() ? -1 : 0;
+  time_ = 0;
+}
+
+bool Animator::Ready(const AnimatorTransition& t) const {
+  for (const auto& c : t.conditions) {
+    auto it = params_.find(c.parameter);
+    if (it == params_.end()) return false;
+    if (it->second.isTrigger ? !it->second.value : it->second.value != c.value) return false;
+  }
+  if (t.hasExitTime) {
+    const auto& clip = states_[current_].clip;
+    float len = clip ? clip->length() : 0.0f;
+    if (time_ < t.exitTime * len) return false;
+  }
+  return true;
+}
+
+void Animator::Fire(const AnimatorTransition& t) {
+  for (const auto& c : t.conditions) {
+    auto it = params_.find(c.parameter);
+    if (it != params_.end() && it->second.isTrigger) it->second.value = false;
+  }
+  current_ = FindState(t.to);
+  time_ = 0;
+}
+
+void Animator::Step(float dt) {
+  if (current_ < 0) return;
+  time_ += dt * states_[current_].speed;
+  const std::string& here = states_[current_].name;
+  const AnimatorTransition* chosen = nullptr;
+  for (const auto& t : transitions_) {
+    if (!t.from.empty() || FindState(t.to) < 0) continue;
+    // From any state to the state we are in: only a trigger may restart it.
+    if (t.to == here) {
+      bool hasTrigger = false;
+      for (const auto& c : t.conditions) {
+        auto it = params_.find(c.parameter);
+        hasTrigger |= it != params_.end() && it->second.isTrigger;
+      }
+      if (!hasTrigger) continue;
+    }
+    if (Ready(t)) {
+      chosen = &t;
+      break;
+    }
+  }
+  if (!chosen)
+    for (const auto& t : transitions_)
+      if (t.from == here && FindState(t.to) >= 0 && Ready(t)) {
+        chosen = &t;
+        break;
+      }
+  if (chosen) Fire(*chosen);
+  Apply();
+}
+
+void Animator::Apply() {
+  if (current_ < 0) return;
+  const auto& clip = states_[current_].clip;
+  if (!clip) return;
+  float len = clip->length();
+  float t = time_;
+  if (clip->loop && len > 0) t = std::fmod(t, len);
+  else if (t > len) t = len;
+
+  struct Pending {
+    Vector3 pos, euler, scale;
+    bool hasPos[3] = {}, hasEuler[3] = {}, hasScale[3] = {};
+  };
+  std::unordered_map<Transform*, Pending> writes;
+  for (const auto& b : clip->bindings()) {
+    Transform* target = b.path.empty() ? transform() : transform()->Find(b.path);
+    if (!target) continue;
+    float v = b.curve.Evaluate(t);
+    auto [kind, axis] = ParseProperty(b.property);
+    if (kind < 0) {
+      std::string field = b.property.rfind("Field.", 0) == 0 ? b.property.substr(6) : b.property;
+      for (const auto& beh : target->gameObject()->behaviours())
+        if (auto* af = dynamic_cast<AnimatedFields*>(beh.get()))
+          if (af->SetAnimatedFloat(field, v)) break;
+      continue;
+    }
+    Pending& p = writes[target];
+    if (kind == 0) p.pos[axis] = v, p.hasPos[axis] = true;
+    if (kind == 1) p.euler[axis] = v, p.hasEuler[axis] = true;
+    if (kind == 2) p.scale[axis] = v, p.hasScale[axis] = true;
+  }
+  for (auto& [tr, p] : writes) {
+    Vector3 pos = tr->localPosition(), scale = tr->localScale();
+    bool anyEuler = false;
+    for (int i = 0; i < 3; ++i) {
+      if (p.hasPos[i]) pos[i] = p.pos[i];
+      if (p.hasScale[i]) scale[i] = p.scale[i];
+      anyEuler |= p.hasEuler[i];
+    }
+    tr->setLocalPosition(pos);
+    tr->setLocalScale(scale);
+    if (anyEuler) {
+      Vector3 e = tr->localEulerAngles();
+      for (int i = 0; i < 3; ++i)
+        if (p.hasEuler[i]) e[i] = p.euler[i];
+      tr->setLocalEulerAngles(e);
+    }
+  }
+}
+
+void Animator::LateUpdate() { Step(Time::deltaTime()); }
+
+}  // namespace cm

@@ -1,0 +1,84 @@
+#include "platform/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/HorizontalLayoutGroup.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#if __has_include("platform/Screen.h")
+#include "platform/Screen.h"
+#define CM_HAVE_SCREEN 1
+#endif
+
+namespace cm {
+
+namespace {
+std::vector<Ref<Canvas>>& Registry() {
+  static std::vector<Ref<Canvas>> r;
+  return r;
+}
+}  // namespace
+
+Vector2 Canvas::screenSize() {
+#ifdef CM_HAVE_SCREEN
+  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+#else
+  return {1080.0f, 1920.0f};
+#endif
+}
+
+float Canvas::scaleFactor() const {
+  Vector2 s = screenSize();
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || s.x <= 0 || s.y <= 0) return 1.0f;
+  float lw = std::log2(s.x / referenceResolution.x);
+  float lh = std::log2(s.y / referenceResolution.y);
+  float m = Mathf::Clamp01(matchWidthOrHeight);
+  return std::exp2(lw + (lh - lw) * m);
+}
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+void Canvas::OnEnable() {
+  auto& r = Registry();
+  for (auto& c : r)
+    if (c.get() == this) return;
+  r.push_back(Ref<Canvas>(this));
+}
+
+void Canvas::OnDisable() {
+  auto& r = Registry();
+  r.erase(std::remove_if(r.begin(), r.end(), [this](const Ref<Canvas>& c) { return !c || c.get() == this; }),
+          r.end());
+}
+
+std::vector<Canvas*> Canvas::all() {
+  auto& r = Registry();
+  r.erase(std::remove_if(r.begin(), r.end(), [](const Ref<Canvas>& c) { return !c; }), r.end());
+  std::vector<Canvas*> out;
+  Scene* live = Engine::hasCurrent() ? &Engine::current().scene() : nullptr;
+  for (auto& c : r) {
+    Canvas* p = c.get();
+    if (p->isActiveAndEnabled() && (!live || p->gameObject()->scene() == live)) out.push_back(p);
+  }
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->gameObject()->creationIndex() < b->gameObject()->creationIndex();
+  });
+  return out;
+}
+
+void Canvas::ForceUpdateCanvases() {
+  for (Canvas* c : all())
+    for (HorizontalLayoutGroup* g : c->gameObject()->GetComponentsInChildren<HorizontalLayoutGroup>())
+      if (g->isActiveAndEnabled()) g->SetLayout();
+}
+
+Canvas* Canvas::Create(const std::string& name) {
+  SceneObject* o = SceneObject::Create(name);
+  o->AddComponent<RectTransform>()->Stretch();
+  return o->AddComponent<Canvas>();
+}
+
+}  // namespace cm

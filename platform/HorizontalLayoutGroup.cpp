@@ -1,0 +1,52 @@
+#include "platform/HorizontalLayoutGroup.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+
+namespace cm {
+
+void HorizontalLayoutGroup::SetLayout() {
+  RectTransform* self = GetComponent<RectTransform>();
+  if (!self) return;
+  std::vector<RectTransform*> kids;
+  for (Transform* c : transform()->children())
+    if (c->gameObject()->activeSelf())
+      if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) kids.push_back(rt);
+  if (kids.empty()) return;
+
+  Rect r = self->rect();
+  const float W = r.width - padding.left - padding.right;
+  const float H = r.height - padding.top - padding.bottom;
+  const int n = static_cast<int>(kids.size());
+  const float gaps = spacing * static_cast<float>(n - 1);
+  const float alignX = static_cast<float>(static_cast<int>(childAlignment) % 3) * 0.5f;
+  const float alignY = static_cast<float>(static_cast<int>(childAlignment) / 3) * 0.5f;
+
+  std::vector<float> w(n), h(n), slot(n);
+  float sum = 0;
+  for (int i = 0; i < n; ++i) {
+    Rect cr = kids[i]->rect();
+    w[i] = (childControlWidth && childForceExpandWidth) ? std::max(0.0f, (W - gaps) / static_cast<float>(n)) : cr.width;
+    h[i] = (childControlHeight && childForceExpandHeight) ? H : cr.height;
+    sum += w[i];
+  }
+  const float extra = childForceExpandWidth ? std::max(0.0f, W - gaps - sum) / static_cast<float>(n) : 0.0f;
+  float total = gaps;
+  for (int i = 0; i < n; ++i) total += slot[i] = w[i] + extra;
+
+  float x = padding.left + (W - total) * alignX;
+  for (int i = 0; i < n; ++i) {
+    float cx = x + (slot[i] - w[i]) * alignX;
+    float top = padding.top + (H - h[i]) * alignY;
+    RectTransform* k = kids[i];
+    k->anchorMin = k->anchorMax = {0, 1};
+    k->offsetMin = {cx, -(top + h[i])};
+    k->offsetMax = {cx + w[i], -top};
+    x += slot[i] + spacing;
+  }
+}
+
+}  // namespace cm

@@ -1,0 +1,66 @@
+#include "platform/InputField.h"
+
+#include "platform/Clipboard.h"
+#include "platform/EventSystem.h"
+#include "platform/Input.h"
+#include "platform/Text.h"
+
+namespace cm {
+
+bool InputField::Accepts(char c) const {
+  if (static_cast<unsigned char>(c) < 32 || c == 127) return false;
+  if (characterLimit > 0 && static_cast<int>(text.size()) >= characterLimit) return false;
+  switch (contentType) {
+    case ContentType::Standard:
+      return true;
+    case ContentType::IntegerNumber:
+      return (c >= '0' && c <= '9') || (c == '-' && text.empty());
+    case ContentType::DecimalNumber:
+      return (c >= '0' && c <= '9') || (c == '-' && text.empty()) || (c == '.' && text.find('.') == std::string::npos);
+  }
+  return true;
+}
+
+void InputField::ActivateInputField() { EventSystem::SetSelected(this); }
+
+void InputField::DeactivateInputField() {
+  if (EventSystem::currentSelected() == this) EventSystem::SetSelected(nullptr);
+  else OnDeselect();
+}
+
+void InputField::OnPointerClick(Vector2) { ActivateInputField(); }
+
+void InputField::OnSelect() { focused_ = true; }
+
+void InputField::OnDeselect() {
+  if (!focused_) return;
+  focused_ = false;
+  onEndEdit.Invoke(text);
+}
+
+void InputField::OnUpdateSelected() {
+  if (!focused_ || !IsInteractable()) return;
+  std::string before = text;
+  bool ctrl = Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl);
+  if (Input::GetKeyDown(KeyCode::Backspace) && !text.empty()) {
+    // Drop one UTF-8 character.
+    size_t n = text.size() - 1;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    text.erase(n);
+  }
+  if (ctrl && Input::GetKeyDown(KeyCode::V))
+    for (char c : Clipboard::current().GetText())
+      if (Accepts(c)) text += c;
+  if (ctrl && Input::GetKeyDown(KeyCode::C)) Clipboard::current().SetText(text);
+  for (char c : Input::inputString())
+    if (static_cast<unsigned char>(c) >= 0x80 ? contentType == ContentType::Standard : Accepts(c)) text += c;
+  if (text != before) onValueChanged.Invoke(text);
+  if (Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
+}
+
+void InputField::LateUpdate() {
+  if (Text* t = textComponent.get())
+    if (t->text != text) t->text = text;
+}
+
+}  // namespace cm

@@ -1,0 +1,155 @@
+#include "platform/RectTransform.h"
+
+#include "platform/Canvas.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+
+namespace cm {
+
+namespace {
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+float SafeDiv(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
+Vector2 Div(Vector2 a, Vector2 b) { return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y)}; }
+Vector2 Min(const Rect& r) { return {r.x, r.y}; }
+Vector2 Size(const Rect& r) { return {r.width, r.height}; }
+Rect MakeRect(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+}  // namespace
+
+void RectTransform::setSizeDelta(Vector2 s) {
+  Vector2 a = anchoredPosition();
+  offsetMin = a - Mul(s, pivot);
+  offsetMax = offsetMin + s;
+}
+
+void RectTransform::setAnchoredPosition(Vector2 p) {
+  Vector2 d = p - anchoredPosition();
+  offsetMin += d;
+  offsetMax += d;
+}
+
+void RectTransform::Stretch() {
+  anchorMin = {0, 0};
+  anchorMax = {1, 1};
+  offsetMin = offsetMax = {0, 0};
+}
+
+RectTransform::Frame RectTransform::ParentFrameOf(const Transform* t) {
+  for (; t; t = t->parent())
+    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt->ComputeFrame();
+  Vector2 s = Canvas::screenSize();
+  return {{0, 0, s.x, s.y}, {1, 1}};
+}
+
+RectTransform::Frame RectTransform::ComputeFrame() const {
+  const SceneObject* obj = gameObject();
+  if (obj) {
+    if (auto* c = obj->GetComponent<Canvas>()) {
+      Vector2 s = Canvas::screenSize();
+      float f = c->scaleFactor();
+      return {{0, 0, s.x, s.y}, {f, f}};
+    }
+  }
+  Frame f = ParentFrameOf(obj ? obj->transform()->parent() : nullptr);
+  Vector2 pmin = Min(f.rect), psize = Size(f.rect);
+  Vector2 amin = pmin + Mul(anchorMin, psize);
+  Vector2 amax = pmin + Mul(anchorMax, psize);
+  Vector2 lp, ls{1, 1};
+  if (obj) {
+    Vector3 p = obj->transform()->localPosition(), s = obj->transform()->localScale();
+    lp = {p.x, p.y};
+    ls = {s.x, s.y};
+  }
+  Vector2 rmin = amin + Mul(offsetMin + lp, f.scale);
+  Vector2 rmax = amax + Mul(offsetMax + lp, f.scale);
+  Vector2 piv = rmin + Mul(pivot, rmax - rmin);
+  Vector2 smin = piv + Mul(rmin - piv, ls);
+  Vector2 smax = piv + Mul(rmax - piv, ls);
+  return {MakeRect(smin, smax), Mul(f.scale, ls)};
+}
+
+Rect RectTransform::rect() const {
+  if (gameObject() && gameObject()->GetComponent<Canvas>()) {
+    Frame f = ComputeFrame();
+    Vector2 size = Div(Size(f.rect), f.scale);
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  }
+  Frame f = ParentFrameOf(gameObject() ? gameObject()->transform()->parent() : nullptr);
+  Vector2 parentUnits = Div(Size(f.rect), f.scale);
+  Vector2 size = Mul(anchorMax - anchorMin, parentUnits) + sizeDelta();
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::screenRect() const { return ComputeFrame().rect; }
+
+Vector2 RectTransform::screenScale() const { return ComputeFrame().scale; }
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  Rect r = screenRect();
+  return {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0), Vector3(r.xMax(), r.yMax(), 0),
+          Vector3(r.xMax(), r.yMin(), 0)};
+}
+
+RectTransform* RectTransform::parentRect() const {
+  for (const Transform* t = gameObject() ? gameObject()->transform()->parent() : nullptr; t; t = t->parent())
+    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt;
+  return nullptr;
+}
+
+Canvas* RectTransform::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+
+void RectTransform::PlaceAt(const Rect& screen, const Frame& f) {
+  const Transform* t = gameObject()->transform();
+  Vector2 lp{t->localPosition().x, t->localPosition().y};
+  Vector2 ls{t->localScale().x, t->localScale().y};
+  // Undo the own scale about the pivot, then the local position, then solve for the offsets.
+  Vector2 size = Div(Size(screen), ls);
+  Vector2 piv = Min(screen) + Mul(pivot, Size(screen));
+  Vector2 rmin = piv - Mul(pivot, size);
+  Vector2 rmax = rmin + size;
+  Vector2 pmin = Min(f.rect), psize = Size(f.rect);
+  Vector2 amin = pmin + Mul(anchorMin, psize);
+  Vector2 amax = pmin + Mul(anchorMax, psize);
+  offsetMin = Div(rmin - amin, f.scale) - lp;
+  offsetMax = Div(rmax - amax, f.scale) - lp;
+}
+
+void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
+  Rect before = screenRect();
+  gameObject()->transform()->SetParent(parent ? parent->gameObject()->transform() : nullptr, false);
+  if (worldPositionStays) PlaceAt(before, ParentFrameOf(gameObject()->transform()->parent()));
+}
+
+RectTransform* RectTransform::Of(SceneObject* obj) {
+  if (!obj) return nullptr;
+  if (auto* rt = obj->GetComponent<RectTransform>()) return rt;
+  return obj->AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::Create(const std::string& name, RectTransform* parent) {
+  SceneObject* o = SceneObject::Create(name, parent ? parent->gameObject()->transform() : nullptr);
+  return o->AddComponent<RectTransform>();
+}
+
+bool RectTransform::SetAnimatedFloat(const std::string& field, float v) {
+  if (field == "anchoredPosition.x") setAnchoredPosition({v, anchoredPosition().y});
+  else if (field == "anchoredPosition.y") setAnchoredPosition({anchoredPosition().x, v});
+  else if (field == "sizeDelta.x") setSizeDelta({v, sizeDelta().y});
+  else if (field == "sizeDelta.y") setSizeDelta({sizeDelta().x, v});
+  else if (field == "pivot.x") pivot.x = v;
+  else if (field == "pivot.y") pivot.y = v;
+  else return false;
+  return true;
+}
+
+bool RectTransform::GetAnimatedFloat(const std::string& field, float& v) const {
+  if (field == "anchoredPosition.x") v = anchoredPosition().x;
+  else if (field == "anchoredPosition.y") v = anchoredPosition().y;
+  else if (field == "sizeDelta.x") v = sizeDelta().x;
+  else if (field == "sizeDelta.y") v = sizeDelta().y;
+  else if (field == "pivot.x") v = pivot.x;
+  else if (field == "pivot.y") v = pivot.y;
+  else return false;
+  return true;
+}
+
+}  // namespace cm
