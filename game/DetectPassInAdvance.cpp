@@ -4,7 +4,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 
-#if __has_include("ui/PassMark.h")
+#if defined(CM_WITH_UI) && __has_include("ui/PassMark.h")
 #include "ui/PassMark.h"
 #define CM_HAS_PASSMARK 1
 #endif

@@ -26,47 +26,47 @@
 #include "platform/RectTransform.h"
 
 // The folders below are built beside this one; each is used once its header is there.
-#if __has_include("motion/MainObjMovement.h")
+#if defined(CM_WITH_MOTION) && __has_include("motion/MainObjMovement.h")
 #include "motion/MainObjMovement.h"
 #include "motion/MotionHooks.h"
 #define CM_HAS_MOVEMENT 1
 #endif
-#if __has_include("motion/LookAt.h")
+#if defined(CM_WITH_MOTION) && __has_include("motion/LookAt.h")
 #include "motion/LookAt.h"
 #define CM_HAS_LOOKAT 1
 #endif
-#if __has_include("motion/DrawLines.h")
+#if defined(CM_WITH_MOTION) && __has_include("motion/DrawLines.h")
 #include "motion/DrawLines.h"
 #define CM_HAS_DRAWLINES 1
 #endif
-#if __has_include("motion/DebugLines.h")
+#if defined(CM_WITH_MOTION) && __has_include("motion/DebugLines.h")
 #include "motion/DebugLines.h"
 #define CM_HAS_DEBUGLINES 1
 #endif
-#if __has_include("slicing/VolumeCalculation.h")
+#if defined(CM_WITH_SLICING) && __has_include("slicing/VolumeCalculation.h")
 #include "slicing/VolumeCalculation.h"
 #define CM_HAS_VOLUME 1
 #endif
-#if __has_include("ui/UIController.h")
+#if defined(CM_WITH_UI) && __has_include("ui/UIController.h")
 #include "ui/FinalSceneLogic.h"
 #include "ui/UIController.h"
 #include "ui/UIgatePrefab.h"
 #include "ui/UImsgsAnimation.h"
 #define CM_HAS_UI 1
 #endif
-#if __has_include("ui/PassMark.h")
+#if defined(CM_WITH_UI) && __has_include("ui/PassMark.h")
 #include "ui/PassMark.h"
 #define CM_HAS_PASSMARK 1
 #endif
-#if __has_include("ui/SoundController.h")
+#if defined(CM_WITH_UI) && __has_include("ui/SoundController.h")
 #include "ui/SoundController.h"
 #define CM_HAS_SOUND 1
 #endif
-#if __has_include("ui/RewardPickup.h")
+#if defined(CM_WITH_UI) && __has_include("ui/RewardPickup.h")
 #include "ui/RewardPickup.h"
 #define CM_HAS_REWARD 1
 #endif
-#if __has_include("services/Analytics.h")
+#if defined(CM_WITH_SERVICES) && __has_include("services/Analytics.h")
 #include "services/Analytics.h"
 #include "services/ServicesConfig.h"
 #define CM_HAS_ANALYTICS 1
@@ -191,6 +191,17 @@ SceneObject* ElementOf(Transform* point) {
 
 // ---------------------------------------------------------------------------------------------
 // Engine calls
+
+void GameController::ResetStatics() {
+  maxScore = 300;
+  precision = 0.8f;
+  mainObjMass = 0.3f;
+  gate = 0;
+  totalScore = 0;
+  gc = nullptr;
+  levels = std::make_shared<LevelTable>();
+  loadCustomData = nullptr;
+}
 
 void GameController::Setup() {
   gc = this;

@@ -63,6 +63,8 @@ class GameController : public BehaviourT<GameController> {
   static inline TotalScoreProperty TotalScore;
   static inline GameController* gc = nullptr;
   static inline std::shared_ptr<LevelTable> levels = std::make_shared<LevelTable>();
+  /// The statics back to their launch values (tests, a second game in one process).
+  static void ResetStatics();
 
   // --- instance fields, in declared order (scene: set by the scene, never by code) -----------
   bool tutorialActive = false;

@@ -4,7 +4,7 @@
 #include "platform/Collider.h"
 #include "platform/MeshFilter.h"
 
-#if __has_include("slicing/VolumeCalculation.h")
+#if defined(CM_WITH_SLICING) && __has_include("slicing/VolumeCalculation.h")
 #include "slicing/VolumeCalculation.h"
 #define CM_HAS_VOLUME 1
 #endif

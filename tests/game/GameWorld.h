@@ -1,0 +1,241 @@
+// GameWorld: a small headless game scene for the game-control tests.
+//
+// Templates made here: the straight element "3dEl/3dElement_V" (portal point and two path points),
+// the four curves (two turn points each), the gate "Portals/Square" (a wall tagged "Portal", a gate
+// part turned 90 degrees inside the copy, a hole of volume 0.25), the carrier, the lane, the block
+// (unit cube, volume 1, layer 11, one anchor), the crown box (with its own anchor) and the pickup.
+// The scene: the game controller, the mover with the path follower and the look-at behaviour, the
+// block's parent with its animator, the start object at (0, 0, 305) above row 0 and the level
+// elements' parent. The level table comes from a resources folder of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "game/AddObjects.h"
+#include "game/ColliderDetector.h"
+#include "game/DetectPassInAdvance.h"
+#include "game/GameController.h"
+#include "game/MainObjectAnchor.h"
+#include "game/PartElement.h"
+#include "game/Vars.h"
+#include "motion/LookAt.h"
+#include "motion/MainObjMovement.h"
+#include "motion/MotionHooks.h"
+#include "platform/Animator.h"
+#include "platform/BoxCollider.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/MeshCollider.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Resources.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "ui/RewardPickup.h"
+
+namespace cm::test {
+
+/// A closed box mesh centred on the origin, consistently wound.
+inline std::shared_ptr<Mesh> BoxMesh(Vector3 size) {
+  auto m = std::make_shared<Mesh>();
+  Vector3 h = size * 0.5f;
+  for (int i = 0; i < 8; ++i)
+    m->vertices.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+  m->triangles = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                  2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+  m->RecalculateNormals();
+  m->RecalculateBounds();
+  return m;
+}
+
+inline void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps) << a << " vs " << b;
+  EXPECT_NEAR(a.y, b.y, eps) << a << " vs " << b;
+  EXPECT_NEAR(a.z, b.z, eps) << a << " vs " << b;
+}
+
+inline void ResetGameStatics() {
+  Vars::ResetToDefaults();
+  GameController::ResetStatics();
+  GameController::logAppEvent = nullptr;
+  MotionHooks::Reset();
+  MainObjMovement::mom = nullptr;
+  LookAt::lat = nullptr;
+  DetectPassInAdvance::collided = false;
+  Time::Reset();
+  Input::Reset();
+}
+
+class GameWorld {
+ public:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  Engine engine;
+  GameController* gc = nullptr;
+  MainObjMovement* mom = nullptr;
+  SceneObject* gcObj = nullptr;
+  SceneObject* mover = nullptr;
+  SceneObject* startObj = nullptr;
+  SceneObject* environment = nullptr;
+  SceneObject* mainObjParent = nullptr;
+  SceneObject* final3d = nullptr;
+  SceneObject* infoText = nullptr;
+  Animator* parentAnimator = nullptr;
+  std::shared_ptr<Material> backMat = std::make_shared<Material>("Back");
+  std::shared_ptr<Material> dissolve = std::make_shared<Material>("Dissolve");
+  std::vector<std::string> events;
+  std::string resDir;
+
+  /// Builds the templates and the scene; `table` is the built-in level table's text.
+  explicit GameWorld(const std::string& table) {
+    ResetGameStatics();
+    Log::SetEcho(false);
+    GameController::logAppEvent = [this](const std::string& e) { events.push_back(e); };
+    WriteTable(table);
+    BuildTemplates();
+    BuildScene();
+  }
+  ~GameWorld() {
+    Resources::SetRoot("");
+    std::error_code ec;
+    std::filesystem::remove_all(resDir, ec);
+    ResetGameStatics();
+    Log::SetEcho(true);
+  }
+
+  void WriteTable(const std::string& table) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    resDir = ::testing::TempDir() + "carvemoor_game_" + info->test_suite_name() + "_" + info->name();
+    std::filesystem::create_directories(resDir + "/Editor");
+    std::ofstream(resDir + "/Editor/LevelPath.txt", std::ios::binary) << table;
+    Resources::SetRoot(resDir);
+  }
+
+  void Step(int frames = 1) { engine.RunFrames(frames, kDt); }
+  void StepSeconds(float s) { Step(static_cast<int>(std::ceil(s / kDt)) + 1); }
+  /// Start has read the table and the late call has ordered path and gates.
+  void BuildFirstLevel() { StepSeconds(0.25f); }
+
+  std::vector<SceneObject*> Elements() const { return SceneObject::FindGameObjectsWithTag("3DEL"); }
+
+ private:
+  TemplateStore& T() { return engine.templates(); }
+
+  SceneObject* PathPoint(SceneObject* parent, const std::string& name, Vector3 local) {
+    SceneObject* p = T().Create(name, parent->transform());
+    p->tag = "ElPoints";
+    p->transform()->setLocalPosition(local);
+    return p;
+  }
+
+  void BuildTemplates() {
+    SceneObject* v = T().Create("3dElement_V");
+    v->tag = "3DEL";
+    SceneObject* pp = T().Create("PortalPoint", v->transform());
+    pp->transform()->setLocalPosition({0, 0, -7.5f});
+    v->AddComponent<AddObjects>()->PortalPoint = pp;
+    PathPoint(v, "a", {0, 0, -3.75f});
+    PathPoint(v, "b", {0, 0, -11.25f});
+    T().Register("3dEl/3dElement_V", v);
+
+    for (const char* name : {"CurveNull_TL", "CurveNull_TR", "CurveNull_BL", "CurveNull_BR"}) {
+      SceneObject* c = T().Create(name);
+      c->tag = "3DEL";
+      PathPoint(c, "pointrotR", {0, 0, -0.5f});
+      PathPoint(c, "pointrot", {7.0f, 0, -7.5f});
+      T().Register(std::string("3dEl/") + name, c);
+    }
+
+    SceneObject* gate = T().Create("Square");
+    SceneObject* wall = T().Create("Wall", gate->transform());
+    wall->tag = "Portal";
+    SceneObject* part = T().Create("Part", gate->transform());
+    part->transform()->setLocalEulerAngles({0, 90, 0});  // its right is the copy's -z
+    PartElement* pe = part->AddComponent<PartElement>();
+    BoxCollider* trigger = part->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    SceneObject* hole = T().Create("Hole", part->transform());
+    hole->AddComponent<MeshFilter>()->setMesh(BoxMesh({0.5f, 0.5f, 1}));
+    pe->myMesh = hole;
+    pe->part = part;
+    T().Register("Portals/Square", gate);
+
+    T().Register("Carrier", T().Create("Carrier"));
+    T().Register("Lane", T().Create("Lane"));
+
+    SceneObject* block = T().Create("Block");
+    block->layer = 11;
+    block->AddComponent<MeshFilter>()->setMesh(BoxMesh({1, 1, 1}));
+    block->AddComponent<MeshRenderer>();
+    block->AddComponent<ColliderDetector>();
+    MeshCollider* mc = block->AddComponent<MeshCollider>();
+    mc->convex = true;
+    mc->isTrigger = true;
+    SceneObject* anchor = T().Create("Anchor", block->transform());
+    anchor->transform()->setLocalPosition({-0.5f, 0, 0});
+    anchor->AddComponent<MainObjectAnchor>();
+    T().Register("Block", block);
+
+    SceneObject* box = T().Create("BoxCrown");
+    box->AddComponent<MeshFilter>()->setMesh(BoxMesh({0.3f, 1, 1}));
+    box->AddComponent<MeshRenderer>()->material()->SetColor("_EmissionColor", Color(1, 0.5f, 0, 1));
+    SceneObject* boxAnchor = T().Create("Anchor", box->transform());
+    boxAnchor->transform()->setLocalPosition({-0.3f, 0, 0});
+    boxAnchor->AddComponent<MainObjectAnchor>();
+    T().Register("BoxCrown", box);
+
+    SceneObject* reward = T().Create("Reward");
+    RewardPickup* rp = reward->AddComponent<RewardPickup>();
+    SceneObject* crown = T().Create("crown", reward->transform());
+    SceneObject* plus = T().Create("plus", reward->transform());
+    rp->crown = crown;
+    rp->plus = plus;
+    rp->crownImg = crown->AddComponent<SpriteRenderer>();
+    rp->plusImg = plus->AddComponent<SpriteRenderer>();
+    T().Register("Reward", reward);
+  }
+
+  void BuildScene() {
+    startObj = SceneObject::Create("Start");
+    startObj->transform()->setPosition({0, 0, 305});
+    SceneObject::Create("Point", startObj->transform());
+    environment = SceneObject::Create("Environment");
+    final3d = SceneObject::Create("Final3d");
+    final3d->SetActive(false);
+    infoText = SceneObject::Create("InfoText");
+    Text* text = infoText->AddComponent<Text>();
+
+    gcObj = SceneObject::Create("GameController");
+    gc = gcObj->AddComponent<GameController>();
+    gc->BackObjMat = backMat;
+    gc->dissolve = dissolve;
+    gc->environment = environment;
+    gc->Carrier = T().Load("Carrier");
+    gc->LaneParentObj = T().Load("Lane");
+    gc->MainObjPrefab = T().Load("Block");
+    gc->boxCrownPrefab = T().Load("BoxCrown");
+    gc->rewardPrefab = T().Load("Reward");
+    gc->startObj = startObj;
+    gc->final3dObject = final3d;
+    gc->InfoText = text;
+
+    mover = SceneObject::Create("Mover");
+    mom = mover->AddComponent<MainObjMovement>();
+    mover->AddComponent<LookAt>();
+    mainObjParent = SceneObject::Create("MainObjParent", mover->transform());
+    parentAnimator = mainObjParent->AddComponent<Animator>();
+    parentAnimator->AddBool("Final");
+    for (const char* t : {"End", "Collect", "Crown"}) parentAnimator->AddTrigger(t);
+    gc->mover = mover;
+    gc->mainObjParent = mainObjParent->transform();
+  }
+};
+
+}  // namespace cm::test
