@@ -13,6 +13,8 @@ class Renderer : public Behaviour {
  public:
   std::shared_ptr<Material> sharedMaterial;
   bool castShadows = true;
+  /// Sorting layer identifier: draw order among transparent renderers.
+  int sortingLayerID = 0;
 
   Material* material() {
     if (!sharedMaterial) sharedMaterial = std::make_shared<Material>();
@@ -28,7 +30,8 @@ class Renderer : public Behaviour {
   }
 
   Renderer() = default;
-  Renderer(const Renderer& o) : Behaviour(o), sharedMaterial(o.sharedMaterial), castShadows(o.castShadows) {}
+  Renderer(const Renderer& o) : Behaviour(o), sharedMaterial(o.sharedMaterial), castShadows(o.castShadows),
+                                    sortingLayerID(o.sortingLayerID) {}
 
  private:
   bool ownsInstance_ = false;

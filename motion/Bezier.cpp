@@ -1,0 +1,13 @@
+#include "motion/Bezier.h"
+
+#include "platform/SceneObject.h"
+
+namespace cm {
+
+void Bezier::Prepare() {
+  if (!lineRenderer) lineRenderer = GetComponent<LineRenderer>();
+  lineRenderer->sortingLayerID = layerOrder;
+  curveCount = static_cast<int>(controlPoints.size()) / 3;
+}
+
+}  // namespace cm

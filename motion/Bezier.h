@@ -1,0 +1,36 @@
+// Bezier: prepares a line renderer for curve drawing and counts its curve sections.
+#pragma once
+
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/LineRenderer.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+namespace cm {
+
+class Bezier : public BehaviourT<Bezier> {
+ public:
+  /// Three per curve section.
+  std::vector<Ref<Transform>> controlPoints;
+  /// When unset, the bearer's own line renderer is taken.
+  Ref<LineRenderer> lineRenderer;
+  int layerOrder = 0;
+  int curveCount = 0;
+
+  void Start() override { Prepare(); }
+  void Update() override { start = false; }
+  /// The start-up set-up again, on demand; marks this frame as the set-up frame.
+  void Init() {
+    Prepare();
+    start = true;
+  }
+  bool starting() const { return start; }
+
+ private:
+  void Prepare();
+  bool start = false;
+};
+
+}  // namespace cm

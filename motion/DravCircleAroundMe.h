@@ -1,0 +1,16 @@
+// DravCircleAroundMe: holds a radius for the editor view; it does nothing at run time.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace cm {
+
+class DravCircleAroundMe : public BehaviourT<DravCircleAroundMe> {
+ public:
+  float radius = 5;
+
+  void Update() override {}
+  void OnDrawGizmos() const {}
+};
+
+}  // namespace cm

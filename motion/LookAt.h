@@ -1,0 +1,33 @@
+// LookAt: turns its bearer smoothly toward a target; the path follower keeps the target a few
+// points ahead so the bearer faces the way ahead.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+namespace cm {
+
+class LookAt : public BehaviourT<LookAt> {
+ public:
+  static inline LookAt* lat = nullptr;
+
+  /// What to face; when unset the bearer does not turn.
+  Ref<Transform> target;
+
+  void Setup() override { lat = this; }
+  void OnDestroy() override {
+    if (lat == this) lat = nullptr;
+  }
+  void Update() override;
+
+  /// Forgets the target and turns the bearer back to no rotation (before every run).
+  void StartTarget();
+
+  float turnRate() const { return speed; }
+
+ private:
+  float speed = 0.5f;
+};
+
+}  // namespace cm

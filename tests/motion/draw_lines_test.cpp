@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "PathFixture.h"
+#include "motion/DrawLines.h"
+#include "motion/MotionHooks.h"
+
+using namespace cm;
+using namespace cm::test;
+
+namespace {
+
+// The 24-vertex unit cube: four vertices per face, each corner shared by three faces.
+Mesh UnitCube() {
+  Mesh m;
+  const Vector3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vector3& f : n) {
+    Vector3 u = std::fabs(f.x) > 0 ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
+    Vector3 v = Vector3::Cross(f, u);
+    for (int s : {-1, 1})
+      for (int t : {-1, 1}) m.vertices.push_back((f + u * static_cast<float>(s) + v * static_cast<float>(t)) * 0.5f);
+  }
+  return m;
+}
+
+Mesh Profile(const std::vector<Vector2>& yz, float x = 0.25f) {
+  Mesh m;
+  for (Vector2 p : yz) m.vertices.push_back({x, p.x, p.y});
+  return m;
+}
+
+float Cross(Vector3 a, Vector3 b, Vector3 r) { return (b.x - a.x) * (r.y - a.y) - (b.y - a.y) * (r.x - a.x); }
+
+class Outline : public testing::Test {
+ protected:
+  void SetUp() override {
+    MotionHooks::Reset();
+    controller = SceneObject::Create("GameController");
+    MotionHooks::controllerObject = [this] { return controller; };
+    drl = controller->AddComponent<DrawLines>();
+    SceneObject* t = SceneObject::Create("LineTemplate");
+    lineTemplate = t->AddComponent<LineRenderer>();
+    lineTemplate->useWorldSpace = false;
+    lineTemplate->setPositionCount(5);
+    drl->lr = lineTemplate;
+    lane = SceneObject::Create("Lane");
+    lane->transform()->setPosition({3, 1, 40});
+    lane->transform()->setEulerAngles({0, 180, 0});
+    engine.Frame(0.02f);
+  }
+  void TearDown() override { MotionHooks::Reset(); }
+
+  /// Every segment has all other points strictly on its left, and the segments close one loop.
+  void ExpectAnticlockwiseLoop() {
+    std::set<const Transform*> starts, ends;
+    for (const auto& l : drl->lines) {
+      Vector3 a = l.A->position(), b = l.B->position();
+      for (const auto& t : drl->transforms)
+        if (t.get() != l.A.get() && t.get() != l.B.get()) EXPECT_GT(Cross(a, b, t->position()), 0) << a << b;
+      starts.insert(l.A.get());
+      ends.insert(l.B.get());
+    }
+    EXPECT_EQ(starts.size(), drl->lines.size());
+    EXPECT_EQ(starts, ends);
+  }
+
+  Engine engine;
+  SceneObject* controller = nullptr;
+  SceneObject* lane = nullptr;
+  DrawLines* drl = nullptr;
+  LineRenderer* lineTemplate = nullptr;
+};
+
+TEST_F(Outline, CubeFrontFaceGivesFourAnticlockwiseCornerToCornerSegmentsUnderTheLane) {
+  EXPECT_EQ(DrawLines::drl(), drl);
+  drl->CreateNewMesh(UnitCube(), lane);
+
+  ASSERT_EQ(drl->points.size(), 4u);
+  for (Vector3 p : drl->points) {
+    EXPECT_FLOAT_EQ(std::fabs(p.x), 0.5f);
+    EXPECT_FLOAT_EQ(std::fabs(p.y), 0.5f);
+    EXPECT_EQ(p.z, 0);
+  }
+  ASSERT_EQ(drl->transforms.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(drl->transforms[i]->gameObject()->name, "point_0" + std::to_string(i));
+    EXPECT_EQ(drl->transforms[i]->parent(), controller->transform());
+    ExpectNear(drl->transforms[i]->position(), drl->points[i]);
+  }
+  ASSERT_EQ(drl->lines.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(drl->lines[i].A.get(), drl->transforms[i].get());  // ordered by the start's index
+    EXPECT_FLOAT_EQ(Vector3::Distance(drl->lines[i].A->position(), drl->lines[i].B->position()), 1.0f);
+  }
+  ExpectAnticlockwiseLoop();
+
+  EXPECT_EQ(lineTemplate->positionCount(), 0);
+  ASSERT_EQ(drl->myLineRenderers.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    LineRenderer* r = drl->myLineRenderers[i];
+    ASSERT_NE(r, lineTemplate);
+    EXPECT_EQ(r->transform()->parent(), lane->transform());
+    ExpectNear(r->transform()->localPosition(), {0, 0, 0});
+    EXPECT_TRUE(r->transform()->localRotation() == Quaternion::identity());
+    EXPECT_FALSE(r->useWorldSpace);
+    ASSERT_EQ(r->positionCount(), 2);
+    ExpectNear(r->GetPosition(0), drl->lines[i].A->position());
+    ExpectNear(r->GetPosition(1), drl->lines[i].B->position());
+  }
+}
+
+TEST_F(Outline, ExtractionKeepsTheFrontHalfFlattenedWithEachPointAtItsLastCopy) {
+  Mesh m;
+  m.vertices = {{0, 1, 1}, {-0.2f, 5, 5}, {0.4f, 2, 0}, {0.7f, 1, 1}, {0, -1, 2}};
+  drl->GetMeshVerticles(m);
+  ASSERT_EQ(drl->points.size(), 3u);
+  EXPECT_TRUE(Vector3::Exactly(drl->points[0], {2, 0, 0}));
+  EXPECT_TRUE(Vector3::Exactly(drl->points[1], {1, 1, 0}));
+  EXPECT_TRUE(Vector3::Exactly(drl->points[2], {-1, 2, 0}));  // only at x = 0, still kept
+}
+
+TEST_F(Outline, PointsOnAStraightRunWithinTheWeldDistanceAreRemoved) {
+  // A, B and C above the middle of AB: the way by C is 2 sqrt(1 + h^2) - 2 longer.
+  struct Case {
+    float h;
+    size_t points;
+    size_t segments;
+  };
+  for (Case c : {Case{0.0f, 2, 2}, Case{0.30f, 2, 2}, Case{0.33f, 3, 3}, Case{1.0f, 3, 3}}) {
+    drl->CreateNewMesh(Profile({{0, 0}, {1, c.h}, {2, 0}}), lane);
+    EXPECT_EQ(drl->points.size(), c.points) << "h " << c.h;
+    EXPECT_EQ(drl->lines.size(), c.segments) << "h " << c.h;
+  }
+  // A larger weld distance takes more away.
+  drl->weldDistance = 0.5f;
+  drl->CreateNewMesh(Profile({{0, 0}, {1, 0.6f}, {2, 0}}), lane);
+  EXPECT_EQ(drl->points.size(), 2u);
+}
+
+TEST_F(Outline, InnerPointsMakeNoSegments) {
+  // A pentagon of radius 3 and its centre, which lies well off every diagonal.
+  std::vector<Vector2> pentagon;
+  for (int i = 0; i < 5; ++i) pentagon.push_back({3 * std::cos(i * 2 * kPI / 5), 3 * std::sin(i * 2 * kPI / 5)});
+  pentagon.insert(pentagon.begin() + 2, {0.0f, 0.0f});
+  drl->CreateNewMesh(Profile(pentagon), lane);
+  ASSERT_EQ(drl->points.size(), 6u);
+  ASSERT_EQ(drl->lines.size(), 5u);
+  for (const auto& l : drl->lines) {
+    EXPECT_NE(l.A.get(), drl->transforms[2].get());
+    EXPECT_NE(l.B.get(), drl->transforms[2].get());
+  }
+  for (size_t i = 1; i < 5; ++i)
+    EXPECT_LT(std::find_if(drl->transforms.begin(), drl->transforms.end(),
+                           [&](auto& t) { return t.get() == drl->lines[i - 1].A.get(); }),
+              std::find_if(drl->transforms.begin(), drl->transforms.end(),
+                           [&](auto& t) { return t.get() == drl->lines[i].A.get(); }));
+  ExpectAnticlockwiseLoop();
+}
+
+TEST_F(Outline, ANewOutlineReplacesEveryOldMarkerAndSegment) {
+  drl->CreateNewMesh(UnitCube(), lane);
+  std::vector<Ref<Transform>> oldMarkers = drl->transforms;
+  std::vector<Ref<LineRenderer>> oldLines = drl->myLineRenderers;
+  drl->CreateNewMesh(Profile({{0, 0}, {2, 0}, {0, 2}}), lane);
+  engine.Frame(0.02f);
+  for (auto& t : oldMarkers) EXPECT_FALSE(t);
+  for (auto& r : oldLines) EXPECT_FALSE(r);
+  EXPECT_EQ(drl->transforms.size(), 3u);
+  EXPECT_EQ(drl->myLineRenderers.size(), 3u);
+  EXPECT_EQ(lane->transform()->childCount(), 3);
+  ExpectAnticlockwiseLoop();
+
+  // Nothing in front: no points, no segments, and the old segments still go.
+  Mesh back;
+  back.vertices = {{-0.5f, 0, 0}, {-0.1f, 1, 1}};
+  oldLines = drl->myLineRenderers;
+  drl->CreateNewMesh(back, lane);
+  engine.Frame(0.02f);
+  EXPECT_TRUE(drl->points.empty());
+  EXPECT_TRUE(drl->lines.empty());
+  EXPECT_TRUE(drl->myLineRenderers.empty());
+  for (auto& r : oldLines) EXPECT_FALSE(r);
+  EXPECT_EQ(lane->transform()->childCount(), 0);
+}
+
+}  // namespace
