@@ -1,0 +1,80 @@
+#include "slicing/Intersections.h"
+
+#include <cmath>
+#include <string>
+
+#include "slicing/MeshError.h"
+
+namespace cm {
+
+bool Intersections::BoundPlaneIntersect(const Mesh& mesh, const Plane& plane) {
+  Vector3 c = mesh.bounds.center, e = mesh.bounds.extents, n = plane.normal;
+  float r = e.x * std::fabs(n.x) + e.y * std::fabs(n.y) + e.z * std::fabs(n.z);
+  float s = Vector3::Dot(n, c) + plane.distance;
+  return std::fabs(s) <= r;  // false when either is NaN
+}
+
+std::pair<Vector3, Vector2> Intersections::Intersect(const Plane& plane, Vector3 first, Vector3 second, Vector2 uv1,
+                                                     Vector2 uv2) {
+  edgeRay.origin = first;
+  edgeRay.direction = Vector3::Normalize(second - first);
+  float length = Vector3::Distance(first, second);
+
+  float a = Vector3::Dot(edgeRay.direction, plane.normal);
+  if (a == 0.0f) throw MeshError("Line-Plane intersect in wrong direction");
+  float h = (-Vector3::Dot(first, plane.normal) - plane.distance) / a;
+  if (!(h > 0.0f)) throw MeshError("Line-Plane intersect in wrong direction");
+  if (h > length) throw MeshError("Intersect outside of line");
+
+  Vector3 point = edgeRay.origin + edgeRay.direction * h;
+  float f = Mathf::Clamp01(h / length);
+  Vector2 uv(uv1.x + (uv2.x - uv1.x) * f, uv1.y + (uv2.y - uv1.y) * f);
+  return {point, uv};
+}
+
+bool Intersections::TrianglePlaneIntersect(const std::vector<Vector3>& vertices, const std::vector<Vector2>& uvs,
+                                           const std::vector<int32_t>& triangles, int startIdx, const Plane& plane,
+                                           TempMesh& posMesh, TempMesh& negMesh,
+                                           std::array<Vector3, 2>& intersectVectors) {
+  for (int k = 0; k < 3; ++k) {
+    t[k] = triangles[startIdx + k];
+    if (t[k] < 0 || static_cast<size_t>(t[k]) >= vertices.size() || static_cast<size_t>(t[k]) >= uvs.size())
+      throw MeshError("Triangle index " + std::to_string(t[k]) + " at position " + std::to_string(startIdx + k) +
+                      " is outside the source mesh (" + std::to_string(vertices.size()) + " vertices).");
+    v[k] = vertices[t[k]];
+    u[k] = uvs[t[k]];
+  }
+  posMesh.ContainsKeys(triangles, startIdx, positive);
+
+  if (positive[0] == positive[1] && positive[0] == positive[2]) {
+    (positive[0] ? posMesh : negMesh).AddOgTriangle(t);
+    return false;
+  }
+
+  int lone;
+  if (positive[0] != positive[1])
+    lone = positive[0] == positive[2] ? 1 : 0;
+  else
+    lone = 2;
+  int next = (lone + 1) % 3, prev = (lone + 2) % 3;
+
+  auto [a, uvA] = Intersect(plane, v[lone], v[prev], u[lone], u[prev]);
+  auto [b, uvB] = Intersect(plane, v[lone], v[next], u[lone], u[next]);
+
+  TempMesh& loneMesh = positive[lone] ? posMesh : negMesh;
+  TempMesh& pairMesh = positive[lone] ? negMesh : posMesh;
+  loneMesh.AddSlicedTriangle(t[lone], b, a, uvB, uvA);
+  pairMesh.AddSlicedTriangle(t[prev], a, uvA, t[next]);
+  pairMesh.AddSlicedTriangle(t[next], a, b, uvA, uvB);
+
+  if (positive[lone]) {
+    intersectVectors[0] = a;
+    intersectVectors[1] = b;
+  } else {
+    intersectVectors[0] = b;
+    intersectVectors[1] = a;
+  }
+  return true;
+}
+
+}  // namespace cm

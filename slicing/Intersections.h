@@ -1,0 +1,47 @@
+// Intersections: the per-triangle geometry of a cut.
+//
+// TrianglePlaneIntersect sends a source triangle whole to one half, or splits it at the plane:
+// the lone vertex L (the one on its own side) keeps triangle (L, B, A) in its half, the other two
+// vertices N, P get (P, A, N) and (N, A, B) in theirs, where A lies on edge L-P and B on edge L-N,
+// both computed from L. The crossing pair is (A, B) when L is positive, else (B, A), so that along
+// a closed, consistently wound mesh the pairs follow each other head to tail around the cut.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/Mesh.h"
+#include "platform/math.h"
+#include "slicing/TempMesh.h"
+
+namespace cm {
+
+class Intersections {
+ public:
+  /// Whether the plane meets the mesh's bounding box (mesh.bounds must be current). False for NaN.
+  static bool BoundPlaneIntersect(const Mesh& mesh, const Plane& plane);
+
+  /// Where the edge first -> second crosses the plane, and the texture coordinate interpolated
+  /// there. Raises MeshError "Line-Plane intersect in wrong direction" when the edge is parallel or
+  /// the crossing is not strictly ahead of `first`, "Intersect outside of line" past `second`.
+  std::pair<Vector3, Vector2> Intersect(const Plane& plane, Vector3 first, Vector3 second, Vector2 uv1, Vector2 uv2);
+
+  /// Handles triangle triangles[startIdx..startIdx+2]. Every source vertex must already be in
+  /// `posMesh` (signed distance >= 0) or `negMesh`. Returns true and writes the crossing pair
+  /// when the triangle was split, false when it went whole to one half.
+  bool TrianglePlaneIntersect(const std::vector<Vector3>& vertices, const std::vector<Vector2>& uvs,
+                              const std::vector<int32_t>& triangles, int startIdx, const Plane& plane,
+                              TempMesh& posMesh, TempMesh& negMesh, std::array<Vector3, 2>& intersectVectors);
+
+ private:
+  // Scratch for the current triangle, reused for every call.
+  std::array<Vector3, 3> v;
+  std::array<Vector2, 3> u;
+  std::array<int32_t, 3> t{};
+  std::array<bool, 3> positive{};
+  Ray edgeRay;
+};
+
+}  // namespace cm

@@ -1,0 +1,102 @@
+#include "slicing/MeshCutter.h"
+
+#include "slicing/MeshError.h"
+#include "slicing/MeshUtils.h"
+
+namespace cm {
+
+MeshCutter::MeshCutter(int initialArraySize) : positiveMesh(initialArraySize), negativeMesh(initialArraySize) {
+  size_t n = initialArraySize > 0 ? static_cast<size_t>(initialArraySize) : 0;
+  addedPairs.reserve(n);
+  ogVertices.reserve(n);
+  ogNormals.reserve(n);
+  ogUvs.reserve(n);
+  ogTriangles.reserve(3 * n);
+  corners.reserve(n);
+}
+
+bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
+  // Loaded before the bounds test so that GetFirstVertex reflects this call either way.
+  ogVertices.assign(mesh.vertices.begin(), mesh.vertices.end());
+  if (!Intersections::BoundPlaneIntersect(mesh, slice)) return false;
+
+  ogTriangles.assign(mesh.triangles.begin(), mesh.triangles.end());
+  ogNormals.assign(mesh.normals.begin(), mesh.normals.end());
+  ogUvs.assign(mesh.uv.begin(), mesh.uv.end());
+
+  positiveMesh.Clear();
+  negativeMesh.Clear();
+  addedPairs.clear();
+
+  const int count = static_cast<int>(ogVertices.size());
+  for (int i = 0; i < count; ++i) {
+    if (slice.GetDistanceToPoint(ogVertices[i]) >= 0.0f)
+      positiveMesh.AddVertex(ogVertices, ogNormals, ogUvs, i);
+    else
+      negativeMesh.AddVertex(ogVertices, ogNormals, ogUvs, i);
+  }
+  if (negativeMesh.vertices.empty()) return false;
+  if (positiveMesh.vertices.empty()) return false;
+
+  for (size_t i = 0; i + 2 < ogTriangles.size(); i += 3) {
+    if (intersect.TrianglePlaneIntersect(ogVertices, ogUvs, ogTriangles, static_cast<int>(i), slice, positiveMesh,
+                                         negativeMesh, intersectPair)) {
+      addedPairs.push_back(intersectPair[0]);
+      addedPairs.push_back(intersectPair[1]);
+    }
+  }
+
+  if (!addedPairs.empty()) {
+    FillBoundaryFace(addedPairs);
+    return true;
+  }
+  throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
+}
+
+Vector3 MeshCutter::GetFirstVertex() const {
+  if (ogVertices.empty())
+    throw MeshError("Error: Either the mesh has no vertices or GetFirstVertex was called before SliceMesh.");
+  return ogVertices[0];
+}
+
+void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
+  MeshUtils::ReorderList(added);
+  const std::vector<Vector3>& face = FindRealPolygon(added);
+
+  const int n = static_cast<int>(face.size());
+  if (n < 3) return;
+  // Zigzag in from both ends: (n-1, 0, 1), (n-1, 1, n-2), (n-2, 1, 2), ...
+  int fwd = 0, bwd = n - 1, nxt = 1;
+  bool forward = true;
+  for (;;) {
+    AddTriangle(face, bwd, fwd, nxt);
+    if (forward)
+      fwd = nxt;
+    else
+      bwd = nxt;
+    forward = !forward;
+    nxt = forward ? fwd + 1 : bwd - 1;
+    if (nxt == fwd || nxt == bwd) break;
+  }
+}
+
+const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs) {
+  corners.clear();
+  const size_t count = pairs.size();
+  for (size_t i = 0; i + 1 < count; i += 2) {
+    Vector3 d1 = Vector3::Normalize(pairs[i + 1] - pairs[i]);
+    Vector3 d2 = i + 2 == count ? Vector3::Normalize(pairs[1] - pairs[0])
+                                : Vector3::Normalize(pairs[i + 3] - pairs[i + 2]);
+    if (Vector3::Angle(d1, d2) > threshold) corners.push_back(pairs[i + 1]);
+  }
+  return corners;
+}
+
+void MeshCutter::AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3) {
+  tempTriangle = {face[t1], face[t2], face[t3]};
+  positiveMesh.AddTriangle(tempTriangle);
+  tempTriangle = {face[t1], face[t3], face[t2]};
+  negativeMesh.AddTriangle(tempTriangle);
+}
+
+}  // namespace cm

@@ -1,0 +1,75 @@
+// MeshCutter: cuts a triangle mesh by a plane into a positive half (signed distance >= 0) and a
+// negative half, and caps both over the cut face.
+//
+// Usage:
+//   MeshCutter cutter(256);                  // once; reused for every cut
+//   if (cutter.SliceMesh(mesh, plane)) {     // plane in the mesh's local frame
+//     const TempMesh& pos = cutter.PositiveMesh();
+//     const TempMesh& neg = cutter.NegativeMesh();
+//   }
+//
+// SliceMesh returns false when the plane does not cut the mesh (it misses the mesh's bounds, or
+// every vertex lies on one side); true when both halves hold a result. It raises MeshError with
+// "Line-Plane intersect in wrong direction" / "Intersect outside of line" (a split edge at the
+// limits of float precision) or "Error: if added pairs is empty, we should have returned false
+// earlier" (vertices on both sides but no triangle across the plane). After an error the halves
+// are partly written and must not be used; the next SliceMesh clears them. The source mesh is
+// never modified.
+//
+// Preconditions: mesh.bounds is current, and there is one normal and one uv per vertex (a missing
+// one raises MeshError). Only the mesh's triangle list is cut.
+//
+// Both halves keep the source winding. On a closed mesh whose triangles (A, B, C) have outward
+// normals cross(B - A, C - A), the positive cap faces against the plane normal and the negative
+// cap along it. The cap is a zigzag strip over the outline's corner points (collinear points
+// dropped), exact for the single convex outline a convex solid gives; its points are new vertices
+// with flat normals and uv (0, 0).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Mesh.h"
+#include "platform/math.h"
+#include "slicing/Intersections.h"
+#include "slicing/TempMesh.h"
+
+namespace cm {
+
+class MeshCutter {
+ public:
+  /// Smallest angle in degrees between consecutive outline segments for a corner.
+  static constexpr float threshold = 1e-6f;
+
+  /// Reserves every list for `initialArraySize` vertices (3x for indices).
+  explicit MeshCutter(int initialArraySize);
+
+  const TempMesh& PositiveMesh() const { return positiveMesh; }
+  const TempMesh& NegativeMesh() const { return negativeMesh; }
+
+  bool SliceMesh(const Mesh& mesh, const Plane& slice);
+
+  /// First vertex of the mesh given to the latest SliceMesh (set even when it returned false).
+  /// Raises MeshError when no vertex has been loaded.
+  Vector3 GetFirstVertex() const;
+
+ private:
+  TempMesh positiveMesh;
+  TempMesh negativeMesh;
+  std::vector<Vector3> addedPairs;
+  std::vector<Vector3> ogVertices;
+  std::vector<int32_t> ogTriangles;
+  std::vector<Vector3> ogNormals;
+  std::vector<Vector2> ogUvs;
+  std::array<Vector3, 2> intersectPair;
+  std::array<Vector3, 3> tempTriangle;
+  Intersections intersect;
+  std::vector<Vector3> corners;  ///< FindRealPolygon's result, kept to reuse its storage
+
+  void FillBoundaryFace(std::vector<Vector3>& added);
+  const std::vector<Vector3>& FindRealPolygon(const std::vector<Vector3>& pairs);
+  void AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3);
+};
+
+}  // namespace cm

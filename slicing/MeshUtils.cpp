@@ -1,0 +1,133 @@
+#include "slicing/MeshUtils.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/Log.h"
+
+namespace cm {
+
+namespace {
+// Below this many segments the quadratic search is faster than building a hash.
+constexpr size_t kHashFromSegments = 48;
+// Wider than the matching distance (1e-5) so that rounding never hides a candidate cell.
+constexpr double kProbe = 2e-5;
+
+uint64_t CellHash(int64_t x, int64_t y, int64_t z) {
+  uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+  h ^= static_cast<uint64_t>(z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+  return h ^ (h >> 29);
+}
+}  // namespace
+
+void MeshUtils::ReorderList(std::vector<Vector3>& pairs) {
+  if (pairs.size() / 2 >= kHashFromSegments && ReorderHashed(pairs)) return;
+  ReorderLinear(pairs);
+}
+
+void MeshUtils::ReorderLinear(std::vector<Vector3>& pairs) {
+  const size_t count = pairs.size() & ~size_t{1};  // a stray odd point is no segment
+  size_t loopStart = 0, i = 0;
+  while (i < count) {
+    size_t cur = i;
+    i = cur + 2;
+    if (i < count) {
+      for (size_t j = i; j < count; j += 2) {
+        if (pairs[j] == pairs[cur + 1]) {
+          SwitchPairs(pairs, i, j);
+          break;
+        }
+      }
+    }
+    if (cur + 3 >= count) {
+      Log::Info("Huh?");
+      return;
+    }
+    if (pairs[cur + 3] == pairs[loopStart]) {
+      loopStart = cur + 4;
+      i = loopStart;
+    } else {
+      i = cur + 2;
+    }
+  }
+}
+
+// Same walk as ReorderLinear; only the successor search differs. Returns false (having changed
+// nothing) when the coordinates are too large or not finite for the grid.
+bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs) {
+  const size_t count = pairs.size() & ~size_t{1};
+  const size_t segs = count / 2;
+
+  double total = 0, maxCoord = 0;
+  for (size_t s = 0; s < segs; ++s) {
+    total += Vector3::Distance(pairs[2 * s], pairs[2 * s + 1]);
+    const Vector3& p = pairs[2 * s];
+    maxCoord = std::fmax(maxCoord, std::fmax(std::fabs(p.x), std::fmax(std::fabs(p.y), std::fabs(p.z))));
+  }
+  double cell = std::fmax(total / static_cast<double>(segs), 1e-4);
+  if (!std::isfinite(total) || !std::isfinite(maxCoord) || maxCoord / cell > 1e15) return false;
+  const double inv = 1.0 / cell;
+
+  size_t buckets = 1;
+  while (buckets < 2 * segs) buckets <<= 1;
+  const uint64_t mask = buckets - 1;
+  std::vector<int32_t> head(buckets, -1), next(segs, -1), posOf(segs), idAt(segs);
+  for (size_t s = 0; s < segs; ++s) {
+    const Vector3& p = pairs[2 * s];
+    uint64_t b = CellHash(static_cast<int64_t>(std::floor(p.x * inv)), static_cast<int64_t>(std::floor(p.y * inv)),
+                          static_cast<int64_t>(std::floor(p.z * inv))) & mask;
+    next[s] = head[b];
+    head[b] = static_cast<int32_t>(s);
+    posOf[s] = idAt[s] = static_cast<int32_t>(s);
+  }
+
+  // First segment at position >= fromSeg whose start matches `end`, or -1.
+  auto findSuccessor = [&](const Vector3& end, int32_t fromSeg) {
+    int64_t lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = static_cast<int64_t>(std::floor((end[k] - kProbe) * inv));
+      hi[k] = static_cast<int64_t>(std::floor((end[k] + kProbe) * inv));
+    }
+    int32_t best = -1;
+    for (int64_t x = lo[0]; x <= hi[0]; ++x)
+      for (int64_t y = lo[1]; y <= hi[1]; ++y)
+        for (int64_t z = lo[2]; z <= hi[2]; ++z)
+          for (int32_t id = head[CellHash(x, y, z) & mask]; id >= 0; id = next[id]) {
+            int32_t p = posOf[id];
+            if (p >= fromSeg && (best < 0 || p < best) && pairs[2 * static_cast<size_t>(p)] == end) best = p;
+          }
+    return best;
+  };
+
+  size_t loopStart = 0, i = 0;
+  while (i < count) {
+    size_t cur = i;
+    i = cur + 2;
+    if (i < count) {
+      int32_t from = static_cast<int32_t>(i / 2);
+      int32_t j = findSuccessor(pairs[cur + 1], from);
+      if (j >= 0 && j != from) {
+        SwitchPairs(pairs, i, 2 * static_cast<size_t>(j));
+        int32_t a = idAt[from], b = idAt[j];
+        idAt[from] = b;
+        idAt[j] = a;
+        posOf[b] = from;
+        posOf[a] = j;
+      }
+    }
+    if (cur + 3 >= count) {
+      Log::Info("Huh?");
+      return true;
+    }
+    if (pairs[cur + 3] == pairs[loopStart]) {
+      loopStart = cur + 4;
+      i = loopStart;
+    } else {
+      i = cur + 2;
+    }
+  }
+  return true;
+}
+
+}  // namespace cm

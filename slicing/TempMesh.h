@@ -1,0 +1,103 @@
+// TempMesh: a growable triangle mesh that one half of a cut is written into.
+//
+// Vertices copied from the source mesh (AddVertex) are shared by every triangle of this half that
+// uses them; every point made by a sliced or cap triangle is a new vertex of that triangle alone,
+// with the flat face normal normalize(cross(second - first, third - second)) of the triangle as
+// emitted (zero for a degenerate one). `surfacearea` is the running sum of the areas of all
+// triangles added since construction or the last Clear.
+//
+// The source-index map is a flat table over the source vertices (-1 = not in this half): lookups
+// are constant time, and Clear keeps its storage like the lists, so re-cutting a mesh no larger
+// than the reservation allocates nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "slicing/MeshError.h"
+
+namespace cm {
+
+class TempMesh {
+ public:
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;
+  std::vector<Vector2> uvs;  ///< texture channel 0
+  std::vector<int32_t> triangles;  ///< three indices per triangle, in winding order
+  float surfacearea = 0;
+
+  /// Reserves room for `vertexCapacity` vertices, 3x that many indices and map entries.
+  explicit TempMesh(int vertexCapacity);
+
+  /// Empties the lists and the map, zeroes the area; reserved storage is kept.
+  void Clear();
+
+  /// Copies source vertex `index` into this half and maps the index to the copy (a later call
+  /// for the same index appends another copy and remaps to it). Raises MeshError when `index` is
+  /// outside any of the three source lists.
+  void AddVertex(const std::vector<Vector3>& ogVertices, const std::vector<Vector3>& ogNormals,
+                 const std::vector<Vector2>& ogUvs, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= ogVertices.size() ||
+        static_cast<size_t>(index) >= ogNormals.size() || static_cast<size_t>(index) >= ogUvs.size())
+      ThrowIndexError(index, ogVertices.size(), ogNormals.size(), ogUvs.size());
+    if (static_cast<size_t>(index) >= vMapping.size()) vMapping.resize(static_cast<size_t>(index) + 1, -1);
+    vMapping[index] = static_cast<int32_t>(vertices.size());
+    vertices.push_back(ogVertices[index]);
+    normals.push_back(ogNormals[index]);
+    uvs.push_back(ogUvs[index]);
+  }
+
+  /// A whole source triangle; its three source vertices must have been added (else MeshError).
+  void AddOgTriangle(const std::array<int32_t, 3>& indices) {
+    int32_t a = Mapped(indices[0]), b = Mapped(indices[1]), c = Mapped(indices[2]);
+    triangles.push_back(a);
+    triangles.push_back(b);
+    triangles.push_back(c);
+    surfacearea += GetTriangleArea(triangles.size() - 3);
+  }
+
+  /// Triangle (source i1, new point v2, source i3).
+  void AddSlicedTriangle(int i1, Vector3 v2, Vector2 uv2, int i3);
+  /// Triangle (source i1, new point v2, new point v3).
+  void AddSlicedTriangle(int i1, Vector3 v2, Vector3 v3, Vector2 uv2, Vector2 uv3);
+  /// A cap triangle of three new points, texture coordinate (0, 0).
+  void AddTriangle(const std::array<Vector3, 3>& points);
+
+  /// isTrue[k] = whether source vertex triangles[startIdx + k] is in this half, k = 0..2.
+  void ContainsKeys(const std::vector<int32_t>& triangles, int startIdx, std::array<bool, 3>& isTrue) const {
+    for (int k = 0; k < 3; ++k) {
+      int32_t key = triangles[startIdx + k];
+      isTrue[k] = key >= 0 && static_cast<size_t>(key) < vMapping.size() && vMapping[key] >= 0;
+    }
+  }
+
+  /// Area as 0.5 |cross(P1 - P0, P2 - P0)|: the same quantity as 0.5 |a| |b| sin(angle), without
+  /// the acos/sin round trip; a zero-length edge gives 0.
+  static float TriangleArea(Vector3 p0, Vector3 p1, Vector3 p2) {
+    return 0.5f * Vector3::Cross(p1 - p0, p2 - p0).magnitude();
+  }
+
+ private:
+  std::vector<int32_t> vMapping;  ///< source vertex index -> index in `vertices`, -1 when absent
+
+  int32_t Mapped(int32_t key) const {
+    if (key < 0 || static_cast<size_t>(key) >= vMapping.size() || vMapping[key] < 0) ThrowKeyNotFound(key);
+    return vMapping[key];
+  }
+  void AddPoint(Vector3 point, Vector3 normal, Vector2 uv) {
+    triangles.push_back(static_cast<int32_t>(vertices.size()));
+    vertices.push_back(point);
+    normals.push_back(normal);
+    uvs.push_back(uv);
+  }
+  float GetTriangleArea(size_t i) const {
+    return TriangleArea(vertices[triangles[i]], vertices[triangles[i + 1]], vertices[triangles[i + 2]]);
+  }
+  [[noreturn]] static void ThrowKeyNotFound(int32_t key);
+  [[noreturn]] static void ThrowIndexError(int index, size_t nv, size_t nn, size_t nu);
+};
+
+}  // namespace cm

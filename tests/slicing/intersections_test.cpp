@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "slicing/Intersections.h"
+#include "slicing/MeshError.h"
+#include "TestMeshes.h"
+
+using namespace cm;
+
+namespace {
+Plane Horizontal(float y) {
+  Plane p;
+  p.normal = {0, 1, 0};
+  p.distance = -y;
+  return p;
+}
+
+std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const MeshError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// A source triangle loaded into two halves the way the cutter does it.
+struct Split {
+  std::vector<Vector3> v;
+  std::vector<Vector3> n;
+  std::vector<Vector2> uv;
+  std::vector<int32_t> tri = {0, 1, 2};
+  TempMesh pos{4}, neg{4};
+  std::array<Vector3, 2> pair;
+  Intersections in;
+
+  explicit Split(std::vector<Vector3> verts, const Plane& plane) : v(std::move(verts)) {
+    n.assign(v.size(), Vector3(0, 0, 1));
+    for (size_t i = 0; i < v.size(); ++i) uv.push_back({static_cast<float>(i), 0});
+    for (int i = 0; i < static_cast<int>(v.size()); ++i)
+      (plane.GetDistanceToPoint(v[i]) >= 0 ? pos : neg).AddVertex(v, n, uv, i);
+  }
+  bool Run(const Plane& plane) { return in.TrianglePlaneIntersect(v, uv, tri, 0, plane, pos, neg, pair); }
+};
+
+int NewPoints(const TempMesh& m, size_t sourceCopies) { return static_cast<int>(m.vertices.size() - sourceCopies); }
+}  // namespace
+
+TEST(Intersections, BoundPlaneIntersectMissTouchCrossAndNaN) {
+  Mesh cube = test::MakeCube();
+  Vector3 n = Vector3(1, 1, 1).normalized();
+  Plane corner;
+  corner.normal = n;
+  corner.distance = -(0.5f * std::fabs(n.x) + 0.5f * std::fabs(n.y) + 0.5f * std::fabs(n.z));
+  Plane beyondCorner = corner;
+  beyondCorner.distance -= 1e-4f;
+  Plane nan = Horizontal(0);
+  nan.distance = std::numeric_limits<float>::quiet_NaN();
+
+  struct Case {
+    const char* name;
+    Plane plane;
+    bool hit;
+  } cases[] = {
+      {"misses above", Horizontal(2), false},   {"touches top face", Horizontal(0.5f), true},
+      {"through middle", Horizontal(0.1f), true}, {"touches corner", corner, true},
+      {"just past corner", beyondCorner, false}, {"NaN distance", nan, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Intersections::BoundPlaneIntersect(cube, c.plane), c.hit) << c.name;
+}
+
+TEST(Intersections, IntersectInterpolatesAndRefusesBadEdges) {
+  Intersections in;
+  Plane p = Horizontal(0);
+  auto [point, uv] = in.Intersect(p, {2, 1, 0}, {4, -1, 2}, {0.2f, 1.0f}, {0.6f, 0.0f});
+  EXPECT_NEAR(point.x, 3, 1e-6f);
+  EXPECT_NEAR(point.y, 0, 1e-6f);
+  EXPECT_NEAR(point.z, 1, 1e-6f);
+  EXPECT_NEAR(uv.x, 0.4f, 1e-6f);
+  EXPECT_NEAR(uv.y, 0.5f, 1e-6f);
+
+  const std::string wrong = "Line-Plane intersect in wrong direction", outside = "Intersect outside of line";
+  EXPECT_EQ(ErrorOf([&] { in.Intersect(p, {0, 1, 0}, {1, 1, 0}, {}, {}); }), wrong);   // parallel
+  EXPECT_EQ(ErrorOf([&] { in.Intersect(p, {0, 1, 0}, {0, 2, 0}, {}, {}); }), wrong);   // plane behind
+  EXPECT_EQ(ErrorOf([&] { in.Intersect(p, {0, 0, 0}, {0, -1, 0}, {}, {}); }), wrong);  // starts on it
+  EXPECT_EQ(ErrorOf([&] { in.Intersect(p, {0, 1, 0}, {0, 1, 0}, {}, {}); }), wrong);   // zero length
+  EXPECT_EQ(ErrorOf([&] { in.Intersect(p, {0, 2, 0}, {0, 1, 0}, {}, {}); }), outside); // past the end
+}
+
+TEST(Intersections, TriangleOnOneSideGoesWholeToThatHalf) {
+  Plane p = Horizontal(0);
+  // One vertex exactly on the plane counts as positive.
+  Split s({{0, 0, 0}, {1, 1, 0}, {0, 2, 0}}, p);
+  EXPECT_FALSE(s.Run(p));
+  EXPECT_EQ(s.pos.triangles, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_TRUE(s.neg.triangles.empty());
+
+  Split below({{0, -1, 0}, {1, -1, 0}, {0, -2, 0}}, p);
+  EXPECT_FALSE(below.Run(p));
+  EXPECT_EQ(below.neg.triangles.size(), 3u);
+  EXPECT_TRUE(below.pos.triangles.empty());
+}
+
+// Every position of the lone vertex, on either side: one triangle with two new points in the lone
+// vertex's half, two triangles with three new points in the other, all wound like the source,
+// covering its area; and the pair runs so that cross(second - first, f) points into the positive part.
+TEST(Intersections, SplitEmitsThreeTrianglesAndAnOrientedPair) {
+  Plane p = Horizontal(0);
+  const std::vector<Vector3> base = {{0.2f, 1, 0.1f}, {1, -1, 0.3f}, {-1, -1.5f, -0.2f}};
+  for (int lone = 0; lone < 3; ++lone) {
+    for (bool lonePositive : {true, false}) {
+      std::vector<Vector3> v(3);
+      for (int k = 0; k < 3; ++k) {
+        v[(lone + k) % 3] = base[k];
+        if (!lonePositive) v[(lone + k) % 3].y = -v[(lone + k) % 3].y;
+      }
+      SCOPED_TRACE(testing::Message() << "lone " << lone << (lonePositive ? " positive" : " negative"));
+      Split s(v, p);
+      ASSERT_TRUE(s.Run(p));
+      const TempMesh& loneHalf = lonePositive ? s.pos : s.neg;
+      const TempMesh& pairHalf = lonePositive ? s.neg : s.pos;
+      EXPECT_EQ(loneHalf.triangles.size(), 3u);
+      EXPECT_EQ(NewPoints(loneHalf, 1), 2);
+      EXPECT_EQ(pairHalf.triangles.size(), 6u);
+      EXPECT_EQ(NewPoints(pairHalf, 2), 3);
+
+      test::Dvec f = test::Cross(test::Sub(test::D(v[1]), test::D(v[0])), test::Sub(test::D(v[2]), test::D(v[0])));
+      for (const TempMesh* h : {&s.pos, &s.neg}) {
+        for (size_t i = 0; i < h->triangles.size(); i += 3) {
+          test::Dvec a = test::D(h->vertices[h->triangles[i]]);
+          test::Dvec g = test::Cross(test::Sub(test::D(h->vertices[h->triangles[i + 1]]), a),
+                                     test::Sub(test::D(h->vertices[h->triangles[i + 2]]), a));
+          EXPECT_GT(test::Dot(g, f), 0) << "triangle " << i / 3 << " flipped";
+        }
+      }
+      EXPECT_NEAR(s.pos.surfacearea + s.neg.surfacearea, test::Len(f) / 2, 1e-5);
+
+      for (const Vector3& q : s.pair) EXPECT_NEAR(q.y, 0, 1e-6f);
+      test::Dvec inward = test::Cross(test::Sub(test::D(s.pair[1]), test::D(s.pair[0])), f);
+      EXPECT_GT(inward.y, 0) << "pair points " << s.pair[0] << " -> " << s.pair[1];
+      // A on edge lone-previous comes first exactly when the lone vertex is positive.
+      Vector3 onPrevEdge = s.pair[lonePositive ? 0 : 1];
+      Vector3 prev = v[(lone + 2) % 3], lv = v[lone];
+      float t = lv.y / (lv.y - prev.y);
+      EXPECT_NEAR(onPrevEdge.x, lv.x + (prev.x - lv.x) * t, 1e-5f);
+    }
+  }
+}
+
+TEST(Intersections, MidpointCrossingAveragesTheUvs) {
+  Plane p = Horizontal(0);
+  Split s({{0, 1, 0}, {1, -1, 0}, {-1, -1, 0}}, p);
+  s.uv = {{0.2f, 0.8f}, {0.6f, 0.0f}, {1.0f, 0.4f}};
+  ASSERT_TRUE(s.Run(p));
+  // The lone positive vertex's triangle is (0, B, A): B on edge 0-1, A on edge 0-2.
+  ASSERT_EQ(s.pos.uvs.size(), 3u);
+  EXPECT_NEAR(s.pos.uvs[1].x, 0.4f, 1e-6f);
+  EXPECT_NEAR(s.pos.uvs[1].y, 0.4f, 1e-6f);
+  EXPECT_NEAR(s.pos.uvs[2].x, 0.6f, 1e-6f);
+  EXPECT_NEAR(s.pos.uvs[2].y, 0.6f, 1e-6f);
+}
+
+TEST(Intersections, LoneVertexOnThePlaneRaises) {
+  Plane p = Horizontal(0);
+  Split s({{0, 0, 0}, {1, -1, 0}, {-1, -1, 0}}, p);
+  EXPECT_EQ(ErrorOf([&] { s.Run(p); }), "Line-Plane intersect in wrong direction");
+}
