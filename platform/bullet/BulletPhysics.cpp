@@ -51,6 +51,8 @@ struct Proxy {
   std::unique_ptr<btTriangleMesh> triangles;  // kept alive for a triangle-mesh shape
   bool inWorld = false;
   bool hasKey = false;
+  // Moved, reshaped or re-flagged since the last detection: its pairs need the narrowphase.
+  bool dirty = true;
   ShapeKey key;
   Vector3 offset;  // shape centre in the object's frame, scaled
   Vector3 lastPos;
@@ -91,7 +93,8 @@ class Dispatcher : public btCollisionDispatcher {
   bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
     auto* a = static_cast<const Proxy*>(o0->getUserPointer());
     auto* b = static_cast<const Proxy*>(o1->getUserPointer());
-    return a && b && Interacts(a, b);
+    // Two colliders that did not change keep last step's answer (carried over in Detect).
+    return a && b && (a->dirty || b->dirty) && Interacts(a, b);
   }
 };
 
@@ -218,11 +221,16 @@ struct BulletPhysics::Impl {
     Collider* c = p.collider;
     Transform* t = c->transform();
     p.owner = c->gameObject();
-    p.trigger = c->isTrigger;
     p.layer = p.owner->layer;
-    p.body = c->attachedRigidbody();
+    Rigidbody* body = c->attachedRigidbody();
+    if (body != p.body || c->isTrigger != p.trigger) p.dirty = true;
+    p.trigger = c->isTrigger;
+    p.body = body;
     ShapeKey k = KeyOf(c, t->lossyScale());
-    if (!p.hasKey || !(k == p.key)) BuildShape(p, k);
+    if (!p.hasKey || !(k == p.key)) {
+      BuildShape(p, k);
+      p.dirty = true;
+    }
     if (!p.inWorld) return;
     Vector3 pos = t->position();
     Quaternion rot = t->rotation();
@@ -231,6 +239,7 @@ struct BulletPhysics::Impl {
       return;
     p.lastPos = pos;
     p.lastRot = rot;
+    p.dirty = true;
     Vector3 centre = pos + rot * p.offset;
     p.object.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), bt(centre)));
     world.updateSingleAabb(&p.object);
@@ -261,6 +270,9 @@ struct BulletPhysics::Impl {
       if (b->order < a->order) std::swap(a, b);
       now.push_back({a, b, (a->trigger || b->trigger) ? PairKind::Trigger : PairKind::Collision, point});
     }
+    for (const Contact& c : touching)
+      if (!c.a->dirty && !c.b->dirty && Interacts(c.a, c.b)) now.push_back(c);
+    for (auto& p : proxies) p->dirty = false;
     std::sort(now.begin(), now.end(), Before);
     now.erase(std::unique(now.begin(), now.end(), SamePair), now.end());
     return now;
