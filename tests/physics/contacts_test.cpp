@@ -205,6 +205,18 @@ TEST_F(ContactsTest, ChangesTakeEffectAtTheNextStep) {
   box->transform()->setLocalScale(Vector3(1, 1, 3));  // reaches z = 0 now
   engine.Frame(0.02f);
   EXPECT_EQ(log, (Lines{"Gate enter Box"}));
+  engine.RunFrames(5, 0.02f);  // resting overlap: still one pair, no new reports
+  EXPECT_EQ(log, (Lines{"Gate enter Box"}));
+  EXPECT_EQ(physics.contactCount(), 1u);
+  // A flag change alone ends the pair: two solids without a body do not touch.
+  auto* gc = gate->GetComponent<BoxCollider>();
+  gc->isTrigger = false;
+  engine.Frame(0.02f);
+  EXPECT_EQ(physics.contactCount(), 0u);
+  gc->isTrigger = true;
+  engine.Frame(0.02f);
+  EXPECT_EQ(physics.contactCount(), 1u);
+  log = {"Gate enter Box"};
   bc->center = Vector3(0, 0, 1);  // scaled by 3: the shape moves 3 away
   engine.Frame(0.02f);
   EXPECT_EQ(log, (Lines{"Gate enter Box", "Gate exit Box"}));
