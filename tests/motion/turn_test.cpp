@@ -119,6 +119,7 @@ TEST_P(Turn, SweepsAQuarterCircleAboutTheCellCornerAndHeadsOnBeyondTheExit) {
   }
   ASSERT_EQ(endLevelCalls, 1);
   ExpectNear(mover->transform()->position(), X + dout * (3.75f + 7.5f * 3));
+  ExpectNear(facing->transform()->forward(), dout, 0.02f);  // the bearer of LookAt faces the way ahead
   RecordProperty("worst", std::to_string(worst));
   if (w.approach < 1) EXPECT_LT(worst, 0.5f);
 }
