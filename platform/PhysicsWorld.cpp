@@ -61,6 +61,7 @@ void PhysicsWorld::Remove(Collider* c) {
 void PhysicsWorld::Add(Rigidbody* b) {
   if (!b || b->world_) return;
   b->world_ = this;
+  ++bodyEpoch_;
   bodies_.push_back(b);
   OnAdd(b);
 }
@@ -68,6 +69,7 @@ void PhysicsWorld::Add(Rigidbody* b) {
 void PhysicsWorld::Remove(Rigidbody* b) {
   if (!b || b->world_ != this) return;
   b->world_ = nullptr;
+  ++bodyEpoch_;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
   OnRemove(b);
 }

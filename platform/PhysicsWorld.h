@@ -5,6 +5,7 @@
 // may run several engines, each with its own world.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/RaycastHit.h"
@@ -51,10 +52,13 @@ class PhysicsWorld {
 
   static void* proxyOf(const Collider* c);
   const std::vector<Rigidbody*>& bodies() const { return bodies_; }
+  /// Changes whenever a body joins or leaves, so backends can cache attachedRigidbody().
+  uint64_t bodyEpoch() const { return bodyEpoch_; }
 
  private:
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
+  uint64_t bodyEpoch_ = 0;
 };
 
 }  // namespace cm

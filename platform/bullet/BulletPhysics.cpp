@@ -62,6 +62,8 @@ struct Proxy {
   int layer = 0;
   Rigidbody* body = nullptr;
   SceneObject* owner = nullptr;
+  uint64_t bodyEpoch = ~uint64_t(0);  // attachedRigidbody() is looked up again when bodies or parent change
+  Transform* parent = nullptr;
 };
 
 enum class PairKind { Trigger, Collision };
@@ -217,12 +219,17 @@ struct BulletPhysics::Impl {
     return k;
   }
 
-  void SyncOne(Proxy& p) {
+  void SyncOne(Proxy& p, uint64_t epoch) {
     Collider* c = p.collider;
     Transform* t = c->transform();
     p.owner = c->gameObject();
     p.layer = p.owner->layer;
-    Rigidbody* body = c->attachedRigidbody();
+    Rigidbody* body = p.body;
+    if (p.bodyEpoch != epoch || p.parent != t->parent()) {
+      body = c->attachedRigidbody();
+      p.bodyEpoch = epoch;
+      p.parent = t->parent();
+    }
     if (body != p.body || c->isTrigger != p.trigger) p.dirty = true;
     p.trigger = c->isTrigger;
     p.body = body;
@@ -245,9 +252,9 @@ struct BulletPhysics::Impl {
     world.updateSingleAabb(&p.object);
   }
 
-  void SyncAll() {
+  void SyncAll(uint64_t epoch) {
     for (auto& p : proxies)
-      if (!p->removed) SyncOne(*p);
+      if (!p->removed) SyncOne(*p, epoch);
   }
 
   std::vector<Contact> Detect() {
@@ -402,14 +409,14 @@ void BulletPhysics::PhysicsStep(float dt) {
   std::vector<Rigidbody*> bodies = this->bodies();
   for (Rigidbody* b : bodies)
     if (b->world() == this && b->isActiveAndEnabled()) b->Integrate(dt, Physics::gravity);
-  impl_->SyncAll();
+  impl_->SyncAll(bodyEpoch());
   impl_->Dispatch(impl_->Detect());
 }
 
 bool BulletPhysics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
   if (!(maxDistance > 0)) return false;
   float dist = std::min(maxDistance, 1e6f);
-  impl_->SyncAll();
+  impl_->SyncAll(bodyEpoch());
   btVector3 from = bt(ray.origin), to = bt(ray.origin + ray.direction * dist);
   RayCallback cb(from, to, layerMask);
   impl_->world.rayTest(from, to, cb);
