@@ -28,6 +28,7 @@ std::string Options::Help() {
          "  --report FILE          write a JSON summary of the run to FILE\n"
          "  --window WxH           window size in pixels (default 540x960)\n"
          "  --fullscreen           fullscreen window\n"
+         "  --no-vsync             do not wait for the display (frame-rate measurements)\n"
          "  --screenshot-after N FILE  render N frames, save the picture as PNG, exit\n";
 }
 
@@ -51,6 +52,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
       o.autoplay = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--no-vsync") {
+      o.noVsync = true;
     } else if (a == "--frames") {
       if (!(v = need(i, "--frames"))) return std::nullopt;
       if (!ParseNumber(v, o.frames) || o.frames < 0) {

@@ -12,6 +12,7 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   bool fullscreen = false;
+  bool noVsync = false;
   int frames = -1;          ///< -1: run until quit
   int levels = -1;          ///< levels to play with --autoplay; -1: all
   std::string dataDir;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/Options.h"
+#include "app/WindowRun.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   Random::InitState(opts->seed);
 
   Engine engine;
-  if (!opts->headless) Log::Info("carvemoor: no window backend yet; running headless");
+  if (!opts->headless) return RunWindowed(engine, *opts, nullptr);
   int frames = opts->frames >= 0 ? opts->frames : 600;
   for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Frame(opts->fixedDt);
   Log::Info("carvemoor: ran " + std::to_string(frames) + " frames headless");

@@ -11,7 +11,7 @@
 
 namespace cm {
 
-class Texture;
+class Texture2D;
 
 class Material {
  public:
@@ -21,7 +21,7 @@ class Material {
   std::string name;
   /// "Lit", "Unlit", "Transparent", "Dissolve", "Line", "Sprite"...
   std::string shader = "Lit";
-  std::shared_ptr<Texture> mainTexture;
+  std::shared_ptr<Texture2D> mainTexture;
   int renderQueue = 2000;
 
   Color color() const { return GetColor("_Color"); }

@@ -1,0 +1,100 @@
+// GLSL 330 sources of the renderer. Only the version line would change for GLES 3.0.
+#pragma once
+
+namespace cm::glsl {
+
+inline constexpr const char* kMeshVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vUV = aUV;
+  gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kMeshFS = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uFogMode;      // 0 off, 1 linear, 2 exp, 3 exp2
+uniform vec4 uFogColor;
+uniform vec3 uFogParams;   // start, end, density
+uniform float uDissolve;   // < 0: not a dissolve material
+uniform int uHasTex;
+uniform sampler2D uTex;
+out vec4 fragColor;
+float hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+void main() {
+  vec4 c = uColor;
+  if (uHasTex == 1) c *= texture(uTex, vUV);
+  if (uDissolve >= 0.0 && hash(floor(vWorld * 24.0)) > uDissolve) discard;
+  vec3 rgb = c.rgb;
+  if (uLit == 1) {
+    vec3 n = normalize(vNormal);
+    float d = max(dot(n, -uLightDir), 0.0);
+    rgb = c.rgb * (uAmbient + uLightColor * d);
+  }
+  rgb += uEmission.rgb;
+  if (uFogMode != 0) {
+    float dist = length(vWorld - uCameraPos);
+    float f = 1.0;
+    if (uFogMode == 1) f = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+    else if (uFogMode == 2) f = exp(-uFogParams.z * dist);
+    else f = exp(-(uFogParams.z * dist) * (uFogParams.z * dist));
+    rgb = mix(uFogColor.rgb, rgb, f);
+  }
+  fragColor = vec4(rgb, c.a);
+}
+)";
+
+// Lines, sprites and the interface: position, colour and texture coordinate per vertex.
+inline constexpr const char* kFlatVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+  vColor = aColor;
+  vUV = aUV;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kFlatFS = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUV;
+uniform int uHasTex;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uHasTex == 1) c *= texture(uTex, vUV);
+  if (c.a <= 0.002) discard;
+  fragColor = c;
+}
+)";
+
+}  // namespace cm::glsl

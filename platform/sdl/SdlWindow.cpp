@@ -1,0 +1,162 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+
+#include "platform/Clipboard.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/sdl/SdlClipboard.h"
+
+namespace cm {
+
+namespace {
+KeyCode MapKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  switch (k) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
+    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
+    case SDLK_PLUS: return KeyCode::Plus;
+    case SDLK_MINUS: return KeyCode::Minus;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    default: return KeyCode::None;
+  }
+}
+
+int MapButton(uint8_t b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+}  // namespace
+
+SdlWindow::~SdlWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // first touch drives the primary pointer
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start video: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  Log::Info(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  Clipboard::Install(std::make_unique<SdlClipboard>());
+  UpdateSize();
+  lastTicks_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void SdlWindow::UpdateSize() {
+  SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+  SDL_GetWindowSize(window_, &windowW_, &windowH_);
+  if (drawableW_ > 0 && drawableH_ > 0) Screen::SetSize(drawableW_, drawableH_);
+}
+
+void SdlWindow::PumpEvents() {
+  // Mouse coordinates come in window points; scale to drawable pixels on high-DPI screens.
+  auto toPixels = [this](int x, int y) {
+    float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / windowW_ : 1.0f;
+    float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / windowH_ : 1.0f;
+    return Vector2(x * sx, static_cast<float>(drawableH_) - (y + 0.5f) * sy + 0.5f);
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+          minimized_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSize();
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        break;
+      case SDL_MOUSEMOTION:
+        Input::QueuePointerMove(toPixels(e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        int b = MapButton(e.button.button);
+        if (b < 0) break;
+        Vector2 p = toPixels(e.button.x, e.button.y);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          Input::QueuePointerDown(p, b);
+        else
+          Input::QueuePointerUp(p, b);
+        break;
+      }
+      case SDL_MOUSEWHEEL:
+        Input::QueueWheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        KeyCode k = MapKey(e.key.keysym.sym);
+        if (k != KeyCode::None) Input::QueueKey(k, e.type == SDL_KEYDOWN);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        Input::QueueText(e.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+
+double SdlWindow::Tick() {
+  unsigned long long now = SDL_GetPerformanceCounter();
+  double dt = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastTicks_ = now;
+  return dt;
+}
+
+}  // namespace cm

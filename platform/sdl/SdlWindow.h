@@ -1,0 +1,54 @@
+// SdlWindow: the desktop window, its OpenGL 3.3 core context and its input events.
+//
+// Every SDL video and event call of the game is in this file pair. Events become engine input
+// (platform/Input.h): the left mouse button or first touch is the primary pointer, positions are
+// drawable pixels with the origin at the bottom left (SDL's is top left, so y is flipped).
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace cm {
+
+struct WindowOptions {
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Carvemoor";
+};
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  /// Opens the window and its GL context; false with `error` set when it cannot.
+  bool Open(const WindowOptions& options, std::string& error);
+  /// Moves pending events into the engine's input queue; keeps Screen's size current.
+  void PumpEvents();
+  void SwapBuffers();
+  bool quitRequested() const { return quit_; }
+  /// While minimised the game does not advance frames.
+  bool minimized() const { return minimized_; }
+  int drawableWidth() const { return drawableW_; }
+  int drawableHeight() const { return drawableH_; }
+  /// Seconds since the previous call (real time).
+  double Tick();
+
+ private:
+  void UpdateSize();
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool quit_ = false;
+  bool minimized_ = false;
+  int drawableW_ = 0, drawableH_ = 0;
+  int windowW_ = 0, windowH_ = 0;
+  unsigned long long lastTicks_ = 0;
+};
+
+}  // namespace cm
