@@ -7,10 +7,7 @@
 #include "platform/HorizontalLayoutGroup.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
-#if __has_include("platform/Screen.h")
 #include "platform/Screen.h"
-#define CM_HAVE_SCREEN 1
-#endif
 
 namespace cm {
 
@@ -22,11 +19,7 @@ std::vector<Ref<Canvas>>& Registry() {
 }  // namespace
 
 Vector2 Canvas::screenSize() {
-#ifdef CM_HAVE_SCREEN
   return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-#else
-  return {1080.0f, 1920.0f};
-#endif
 }
 
 float Canvas::scaleFactor() const {

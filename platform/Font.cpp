@@ -67,6 +67,7 @@ std::string Font::FindDefaultPath() {
       }
       FcPatternDestroy(pat);
     }
+    FcFini();
     if (!found.empty() && Readable(found)) return found;
   }
 #endif

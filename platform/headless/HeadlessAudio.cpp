@@ -19,7 +19,8 @@ void HeadlessAudio::Render(int frames) {
 
 void HeadlessAudio::Render() {
   pending_ += static_cast<double>(Time::unscaledDeltaTime()) * mixer_.sampleRate();
-  double whole = std::floor(pending_);
+  // A frame time such as 0.02f is a hair under 882 frames; do not lose a frame to that.
+  double whole = std::floor(pending_ + 1e-3);
   pending_ -= whole;
   Render(static_cast<int>(whole));
 }

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+
+using namespace cm;
+
+namespace {
+
+class AnimatorTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    obj = SceneObject::Create("mainObjParent");
+    child = SceneObject::Create("Box", obj->transform());
+    anim = obj->AddComponent<Animator>();
+  }
+  void Frames(int n) { engine.RunFrames(n, 0.1f); }
+
+  Engine engine;
+  SceneObject* obj = nullptr;
+  SceneObject* child = nullptr;
+  Animator* anim = nullptr;
+};
+
+}  // namespace
+
+// An "Idle" state, a "Collect" bounce of the child reached by a trigger from any state, and back
+// to idle when the bounce is over.
+TEST_F(AnimatorTest, TriggerFiresOneTransitionAndIsCleared) {
+  auto bounce = AnimationClip::Create("Collect");
+  bounce->SetCurve("Box", "localPosition.y", AnimationCurve{{0, 0}, {0.2f, 1}, {0.4f, 0}});
+  anim->AddTrigger("Collect");
+  anim->AddState("Idle");
+  anim->AddState("Collect", bounce);
+  anim->AddTransition(Animator::kAnyState, "Collect").When("Collect");
+  anim->AddTransition("Collect", "Idle").AfterExitTime(1.0f);
+
+  Frames(2);
+  EXPECT_EQ(anim->currentState(), "Idle");
+  anim->SetTrigger("Collect");
+  EXPECT_TRUE(anim->IsTriggerSet("Collect"));
+  Frames(1);
+  EXPECT_EQ(anim->currentState(), "Collect");
+  EXPECT_FALSE(anim->IsTriggerSet("Collect"));
+  EXPECT_FLOAT_EQ(child->transform()->localPosition().y, 0.0f);
+  Frames(1);
+  EXPECT_NEAR(child->transform()->localPosition().y, 0.5f, 1e-5f);
+  Frames(1);
+  EXPECT_NEAR(child->transform()->localPosition().y, 1.0f, 1e-5f);
+  Frames(2);  // 0.4 s: the exit time is reached
+  EXPECT_EQ(anim->currentState(), "Idle");
+  Frames(5);
+  EXPECT_EQ(anim->currentState(), "Idle") << "a consumed trigger fires again";
+
+  // A trigger set again while the state plays restarts it; a reset trigger does nothing.
+  anim->SetTrigger("Collect");
+  Frames(2);
+  anim->SetTrigger("Collect");
+  Frames(1);
+  EXPECT_EQ(anim->currentState(), "Collect");
+  EXPECT_FLOAT_EQ(anim->stateTime(), 0.0f);
+  Frames(5);
+  anim->SetTrigger("Collect");
+  anim->ResetTrigger("Collect");
+  Frames(3);
+  EXPECT_EQ(anim->currentState(), "Idle");
+}
+
+TEST_F(AnimatorTest, BoolsDriveStatesAndClipsWriteTransformsAndFields) {
+  Image* img = child->AddComponent<Image>();
+  img->fillAmount = 0.25f;
+  auto end = AnimationClip::Create("End");
+  end->SetCurve("", "localScale.x", AnimationCurve::Linear(0, 1, 1, 3));
+  end->SetCurve("", "localEulerAngles.y", AnimationCurve::Linear(0, 0, 1, 90));
+  end->SetCurve("Box", "Field.fillAmount", AnimationCurve::Linear(0, 0, 1, 1));
+  end->SetCurve("Box", "color.a", AnimationCurve::Constant(0.5f));
+  end->SetCurve("Missing/Path", "localPosition.x", AnimationCurve::Constant(7));  // ignored
+  auto bob = AnimationClip::Create("Bob", true);
+  bob->SetCurve("", "localPosition.y", AnimationCurve{{0, 0}, {0.5f, 1}, {1, 0}});
+  anim->AddBool("Final");
+  anim->AddState("Bob", bob);
+  anim->AddState("Final", end);
+  anim->AddTransition("Bob", "Final").When("Final", true);
+  anim->AddTransition("Final", "Bob").When("Final", false);
+
+  obj->transform()->setLocalPosition({4, 0, 2});
+  Frames(13);  // 1.3 s into a looping 1 s clip
+  EXPECT_NEAR(obj->transform()->localPosition().y, 0.6f, 1e-4f);
+  EXPECT_FLOAT_EQ(obj->transform()->localPosition().x, 4.0f) << "unbound axes are left alone";
+  EXPECT_FLOAT_EQ(img->fillAmount, 0.25f) << "a clip writes only what it binds";
+
+  anim->SetBool("Final", true);
+  EXPECT_TRUE(anim->GetBool("Final"));
+  Frames(1);
+  EXPECT_EQ(anim->currentState(), "Final");
+  Frames(5);  // 0.5 s
+  EXPECT_NEAR(obj->transform()->localScale().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(obj->transform()->localEulerAngles().y, 45.0f, 1e-3f);
+  EXPECT_NEAR(img->fillAmount, 0.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(img->color.a, 0.5f);
+  Frames(10);  // past the end: held at the last keys, no looping
+  EXPECT_NEAR(obj->transform()->localScale().x, 3.0f, 1e-5f);
+
+  // Disabled, it writes nothing and does not move on.
+  anim->setEnabled(false);
+  anim->SetBool("Final", false);
+  obj->transform()->setLocalScale({1, 1, 1});
+  Frames(3);
+  EXPECT_EQ(anim->currentState(), "Final");
+  EXPECT_FLOAT_EQ(obj->transform()->localScale().x, 1.0f);
+  anim->setEnabled(true);
+  Frames(1);
+  EXPECT_EQ(anim->currentState(), "Bob");
+
+  // Unknown parameters are named in a warning and change nothing.
+  LogCapture cap;
+  anim->SetTrigger("Crown");
+  anim->SetBool("Collect", true);
+  EXPECT_TRUE(cap.Contains("\"Crown\"", LogLevel::Warning));
+  EXPECT_TRUE(cap.Contains("\"Collect\"", LogLevel::Warning));
+  EXPECT_FALSE(anim->GetBool("Collect"));
+}
+
+TEST_F(AnimatorTest, CopiesOfATemplateAnimateTheirOwnChildren) {
+  auto pop = AnimationClip::Create("Pop");
+  pop->SetCurve("Box", "localScale.y", AnimationCurve::Constant(2));
+  anim->AddTrigger("Pop");
+  anim->AddState("Idle");
+  anim->AddState("Pop", pop);
+  anim->AddTransition(Animator::kAnyState, "Pop").When("Pop");
+  SceneObject* copy = SceneObject::Instantiate(obj);
+  copy->GetComponent<Animator>()->SetTrigger("Pop");
+  Frames(1);
+  EXPECT_FLOAT_EQ(copy->transform()->Find("Box")->localScale().y, 2.0f);
+  EXPECT_FLOAT_EQ(child->transform()->localScale().y, 1.0f);
+  EXPECT_EQ(anim->currentState(), "Idle");
+}

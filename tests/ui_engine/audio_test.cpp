@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/headless/HeadlessAudio.h"
+
+using namespace cm;
+
+namespace {
+
+std::shared_ptr<AudioClip> Ramp(const std::string& name, int frames, int rate) {
+  std::vector<float> s(frames);
+  for (int i = 0; i < frames; ++i) s[i] = 0.5f * std::sin(0.05f * i) + 0.001f * i;
+  return AudioClip::Create(name, 1, rate, s);
+}
+
+// Linear-interpolated reading of a mono clip at fractional frame `pos`; 0 past the end.
+float Read(const AudioClip& c, double pos) {
+  auto i = static_cast<int>(std::floor(pos));
+  if (i >= c.samples()) return 0.0f;
+  float t = static_cast<float>(pos - i);
+  float a = c.data()[i], b = i + 1 < c.samples() ? c.data()[i + 1] : 0.0f;
+  return a + (b - a) * t;
+}
+
+}  // namespace
+
+TEST(Audio, OverlappingOneShotsKeepThePitchTheyStartedWith) {
+  Engine engine;
+  HeadlessAudio out(44100);
+  out.SetCapture(true);
+  AudioSource* src = SceneObject::Create("sound")->AddComponent<AudioSource>();
+  auto a = Ramp("cut", 300, 22050);   // half the output rate: step = pitch / 2
+  auto b = Ramp("gate", 200, 48000);
+
+  src->volume = 0.8f;
+  src->pitch = 1.05f;
+  src->PlayOneShot(a);
+  out.Render(100);
+  src->pitch = 0.95f;  // the first voice keeps 1.05
+  src->PlayOneShot(b, 0.5f);
+  out.Render(700);
+  ASSERT_EQ(out.output().size(), 1600u);
+
+  // The mixer steps by the float pitch the source held.
+  const double stepA = double(1.05f) * 22050 / 44100, stepB = double(0.95f) * 48000 / 44100;
+  for (int n = 0; n < 800; ++n) {
+    float expected = 0.8f * Read(*a, n * stepA);
+    if (n >= 100) expected += 0.8f * 0.5f * Read(*b, (n - 100) * stepB);
+    ASSERT_NEAR(out.output()[n * 2], expected, 1e-6f) << "frame " << n;
+    ASSERT_NEAR(out.output()[n * 2 + 1], expected, 1e-6f) << "frame " << n;
+  }
+  EXPECT_EQ(out.mixer().voiceCount(), 0) << "both clips ended";
+  EXPECT_EQ(src->playCount(), 2);
+}
+
+TEST(Audio, StereoClipsKeepTheirChannelsAndTheSumIsClamped) {
+  AudioMixer mixer(1000);
+  auto st = AudioClip::Create("st", 2, 1000, {0.1f, -0.2f, 0.3f, -0.4f});
+  auto loud = AudioClip::Create("loud", 1, 1000, {0.9f, 0.9f});
+  mixer.Play(st, 1, 1);
+  mixer.Play(loud, 1, 1);
+  mixer.Play(loud, 1, 1);
+  float buf[6];
+  mixer.Mix(buf, 3);
+  EXPECT_FLOAT_EQ(buf[0], 1.0f);  // 0.1 + 1.8 clamped
+  EXPECT_FLOAT_EQ(buf[1], 1.0f);  // -0.2 + 1.8 clamped
+  EXPECT_FLOAT_EQ(buf[2], 1.0f);
+  EXPECT_FLOAT_EQ(buf[3], 1.0f);
+  EXPECT_FLOAT_EQ(buf[4], 0.0f);  // all ended
+  EXPECT_FLOAT_EQ(buf[5], 0.0f);
+  mixer.Play(st, 1, 1);
+  mixer.Mix(buf, 2);
+  EXPECT_FLOAT_EQ(buf[0], 0.1f);
+  EXPECT_FLOAT_EQ(buf[1], -0.2f);
+  EXPECT_FLOAT_EQ(buf[2], 0.3f);
+  EXPECT_FLOAT_EQ(buf[3], -0.4f);
+  EXPECT_THROW(AudioClip::Create("bad", 2, 1000, {0.1f, 0.2f, 0.3f}), std::invalid_argument);
+}
+
+TEST(Audio, WithoutAnOutputPlayingIsSilentAndTheEngineMixesEachFrame) {
+  Engine engine;
+  AudioSource* src = SceneObject::Create("sound")->AddComponent<AudioSource>();
+  ASSERT_EQ(AudioMixer::current(), nullptr);
+  src->PlayOneShot(Ramp("x", 10, 44100));
+  EXPECT_EQ(src->playCount(), 1);
+
+  HeadlessAudio out(44100);
+  engine.AddSystem(&out);
+  out.SetCapture(true);
+  src->PlayOneShot(Ramp("y", 44100, 44100));
+  engine.RunFrames(3, 0.02f);  // 3 x 882 frames
+  EXPECT_EQ(out.output().size(), 3u * 882 * 2);
+  EXPECT_EQ(out.mixer().voiceCount(), 1);
+  engine.RemoveSystem(&out);
+}

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/HorizontalLayoutGroup.h"
+#include "platform/RectTransform.h"
+#include "platform/Screen.h"
+
+using namespace cm;
+
+namespace {
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h, const std::string& what) {
+  const float tol = 1e-2f;
+  EXPECT_NEAR(r.x, x, tol) << what;
+  EXPECT_NEAR(r.y, y, tol) << what;
+  EXPECT_NEAR(r.width, w, tol) << what;
+  EXPECT_NEAR(r.height, h, tol) << what;
+}
+
+class LayoutTest : public testing::Test {
+ protected:
+  void SetUp() override { Screen::SetSize(1080, 1920); }
+  void TearDown() override { Screen::SetSize(1080, 1920); }
+  Engine engine;
+};
+
+}  // namespace
+
+// Pixels per canvas unit: the reference 1080x1920 blended half by width, half by height.
+TEST_F(LayoutTest, AnchorsAndOffsetsAtTwoScreenSizes) {
+  struct Case {
+    int w, h;
+  };
+  for (Case sc : {Case{1080, 1920}, Case{540, 1200}}) {
+    Screen::SetSize(sc.w, sc.h);
+    const float k = std::sqrt((sc.w / 1080.0f) * (sc.h / 1920.0f));
+    Canvas* canvas = Canvas::Create();
+    RectTransform* root = canvas->rectTransform();
+    ASSERT_NEAR(canvas->scaleFactor(), k, 1e-5f);
+
+    // 200x100 box anchored at the top-right corner, pivot at its top-right, 10 units in.
+    RectTransform* corner = RectTransform::Create("corner", root);
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->pivot = {1, 1};
+    corner->setSizeDelta({200, 100});
+    corner->setAnchoredPosition({-10, -10});
+
+    // Stretched over the bottom half, inset 20 units left/right.
+    RectTransform* band = RectTransform::Create("band", root);
+    band->SetAnchors({0, 0}, {1, 0.5f});
+    band->offsetMin = {20, 0};
+    band->offsetMax = {-20, 0};
+
+    // Inside the band: centred 100x50, moved up 30 units, pivot bottom-left.
+    RectTransform* inner = RectTransform::Create("inner", band);
+    inner->pivot = {0, 0};
+    inner->setSizeDelta({100, 50});
+    inner->setAnchoredPosition({-50, 30});
+
+    std::string at = std::to_string(sc.w) + "x" + std::to_string(sc.h);
+    ExpectRect(root->screenRect(), 0, 0, sc.w, sc.h, "canvas " + at);
+    ExpectRect(corner->screenRect(), sc.w - 210 * k, sc.h - 110 * k, 200 * k, 100 * k, "corner " + at);
+    ExpectRect(band->screenRect(), 20 * k, 0, sc.w - 40 * k, sc.h * 0.5f, "band " + at);
+    float bandCx = sc.w * 0.5f, bandCy = sc.h * 0.25f;
+    ExpectRect(inner->screenRect(), bandCx - 50 * k, bandCy + 30 * k, 100 * k, 50 * k, "inner " + at);
+    // rect() is in own units around the pivot.
+    ExpectRect(band->rect(), -(sc.w / k - 40) * 0.5f, -(sc.h / k * 0.5f) * 0.5f, sc.w / k - 40, sc.h / k * 0.5f,
+               "band local " + at);
+    SceneObject::Destroy(canvas->gameObject());
+    engine.Frame(0.02f);
+  }
+}
+
+TEST_F(LayoutTest, ScaleOfTheTransformScalesAboutThePivot) {
+  RectTransform* root = Canvas::Create()->rectTransform();
+  RectTransform* box = RectTransform::Create("box", root);
+  box->pivot = {0, 0};
+  box->setSizeDelta({100, 100});
+  box->setAnchoredPosition({0, 0});
+  box->gameObject()->transform()->setLocalScale({2, 0.5f, 1});
+  RectTransform* child = RectTransform::Create("child", box);
+  child->Stretch();
+  child->offsetMax = {-10, 0};  // 10 units in from the right, in the box's units
+  ExpectRect(box->screenRect(), 540, 960, 200, 50, "box");
+  ExpectRect(child->screenRect(), 540, 960, 180, 50, "child");
+}
+
+TEST_F(LayoutTest, ReparentingKeepsTheScreenRectangle) {
+  RectTransform* root = Canvas::Create()->rectTransform();
+  RectTransform* a = RectTransform::Create("a", root);
+  a->SetAnchors({0.1f, 0.6f}, {0.4f, 0.9f});
+  a->offsetMin = {5, 7};
+  a->offsetMax = {-3, -11};
+  RectTransform* b = RectTransform::Create("b", root);
+  b->SetAnchors({0.5f, 0.1f}, {0.5f, 0.1f});
+  b->setSizeDelta({120, 80});
+  b->gameObject()->transform()->setLocalScale({1.5f, 1.5f, 1});
+
+  struct Case {
+    const char* what;
+    Vector2 anchorMin, anchorMax, pivot;
+    Vector3 scale;
+  };
+  for (Case c : {Case{"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {1, 1, 1}},
+                 Case{"point anchor, pivot off centre", {0.3f, 0.7f}, {0.3f, 0.7f}, {0.2f, 0.9f}, {1, 1, 1}},
+                 Case{"scaled itself", {0, 0}, {1, 1}, {0.25f, 0.75f}, {0.5f, 2, 1}}}) {
+    RectTransform* item = RectTransform::Create("item", a);
+    item->SetAnchors(c.anchorMin, c.anchorMax);
+    item->pivot = c.pivot;
+    item->offsetMin = {-15, 4};
+    item->offsetMax = {25, 40};
+    item->gameObject()->transform()->setLocalScale(c.scale);
+    Rect before = item->screenRect();
+    item->SetParent(b);
+    ASSERT_EQ(item->gameObject()->transform()->parent(), b->gameObject()->transform());
+    Rect after = item->screenRect();
+    ExpectRect(after, before.x, before.y, before.width, before.height, c.what);
+    // Anchors and pivot are the item's own and stay.
+    EXPECT_EQ(item->anchorMin, c.anchorMin) << c.what;
+    EXPECT_EQ(item->pivot, c.pivot) << c.what;
+    item->SetParent(root);
+    ExpectRect(item->screenRect(), before.x, before.y, before.width, before.height, std::string(c.what) + " back");
+  }
+}
+
+// The crown flight: a copy re-parented under a slot, its pivot eased to the centre and its offsets
+// shrunk by dt * 20 a frame, ends exactly on the slot.
+TEST_F(LayoutTest, ShrinkingOffsetsClosesAStretchedChildOntoItsParent) {
+  RectTransform* root = Canvas::Create()->rectTransform();
+  RectTransform* source = RectTransform::Create("source", root);
+  source->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  source->setSizeDelta({300, 300});
+  RectTransform* slot = RectTransform::Create("slot", root);
+  slot->SetAnchors({0.9f, 0.95f}, {0.9f, 0.95f});
+  slot->setSizeDelta({60, 40});
+
+  RectTransform* crown = RectTransform::Create("crown", source);
+  crown->Stretch();
+  crown->pivot = {0.1f, 0.8f};
+  Rect start = crown->screenRect();
+  crown->SetParent(slot);
+  ExpectRect(crown->screenRect(), start.x, start.y, start.width, start.height, "right after re-parenting");
+
+  float dt = 0.02f;
+  for (float timer = 1.0f; timer > 0; timer -= dt) {
+    crown->pivot = crown->pivot + (Vector2(0.5f, 0.5f) - crown->pivot) * Mathf::Clamp01(dt);
+    crown->offsetMin = crown->offsetMin - crown->offsetMin * (dt * 20);
+    crown->offsetMax = crown->offsetMax - crown->offsetMax * (dt * 20);
+  }
+  Rect s = slot->screenRect();
+  Rect c = crown->screenRect();
+  EXPECT_NEAR(c.x, s.x, 0.05f);
+  EXPECT_NEAR(c.y, s.y, 0.05f);
+  EXPECT_NEAR(c.width, s.width, 0.05f);
+  EXPECT_NEAR(c.height, s.height, 0.05f);
+}
+
+TEST_F(LayoutTest, StripKeepsFirstAndLastChildrenAtTheEnds) {
+  RectTransform* root = Canvas::Create()->rectTransform();
+  RectTransform* strip = RectTransform::Create("strip", root);
+  strip->SetAnchors({0, 0.9f}, {1, 0.9f});
+  strip->setSizeDelta({0, 80});
+  auto* layout = strip->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  layout->padding = {10, 10, 0, 0};
+  layout->spacing = 5;
+  layout->childAlignment = TextAnchor::MiddleCenter;
+
+  auto make = [&](const std::string& name, float w) {
+    RectTransform* r = RectTransform::Create(name, strip);
+    r->setSizeDelta({w, 50});
+    return r;
+  };
+  RectTransform* first = make("lvlStart", 40);
+  RectTransform* last = make("lvlEnd", 40);
+  std::vector<RectTransform*> icons;
+  for (int i = 0; i < 4; ++i) icons.push_back(make("icon" + std::to_string(i), 60));
+  // An inactive child takes no place.
+  make("hidden", 60)->gameObject()->SetActive(false);
+  first->gameObject()->transform()->SetAsFirstSibling();
+  last->gameObject()->transform()->SetAsLastSibling();
+  layout->SetLayout();
+
+  Rect sr = strip->screenRect();
+  Rect f = first->screenRect(), l = last->screenRect();
+  // Force-expanded slots fill the strip: the first child starts at the padding, the last ends there.
+  const float slotExtra = (1080 - 20 - 5 * 5 - (40 * 2 + 60 * 4)) / 6.0f;
+  EXPECT_NEAR(f.x, sr.x + 10 + slotExtra / 2, 0.01f);
+  EXPECT_NEAR(l.xMax(), sr.xMax() - 10 - slotExtra / 2, 0.01f);
+  float prev = f.xMax();
+  for (RectTransform* icon : icons) {
+    Rect r = icon->screenRect();
+    EXPECT_GT(r.x, prev) << icon->gameObject()->name;
+    EXPECT_NEAR(r.width, 60, 0.01f);
+    EXPECT_NEAR(r.center().y, sr.center().y, 0.01f);
+    prev = r.xMax();
+  }
+  EXPECT_LT(prev, l.x);
+
+  // The UI pass lays strips out each frame, so the order the children are in when it runs counts.
+  icons[0]->gameObject()->transform()->SetAsLastSibling();
+  engine.Frame(0.02f);
+  EXPECT_GT(icons[0]->screenRect().x, last->screenRect().x);
+}

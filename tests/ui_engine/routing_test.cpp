@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Clipboard.h"
+#include "platform/Dropdown.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/InputField.h"
+#include "platform/RectTransform.h"
+#include "platform/Screen.h"
+#include "platform/Text.h"
+#include "platform/Toggle.h"
+
+using namespace cm;
+
+namespace {
+
+// Stands for game code that starts a swipe on a press the UI did not take.
+struct SwipeProbe : BehaviourT<SwipeProbe> {
+  int swipesStarted = 0;
+  void Update() override {
+    if (Input::GetMouseButtonDown(0) && !Input::primaryConsumed()) ++swipesStarted;
+  }
+};
+
+struct ClickCounter : BehaviourT<ClickCounter> {
+  int clicks = 0;
+  void Clicked() { ++clicks; }
+};
+
+class RoutingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::SetSize(1080, 1920);
+    EventSystem::Reset();
+    root = Canvas::Create()->rectTransform();
+    probe = SceneObject::Create("swipe")->AddComponent<SwipeProbe>();
+  }
+  void TearDown() override { EventSystem::Reset(); }
+
+  // A widget object with an image covering the screen rectangle (x, y, w, h) at a 1:1 canvas.
+  template <class W>
+  W* Widget(const std::string& name, RectTransform* parent, Rect r) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->pivot = {0, 0};
+    Rect pr = parent->screenRect();
+    rt->offsetMin = {r.x - pr.x, r.y - pr.y};
+    rt->offsetMax = {r.x - pr.x + r.width, r.y - pr.y + r.height};
+    rt->gameObject()->AddComponent<Image>();
+    return rt->gameObject()->AddComponent<W>();
+  }
+  void Click(Vector2 p) {
+    Input::QueuePointerDown(p);
+    engine.Frame(0.02f);
+    Input::QueuePointerUp(p);
+    engine.Frame(0.02f);
+  }
+  void Type(const std::string& s) {
+    Input::QueueText(s);
+    engine.Frame(0.02f);
+  }
+  void Key(KeyCode k) {
+    Input::QueueKey(k, true);
+    Input::QueueKey(k, false);
+    engine.Frame(0.02f);
+  }
+
+  Engine engine;
+  RectTransform* root = nullptr;
+  SwipeProbe* probe = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RoutingTest, ClickReachesOnlyTheTopmostInteractableButton) {
+  int below = 0, above = 0, child = 0;
+  auto* b1 = Widget<Button>("below", root, {100, 100, 400, 400});
+  auto* b2 = Widget<Button>("above", root, {300, 300, 400, 400});  // later sibling: on top
+  auto* b3 = Widget<Button>("child", b1->rectTransform(), {120, 120, 50, 50});  // child over its parent
+  b1->onClick.AddListener([&] { ++below; });
+  b2->onClick.AddListener([&] { ++above; });
+  b3->onClick.AddListener([&] { ++child; });
+
+  Click({350, 350});  // overlap of below and above
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 0);
+  Click({200, 200});  // only below
+  EXPECT_EQ(below, 1);
+  Click({130, 130});  // the child, inside below
+  EXPECT_EQ(child, 1);
+  EXPECT_EQ(below, 1);
+  EXPECT_EQ(probe->swipesStarted, 0) << "a press taken by a button must not start a swipe";
+
+  // Press on one button and release on another: no click anywhere.
+  Input::QueuePointerDown({200, 200});
+  engine.Frame(0.02f);
+  EXPECT_TRUE(b1->isPressed());
+  Input::QueuePointerUp({600, 600});
+  engine.Frame(0.02f);
+  EXPECT_EQ(below + above + child, 3);
+  EXPECT_FALSE(b1->isPressed());
+
+  // Press and release within one frame is still a click.
+  Input::QueuePointerDown({650, 650});
+  Input::QueuePointerUp({650, 650});
+  engine.Frame(0.02f);
+  EXPECT_EQ(above, 2);
+
+  Click({900, 1500});  // no UI there: the game gets the press
+  EXPECT_EQ(probe->swipesStarted, 1);
+}
+
+TEST_F(RoutingTest, WhatDoesNotTakeThePointerSwallowsNothing) {
+  int clicks = 0;
+  auto* target = Widget<Button>("target", root, {100, 100, 400, 400});
+  target->onClick.AddListener([&] { ++clicks; });
+
+  // Over the target: a hidden button, a disabled one, and an image that is no raycast target.
+  auto* hidden = Widget<Button>("hidden", root, {100, 100, 400, 400});
+  hidden->onClick.AddListener([&] { ADD_FAILURE() << "hidden button clicked"; });
+  hidden->gameObject()->SetActive(false);
+  auto* disabled = Widget<Button>("disabled", root, {100, 100, 400, 400});
+  disabled->onClick.AddListener([&] { ADD_FAILURE() << "disabled button clicked"; });
+  disabled->setEnabled(false);
+  disabled->GetComponent<Image>()->raycastTarget = false;
+  auto* glass = Widget<Button>("glass", root, {100, 100, 400, 400});
+  glass->GetComponent<Image>()->raycastTarget = false;
+  glass->onClick.AddListener([&] { ADD_FAILURE() << "button under a non-target image clicked"; });
+
+  Click({200, 200});
+  EXPECT_EQ(clicks, 1);
+
+  // A non-interactable button beside it reacts to nothing and leaves the press to the game.
+  auto* grey = Widget<Button>("grey", root, {600, 100, 200, 200});
+  grey->interactable = false;
+  grey->onClick.AddListener([&] { ADD_FAILURE() << "non-interactable button clicked"; });
+  Click({700, 200});
+  EXPECT_EQ(probe->swipesStarted, 1);
+  EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
+
+  // Made interactable again it works, and takes the press.
+  int greyClicks = 0;
+  grey->onClick.RemoveAllListeners();
+  grey->onClick.AddListener([&] { ++greyClicks; });
+  grey->interactable = true;
+  Click({700, 200});
+  EXPECT_EQ(greyClicks, 1);
+  EXPECT_EQ(probe->swipesStarted, 1);
+
+  Input::QueuePointerMove({1000, 1800});
+  engine.Frame(0.02f);
+  EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
+}
+
+TEST_F(RoutingTest, BoundClickHandlersFollowCopiesAndSkipDestroyedTargets) {
+  auto* button = Widget<Button>("btn", root, {100, 100, 200, 200});
+  auto* counter = button->gameObject()->AddComponent<ClickCounter>();
+  button->onClick.AddListener(counter, &ClickCounter::Clicked);
+  button->onClick.AddListener(counter, [](ClickCounter& c) { c.clicks += 10; });
+
+  SceneObject* copy = SceneObject::Instantiate(button->gameObject(), root->gameObject()->transform());
+  copy->GetComponent<RectTransform>()->setAnchoredPosition({600, 600});
+  Rect cr = copy->GetComponent<RectTransform>()->screenRect();
+  Click(cr.center());
+  EXPECT_EQ(copy->GetComponent<ClickCounter>()->clicks, 11);
+  EXPECT_EQ(counter->clicks, 0);
+
+  // A handler whose target is gone is skipped.
+  auto* other = Widget<Button>("other", root, {100, 700, 100, 100});
+  auto* gone = SceneObject::Create("gone")->AddComponent<ClickCounter>();
+  other->onClick.AddListener(gone, &ClickCounter::Clicked);
+  SceneObject::Destroy(gone->gameObject());
+  engine.Frame(0.02f);
+  Click({150, 750});
+  EXPECT_EQ(other->onClick.listenerCount(), 1);
+}
+
+TEST_F(RoutingTest, InputFieldTakesTypedTextAndEndsTheEdit) {
+  auto* field = Widget<InputField>("speed", root, {100, 1000, 400, 100});
+  Text* shown = RectTransform::Create("Text", field->rectTransform())->gameObject()->AddComponent<Text>();
+  field->textComponent = shown;
+  field->text = "5";
+  std::vector<std::string> ended, changed;
+  field->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
+  field->onValueChanged.AddListener([&](const std::string& s) { changed.push_back(s); });
+
+  Type("x");  // not focused yet: ignored
+  EXPECT_EQ(field->text, "5");
+  Click({200, 1050});
+  EXPECT_TRUE(field->isFocused());
+  Key(KeyCode::Backspace);
+  Type("1");
+  Type("2é");
+  EXPECT_EQ(field->text, "12é");
+  EXPECT_EQ(shown->text, "12é");
+  Key(KeyCode::Return);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ended, std::vector<std::string>{"12é"});
+  EXPECT_EQ(changed, (std::vector<std::string>{"", "1", "12é"}));
+  Type("3");
+  EXPECT_EQ(field->text, "12é");
+
+  // Numbers only; a press elsewhere also ends the edit; paste from the clipboard.
+  field->contentType = InputField::ContentType::IntegerNumber;
+  field->text = "";
+  Click({200, 1050});
+  Type("4a-5");
+  Clipboard::current().SetText("6x7");
+  Input::QueueKey(KeyCode::LeftControl, true);
+  Input::QueueKey(KeyCode::V, true);
+  engine.Frame(0.02f);
+  Input::QueueKey(KeyCode::V, false);
+  Input::QueueKey(KeyCode::LeftControl, false);
+  engine.Frame(0.02f);
+  EXPECT_EQ(field->text, "4567");
+  Click({900, 1800});
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ended.back(), "4567");
+}
+
+TEST_F(RoutingTest, ToggleAndDropdownReportTheirValues) {
+  auto* toggle = Widget<Toggle>("custom", root, {100, 100, 100, 100});
+  toggle->isOn = false;
+  std::vector<bool> seen;
+  toggle->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
+  Click({150, 150});
+  Click({150, 150});
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+  toggle->SetIsOn(false);  // unchanged: no call
+  EXPECT_EQ(seen.size(), 2u);
+
+  auto* drop = Widget<Dropdown>("objects", root, {400, 1000, 300, 100});
+  drop->ClearOptions();
+  drop->AddOptions({"cube", "torus", "bust"});
+  std::vector<int> values;
+  drop->onValueChanged.AddListener([&](int v) { values.push_back(v); });
+  int under = 0;
+  // A button under the list's second row must not get the press that chooses the row.
+  Widget<Button>("under", root, {400, 800, 300, 100})->onClick.AddListener([&] { ++under; });
+
+  Click({500, 1050});
+  ASSERT_TRUE(drop->isExpanded());
+  Rect row2 = drop->optionScreenRect(2);
+  EXPECT_NEAR(row2.y, 700, 1e-3f);
+  Click(drop->optionScreenRect(1).center());
+  EXPECT_FALSE(drop->isExpanded());
+  EXPECT_EQ(drop->value, 1);
+  EXPECT_EQ(under, 0);
+  Click({500, 1050});
+  Click(drop->optionScreenRect(1).center());  // same value: no call
+  EXPECT_EQ(values, std::vector<int>{1});
+  Click({550, 850});  // list closed: the button is reachable
+  EXPECT_EQ(under, 1);
+}
