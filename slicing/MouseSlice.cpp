@@ -22,6 +22,15 @@ namespace cm {
 
 namespace {
 
+// The singletons are set up by the scene; a missing one is a scene fault, reported as a null
+// reference (logged by the engine) rather than a crash.
+template <class T>
+T& Instance(T* p, const char* name) {
+  if (!p) throw NullReference(std::string(name) + " is not set up");
+  return *p;
+}
+
+
 // Per-vertex tangents from positions, normals and texture coordinates (w is the bitangent sign).
 void RecalculateTangents(Mesh& mesh) {
   const size_t n = mesh.vertices.size();
@@ -103,7 +112,7 @@ void MouseSlice::DrawPlane(Vector3 start, Vector3 end, Vector3 normalVec) {
 }
 
 void MouseSlice::SliceObjects(Vector3 point, Vector3 /*point2*/, Vector3 normal) {
-  SoundController::sc->PlaySound(SoundController::sCut);
+  Instance(SoundController::sc, "SoundController::sc").PlaySound(SoundController::sCut);
 
   const std::vector<SceneObject*> objs = SceneObject::FindGameObjectsWithTag("Sliceable");
   std::vector<Transform*> positives, negatives;
@@ -182,7 +191,15 @@ MeshCollider* MouseSlice::RenewCollider(SceneObject* obj, std::shared_ptr<Mesh> 
 
 void MouseSlice::Drop(SceneObject* piece) { piece->AddComponent<LateDestroy>(); }
 
-void MouseSlice::RebuildLane(Mesh* kept) { GameController::gc->CreateLaneParent(kept); }
+void MouseSlice::RebuildLane(Mesh* kept) {
+  // The cut itself is done by now; a failing lane rebuild must not leave both pieces
+  // "Sliceable" or the mass stale, so it is logged here and the dispatch goes on.
+  try {
+    Instance(GameController::gc, "GameController::gc").CreateLaneParent(kept);
+  } catch (const std::exception& ex) {
+    Log::Error(ex.what());
+  }
+}
 
 void MouseSlice::ReplaceMesh(const std::shared_ptr<Mesh>& mesh, const TempMesh& tempMesh, MeshCollider* collider) {
   mesh->Clear();

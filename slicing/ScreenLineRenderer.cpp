@@ -8,15 +8,30 @@
 #include "platform/Screen.h"
 #include "ui/UIController.h"
 
+#include <string>
+
 namespace cm {
+
+namespace {
+
+// The singletons are set up by the scene; a missing one is a scene fault, reported as a null
+// reference (logged by the engine) rather than a crash.
+template <class T>
+T& Instance(T* p, const char* name) {
+  if (!p) throw NullReference(std::string(name) + " is not set up");
+  return *p;
+}
+
+}  // namespace
 
 void ScreenLineRenderer::Setup() {
   dragging = false;
-  cam = UIController::uic->mainCamera;
+  cam = Instance(UIController::uic, "UIController::uic").mainCamera;
 }
 
 bool ScreenLineRenderer::SwipesAllowed() {
-  return MainObjMovement::mom->startmove() || GameController::gc->tutorialActive;
+  return Instance(MainObjMovement::mom, "MainObjMovement::mom").startmove() ||
+         Instance(GameController::gc, "GameController::gc").tutorialActive;
 }
 
 bool ScreenLineRenderer::CastPointer(Vector3 screenPos, Vector3& hitPoint) const {
