@@ -1,0 +1,268 @@
+// Gate scores against the hole's volume, the pass routine with its plus and crowns, the final
+// score, a collision, and the chain of anchors: back object, crown boxes and the drop copy.
+#include "GameWorld.h"
+
+using namespace cm;
+using namespace cm::test;
+
+namespace {
+// Column 5, gates in rows 1 and 3, straight cells after the last gate for plus and crowns.
+const std::string kTwoGates = [] {
+  std::vector<std::string> v(77, "0");
+  v[5] = "V_";
+  v[16] = "V_Square";
+  v[27] = "V_";
+  v[38] = "V_Square";
+  v[49] = v[60] = v[71] = "V_";
+  std::string s;
+  for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + v[i];
+  return s;
+}();
+
+PartElement* Part(GameWorld& w, size_t k) { return w.gc->Portals.at(k)->GetComponent<PartElement>(); }
+
+// Two layer-11 colliders have entered the gate part: it scores at the next frame tick.
+void Pass(GameWorld& w, size_t k) {
+  Part(w, k)->passCount = 2;
+  w.Step();
+}
+
+std::vector<SceneObject*> Pickups(bool crown) {
+  std::vector<SceneObject*> r;
+  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Untagged"))
+    if (RewardPickup* p = o->GetComponent<RewardPickup>(); p && p->isCrown == crown) r.push_back(o);
+  return r;
+}
+}  // namespace
+
+TEST(Scoring, GateScoreIsTheKeptVolumeAgainstEightTenthsOfTheHole) {
+  struct Case {
+    float ratio;  // kept volume / hole volume
+    float score;  // after clamping
+  };
+  const Case cases[] = {{1.0f, 300}, {0.8f, 300}, {0.64f, 240}, {0.54f, 202.5f},
+                        {0.5f, 1},   {0.1f, 1},   {2.0f, 300}};
+  for (Case c : cases) {
+    float raw = PartElement::GateScore(c.ratio * 0.25f, 0.25f);
+    EXPECT_NEAR(raw, 375 * c.ratio, 1e-3f) << c.ratio;
+    EXPECT_NEAR(GameController::ClampGateScore(raw), c.score, 1e-3f) << c.ratio;
+  }
+  EXPECT_FLOAT_EQ(GameController::ClampGateScore(200), 200);
+  EXPECT_FLOAT_EQ(GameController::ClampGateScore(199.99f), 1);
+  EXPECT_FLOAT_EQ(GameController::ClampGateScore(300.01f), 300);
+}
+
+TEST(Scoring, FinalScoreCompoundsPerfectPasses) {
+  struct Case {
+    std::vector<float> scores;
+    float want;
+  };
+  const Case cases[] = {
+      {{250}, 250.0f / 765.0f},  {{300, 300, 300}, 1.0f},       {{300, 250, 300}, 0.72331f},
+      {{250, 300, 300}, 0.7501f}, {{300, 300, 250}, 0.7013f},   {{200, 200}, 400.0f / 1587.0f},
+      {{1, 1, 1, 1}, 4.0f / 3378.56f},
+  };
+  GameWorld w("V_");
+  for (const Case& c : cases) {
+    w.gc->scores = c.scores;
+    EXPECT_NEAR(w.gc->CalculateFinalScore(), c.want, 2e-4f) << c.scores.size() << " " << c.scores[0];
+  }
+  LogCapture cap;
+  w.gc->scores = {300, 250, 300};
+  w.gc->CalculateFinalScore();
+  EXPECT_TRUE(cap.Contains("MAX VALUE: 2458.4")) << cap.lines().back().text;
+  EXPECT_TRUE(cap.Contains(", SCORE: 1778.2")) << cap.lines().back().text;
+  // No gate scores: 0, not 0 / 0.
+  w.gc->scores.clear();
+  EXPECT_EQ(w.gc->CalculateFinalScore(), 0.0f);
+}
+
+TEST(Scoring, APassScoresOnceAndLeavesAPlusBeyondTheGate) {
+  GameWorld w(kTwoGates);
+  w.BuildFirstLevel();
+  Vars::currentLevel = 1;  // no tutorial pause
+  w.gc->JustPlay();
+  // The block before any cut of the app's life weighs 0.3: 450 against this hole, clamped to 300.
+  EXPECT_FLOAT_EQ(GameController::mainObjMass, 0.3f);
+  Pass(w, 0);
+  EXPECT_EQ(GameController::gate, 1);
+  EXPECT_EQ(w.gc->scores, std::vector<float>{300});
+  EXPECT_FLOAT_EQ(GameController::TotalScore, 300);
+  Part(w, 0)->passCount = 5;
+  w.Step(3);
+  EXPECT_EQ(w.gc->scores.size(), 1u);
+
+  auto plus = Pickups(false);
+  ASSERT_EQ(plus.size(), 1u);
+  RewardPickup* rp = plus[0]->GetComponent<RewardPickup>();
+  EXPECT_FLOAT_EQ(rp->points, 300);
+  EXPECT_FALSE(rp->crown->activeSelf());
+  EXPECT_TRUE(rp->plus->activeSelf());
+  Transform* part = w.gc->Portals[0]->transform();
+  // 7 units beyond the gate, along the travel (-z here), facing back along it.
+  ExpectNear(plus[0]->transform()->position(), part->position() - part->right() * 7.0f);
+  EXPECT_LT(plus[0]->transform()->position().z, part->position().z);
+  ExpectNear(plus[0]->transform()->forward(), part->right());
+
+  // A looser fit: 0.64 of the hole.
+  GameController::mainObjMass = 0.16f;
+  Pass(w, 1);
+  ASSERT_EQ(w.gc->scores.size(), 2u);
+  EXPECT_NEAR(w.gc->scores[1], 240, 1e-3f);
+}
+
+TEST(Scoring, TheLastGateLaysOutCrownsAndEndsTheLevel) {
+  GameWorld w(kTwoGates);
+  w.BuildFirstLevel();
+  Vars::currentLevel = 1;  // no tutorial pause
+  w.gc->JustPlay();
+  w.StepSeconds(0.1f);
+  GameController::mainObjMass = 0.2f;  // exactly 0.8 of the hole: perfect
+  Pass(w, 0);
+  w.StepSeconds(0.2f);
+  EXPECT_TRUE(Pickups(true).empty());
+  EXPECT_TRUE(w.mom->startmove());
+  Pass(w, 1);
+  w.StepSeconds(0.35f);
+  EXPECT_FALSE(w.mom->startmove());
+  EXPECT_TRUE(w.parentAnimator->GetBool("Final"));
+  auto crowns = Pickups(true);
+  ASSERT_EQ(crowns.size(), 2u);
+  EXPECT_EQ(w.gc->crownsPlaced(), 2);
+  Transform* last = w.gc->Portals[1]->transform();
+  for (size_t n = 0; n < crowns.size(); ++n) {
+    RewardPickup* rp = crowns[n]->GetComponent<RewardPickup>();
+    EXPECT_EQ(rp->index, static_cast<int>(n));
+    EXPECT_FLOAT_EQ(rp->points, 300);
+    EXPECT_TRUE(rp->crown->activeSelf());
+    EXPECT_FALSE(rp->plus->activeSelf());
+    ExpectNear(crowns[n]->transform()->position(), last->position() - last->right() * (4.0f * (n + 1) + 5));
+  }
+  EXPECT_EQ(w.gc->dropObject(), nullptr);
+  w.StepSeconds(1.5f);
+  EXPECT_NE(w.gc->dropObject(), nullptr);
+  EXPECT_FALSE(w.gc->mainObj->activeSelf());
+  EXPECT_FLOAT_EQ(w.mom->speed, 0);
+}
+
+TEST(Scoring, ARunWithoutPerfectPassesPlacesNoCrowns) {
+  GameWorld w(kTwoGates);
+  w.BuildFirstLevel();
+  w.gc->JustPlay();
+  GameController::mainObjMass = 0.16f;
+  Pass(w, 0);
+  Pass(w, 1);
+  w.StepSeconds(2);
+  EXPECT_TRUE(Pickups(true).empty());
+  EXPECT_EQ(Pickups(false).size(), 2u);
+  EXPECT_NE(w.gc->dropObject(), nullptr);
+}
+
+TEST(Scoring, ACollisionStopsTheRunAndClearsItsScoresBeforeReporting) {
+  GameWorld w(kTwoGates);
+  w.BuildFirstLevel();
+  Vars::currentLevel = 1;  // no tutorial pause
+  w.gc->JustPlay();
+  Pass(w, 0);
+  size_t scoresAtReport = 99;
+  float totalAtReport = -1;
+  GameController::logAppEvent = [&](const std::string& e) {
+    w.events.push_back(e);
+    scoresAtReport = w.gc->scores.size();
+    totalAtReport = GameController::TotalScore;
+  };
+  w.gc->DetectedCollision();
+  EXPECT_FALSE(w.mom->startmove());
+  EXPECT_EQ(w.events, std::vector<std::string>{"Level Failed"});
+  EXPECT_EQ(scoresAtReport, 0u);
+  EXPECT_EQ(totalAtReport, 0);
+}
+
+TEST(Anchors, BackObjectHangsOnTheFirstAnchorStretchedByTheScoreTotal) {
+  GameWorld w(kTwoGates);
+  w.BuildFirstLevel();
+  GameController* gc = w.gc;
+  SceneObject* main = gc->mainObj.get();
+  EXPECT_EQ(main->tag, "Sliceable");
+  EXPECT_EQ(main->transform()->parent(), w.mainObjParent->transform());
+  EXPECT_TRUE(main->transform()->localRotation() == Quaternion::Euler(-90, 0, 90));
+  EXPECT_NEAR(main->transform()->localEulerAngles().y, 90, 1e-3f);
+  MainObjectAnchor* a = main->GetComponentInChildren<MainObjectAnchor>(true);
+  EXPECT_EQ(gc->backObjAnchor.get(), a->transform());
+  EXPECT_EQ(a->child.get(), gc->backObject.get());
+  Transform* back = gc->backObject->transform();
+  EXPECT_EQ(back->parent(), a->transform());
+  ExpectNear(back->localPosition(), {-0.15f, 0, 0});
+  ExpectNear(back->localScale(), {1, 1, 1});
+  EXPECT_NEAR(a->transform()->localScale().x, 0.0001f, 1e-7f);
+  EXPECT_EQ(gc->backObject->GetComponent<Renderer>()->sharedMaterial, w.backMat);
+  EXPECT_EQ(gc->backObject->GetComponent<ColliderDetector>(), nullptr);
+  EXPECT_EQ(gc->backObject->GetComponent<MeshCollider>(), nullptr);
+  // The back object keeps its own free anchor, so the chain goes on behind it.
+  MainObjectAnchor* backAnchor = gc->backObject->GetComponentInChildren<MainObjectAnchor>(true);
+  ASSERT_NE(backAnchor, nullptr);
+  EXPECT_FALSE(backAnchor->child);
+
+  GameController::TotalScore = 900;
+  gc->MakeNewMainObject();
+  EXPECT_NEAR(gc->backObjAnchor->localScale().x, 0.9001f, 1e-6f);
+}
+
+TEST(Anchors, CrownBoxesExtendTheChainAndTheDropCopyHangsFromItsFreeEnd) {
+  GameWorld w(kTwoGates);
+  w.BuildFirstLevel();
+  GameController* gc = w.gc;
+  w.mover->transform()->setPosition({3, 0, 250});
+  for (int i = 0; i < 3; ++i) {
+    gc->GrowMainObject(300, 5, true);  // no gate icons here: logged, and the box still hangs
+    w.Step(2);
+  }
+  EXPECT_EQ(gc->crownsCollected(), 3);
+  ExpectNear(gc->mainObj->transform()->localScale(), Vector3(1, 1, 1) * 1.331f);
+  // main -> back -> box -> box -> box, the last box's anchor free.
+  std::vector<MainObjectAnchor*> chain = gc->mainObj->GetComponentsInChildren<MainObjectAnchor>(true);
+  ASSERT_EQ(chain.size(), 5u);
+  for (size_t i = 0; i + 1 < chain.size(); ++i) EXPECT_TRUE(chain[i]->child) << i;
+  EXPECT_FALSE(chain.back()->child);
+  EXPECT_EQ(chain[2]->child->name, "BoxCrown");
+  ExpectNear(chain[2]->child->transform()->localPosition(), {-0.15f, 0, 0});
+
+  gc->MakeDropObject();
+  SceneObject* drop = gc->dropObject();
+  ASSERT_NE(drop, nullptr);
+  EXPECT_NE(drop->GetComponent<MainObjectAnchor>(), nullptr);
+  EXPECT_FALSE(drop->GetComponent<MainObjectAnchor>()->child);
+  ASSERT_EQ(drop->transform()->childCount(), 1);
+  SceneObject* copy = drop->transform()->GetChild(0)->gameObject();
+  EXPECT_EQ(copy->name, "MainObject");
+  w.Step();
+  EXPECT_EQ(copy->GetComponent<ColliderDetector>(), nullptr);
+  ExpectNear(drop->transform()->localPosition(), {0, 0, 0});
+  EXPECT_TRUE(drop->transform()->localRotation() == Quaternion::Euler(0, 0, 90));
+  EXPECT_FALSE(gc->mainObj->activeSelf());
+  Vector3 p = gc->mainObj->transform()->position();
+  ExpectNear(w.final3d->transform()->position(), {p.x, 0, p.z});
+  // A second level end replaces the drop copy.
+  gc->MakeDropObject();
+  w.Step();
+  EXPECT_FALSE(Ref<SceneObject>(drop));
+}
+
+TEST(Anchors, APlusRestoresAFreshBlock) {
+  GameWorld w(kTwoGates);
+  w.BuildFirstLevel();
+  GameController* gc = w.gc;
+  Ref<SceneObject> old = gc->mainObj;
+  gc->mainObj->GetComponent<MeshFilter>()->mesh()->vertices.resize(4);  // "cut"
+  w.dissolve->SetFloat("_Amount", 0.2f);
+  GameController::TotalScore = 300;
+  gc->GrowMainObject(250, 0, false);
+  EXPECT_TRUE(w.parentAnimator->IsTriggerSet("Collect"));
+  w.Step(2);
+  EXPECT_FALSE(old);
+  ASSERT_TRUE(gc->mainObj);
+  EXPECT_EQ(gc->mainObj->GetComponent<MeshFilter>()->mesh()->vertexCount(), 8);
+  EXPECT_FLOAT_EQ(w.dissolve->GetFloat("_Amount"), 1);
+  EXPECT_NEAR(gc->backObjAnchor->localScale().x, 0.3001f, 1e-6f);
+  EXPECT_EQ(SceneObject::FindGameObjectsWithTag("Sliceable").size(), 2u);
+}
