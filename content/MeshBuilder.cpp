@@ -1,0 +1,160 @@
+#include "content/MeshBuilder.h"
+
+#include <cmath>
+
+namespace cm {
+
+void MeshBuilder::AddQuad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+  int base = m.vertexCount();
+  Vector3 n = Vector3::Cross(b - a, c - a).normalized();
+  Vector3 t = (b - a).normalized();
+  for (Vector3 p : {a, b, c, d}) {
+    m.vertices.push_back(p);
+    m.normals.push_back(n);
+    m.tangents.push_back(Vector4(t, -1));
+  }
+  m.uv.push_back({0, 0});
+  m.uv.push_back({1, 0});
+  m.uv.push_back({1, 1});
+  m.uv.push_back({0, 1});
+  for (int i : {0, 1, 2, 0, 2, 3}) m.triangles.push_back(base + i);
+}
+
+void MeshBuilder::Finish(Mesh& m) {
+  m.RecalculateBounds();
+  m.MarkChanged();
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Box(Vector3 center, Vector3 size) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Box";
+  Vector3 h = size * 0.5f;
+  // Face normal n with in-face axes u, v such that cross(u, v) = n.
+  struct Face {
+    Vector3 n, u, v;
+  };
+  const Face faces[6] = {
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+  };
+  for (const Face& f : faces) {
+    Vector3 c = center + Vector3::Scale(f.n, h);
+    Vector3 u = Vector3::Scale(f.u, h), v = Vector3::Scale(f.v, h);
+    AddQuad(*m, c - u - v, c + u - v, c + u + v, c - u + v);
+  }
+  Finish(*m);
+  return m;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Cube() {
+  auto m = Box(Vector3::zero(), Vector3::one());
+  m->name = "Cube";
+  return m;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Prism(const std::vector<Vector2>& outline, float depth) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Prism";
+  const size_t n = outline.size();
+  if (n < 3) return m;
+  const float h = depth * 0.5f;
+  // Caps: fans, the front one (+z) anticlockwise, the back one reversed.
+  for (float z : {h, -h}) {
+    int base = m->vertexCount();
+    Vector3 normal(0, 0, z > 0 ? 1.0f : -1.0f);
+    for (const Vector2& p : outline) {
+      m->vertices.push_back({p.x, p.y, z});
+      m->normals.push_back(normal);
+      m->uv.push_back({p.x + 0.5f, p.y + 0.5f});
+      m->tangents.push_back({1, 0, 0, -1});
+    }
+    for (size_t i = 1; i + 1 < n; ++i) {
+      int a = base, b = base + static_cast<int>(i), c = base + static_cast<int>(i + 1);
+      if (z > 0) {
+        m->triangles.insert(m->triangles.end(), {a, b, c});
+      } else {
+        m->triangles.insert(m->triangles.end(), {a, c, b});
+      }
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    Vector2 p = outline[i], q = outline[(i + 1) % n];
+    AddQuad(*m, {p.x, p.y, -h}, {q.x, q.y, -h}, {q.x, q.y, h}, {p.x, p.y, h});
+  }
+  Finish(*m);
+  return m;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::RingSector(Vector3 center, float r0, float r1, float a0, float a1, int segments,
+                                              float y) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "RingSector";
+  if (segments < 1) segments = 1;
+  auto at = [&](float r, float deg) {
+    float a = deg * Deg2Rad;
+    return Vector3(center.x + r * std::cos(a), y, center.z + r * std::sin(a));
+  };
+  for (int i = 0; i < segments; ++i) {
+    float s = a0 + (a1 - a0) * i / segments, e = a0 + (a1 - a0) * (i + 1) / segments;
+    Vector3 a = at(r0, s), b = at(r1, s), c = at(r1, e), d = at(r0, e);
+    // Keep the face up whichever way the angles run.
+    if (Vector3::Cross(b - a, c - a).y < 0) std::swap(b, d);
+    AddQuad(*m, a, b, c, d);
+  }
+  Finish(*m);
+  return m;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Quad(float width, float height) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Quad";
+  float w = width * 0.5f, h = height * 0.5f;
+  // Facing -z: cross(b - a, c - a) must point along -z.
+  AddQuad(*m, {-w, -h, 0}, {-w, h, 0}, {w, h, 0}, {w, -h, 0});
+  Finish(*m);
+  return m;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Plus(float size, float thickness) {
+  auto bar1 = Box(Vector3::zero(), {size, thickness, thickness});
+  auto bar2 = Box(Vector3::zero(), {thickness, size, thickness});
+  int base = bar1->vertexCount();
+  bar1->vertices.insert(bar1->vertices.end(), bar2->vertices.begin(), bar2->vertices.end());
+  bar1->normals.insert(bar1->normals.end(), bar2->normals.begin(), bar2->normals.end());
+  bar1->uv.insert(bar1->uv.end(), bar2->uv.begin(), bar2->uv.end());
+  bar1->tangents.insert(bar1->tangents.end(), bar2->tangents.begin(), bar2->tangents.end());
+  for (int t : bar2->triangles) bar1->triangles.push_back(base + t);
+  bar1->name = "Plus";
+  Finish(*bar1);
+  return bar1;
+}
+
+float MeshBuilder::SignedArea(const std::vector<Vector2>& p) {
+  double s = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const Vector2& a = p[i];
+    const Vector2& b = p[(i + 1) % p.size()];
+    s += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  return static_cast<float>(s * 0.5);
+}
+
+float MeshBuilder::Perimeter(const std::vector<Vector2>& p) {
+  float s = 0;
+  for (size_t i = 0; i < p.size(); ++i) s += Vector2::Distance(p[i], p[(i + 1) % p.size()]);
+  return s;
+}
+
+bool MeshBuilder::IsConvexAnticlockwise(const std::vector<Vector2>& p) {
+  const size_t n = p.size();
+  if (n < 3) return false;
+  for (size_t i = 0; i < n; ++i) {
+    Vector2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+    float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    if (cross <= 1e-6f) return false;
+  }
+  return true;
+}
+
+}  // namespace cm

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Writes resources/Editor/LevelPath.txt, the built-in level table.
+
+Each level is a walk over the 11-column element grid from the start cell (row 20, column 5,
+entered moving toward +z). A path is a string with one letter per cell, the direction in which
+the block leaves that cell (T toward +z, B toward -z, L toward -x, R toward +x); a '*' after a
+letter mounts a gate on that cell. The element code of a cell is its entry and exit direction:
+the same -> "V" or "H", different -> the two letters ("TR": moving up, then turning right).
+
+The table ends with a line feed, so its last line is an empty level: advancing from level to
+level wraps to 0 when it reaches the number of that line and so never plays it.
+"""
+import math
+import os
+import sys
+
+COLS, ROWS = 11, 21
+START = (20, 5)  # row, column
+DELTA = {"T": (-1, 0), "B": (1, 0), "L": (0, -1), "R": (0, 1)}
+
+# Gate templates, easiest first (must match content/HoleShapes.cpp).
+EASY = ["GateSquare", "GateOctagon", "GateHexagon"]
+MID = ["GateTrapezoid", "GatePentagon", "GateDiamond", "GateWedge"]
+HARD = ["GateParallelogram", "GateNarrow", "GateTriangle"]
+
+LEVELS = [
+    # 2 gates: straight, then single curves
+    ("TTT*TTT*TTT", EASY),
+    ("TTT*TTRRR*RRR", EASY),
+    ("TTT*TTLLL*LLL", EASY[1:]),
+    ("TTT*TTTRRR*RRR", EASY[2:] + MID[:1]),
+    # 3 gates
+    ("TTT*TTT*TTRRR*RRR", EASY + MID[:1]),
+    ("TTT*TTLLL*LLTTT*TTT", EASY[1:] + MID[:2]),
+    ("TTT*TTRRR*RRTTT*TTT", MID),
+    ("TTT*TTLLTTT*TTRRR*RRRR", MID[1:]),
+    # 3-4 gates, turning down
+    ("TTT*TTRRR*RRBBB*BBB", MID[2:] + EASY[:1]),
+    ("TTT*TTLLL*LLBBB*BBB", MID),
+    ("TTT*TTT*TTRRRR*RBBB*BBBB", MID[1:] + HARD[:1]),
+    ("TTT*TTT*TTLLLL*LBBB*BBBB", MID[2:] + HARD[:1]),
+    # 4 gates
+    ("TTT*TTT*TTRRRR*RTTT*TTTT", MID + HARD[:2]),
+    ("TTT*TTT*TTLLLL*LTTT*TTTT", HARD[:2] + MID),
+    # 5 gates, serpentines
+    ("TTT*TTT*TTT*TTTRRRBBB*BBRRTTTT*TTT", MID + HARD),
+    ("TTT*TTT*TTT*TTTLLLBBB*BBLLTTTT*TTT", HARD + MID),
+    ("TTT*TTT*TTRRR*RRTTT*TTLLLL*LLLL", HARD[1:] + MID),
+    ("TTT*TTT*TTLLL*LLTTT*TTRRRR*RRRR", HARD[2:] + MID + HARD[:2]),
+    ("TTT*TTT*TTT*TTTRRRBBB*BBRRTTTT*TTT", HARD + HARD[::-1]),
+    ("TTT*TTT*TTT*TTTLLLBBB*BBLLTTTT*TTT", HARD[::-1] + HARD),
+    # 6 gates, the hardest holes
+    ("TTT*TTT*TTRRR*RRTTT*TTLLLL*LLLLTTT*TTT", HARD + MID[2:]),
+    ("TTT*TTT*TTLLL*LLTTT*TTRRRR*RRRRTTT*TTT", MID[2:] + HARD),
+    ("TTT*TTT*TTT*TTTRRRBBB*BBRRTTTT*TTT*TTT", HARD + HARD[::-1]),
+    ("TTT*TTT*TTT*TTTLLLBBB*BBLLTTTT*TTT*TTT", HARD[::-1] + HARD),
+]
+
+
+def parse(path):
+    cells, gates = [], []
+    for ch in path:
+        if ch == "*":
+            gates.append(len(cells) - 1)
+        else:
+            cells.append(ch)
+    return cells, gates
+
+
+def code_of(entry, exit_):
+    if entry == exit_:
+        return "V" if entry in "TB" else "H"
+    return entry + exit_
+
+
+def layout(path):
+    cells, gates = parse(path)
+    pos, entry, out = START, "T", []
+    for k, ch in enumerate(cells):
+        if k > 0:
+            pos = (pos[0] + DELTA[cells[k - 1]][0], pos[1] + DELTA[cells[k - 1]][1])
+        out.append((pos, code_of(entry, ch)))
+        entry = ch
+    return cells, gates, out
+
+
+# Path points in world space, as content/ElementLayout.cpp lays them out.
+def element_points(code, row, col):
+    gx, gz = 15 * col - 75, 300 - 15 * row
+    e = 7.0
+    if code == "V":
+        return [(gx, gz - 3.75), (gx, gz - 11.25)]
+    if code == "H":
+        ox, oz = gx + 7.5, gz - 7.5  # local -z -> world -x
+        return [(ox - 3.75, oz), (ox - 11.25, oz)]
+    tmpl = {"BL": "TR", "RT": "TR", "BR": "TL", "LT": "TL", "TR": "BL", "LB": "BL", "TL": "BR", "RB": "BR"}[code]
+    if tmpl == "TR":
+        return [(gx, gz - 0.5), (gx - e, gz - 7.5)]
+    if tmpl == "TL":
+        return [(gx, gz - 0.5), (gx + e, gz - 7.5)]
+    oz = gz - 15
+    if tmpl == "BL":
+        return [(gx, oz + 0.5), (gx + e, oz + 7.5)]
+    return [(gx, oz + 0.5), (gx - e, oz + 7.5)]
+
+
+def validate(n, path):
+    cells, gates, out = layout(path)
+    seen = set()
+    for k, ((r, c), code) in enumerate(out):
+        assert 0 <= r < ROWS and 0 <= c < COLS, f"level {n}: cell {k} off the grid"
+        assert (r, c) not in seen, f"level {n}: cell {k} visited twice"
+        seen.add((r, c))
+    assert 2 <= len(gates) <= 6, f"level {n}: {len(gates)} gates"
+    for i, g in enumerate(gates):
+        assert g >= 2 and cells[g - 2] == cells[g - 1] == cells[g], f"level {n}: gate {g} not after two straights"
+        if i:
+            assert g - gates[i - 1] >= 3, f"level {n}: gates {gates[i-1]}, {g} too close"
+        assert out[g][1] in ("V", "H")
+    last = gates[-1]
+    assert len(cells) - 1 - last >= 3 and all(ch == cells[last] for ch in cells[last:]), f"level {n}: run-out"
+    # Path order by the nearest-neighbour chain from the start point, with a margin against ties.
+    pts = []
+    for k, ((r, c), code) in enumerate(out):
+        pts += [(k, p) for p in element_points(code, r, c)]
+    order = sorted(range(len(pts)), key=lambda i: (out[pts[i][0]][0][0] * COLS + out[pts[i][0]][0][1]))
+    # Along the path: each element's points in travel order.
+    expected = []
+    for k, ((r, c), code) in enumerate(out):
+        p = element_points(code, r, c)
+        prev = expected[-1] if expected else (0.0, -13.0)
+        if math.dist(prev, p[1]) < math.dist(prev, p[0]):
+            p = p[::-1]
+        expected += p
+    left = [pts[i][1] for i in order]
+    cur, got = (0.0, -13.0), []
+    while left:
+        d = sorted((math.dist(cur, q), j) for j, q in enumerate(left))
+        if len(d) > 1:
+            assert d[1][0] - d[0][0] > 0.5, f"level {n}: near tie at {cur}"
+        cur = left.pop(d[0][1])
+        got.append(cur)
+    assert got == expected, f"level {n}: chain leaves the path"
+    return out, gates
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    lines = []
+    for n, (path, shapes) in enumerate(LEVELS):
+        out, gates = validate(n, path)
+        grid = ["0"] * (COLS * ROWS)
+        gi = {g: shapes[i % len(shapes)] for i, g in enumerate(gates)}
+        for k, ((r, c), code) in enumerate(out):
+            grid[r * COLS + c] = code + "_" + gi.get(k, "")
+        lines.append(",".join(grid))
+    codes = set()
+    for line in lines:
+        codes |= {cell.split("_")[0] for cell in line.split(",") if cell != "0"}
+    assert codes == {"V", "H", "BL", "RT", "BR", "LT", "TR", "LB", "TL", "RB"}, sorted(codes)
+    dest = os.path.join(root, "resources", "Editor", "LevelPath.txt")
+    with open(dest, "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+    print(f"{len(lines)} levels written to {os.path.normpath(dest)}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
