@@ -243,9 +243,11 @@ TEST(Anchors, CrownBoxesExtendTheChainAndTheDropCopyHangsFromItsFreeEnd) {
   Vector3 p = gc->mainObj->transform()->position();
   ExpectNear(w.final3d->transform()->position(), {p.x, 0, p.z});
   // A second level end replaces the drop copy.
+  Ref<SceneObject> first(drop);
   gc->MakeDropObject();
   w.Step();
-  EXPECT_FALSE(Ref<SceneObject>(drop));
+  EXPECT_FALSE(first);
+  EXPECT_NE(gc->dropObject(), nullptr);
 }
 
 TEST(Anchors, APlusRestoresAFreshBlock) {
