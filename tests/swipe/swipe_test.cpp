@@ -493,6 +493,23 @@ TEST_F(SwipeTest, CutObjectIsDroppedWhenItsLargerSurfaceHoldsTheSmallerVolume) {
   EXPECT_EQ(log.Count("CreateLaneParent"), 1);
 }
 
+// Halving the cube gives equal areas and volumes: the cut object takes the negative half and,
+// on the volume tie, is the piece dropped.
+TEST_F(SwipeTest, TiesGoToTheNegativeHalfAndDropTheCutObject) {
+  LogCapture log;
+  // Swipe down along x = 0: normal = cross(+z, +y) = (-1, 0, 0), so x > 0 is the negative side.
+  Dispatch({0, 1, 0}, {0, -1, 0});
+  const Bounds b = block->GetComponent<MeshFilter>()->sharedMesh->bounds;
+  EXPECT_NEAR(b.min().x, 0, 1e-6);
+  EXPECT_NEAR(b.max().x, 0.5f, 1e-6);
+  EXPECT_EQ(block->tag, "Player");
+  EXPECT_TRUE(log.Contains("1b"));
+  ASSERT_EQ(Tagged("Sliceable").size(), 1u);
+  const Bounds k = Tagged("Sliceable")[0]->GetComponent<MeshFilter>()->sharedMesh->bounds;
+  EXPECT_NEAR(k.max().x, 0, 1e-6);
+  EXPECT_NEAR(GameController::mainObjMass, 0.5f, 1e-6);
+}
+
 // The plane normal is cross(depth, swipe direction), not normalized: it scales the separation
 // and, through the shared plane rule, shifts the plane when the swipe is not square to the depth.
 struct DepthCase {
@@ -611,6 +628,13 @@ TEST(MouseSliceCache, CacheItemWritesTheMeshBytesIntoTheDataFolder) {
   auto small = Box({0, 0, 0}, {0.5f, 0.5f, 0.5f});
   MouseSlice::CacheItem("cube.bytes", *small);
   EXPECT_EQ(*Storage::ReadAllBytes(path), MeshSerializer::WriteMesh(small.get(), true));
+  // A folder that does not exist: an error naming the file, nothing written, no success line.
+  log.Clear();
+  const std::string missing = Storage::Combine(dir.string(), "no/such/dir/cube.bytes");
+  MouseSlice::CacheItem("no/such/dir/cube.bytes", *cube);
+  EXPECT_TRUE(log.Contains(missing, LogLevel::Error));
+  EXPECT_FALSE(log.Contains(missing, LogLevel::Info));
+  EXPECT_FALSE(std::filesystem::exists(missing));
   Storage::ResetDataPath();
   std::filesystem::remove_all(dir);
 }
