@@ -26,7 +26,11 @@ class Recorder : public BehaviourT<Recorder> {
   void OnTriggerExit(Collider* o) override { out->push_back(name() + " exit " + o->name()); }
   void OnCollisionEnter(const Collision& c) override {
     out->push_back(name() + " hit " + c.gameObject->name + (c.rigidbody ? " body" : ""));
+    lastPoint = c.point;
+    EXPECT_EQ(c.collider->gameObject(), c.gameObject);
+    EXPECT_EQ(c.transform, c.gameObject->transform());
   }
+  Vector3 lastPoint;
   void OnCollisionExit(const Collision& c) override { out->push_back(name() + " unhit " + c.gameObject->name); }
 };
 
@@ -148,6 +152,8 @@ TEST_F(ContactsTest, CollisionNeedsTwoSolidsAndABody) {
   EXPECT_EQ(Count(log, "Pickup hit Block body"), 1);
   EXPECT_EQ(Count(log, "Block hit Pickup"), 1);
   EXPECT_EQ(Count(log, "Carrier hit Pickup"), 1);  // the body's object hears too
+  // The contact point lies where the block's front face meets the ball.
+  EXPECT_NEAR(pickup->GetComponent<Recorder>()->lastPoint.z, 1.5f, 0.11f);
   EXPECT_EQ(Count(log, "Pickup hit Bare"), 0);
   EXPECT_EQ(Count(log, "Bare hit Pickup"), 0);
   for (auto& s : log) EXPECT_EQ(s.find("enter"), std::string::npos) << s;

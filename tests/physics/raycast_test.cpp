@@ -98,3 +98,30 @@ TEST(RaycastNoWorld, MissesWithoutAWorld) {
 
 }  // namespace
 }  // namespace cm
+
+namespace cm {
+namespace {
+
+TEST(ColliderBounds, FollowTheWorldTransformWithScale) {
+  Engine engine;
+  SceneObject* parent = engine.scene().Create("Parent");
+  parent->transform()->setPosition(Vector3(10, 0, 0));
+  parent->transform()->setLocalScale(Vector3(2, 2, 2));
+  SceneObject* o = engine.scene().Create("Box", parent->transform());
+  o->transform()->setLocalPosition(Vector3(0, 1, 0));
+  o->transform()->setLocalEulerAngles(Vector3(0, 90, 0));
+  auto* box = o->AddComponent<BoxCollider>();
+  box->center = Vector3(1, 0, 0);
+  box->size = Vector3(2, 1, 4);
+  Bounds b = box->bounds();
+  // Turned 90 degrees about y: local x runs along world -z, local z along world x; all doubled.
+  EXPECT_NEAR(b.center.x, 10, 1e-4f);
+  EXPECT_NEAR(b.center.y, 2, 1e-4f);
+  EXPECT_NEAR(b.center.z, -2, 1e-4f);
+  EXPECT_NEAR(b.size().x, 8, 1e-4f);
+  EXPECT_NEAR(b.size().y, 2, 1e-4f);
+  EXPECT_NEAR(b.size().z, 4, 1e-4f);
+}
+
+}  // namespace
+}  // namespace cm
