@@ -1,6 +1,5 @@
 #include "services/Analytics.h"
 
-#include "game/GameController.h"
 #include "platform/SceneObject.h"
 #include "platform/services/AppEventsService.h"
 #include "platform/services/AttributionAgent.h"
@@ -9,7 +8,6 @@
 namespace cm {
 
 void Analytics::StartAppEvents() {
-  if (!GameController::logAppEvent) GameController::logAppEvent = [](const std::string& name) { LogEvent(name); };
   AppEventsService& events = AppEventsService::Get();
   if (events.IsInitialized()) {
     events.ActivateApp();

@@ -18,7 +18,6 @@ class Analytics {
   static inline const std::string LevelComplete = "Level Complete";
 
   /// Activates the app at the app-events service, initialising the service first when needed.
-  /// Also points GameController::logAppEvent at LogEvent when nothing else is installed there.
   static void StartAppEvents();
   /// Configures (production, suppressible logging, log level info, background sending) and
   /// starts the attribution service, its behaviour on a new scene object.

@@ -1,0 +1,232 @@
+// Cut feedback (messages, crown flight, pass sign), sounds and background gradients.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "UiScene.h"
+
+namespace cmtest {
+namespace {
+
+class Feedback : public UiScene {
+ protected:
+  void SetUp() override {
+    UiScene::SetUp();
+    engine.Frame(kDt);  // starts: the cut notices hide themselves
+  }
+  std::vector<std::string> MessageSprites() const {
+    std::vector<std::string> r;
+    for (Transform* c : msgs->anchor->transform()->children())
+      if (!c->gameObject()->destroyPending()) r.push_back(SpriteName(c->gameObject()->GetComponentInChildren<Image>(true)));
+    return r;
+  }
+  std::vector<bool> Notices() const {
+    return {msgs->goPerfectCut->activeSelf(), msgs->goGoodCut->activeSelf(), msgs->goBadCut->activeSelf(),
+            msgs->finalSlash->activeSelf() && msgs->finalAd->activeSelf()};
+  }
+};
+
+TEST_F(Feedback, EachMessageIdShowsItsOwnPiece) {
+  struct Case {
+    int id;
+    std::vector<std::string> floating;
+    std::vector<bool> notices;  // perfect, good, bad, result pieces
+  };
+  const std::vector<Case> cases = {
+      {0, {"msg0"}, {false, false, false, false}}, {1, {"msg1"}, {false, false, false, false}},
+      {2, {"msg2"}, {false, false, false, false}}, {3, {"msg3"}, {false, false, false, false}},
+      {4, {}, {true, false, false, false}},        {5, {}, {false, true, false, false}},
+      {6, {}, {false, false, true, false}},        {7, {}, {false, false, false, true}},
+      {8, {}, {false, false, false, false}},       {42, {}, {false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    msgs->ShowMessage(c.id, nullptr);
+    EXPECT_EQ(MessageSprites(), c.floating);
+    EXPECT_EQ(Notices(), c.notices);
+    msgs->StopAllCoroutines();
+    for (Transform* m : msgs->anchor->transform()->children()) SceneObject::Destroy(m->gameObject());
+    for (SceneObject* o : {msgs->goPerfectCut.get(), msgs->goGoodCut.get(), msgs->goBadCut.get(),
+                           msgs->finalSlash.get(), msgs->finalAd.get()})
+      o->SetActive(false);
+    engine.Frame(kDt);
+  }
+}
+
+TEST_F(Feedback, FloatingMessagesLiveTwoSecondsEach) {
+  // Two plus pickups in quick succession: four messages, each gone 2 s after it appeared.
+  msgs->ShowMessage(2, nullptr);
+  Run(0.15f);
+  msgs->ShowMessage(3, nullptr);
+  Run(0.1f);
+  msgs->ShowMessage(0, nullptr);
+  Run(0.15f);
+  msgs->ShowMessage(1, nullptr);
+  EXPECT_EQ(FloatingMessages(), 4);
+  Run(1.6f);  // t = 2.0 after the first
+  EXPECT_EQ(FloatingMessages(), 4);
+  Run(0.1f);
+  EXPECT_EQ(MessageSprites(), (std::vector<std::string>{"msg3", "msg0", "msg1"}));
+  Run(0.5f);
+  EXPECT_EQ(FloatingMessages(), 0);
+}
+
+TEST_F(Feedback, CrownFlightWithoutARectangleLandsOnTheTestRectangle) {
+  LogCapture log;
+  Image* slot = msgs->testRect->gameObject()->GetComponent<Image>();
+  msgs->ShowMessage(4, nullptr);
+  EXPECT_TRUE(msgs->goPerfectCut->activeSelf());
+  Run(0.2f);
+  EXPECT_EQ(log.Count("playing sound: perfectf"), 0);
+  Run(0.1f);
+  EXPECT_EQ(log.Count("playing sound: perfectf"), 1);
+  Run(0.8f);
+  // The copy now flies under the slot, its picture on, closing onto the slot's rectangle.
+  ASSERT_EQ(msgs->testRect->transform()->childCount(), 1);
+  RectTransform* flying = msgs->testRect->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>();
+  EXPECT_TRUE(flying->gameObject()->GetComponent<Image>()->enabled());
+  EXPECT_FALSE(slot->enabled());
+  Run(0.5f);
+  EXPECT_LT(flying->offsetMin.magnitude(), 1.0f);
+  EXPECT_NEAR(flying->pivot.x, 0.5f, 1e-4f);
+  Run(0.6f);
+  EXPECT_EQ(msgs->testRect->transform()->childCount(), 0);
+  EXPECT_TRUE(slot->enabled());
+  EXPECT_FALSE(msgs->goCrownImg->GetComponent<Image>()->enabled());  // the original stays as it was
+}
+
+TEST_F(Feedback, CrownFlightLandsOnTheGivenGateCrown) {
+  SetGates(2);
+  GameController::gate = 1;
+  game->scores = {300};
+  ui->ShowGates();
+  SceneObject* crown = ui->gatesList[0]->crown;
+  ASSERT_FALSE(crown->GetComponent<Image>()->enabled());  // state 5
+  msgs->ShowMessage(4, crown->GetComponent<RectTransform>());
+  Run(2.2f);
+  EXPECT_TRUE(crown->GetComponent<Image>()->enabled());
+  EXPECT_FALSE(msgs->testRect->GetComponent<Image>()->enabled());
+}
+
+TEST_F(Feedback, PassSignAndLineColourFollowTheGhost) {
+  SceneObject* signObj = SceneObject::Create("sign");
+  signObj->SetActive(false);
+  auto* mark = signObj->AddComponent<PassMark>();
+  mark->colGood = Color(1, 0, 0, 1);
+  mark->colNormal = Color(0, 0.5f, 1, 1);
+  mark->good = SceneObject::Create("good");
+  mark->bad = SceneObject::Create("bad");
+  mark->lineMat = std::make_shared<Material>("Line");
+  signObj->SetActive(true);
+
+  PassMark::ShowSign(false);
+  EXPECT_FALSE(mark->good->activeSelf());
+  EXPECT_TRUE(mark->bad->activeSelf());
+  EXPECT_EQ(mark->lineMat->color(), Color(1, 0, 0, 1));
+  EXPECT_EQ(mark->lineMat->GetColor("_EmissionColor"), Color(0.8f, 0, 0, 0.8f));
+  PassMark::ShowSign(true);
+  EXPECT_TRUE(mark->good->activeSelf());
+  EXPECT_FALSE(mark->bad->activeSelf());
+  EXPECT_EQ(mark->lineMat->color(), Color(0, 0.5f, 1, 1));
+  EXPECT_EQ(mark->lineMat->GetColor("_EmissionColor"), Color(0, 0.2f, 0.4f, 0.4f));
+}
+
+TEST_F(Feedback, SoundsAreFoundByExactNameFirstEntryFirst) {
+  LogCapture log;
+  sound->clips.push_back({99, AudioClip::Create("second gate", 1, 8000, std::vector<float>(8, 0)), "gate"});
+  sound->PlaySound(SoundController::sgate);
+  EXPECT_EQ(source->playCount(), 1);
+  EXPECT_EQ(log.Count("playing sound: gate"), 1);
+  for (const char* missing : {"Gate", "gate ", "", "nope"}) sound->PlaySound(missing);
+  EXPECT_EQ(source->playCount(), 1);
+  EXPECT_EQ(log.lines().size(), 1u);  // a missing name logs nothing
+  sound->PlaySound(99);               // by id: the second entry, and no log line
+  EXPECT_EQ(source->playCount(), 2);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(Feedback, EveryEffectDrawsAPitchWithinFivePercent) {
+  float lo = 2, hi = 0;
+  for (int i = 0; i < 400; ++i) {
+    sound->PlaySound(SoundController::sCut);
+    lo = std::min(lo, source->pitch);
+    hi = std::max(hi, source->pitch);
+  }
+  EXPECT_GE(lo, 0.95f);
+  EXPECT_LE(hi, 1.05f);
+  EXPECT_LT(lo, 0.96f);  // the whole range is used
+  EXPECT_GT(hi, 1.04f);
+  float last = source->pitch;
+  engine.Frame(kDt);
+  EXPECT_EQ(source->pitch, last);  // kept until the next effect
+}
+
+TEST_F(Feedback, TheTenSoundNamesAreTheGamesOwn) {
+  EXPECT_EQ((std::vector<std::string>{SoundController::sCollision, SoundController::sCut, SoundController::sfall,
+                                      SoundController::sboxHit, SoundController::sstar, SoundController::sperfect,
+                                      SoundController::sperfectf, SoundController::scrown, SoundController::splus,
+                                      SoundController::sgate}),
+            (std::vector<std::string>{"collision", "cut", "fall", "boxHit", "star", "perfect", "perfectf", "crown",
+                                      "plus", "gate"}));
+  EXPECT_EQ(SoundController::sc, sound);
+  EXPECT_EQ(SoundController::MyAudioClip{}.name, "clip");
+}
+
+std::vector<Color> Rows(const Image* bg) {
+  std::vector<Color> r;
+  auto tex = bg->sprite->texture;
+  for (int y = 5; y >= 0; --y) r.push_back(tex->GetPixel(0, y));  // top row first
+  return r;
+}
+
+TEST_F(Feedback, GradientPaintsSixRowsFromTheMap) {
+  const Color R = Color::red(), B = Color::blue();
+  grad->SetGradient(0, false);
+  EXPECT_EQ(Rows(grad->bgMain), (std::vector<Color>{R, R, R, R, B, B}));
+  Sprite* sprite = grad->bgMain->sprite.get();
+  EXPECT_EQ(sprite->texture->width(), 1);
+  EXPECT_EQ(sprite->texture->height(), 6);
+  EXPECT_EQ(sprite->pivot, Vector2(0, 0));
+  EXPECT_EQ(sprite->rect.height, 6);
+
+  grad->SetGradient(0, false);  // the same picture again
+  EXPECT_EQ(Rows(grad->bgMain), (std::vector<Color>{R, R, R, R, B, B}));
+  EXPECT_NE(grad->bgMain->sprite.get(), sprite);
+
+  grad->gradientMap = {1, 1, 1, 1, 1, 1};
+  grad->SetGradient(0, false);
+  EXPECT_EQ(Rows(grad->bgMain), std::vector<Color>(6, B));
+  grad->gradientMap = {0, 2, 0, -1, 0, 0};  // any non-zero entry takes the second colour
+  grad->SetGradient(0, false);
+  EXPECT_EQ(Rows(grad->bgMain), (std::vector<Color>{R, B, R, B, R, R}));
+}
+
+TEST_F(Feedback, GradientPulseScalesTheTopThreeRows) {
+  // Real time is 1/60 s after the first frame here; run to where |sin t| is 1/2 (t = pi/6).
+  while (Time::realtimeSinceStartup() < 3.14159265f / 6 - 0.5f * kDt) engine.Frame(kDt);
+  grad->SetGradient(0, true);
+  EXPECT_NEAR(grad->f, std::fabs(std::sin(Time::realtimeSinceStartup())), 1e-6f);
+  std::vector<Color> rows = Rows(grad->bgMain);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(rows[k].r, grad->f, 1.0f / 255) << k;
+    EXPECT_NEAR(rows[k].a, grad->f, 1.0f / 255) << k;  // alpha too
+  }
+  EXPECT_EQ(rows[3], Color::red());
+  EXPECT_EQ(rows[4], Color::blue());
+}
+
+TEST(GradientAtTimeZero, PulseAtSinZeroIsTransparentBlack) {
+  Engine engine;
+  SceneObject* o = SceneObject::Create("bg");
+  auto* g = o->AddComponent<GradientControll>();
+  g->bgMain = o->AddComponent<Image>();
+  g->colors = {{"pair", Color::green(), Color::blue()}};
+  g->SetGradient(0, true);  // no frame yet: real time 0
+  auto tex = g->bgMain->sprite->texture;
+  for (int y = 3; y <= 5; ++y) EXPECT_EQ(tex->GetPixel(0, y), Color(0, 0, 0, 0)) << y;
+  EXPECT_EQ(tex->GetPixel(0, 2), Color::green());
+  EXPECT_EQ(g->f, 0.0f);
+}
+
+}  // namespace
+}  // namespace cmtest

@@ -1,0 +1,283 @@
+// Pickups, and the small timed and debug behaviours.
+#include <string>
+#include <vector>
+
+#include "UiScene.h"
+#include "platform/Collision.h"
+#include "platform/Mesh.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
+#include "platform/RenderSettings.h"
+#include "platform/Rigidbody.h"
+#include "platform/SpriteRenderer.h"
+#include "ui/DebugLogObjectEnable.h"
+#include "ui/DebugOptions.h"
+#include "ui/DebugTheyTurnedMe.h"
+#include "ui/DisableMeTimed.h"
+#include "ui/Example.h"
+#include "ui/ImageWithDebug.h"
+#include "ui/LateDestroy.h"
+#include "ui/RewardPickup.h"
+#include "ui/floatSineAnim.h"
+
+namespace cmtest {
+namespace {
+
+class Pickups : public UiScene {
+ protected:
+  void SetUp() override {
+    UiScene::SetUp();
+    engine.Frame(kDt);
+    block = SceneObject::Create("MainObject");
+    block->layer = 11;
+    effectTemplate = engine.templates().Create("Effect");
+  }
+  RewardPickup* MakePickup(bool isCrown, float points, int index = 0) {
+    SceneObject* o = SceneObject::Create(isCrown ? "crownPickup" : "plusPickup");
+    o->transform()->setPosition({2, 0, 7});
+    o->SetActive(false);
+    auto* p = o->AddComponent<RewardPickup>();
+    p->isCrown = isCrown;
+    p->points = points;
+    p->index = index;
+    p->crown = SceneObject::Create("crownLook", o->transform());
+    p->plus = SceneObject::Create("plusLook", o->transform());
+    p->crownImg = p->crown->AddComponent<SpriteRenderer>();
+    p->plusImg = p->plus->AddComponent<SpriteRenderer>();
+    p->prefPickupEffect = effectTemplate;
+    o->SetActive(true);
+    return p;
+  }
+  Collision Hit(SceneObject* other) {
+    Collision c;
+    c.gameObject = other;
+    c.transform = other->transform();
+    return c;
+  }
+  std::vector<std::string> MessageSprites() const {
+    std::vector<std::string> r;
+    for (Transform* c : msgs->anchor->transform()->children())
+      r.push_back(SpriteName(c->gameObject()->GetComponentInChildren<Image>(true)));
+    return r;
+  }
+  int Effects() {
+    int n = 0;
+    for (auto& o : engine.scene().objects())
+      if (o->name == "Effect" && o->transform()->position() == Vector3(2, 0, 7)) ++n;
+    return n;
+  }
+  SceneObject* block = nullptr;
+  SceneObject* effectTemplate = nullptr;
+};
+
+TEST_F(Pickups, PlusMessagesDependOnTheGateScore) {
+  struct Case {
+    float points;
+    std::vector<std::string> first, both;
+  };
+  for (const Case& c : {Case{200, {"msg2"}, {"msg2", "msg3"}}, Case{201, {"msg0"}, {"msg0", "msg1"}},
+                        Case{300, {"msg0"}, {"msg0", "msg1"}}, Case{12.5f, {"msg2"}, {"msg2", "msg3"}}}) {
+    SCOPED_TRACE(c.points);
+    LogCapture log;
+    RewardPickup* p = MakePickup(false, c.points);
+    SceneObject* obj = p->gameObject();
+    p->OnCollisionEnter(Hit(block));
+    EXPECT_FALSE(p->crown->activeSelf());
+    EXPECT_FALSE(p->plus->activeSelf());
+    EXPECT_EQ(MessageSprites(), c.first);
+    EXPECT_EQ(log.Count("playing sound: plus"), 1);
+    EXPECT_EQ(Effects(), 1);
+    Run(0.1f);
+    EXPECT_FALSE(obj->destroyPending());  // invisible, waiting for the second message
+    Run(0.1f);
+    EXPECT_EQ(MessageSprites(), c.both);
+    Run(2.2f);
+    for (auto& o : engine.scene().objects())
+      if (o->name == "Effect") SceneObject::Destroy(o.get());
+    engine.Frame(kDt);
+  }
+}
+
+TEST_F(Pickups, CrownShowsOneMessageAndIsGoneInTheSameFrame) {
+  LogCapture log;
+  RewardPickup* p = MakePickup(true, 300, 1);
+  Ref<SceneObject> obj = p->gameObject();
+  p->OnCollisionEnter(Hit(block));
+  EXPECT_TRUE(obj->destroyPending());
+  EXPECT_EQ(MessageSprites(), std::vector<std::string>{"msg1"});
+  EXPECT_EQ(log.Count("playing sound: crown"), 1);
+  engine.Frame(kDt);
+  EXPECT_FALSE(obj);
+}
+
+TEST_F(Pickups, TwoContactsCollectOnceAndOtherLayersOnlyLog) {
+  RewardPickup* p = MakePickup(false, 250);
+  SceneObject* wall = SceneObject::Create("Wall");
+  wall->layer = 5;
+  {
+    LogCapture log;
+    p->OnCollisionEnter(Hit(wall));
+    EXPECT_TRUE(log.Contains("5Wall"));
+    EXPECT_FALSE(p->pickupStarted);
+    EXPECT_TRUE(p->plus->activeSelf());
+  }
+  LogCapture log;
+  SceneObject* secondPart = SceneObject::Create("MainObject");
+  secondPart->layer = 11;
+  p->OnCollisionEnter(Hit(block));
+  p->OnCollisionEnter(Hit(secondPart));
+  EXPECT_TRUE(log.Contains("11MainObject"));  // the second contact is only logged
+  EXPECT_EQ(log.Count("playing sound: plus"), 1);
+  EXPECT_EQ(Effects(), 1);
+  Run(0.3f);
+  EXPECT_EQ(MessageSprites().size(), 2u);
+}
+
+TEST_F(Pickups, OpacityIsRewrittenEveryFrame) {
+  RewardPickup* p = MakePickup(false, 100);
+  p->opacity = 0.5f;
+  p->crownImg->color = Color::red();
+  engine.Frame(kDt);
+  EXPECT_EQ(p->crownImg->color, Color(1, 1, 1, 0.5f));
+  EXPECT_EQ(p->plusImg->color, Color(1, 1, 1, 0.5f));
+  p->plusImg->color = Color::blue();
+  engine.Frame(kDt);
+  EXPECT_EQ(p->plusImg->color, Color(1, 1, 1, 0.5f));
+}
+
+class Timed : public testing::Test {
+ protected:
+  void SetUp() override { Log::SetEcho(false); }
+  void TearDown() override { Log::SetEcho(true); }
+  Engine engine;
+};
+
+TEST_F(Timed, DisableMeTimedHidesAfterItsTimeFromTheFirstEnabling) {
+  SceneObject* o = SceneObject::Create("notice");
+  o->SetActive(false);
+  o->AddComponent<DisableMeTimed>()->time = 1.0f;
+  engine.Frame(0.25f);
+  o->SetActive(true);  // wait 1: due at 1.25
+  engine.Frame(0.25f);
+  o->SetActive(false);
+  o->SetActive(true);  // wait 2: due at 1.5
+  engine.RunFrames(2, 0.25f);
+  EXPECT_TRUE(o->activeSelf());
+  engine.Frame(0.25f);  // t = 1.25: the first wait ends
+  EXPECT_FALSE(o->activeSelf());
+}
+
+TEST_F(Timed, DestroyMeTimedUsesTheTimeSetBeforeItsStart) {
+  SceneObject* tmpl = engine.templates().Create("msg");
+  tmpl->AddComponent<DestroyMeTimed>();
+  SceneObject* copy = SceneObject::Instantiate(tmpl);
+  copy->GetComponent<DestroyMeTimed>()->time = 0.5f;
+  Ref<SceneObject> ref = copy;
+  engine.RunFrames(5, 0.1f);
+  EXPECT_TRUE(ref);
+  engine.RunFrames(2, 0.1f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(DestroyMeTimed{}.time, 2.0f);
+}
+
+TEST_F(Timed, LateDestroyTurnsRedFallsAndGoesOnceTimeExceedsItsDuration) {
+  SceneObject* o = SceneObject::Create("piece");
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->setMaterial(std::make_shared<Material>());
+  auto* late = o->AddComponent<LateDestroy>();
+  Ref<SceneObject> ref = o;
+  engine.RunFrames(4, 0.125f);  // t = 0.5 exactly: not yet
+  ASSERT_TRUE(ref);
+  EXPECT_EQ(late->t, 0.5f);
+  EXPECT_EQ(r->material()->color(), Color(1, 0, 0, 1));
+  EXPECT_NE(o->GetComponent<Rigidbody>(), nullptr);
+  engine.Frame(0.125f);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Timed, FloatSineAnimBobsOneUnitAboutItsStart) {
+  Random::InitState(3);
+  SceneObject* o = SceneObject::Create("bob");
+  o->transform()->setPosition({1, 2, 3});
+  auto* anim = o->AddComponent<floatSineAnim>();
+  engine.Frame(0.1f);
+  EXPECT_EQ(anim->startPos, Vector3(1, 2, 3));
+  EXPECT_GE(anim->offset, 0);
+  EXPECT_LE(anim->offset, 1000);
+  float lo = 10, hi = -10;
+  for (int i = 0; i < 700; ++i) {
+    engine.Frame(0.01f);
+    Vector3 p = o->transform()->position();
+    EXPECT_EQ(p.x, 1);
+    EXPECT_EQ(p.z, 3);
+    EXPECT_NEAR(p.y, 2 + std::sin(Time::realtimeSinceStartup() + anim->offset), 1e-4f);
+    lo = std::min(lo, p.y);
+    hi = std::max(hi, p.y);
+  }
+  EXPECT_NEAR(lo, 1, 1e-3f);
+  EXPECT_NEAR(hi, 3, 1e-3f);
+}
+
+TEST_F(Timed, DebugBehavioursLogTheirObjectsTurningOnAndOff) {
+  LogCapture log;
+  SceneObject* parent = SceneObject::Create("row");
+  SceneObject::Create("first", parent->transform());
+  SceneObject* o = SceneObject::Create("watched", parent->transform());
+  o->SetActive(false);
+  o->AddComponent<DebugTheyTurnedMe>()->print = true;
+  SceneObject* quiet = SceneObject::Create("quiet");
+  quiet->AddComponent<DebugTheyTurnedMe>();
+  SceneObject* imageObj = SceneObject::Create("picture", o->transform());
+  imageObj->AddComponent<ImageWithDebug>();
+  o->SetActive(true);
+  o->SetActive(false);
+  quiet->SetActive(false);
+  EXPECT_TRUE(log.Contains("i was turned ON watched"));
+  EXPECT_TRUE(log.Contains("i was turned OFF watched"));
+  EXPECT_EQ(log.Count("i was turned"), 2);
+  EXPECT_TRUE(log.Contains("Enabled 1"));  // "watched" is its parent's second child
+  EXPECT_TRUE(log.Contains("Disabled 1"));
+
+  SceneObject* w = SceneObject::Create("watcher");
+  w->SetActive(false);
+  auto* watch = w->AddComponent<DebugLogObjectEnable>();
+  watch->c = quiet->GetComponent<DebugTheyTurnedMe>();
+  w->SetActive(true);
+  EXPECT_FALSE(watch->statusOld);
+}
+
+TEST_F(Pickups, DebugOptionsToggleFogBuildingsAndTheFarPlane) {
+  DebugOptions options;
+  options.optionsPanel = SceneObject::Create("options");
+  options.buildingsParent = SceneObject::Create("buildings");
+  RenderSettings::fog = true;
+  options.ToggleOptionsPanel();
+  EXPECT_FALSE(options.optionsPanel->activeSelf());
+  options.ToggleOptionsPanel();
+  EXPECT_TRUE(options.optionsPanel->activeSelf());
+  options.ToggleFog();
+  EXPECT_FALSE(RenderSettings::fog);
+  options.ToggleBuildings();
+  EXPECT_FALSE(options.buildingsParent->activeSelf());
+  options.ToggleDistances();
+  EXPECT_EQ(camera->farClipPlane, 150);
+  options.ToggleDistances();
+  EXPECT_EQ(camera->farClipPlane, 1000);
+  options.ToggleFog();
+  options.ToggleBuildings();
+  EXPECT_TRUE(RenderSettings::fog);
+  EXPECT_TRUE(options.buildingsParent->activeSelf());
+  RenderSettings::fog = false;
+}
+
+TEST(WireframeCamera, SwitchesWireframeOnlyAroundItsCamera) {
+  Example e;
+  RenderSettings::wireframe = false;
+  e.OnPreRender();
+  EXPECT_TRUE(RenderSettings::wireframe);
+  e.OnPostRender();
+  EXPECT_FALSE(RenderSettings::wireframe);
+}
+
+}  // namespace
+}  // namespace cmtest

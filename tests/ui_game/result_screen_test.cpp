@@ -1,0 +1,163 @@
+// The result screen: meter easing, bonus diamonds and star, continue and double.
+#include <set>
+#include <string>
+
+#include "UiScene.h"
+
+namespace cmtest {
+namespace {
+
+class ResultScreen : public UiScene {
+ protected:
+  /// Runs the result routine for `fraction` until the meter is done (or 6 s pass).
+  void Finish(float fraction) {
+    fsl->SetFinalData(fraction, 0);
+    Run(0.81f);  // opening
+    for (int i = 0; i < 360 && (fsl->animateFill || fsl->percentage != fraction); ++i) {
+      engine.Frame(kDt);
+      slashTexts.insert(fsl->txtDiamondSlash->text);
+    }
+  }
+  std::set<std::string> slashTexts;
+};
+
+TEST_F(ResultScreen, BonusCountAndStarFollowTheFraction) {
+  struct Case {
+    float fraction;
+    int bonus;
+    const char* count;
+    bool star;
+  };
+  for (const Case& c : {Case{1.0f, 200, "200", true}, Case{0.995f, 199, "199", true}, Case{0.994f, 198, "198", false},
+                        Case{0.5f, 100, "100", false}, Case{0.004f, 0, "000", false}}) {
+    SCOPED_TRACE(c.fraction);
+    LogCapture log;
+    Finish(c.fraction);
+    EXPECT_FALSE(fsl->animateFill);
+    EXPECT_EQ(fsl->bonusDiamonds, c.bonus);
+    EXPECT_EQ(fsl->txtDiamondSlash->text, c.count);
+    EXPECT_EQ(fsl->objStar->activeSelf(), c.star);
+    EXPECT_EQ(log.Count("playing sound: star"), c.star ? 1 : 0);
+    EXPECT_FLOAT_EQ(fsl->fillImg->fillAmount, c.fraction);
+    EXPECT_NEAR(fsl->slider->localPosition().y, 0.12f + c.fraction * 1.53f, 1e-5f);
+    EXPECT_EQ(fsl->slider->localPosition().x, 3);
+    EXPECT_TRUE(msgs->finalSlash->activeSelf());  // message 7
+    EXPECT_TRUE(msgs->finalAd->activeSelf());
+    msgs->finalSlash->SetActive(false);
+    msgs->finalAd->SetActive(false);
+    fsl->reset = true;
+    engine.Frame(kDt);
+    EXPECT_FALSE(fsl->objStar->activeSelf());
+    EXPECT_EQ(fsl->txtDiamondSlash->text, "0");
+  }
+}
+
+TEST_F(ResultScreen, OpeningHidesTheGameAndThreeSecondsLaterOffersContinue) {
+  LogCapture log;
+  ui->ingamePanel->SetActive(true);
+  fsl->PanelFinal->SetActive(false);
+  fsl->SetFinalData(0.5f, 0);
+  Run(0.75f);
+  EXPECT_FALSE(fsl->PanelFinal->activeSelf());
+  Run(0.1f);
+  EXPECT_TRUE(fsl->PanelFinal->activeSelf());
+  EXPECT_FALSE(ui->ingamePanel->activeSelf());
+  EXPECT_EQ(log.Count("playing sound: fall"), 1);
+  Run(0.05f);
+  EXPECT_TRUE(fsl->animateFill || fsl->bonusDiamonds == 100);
+  EXPECT_EQ(log.Count("playing sound: boxHit"), 1);
+  EXPECT_FALSE(ui->btn_continue->activeSelf());
+  Run(3.0f);
+  EXPECT_TRUE(ui->btn_continue->activeSelf());
+  EXPECT_EQ(ui->levelList.size(), 5u);  // the level map is back
+}
+
+TEST_F(ResultScreen, CountShowsThreeDigitsWhileItRises) {
+  Finish(1.0f);
+  EXPECT_TRUE(slashTexts.size() > 10);
+  for (const std::string& s : slashTexts) EXPECT_EQ(s.size(), 3u) << s;
+  // The first frame counts 200 x 4/60 = 13.3: shown padded, as "013".
+  EXPECT_EQ(slashTexts.count("013"), 1u);
+  EXPECT_EQ(slashTexts.count("200"), 1u);
+}
+
+TEST_F(ResultScreen, FullMeterTakesAboutOnePointSevenSeconds) {
+  fsl->SetFinalData(1.0f, 0);
+  Run(0.81f);
+  int frames = 0;
+  while (!fsl->objStar->activeSelf() && frames < 600) {
+    engine.Frame(kDt);
+    ++frames;
+  }
+  EXPECT_NEAR(frames * kDt, 1.7f, 0.15f);
+}
+
+TEST_F(ResultScreen, LongFrameJumpsStraightToTheGoal) {
+  fsl->percentage = 0.75f;
+  fsl->animateFill = true;
+  engine.Frame(0.25f);
+  EXPECT_FALSE(fsl->animateFill);
+  EXPECT_EQ(fsl->txtDiamondSlash->text, "150");
+  EXPECT_FLOAT_EQ(fsl->fillImg->fillAmount, 0.75f);
+}
+
+TEST_F(ResultScreen, ContinueAddsTheBonusOncePreparesTheNextLevelAndPutsTheCameraBack) {
+  Vars::diamonds = 57;
+  Vars::currentLevel = 2;
+  Finish(0.5f);
+  camera->gameObject()->SetActive(false);
+  camera->transform()->setPosition({9, 9, 9});
+  ui->btn_continue->SetActive(true);
+  fsl->btnContineu->onClick.Invoke();
+  EXPECT_FALSE(fsl->btnContineu->gameObject()->activeSelf());
+  EXPECT_FALSE(fsl->btnDouble->gameObject()->activeSelf());
+  EXPECT_FALSE(fsl->btnContineu->interactable);
+  EXPECT_FALSE(fsl->btnDouble->interactable);
+  EXPECT_EQ(Vars::diamonds, 157);
+  EXPECT_TRUE(fsl->diamondFinal->gameObject()->activeSelf());
+  Run(1.4f);
+  EXPECT_EQ(Vars::currentLevel, 2);
+  EXPECT_TRUE(events.events().empty());
+  Run(0.15f);
+  EXPECT_EQ(Vars::currentLevel, 3);
+  EXPECT_FALSE(ui->btn_continue->activeSelf());
+  EXPECT_TRUE(camera->gameObject()->activeSelf());
+  EXPECT_FALSE(cameraAnimator->enabled());
+  EXPECT_EQ(camera->transform()->position(), ui->mainCamOldPosition);
+  EXPECT_FALSE(game->final3dObject->activeSelf());
+  EXPECT_EQ(fsl->txtDiamondTop->text, "157");  // no leading zeros
+  EXPECT_FALSE(fsl->diamondFinal->gameObject()->activeSelf());
+  Run(1.0f);
+  EXPECT_EQ(Vars::diamonds, 157);
+  EXPECT_EQ(events.events(), std::vector<std::string>{"Level Complete"});
+}
+
+TEST_F(ResultScreen, DoubleAddsTwiceTheBonusOnce) {
+  LogCapture log;
+  Finish(1.0f);
+  fsl->BonusDiamondsDouble();
+  EXPECT_EQ(fsl->txtDiamondSlash->text, "400");
+  EXPECT_EQ(Vars::diamonds, 400);
+  EXPECT_TRUE(log.Contains("<color=green>Double DDD</color>"));
+  Run(2.0f);
+  EXPECT_EQ(Vars::diamonds, 400);
+  EXPECT_EQ(Vars::currentLevel, 1);
+  EXPECT_EQ(events.events(), std::vector<std::string>{"Level Complete"});
+}
+
+TEST_F(ResultScreen, DiamondFlightSweepsInFromTheLeftAndEndsOnTheTotal) {
+  Vars::diamonds = 12;
+  fsl->StartCoroutine(fsl->FinalDiamondEffectC());
+  Transform* diamond = fsl->diamondFinal->transform();
+  EXPECT_EQ(diamond->position(), Vector3(0, 0, 0));  // starts at the middle
+  Run(0.3f);
+  // Halfway the aim lies 1.8 units left of the end point: x = 0.5 * (4 - 1.8).
+  EXPECT_NEAR(diamond->position().x, 1.1f, 0.15f);
+  EXPECT_NEAR(diamond->position().y, 4.0f, 0.3f);
+  Run(0.35f);
+  EXPECT_EQ(diamond->position(), Vector3(4, 8, 0));
+  EXPECT_EQ(fsl->txtDiamondTop->text, "12");
+}
+
+}  // namespace
+}  // namespace cmtest
