@@ -83,10 +83,10 @@ bool SamePair(const Contact& x, const Contact& y) { return x.a == y.a && x.b == 
 
 // Whether a pair can report anything; read from the last sync.
 bool Interacts(const Proxy* a, const Proxy* b) {
+  // Parts of one object or of one body never touch each other.
   if (a->removed || b->removed || a->owner == b->owner) return false;
-  if (a->trigger || b->trigger) return true;
-  if (!a->body && !b->body) return false;
-  return a->body != b->body;
+  if (a->body && a->body == b->body) return false;
+  return a->trigger || b->trigger || a->body || b->body;
 }
 
 class Dispatcher : public btCollisionDispatcher {

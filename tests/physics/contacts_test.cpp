@@ -134,6 +134,8 @@ TEST_F(ContactsTest, CollisionNeedsTwoSolidsAndABody) {
   rb->isKinematic = true;
   SceneObject* block = scene.Create("Block", carrier->transform());
   block->AddComponent<BoxCollider>();
+  SceneObject* sensor = scene.Create("Sensor", carrier->transform());  // same body: never touches the block
+  sensor->AddComponent<SphereCollider>()->isTrigger = true;
   SceneObject* pickup = scene.Create("Pickup");
   pickup->AddComponent<SphereCollider>()->radius = 0.5f;
   pickup->transform()->setPosition(Vector3(0, 0, 2));
@@ -144,6 +146,7 @@ TEST_F(ContactsTest, CollisionNeedsTwoSolidsAndABody) {
   Record(carrier, log);
   Record(pickup, log);
   Record(bare, log);
+  Record(sensor, log);
   carrier->transform()->setPosition(Vector3(0, 0, -2));
   for (int i = 0; i < 30; ++i) {
     carrier->transform()->Translate(Vector3(0, 0, 0.1f));
@@ -156,7 +159,11 @@ TEST_F(ContactsTest, CollisionNeedsTwoSolidsAndABody) {
   EXPECT_NEAR(pickup->GetComponent<Recorder>()->lastPoint.z, 1.5f, 0.11f);
   EXPECT_EQ(Count(log, "Pickup hit Bare"), 0);
   EXPECT_EQ(Count(log, "Bare hit Pickup"), 0);
-  for (auto& s : log) EXPECT_EQ(s.find("enter"), std::string::npos) << s;
+  for (auto& s : log) {
+    EXPECT_EQ(s.find("Block enter"), std::string::npos) << s;
+    EXPECT_EQ(s.find("Sensor enter Block"), std::string::npos) << s;
+  }
+  EXPECT_EQ(Count(log, "Sensor enter Pickup"), 1);
   // The kinematic body was not moved by gravity.
   EXPECT_FLOAT_EQ(carrier->transform()->position().y, 0);
 }
