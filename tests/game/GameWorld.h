@@ -1,7 +1,7 @@
 // GameWorld: a small headless game scene for the game-control tests.
 //
 // Templates made here: the straight element "3dEl/3dElement_V" (portal point and two path points),
-// the four curves (two turn points each), the gate "Portals/Square" (a wall tagged "Portal", a gate
+// the four curves (two turn points each), the gate "Portals/Square" (a wall bar tagged "Portal", a gate
 // part turned 90 degrees inside the copy, a hole of volume 0.25), the carrier, the lane, the block
 // (unit cube, volume 1, layer 11, one anchor), the crown box (with its own anchor) and the pickup.
 // The scene: the game controller, the mover with the path follower and the look-at behaviour, the
@@ -154,8 +154,12 @@ class GameWorld {
     }
 
     SceneObject* gate = T().Create("Square");
+    // A bar above the hole: a unit block touches it, a block cut below 0.8 high does not.
     SceneObject* wall = T().Create("Wall", gate->transform());
     wall->tag = "Portal";
+    BoxCollider* bar = wall->AddComponent<BoxCollider>();
+    bar->center = {0, 0.6f, 0};
+    bar->size = {2, 0.4f, 0.2f};
     SceneObject* part = T().Create("Part", gate->transform());
     part->transform()->setLocalEulerAngles({0, 90, 0});  // its right is the copy's -z
     PartElement* pe = part->AddComponent<PartElement>();

@@ -1,0 +1,115 @@
+// Contacts on the Bullet world: the ghost's pass or fail sign, a wall touching the block, and the
+// gate part counting the block's colliders.
+#include "GameWorld.h"
+#include "platform/Rigidbody.h"
+#include "platform/bullet/BulletPhysics.h"
+#include "ui/PassMark.h"
+
+using namespace cm;
+using namespace cm::test;
+
+namespace {
+const std::string kOneGate = "0,0,0,0,0,V_,0,0,0,0,0,0,0,0,0,0,V_Square,0,0,0,0,0,0,0,0,0,0,V_";
+
+struct Signs {
+  SceneObject* good = SceneObject::Create("good");
+  SceneObject* bad = SceneObject::Create("bad");
+  Signs() {
+    PassMark::goodS = good;
+    PassMark::badS = bad;
+    PassMark::lineMatS = std::make_shared<Material>("Line");
+  }
+  ~Signs() {
+    PassMark::goodS = nullptr;
+    PassMark::badS = nullptr;
+    PassMark::lineMatS = nullptr;
+  }
+};
+
+// What the slicing code does after a cut: a new mesh on the block, then the lane and ghost rebuilt.
+void Cut(GameWorld& w, Vector3 size) {
+  w.gc->mainObj->GetComponent<MeshFilter>()->setMesh(BoxMesh(size));
+  w.gc->CreateLaneParent(w.gc->mainObj->GetComponent<MeshFilter>()->mesh());
+}
+}  // namespace
+
+TEST(Contacts, TheGhostShowsWhetherTheCutShapeFitsTheNextGate) {
+  GameWorld w(kOneGate);
+  BulletPhysics physics(w.engine);
+  Signs signs;
+  w.BuildFirstLevel();
+  // The uncut block touches the bar.
+  w.StepSeconds(0.25f);
+  EXPECT_TRUE(DetectPassInAdvance::collided);
+  EXPECT_TRUE(signs.bad->activeSelf());
+  EXPECT_FALSE(signs.good->activeSelf());
+
+  Cut(w, {0.6f, 0.6f, 0.6f});
+  EXPECT_FALSE(signs.bad->activeSelf());  // both signs hidden until the report
+  EXPECT_FALSE(signs.good->activeSelf());
+  w.StepSeconds(0.25f);
+  EXPECT_FALSE(DetectPassInAdvance::collided);
+  EXPECT_TRUE(signs.good->activeSelf());
+  EXPECT_FALSE(signs.bad->activeSelf());
+}
+
+TEST(Contacts, TwoCutsWithinTheReportShowOnlyTheSecondSign) {
+  GameWorld w(kOneGate);
+  BulletPhysics physics(w.engine);
+  Signs signs;
+  w.BuildFirstLevel();
+  w.StepSeconds(0.25f);
+  LogCapture cap;
+  Cut(w, {0.6f, 0.6f, 0.6f});
+  w.StepSeconds(0.1f);
+  Cut(w, {1, 1, 1});
+  w.StepSeconds(0.3f);
+  EXPECT_EQ(cap.Count(": I collided = "), 1);
+  EXPECT_TRUE(cap.Contains("I collided = True"));
+  EXPECT_TRUE(signs.bad->activeSelf());
+}
+
+TEST(Contacts, AWallTouchingTheBlockFailsTheRun) {
+  GameWorld w(kOneGate);
+  BulletPhysics physics(w.engine);
+  Signs signs;
+  w.BuildFirstLevel();
+  Vars::currentLevel = 1;
+  w.gc->JustPlay();
+  w.gc->scores = {300};
+  // Put the block where the next gate's bar is.
+  Transform* wall = w.gc->Portals[0]->transform()->parent()->Find("Wall");
+  ASSERT_NE(wall, nullptr);
+  w.mom->setStartmove(false);
+  w.mainObjParent->transform()->setPosition(wall->position() + Vector3(0, 0.6f, 0));
+  w.Step(2);
+  EXPECT_EQ(w.events, std::vector<std::string>{"Level Failed"});
+  EXPECT_TRUE(w.gc->scores.empty());
+  EXPECT_FALSE(w.mom->startmove());
+}
+
+TEST(Contacts, TheGatePartCountsOnlyTheBlocksLayer) {
+  GameWorld w(kOneGate);
+  BulletPhysics physics(w.engine);
+  Signs signs;
+  w.BuildFirstLevel();
+  PartElement* part = w.gc->Portals[0]->GetComponent<PartElement>();
+  Vector3 at = part->transform()->position();
+  SceneObject* other = SceneObject::Create("other");
+  other->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+  other->AddComponent<Rigidbody>()->isKinematic = true;
+  other->transform()->setPosition(at);
+  w.Step(2);
+  EXPECT_EQ(part->passCount, 0);
+  for (int i = 0; i < 2; ++i) {
+    SceneObject* piece = SceneObject::Create("piece");
+    piece->layer = 11;
+    piece->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+    piece->AddComponent<Rigidbody>()->isKinematic = true;
+    piece->transform()->setPosition(at);
+  }
+  w.Step(3);
+  EXPECT_EQ(part->passCount, 2);
+  EXPECT_EQ(w.gc->scores.size(), 1u);
+  EXPECT_EQ(GameController::gate, 1);
+}
