@@ -77,15 +77,22 @@ std::shared_ptr<Mesh> OwnMesh(SceneObject* obj) {
 
 void MouseSlice::Setup() { meshCutter = std::make_shared<MeshCutter>(kCutterArraySize); }
 
-void MouseSlice::OnEnable() {
-  if (lineRenderer)
-    subscription_ = lineRenderer->OnLineDrawn.Subscribe(
+void MouseSlice::OnEnable() { Subscribe(); }
+
+void MouseSlice::Start() {
+  // A scene built in code may hand over `lineRenderer` after enabling this behaviour.
+  Subscribe();
+}
+
+void MouseSlice::Subscribe() {
+  if (lineRenderer && !subscription_.id)
+    subscription_.id = lineRenderer->OnLineDrawn.Subscribe(
         [this](Vector3 b, Vector3 e, Vector3 d) { OnLineDrawn(b, e, d); });
 }
 
 void MouseSlice::OnDisable() {
-  if (lineRenderer && subscription_) lineRenderer->OnLineDrawn.Unsubscribe(subscription_);
-  subscription_ = 0;
+  if (lineRenderer && subscription_.id) lineRenderer->OnLineDrawn.Unsubscribe(subscription_.id);
+  subscription_.id = 0;
 }
 
 void MouseSlice::OnLineDrawn(Vector3 /*start*/, Vector3 /*end*/, Vector3 /*depth*/) {

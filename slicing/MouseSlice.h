@@ -58,6 +58,7 @@ class MouseSlice : public BehaviourT<MouseSlice> {
 
   void Setup() override;
   void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
 
  private:
@@ -76,7 +77,16 @@ class MouseSlice : public BehaviourT<MouseSlice> {
   /// Swaps the object's mesh collider for a new convex trigger on its current mesh.
   static MeshCollider* RenewCollider(SceneObject* obj, std::shared_ptr<Mesh> mesh);
 
-  int subscription_ = 0;
+  void Subscribe();
+
+  // Runtime state: a copy (a template instance) starts unsubscribed.
+  struct Subscription {
+    int id = 0;  // 0: not subscribed
+    Subscription() = default;
+    Subscription(const Subscription&) {}
+    Subscription& operator=(const Subscription&) { return *this; }
+  };
+  Subscription subscription_;
 };
 
 }  // namespace cm

@@ -26,7 +26,12 @@ T& Instance(T* p, const char* name) {
 
 void ScreenLineRenderer::Setup() {
   dragging = false;
-  cam = Instance(UIController::uic, "UIController::uic").mainCamera;
+  if (UIController::uic) cam = UIController::uic->mainCamera;
+}
+
+void ScreenLineRenderer::Start() {
+  // A scene built in code may set up the interface after this object; by the first frame it is.
+  if (!cam) cam = Instance(UIController::uic, "UIController::uic").mainCamera;
 }
 
 bool ScreenLineRenderer::SwipesAllowed() {

@@ -86,6 +86,7 @@ class ScreenLineRenderer : public BehaviourT<ScreenLineRenderer> {
   static constexpr float kRayLength = 10.0f;
 
   void Setup() override;
+  void Start() override;
   void Update() override;
 
  private:

@@ -611,6 +611,38 @@ TEST_F(SwipeTest, DisabledDispatcherDoesNotCut) {
   EXPECT_NEAR(Volume(block), 0.65f, 1e-4);
 }
 
+// Scenes built in code often hand over scene values after the behaviours were enabled; by the
+// first frame the swipe line has its camera and the dispatcher its subscription.
+TEST_F(SwipeTest, ValuesSetAfterEnableAreTakenByTheFirstFrame) {
+  line->gameObject()->SetActive(false);
+  UIController::uic = nullptr;
+  SceneObject* o = SceneObject::Create("LateSwipe");
+  ScreenLineRenderer* l2 = o->AddComponent<ScreenLineRenderer>();
+  MouseSlice* s2 = o->AddComponent<MouseSlice>();
+  UIController::uic = &ui;
+  s2->plane = planeRef;
+  s2->ObjectContainer = container;
+  s2->lineRenderer = l2;
+  engine.Frame(kDt);
+  Swipe({-1, 0.2f, 0}, {1, 0.1f, 0});
+  EXPECT_EQ(source.playCount(), 1);
+  EXPECT_NEAR(GameController::mainObjMass, 0.65f, 1e-3);
+}
+
+// A copy of the swipe object works on its own: its dispatcher listens to its own line, and the
+// original's subscriptions are not copied along.
+TEST_F(SwipeTest, CopiedSwipeObjectListensToItsOwnLine) {
+  SceneObject* copy = SceneObject::Instantiate(line->gameObject());
+  ScreenLineRenderer* l2 = copy->GetComponent<ScreenLineRenderer>();
+  EXPECT_EQ(l2->OnLineDrawn.count(), 1u);
+  EXPECT_EQ(copy->GetComponent<MouseSlice>()->lineRenderer.get(), l2);
+  line->gameObject()->SetActive(false);
+  engine.Frame(kDt);
+  Swipe({-1, 0.2f, 0}, {1, 0.1f, 0});
+  EXPECT_EQ(source.playCount(), 1);
+  EXPECT_EQ(Tagged("Sliceable").size(), 1u);
+}
+
 TEST(MouseSliceCache, CacheItemWritesTheMeshBytesIntoTheDataFolder) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "carvemoor_swipe_cache";
   std::filesystem::remove_all(dir);
