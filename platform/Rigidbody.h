@@ -1,8 +1,10 @@
 // Rigidbody: makes its object (and the colliders on it and its descendants) a body.
 //
 // Kinematic bodies are moved only by code; they count as "having a body" for collision contacts.
-// Dynamic bodies are integrated by the physics step (gravity, forces, velocities) and their pose
-// is written back to the transform. A body may be added at any time; it acts from the next step.
+// Dynamic bodies are integrated by the physics step (gravity, forces, velocities, damping) and
+// their pose is written back to the transform. They report contacts but get no contact response:
+// nothing here needs bodies to rest on or bounce off each other (dropped pieces fall and vanish).
+// A body may be added at any time; it acts from the next step.
 #pragma once
 
 #include "platform/Behaviour.h"

@@ -3,13 +3,17 @@
 // Install it into an engine with one line; it registers as an engine system, serves that
 // engine's scene and picks up colliders already enabled there:
 //     cm::BulletPhysics physics(engine);
+// Declare it after the engine (or destroy it first): it takes itself out of the engine on exit.
 //
 // Contacts and determinism. Each step syncs every collider from its transform (scale baked into
 // the shape, rebuilt when scale, size or mesh changes), runs the broadphase and narrowphase on
 // cleared manifolds, keeps only points at distance <= 0 (convex hulls and boxes use a zero margin
 // so a block that fits a hole by a hair passes untouched), and compares the touching pairs with
 // the last step's. Exits, then enters, are dispatched sorted by the colliders' creation order.
-// A collider that leaves the world (disabled, destroyed) ends its pairs silently.
+// A collider that leaves the world (disabled, destroyed) ends its pairs silently. Pairs whose two
+// colliders did not move or change since the last step keep their answer without a narrowphase.
+// Callbacks go to every live behaviour of the collider's object (disabled ones too) and of its
+// body's object when that differs; each side gets the other collider.
 #pragma once
 
 #include <memory>
