@@ -4,6 +4,7 @@
 
 #include "GameWorld.h"
 #include "platform/Rigidbody.h"
+#include "platform/Storage.h"
 
 using namespace cm;
 using namespace cm::test;
@@ -208,4 +209,69 @@ TEST(LevelBuild, TwoBuildsStartedInOneFrameLeaveOneLevel) {
   w.BuildFirstLevel();
   EXPECT_EQ(w.Elements().size(), 5u);
   EXPECT_EQ(w.gc->Portals.size(), 2u);
+}
+
+TEST(LevelBuild, AGateOnAnElementWithoutPortalPointIsReportedAndSkipped) {
+  GameWorld w("TL_Square,V_Square");
+  LogCapture cap;
+  w.BuildFirstLevel();
+  EXPECT_EQ(w.Elements().size(), 2u);
+  EXPECT_EQ(w.gc->Portals.size(), 1u);
+  EXPECT_TRUE(cap.Contains("CreatePortal: CurveNull_BR has no portal point; gate \"Square\" is not mounted", LogLevel::Error));
+}
+
+TEST(LevelBuild, ACarriageReturnEndingALineNamesNoGateAndTheElementStays) {
+  GameWorld w("V_Square\r\nV_");
+  LogCapture cap;
+  w.BuildFirstLevel();
+  EXPECT_EQ(w.Elements().size(), 1u);
+  EXPECT_TRUE(w.gc->Portals.empty());
+  EXPECT_TRUE(cap.Contains("level table line 0: ends with a carriage return", LogLevel::Warning));
+  EXPECT_TRUE(cap.Contains("level 0, cell 0 \"V_Square\\r\": no gate template \"Portals/Square\r\"", LogLevel::Error));
+}
+
+TEST(LevelTableFile, TheFileSourceIsReadFromTheDataFolder) {
+  if (const char* env = std::getenv("CARVEMOOR_DATA_DIR"); env && *env)
+    GTEST_SKIP() << "CARVEMOOR_DATA_DIR fixes the data folder; not writing a level table there";
+  GameWorld w("V_");
+  std::string data = w.resDir + "/data";
+  std::filesystem::create_directories(data);
+  Storage::SetDataPath(data);
+  std::ofstream(data + "/LevelData.txt", std::ios::binary) << "V_,V_,V_\nV_,V_\n0";
+  Vars::customdata = true;
+  LogCapture cap;
+  w.BuildFirstLevel();
+  EXPECT_TRUE(cap.Contains(data + "/LevelData.txt"));
+  EXPECT_EQ(Vars::MaxLevel, 2);
+  EXPECT_EQ(w.gc->maxlevelfromdefault, 2);
+  EXPECT_EQ(w.Elements().size(), 3u);
+
+  // An editor that installs its reader shares its own table with the game.
+  auto editorTable = std::make_shared<GameController::LevelTable>();
+  (*editorTable)[0] = "V_";
+  GameController::loadCustomData = [&] { return editorTable; };
+  w.gc->ReadData();
+  EXPECT_EQ(GameController::levels, editorTable);
+  EXPECT_EQ(w.gc->maxlevelfromdefault, 0);
+
+  // A missing file is reported and builds one empty level.
+  GameController::loadCustomData = nullptr;
+  std::filesystem::remove(data + "/LevelData.txt");
+  cap.Clear();
+  w.gc->ReadData();
+  w.BuildFirstLevel();
+  EXPECT_TRUE(cap.Contains("Level table file cannot be read", LogLevel::Error));
+  EXPECT_TRUE(w.Elements().empty());
+  Storage::ResetDataPath();
+}
+
+TEST(LevelTableFile, AMissingBuiltInTableBuildsOneEmptyLevel) {
+  GameWorld w("V_");
+  std::filesystem::remove(w.resDir + "/Editor/LevelPath.txt");
+  LogCapture cap;
+  w.BuildFirstLevel();
+  EXPECT_TRUE(cap.Contains("Level table resource \"Editor/LevelPath\" is missing", LogLevel::Error));
+  EXPECT_EQ(Vars::MaxLevel, 0);
+  EXPECT_TRUE(w.Elements().empty());
+  ASSERT_TRUE(w.gc->mainObj);
 }

@@ -195,3 +195,20 @@ TEST(Lifecycle, WeightDisplayEndsAfterOneSecondWhateverTheFrameRate) {
   EXPECT_FALSE(w.gc->showweightOn());
   EXPECT_EQ(w.infoText->GetComponent<Text>()->text, "Weight: 1000.00");
 }
+
+TEST(Lifecycle, AWatchedSkipVideoPreparesTheNextLevelThenReportsIt) {
+  GameWorld w(kFive);
+  w.BuildFirstLevel();
+  Vars::currentLevel = 1;
+  int levelAtReport = -1;
+  GameController::logAppEvent = [&](const std::string& e) {
+    w.events.push_back(e);
+    levelAtReport = Vars::currentLevel;
+  };
+  GameController::RewardVideoEnd("NoSuchPlacement");
+  EXPECT_TRUE(w.events.empty());
+  GameController::RewardVideoEnd(Vars::videoSkipLevel);
+  EXPECT_EQ(w.events, std::vector<std::string>{"Level Skipped"});
+  EXPECT_EQ(levelAtReport, 2);
+  EXPECT_FALSE(w.mom->startmove());
+}
