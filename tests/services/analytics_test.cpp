@@ -1,0 +1,100 @@
+// App-events and attribution start-up, and the six app events along the game's roads.
+#include <string>
+#include <vector>
+
+#include "UiScene.h"
+#include "platform/services/AttributionAgent.h"
+#include "services/Analytics.h"
+#include "services/ServicesConfig.h"
+
+namespace cmtest {
+namespace {
+
+class AppEvents : public UiScene {};
+
+TEST_F(AppEvents, ControllerSetUpInitialisesOnceThenOnlyActivates) {
+  // The fixture's game controller was set up against a fresh service.
+  EXPECT_TRUE(events.IsInitialized());
+  EXPECT_EQ(events.initCalls(), 1);
+  EXPECT_EQ(events.activations(), 1);  // from the completion handler
+  SceneObject* second = SceneObject::Create("second controller");
+  second->SetActive(false);
+  second->AddComponent<GameController>()->setEnabled(false);
+  second->SetActive(true);
+  EXPECT_EQ(events.initCalls(), 1);
+  EXPECT_EQ(events.activations(), 2);
+  GameController::gc = game;
+}
+
+TEST(AppEventsStart, InitialisationThatCompletesLaterActivatesThen) {
+  struct LateService : LocalAppEventsService {
+    std::function<void()> pending;
+    void Init(std::function<void()> done) override { pending = std::move(done); }
+    bool IsInitialized() const override { return false; }
+  } service;
+  AppEventsService::Scope scope(&service);
+  Analytics::StartAppEvents();
+  EXPECT_EQ(service.activations(), 0);
+  service.pending();
+  EXPECT_EQ(service.activations(), 1);
+}
+
+TEST_F(AppEvents, AttributionStartsWithTheConfiguredToken) {
+  size_t before = engine.scene().objectCount();
+  Analytics::StartAttribution(ServicesConfig::attributionAppToken());
+  ASSERT_TRUE(attribution.started());
+  const AttributionService::Config& c = *attribution.config();
+  EXPECT_EQ(c.appToken, "h3xq8rnm2cwy");
+  EXPECT_EQ(c.environment, AttributionService::Environment::Production);
+  EXPECT_TRUE(c.allowSuppressLogLevel);
+  EXPECT_EQ(static_cast<int>(c.logLevel), 3);
+  EXPECT_TRUE(c.sendInBackground);
+  EXPECT_EQ(engine.scene().objectCount(), before + 1);
+  EXPECT_NE(engine.scene().objects().back()->GetComponent<AttributionAgent>(), nullptr);
+}
+
+TEST_F(AppEvents, TokenNeverReachesTheLog) {
+  LogCapture log;
+  Analytics::StartAttribution("abcdefghijkl");
+  for (const LogLine& l : log.lines()) EXPECT_EQ(l.text.find("abcdefghijkl"), std::string::npos) << l.text;
+}
+
+TEST_F(AppEvents, FailedRunRestartedAndStartedAgain) {
+  SetGates(2);
+  Vars::currentLevel = 3;
+  ui->JustPlay();
+  game->DetectedCollision();
+  EXPECT_TRUE(ui->panelCollision->activeSelf());
+  ui->StartGame();
+  ui->JustPlay();
+  EXPECT_EQ(events.events(),
+            (std::vector<std::string>{"Level Started", "Level Failed", "Level Restart", "Level Started"}));
+  EXPECT_EQ(Vars::currentLevel, 3);
+}
+
+TEST_F(AppEvents, EverySixEventHasItsPlace) {
+  ui->JustPlay();
+  game->StopTutorial();
+  game->DetectedCollision();
+  ui->StartGame();
+  GameController::RewardVideoEnd(Vars::videoSkipLevel);
+  fsl->Continue();
+  Run(1.6f);
+  EXPECT_EQ(events.events(), (std::vector<std::string>{Analytics::LevelStarted, Analytics::TutorialComplete,
+                                                       Analytics::LevelFailed, Analytics::LevelRestart,
+                                                       Analytics::LevelSkipped, Analytics::LevelComplete}));
+  EXPECT_EQ(events.events(), (std::vector<std::string>{"Level Started", "Tutorial Complete", "Level Failed",
+                                                       "Level Restart", "Level Skipped", "Level Complete"}));
+}
+
+TEST_F(AppEvents, UnknownRewardNameDoesNothing) {
+  Vars::currentLevel = 2;
+  GameController::RewardVideoEnd("doubleDiamonds");
+  Run(2.0f);
+  EXPECT_EQ(Vars::currentLevel, 2);
+  EXPECT_EQ(Vars::diamonds, 0);
+  EXPECT_TRUE(events.events().empty());
+}
+
+}  // namespace
+}  // namespace cmtest

@@ -1,0 +1,132 @@
+// The logged store link and the numbered screenshots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/ImageConversion.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/RenderTexture.h"
+#include "platform/Storage.h"
+#include "services/Screenshotter.h"
+#include "services/testUrl.h"
+
+namespace cmtest {
+namespace {
+
+using namespace cm;
+
+std::tm At(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  return t;
+}
+
+TEST(StoreLink, StampsInBothSpellings) {
+  struct Case {
+    std::tm t;
+    const char* full;
+    const char* shortForm;
+  };
+  for (const Case& c : {Case{At(2021, 3, 5, 14, 25, 7), "20210305142507", "210305142507"},
+                        Case{At(2005, 12, 31, 0, 0, 59), "20051231000059", "51231000059"},
+                        Case{At(2000, 1, 1, 23, 9, 0), "20000101230900", "0010123090" "0"}}) {
+    EXPECT_EQ(testUrl::StampFull(c.t), c.full);
+    EXPECT_EQ(testUrl::StampShort(c.t), c.shortForm);
+  }
+  EXPECT_EQ(testUrl::Link("20210305142507"),
+            "https://play.google.com/store/apps/details?id=com.brindlewick.carvemoor&time=20210305142507");
+}
+
+TEST(StoreLink, StartLogsTwoLinksThatDifferInTheYearOnly) {
+  Engine engine;
+  Log::SetEcho(false);
+  LogCapture log;
+  SceneObject::Create("url")->AddComponent<testUrl>();
+  engine.Frame(0.02f);
+  Log::SetEcho(true);
+  ASSERT_EQ(log.lines().size(), 2u);
+  std::smatch a, b;
+  std::regex link(R"(^https://play\.google\.com/store/apps/details\?id=com\.brindlewick\.carvemoor&time=(\d+)$)");
+  ASSERT_TRUE(std::regex_match(log.lines()[0].text, a, link));
+  ASSERT_TRUE(std::regex_match(log.lines()[1].text, b, link));
+  std::string full = a[1], brief = b[1];
+  ASSERT_EQ(full.size(), 14u);
+  // The last ten digits (month to second) agree barring a change of second between the readings.
+  EXPECT_EQ(full.substr(4, 8), brief.substr(brief.size() - 10, 8));
+  EXPECT_EQ(std::stoi(full.substr(0, 4)) % 100, std::stoi(brief.substr(0, brief.size() - 10)));
+}
+
+TEST(Screenshots, NamesCountFromZeroWithFourDigitsAtLeast) {
+  EXPECT_EQ(Screenshotter::FileName(0), "Assets/Resources/screenshot0000.png");
+  EXPECT_EQ(Screenshotter::FileName(1), "Assets/Resources/screenshot0001.png");
+  EXPECT_EQ(Screenshotter::FileName(9999), "Assets/Resources/screenshot9999.png");
+  EXPECT_EQ(Screenshotter::FileName(10000), "Assets/Resources/screenshot10000.png");
+}
+
+class ScreenshotFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    old = std::filesystem::current_path();
+    dir = std::filesystem::temp_directory_path() / ("carvemoor-shots-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Assets" / "Resources");
+    std::filesystem::current_path(dir);
+    Log::SetEcho(false);
+  }
+  void TearDown() override {
+    Log::SetEcho(true);
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path old, dir;
+  Engine engine;
+};
+
+TEST_F(ScreenshotFolder, KeySWritesNumberedPicturesAndRestoresTheCamera) {
+  SceneObject* camObj = SceneObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  Camera* camera = camObj->AddComponent<Camera>();
+  auto* shots = SceneObject::Create("shots")->AddComponent<Screenshotter>();
+  shots->renderTexture = std::make_shared<RenderTexture>(32, 24);
+  LogCapture log;
+  for (int i = 0; i < 2; ++i) {
+    Input::QueueKey(KeyCode::S, true);
+    engine.Frame(0.02f);
+    Input::QueueKey(KeyCode::S, false);
+    engine.Frame(0.02f);
+  }
+  EXPECT_EQ(shots->counter, 2);
+  EXPECT_EQ(log.Count("Screenshot saved."), 2);
+  EXPECT_EQ(camera->targetTexture, nullptr);
+  for (const char* name : {"screenshot0000.png", "screenshot0001.png"}) {
+    auto bytes = Storage::ReadAllBytes((dir / "Assets" / "Resources" / name).string());
+    ASSERT_TRUE(bytes) << name;
+    auto picture = ImageConversion::DecodePNG(*bytes);
+    ASSERT_TRUE(picture) << name;
+    EXPECT_EQ(picture->width(), 32);
+    EXPECT_EQ(picture->height(), 24);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "Assets" / "Resources" / "screenshot0002.png"));
+}
+
+TEST_F(ScreenshotFolder, MissingFolderIsReportedAndCountingGoesOn) {
+  std::filesystem::remove_all(dir / "Assets");
+  Screenshotter shots;
+  shots.renderTexture = std::make_shared<RenderTexture>(4, 4);
+  LogCapture log;
+  shots.TakeScreenshot();
+  EXPECT_EQ(shots.counter, 1);
+  EXPECT_EQ(log.Count("screenshot0000.png"), 1);
+  EXPECT_TRUE(log.lines().front().level == LogLevel::Error);
+}
+
+}  // namespace
+}  // namespace cmtest

@@ -1,0 +1,142 @@
+// Rewarded-video buttons against the local ad service.
+#include <string>
+#include <vector>
+
+#include "UiScene.h"
+#include "services/AdManager.h"
+#include "services/ServicesConfig.h"
+
+namespace cmtest {
+namespace {
+
+class RewardedVideo : public UiScene {
+ protected:
+  AdManager* MakeButton(AdManager::VideoName kind, bool active = true) {
+    SceneObject* o = Ui(kind == AdManager::VideoName::skipVideo ? "skipButton" : "doubleButton", canvas)->gameObject();
+    o->SetActive(false);
+    auto* button = o->AddComponent<Button>();
+    auto* ad = o->AddComponent<AdManager>();
+    ad->videoName = kind;
+    button->onClick.AddListener(ad, &AdManager::ShowRewardedVideo);
+    o->SetActive(active);
+    return ad;
+  }
+  /// Runs frames until the local service's ready delay has passed.
+  void WaitReady() { Run(ads.readyDelay + 0.05f); }
+};
+
+TEST_F(RewardedVideo, ButtonIsClickableOnlyOnceItsVideoIsReady) {
+  AdManager* ad = MakeButton(AdManager::VideoName::skipVideo);
+  EXPECT_EQ(ad->mySurfacingId, "SkipLevel");
+  EXPECT_EQ(ad->myButton.get(), ad->GetComponent<Button>());
+  EXPECT_FALSE(ad->myButton->interactable);
+  EXPECT_FALSE(ad->firestSetup);
+  EXPECT_TRUE(ads.initialized());
+  EXPECT_EQ(ads.gameId(), ServicesConfig::adGameId());
+  EXPECT_TRUE(ads.testMode());
+  // A ready callback for the other placement leaves the button alone.
+  ad->OnAdReady("DoubleDiamonds");
+  EXPECT_FALSE(ad->myButton->interactable);
+  WaitReady();
+  EXPECT_TRUE(ad->myButton->interactable);
+}
+
+TEST_F(RewardedVideo, ButtonShownAgainTakesReadinessFromTheService) {
+  AdManager* ad = MakeButton(AdManager::VideoName::doubleDiamonds);
+  WaitReady();
+  ad->gameObject()->SetActive(false);
+  ad->myButton->interactable = false;
+  ad->gameObject()->SetActive(true);
+  EXPECT_TRUE(ad->myButton->interactable);
+  EXPECT_EQ(ads.initializeCalls(), 1);  // one registration per instance
+  EXPECT_EQ(ads.listenerCount(), 1u);
+}
+
+TEST_F(RewardedVideo, TwoButtonsInitialiseTwiceAndBothHearEveryCallback) {
+  LogCapture log;
+  AdManager* dbl = MakeButton(AdManager::VideoName::doubleDiamonds);
+  AdManager* skip = MakeButton(AdManager::VideoName::skipVideo);
+  EXPECT_EQ(ads.initializeCalls(), 2);
+  EXPECT_EQ(ads.listenerCount(), 2u);
+  WaitReady();
+  ads.nextResult = AdService::ShowResult::Skipped;
+  skip->myButton->onClick.Invoke();
+  Run(ads.videoSeconds + 0.1f);
+  EXPECT_EQ(log.Count("VIDEO SKIPPED"), 2);  // written by each instance
+  EXPECT_EQ(log.Count("VIDEO STARTED, YOU CAN LOAD STUF IN BACKGROUND"), 2);
+  EXPECT_EQ(Vars::currentLevel, 0);  // no reward
+  EXPECT_TRUE(events.events().empty());
+  ads.nextResult = AdService::ShowResult::Failed;
+  Run(ads.readyDelay + 0.05f);
+  dbl->myButton->onClick.Invoke();
+  Run(ads.videoSeconds + 0.1f);
+  EXPECT_EQ(log.Count("The ad did not finish due to an error."), 2);
+  EXPECT_TRUE(log.Contains("The ad did not finish due to an error.", LogLevel::Warning));
+  EXPECT_EQ(Vars::diamonds, 0);
+}
+
+TEST_F(RewardedVideo, WatchedSkipVideoPreparesTheNextLevelAndReportsIt) {
+  LogCapture log;
+  AdManager* ad = MakeButton(AdManager::VideoName::skipVideo);
+  WaitReady();
+  Vars::currentLevel = 4;
+  ui->panelCollision->SetActive(true);
+  ad->myButton->onClick.Invoke();
+  EXPECT_EQ(ads.shown(), std::vector<std::string>{"SkipLevel"});
+  Run(ads.videoSeconds + 0.1f);
+  EXPECT_TRUE(log.Contains("SUCCES SkipLevel"));
+  EXPECT_EQ(Vars::currentLevel, 5);
+  EXPECT_FALSE(ui->panelCollision->activeSelf());
+  EXPECT_TRUE(ui->btn_start->activeSelf());
+  EXPECT_EQ(events.events(), std::vector<std::string>{"Level Skipped"});
+}
+
+TEST_F(RewardedVideo, SkipOnTheLastLevelWrapsToTheFirst) {
+  AdManager* ad = MakeButton(AdManager::VideoName::skipVideo);
+  WaitReady();
+  Vars::currentLevel = Vars::MaxLevel - 1;
+  ad->ShowRewardedVideo();
+  Run(ads.videoSeconds + 0.1f);
+  EXPECT_EQ(Vars::currentLevel, 0);
+}
+
+TEST_F(RewardedVideo, WatchedDoubleVideoDoublesAndContinuesWithoutAClick) {
+  AdManager* ad = MakeButton(AdManager::VideoName::doubleDiamonds);
+  fsl->btnDouble = ad->myButton;
+  fsl->SetFinalData(0.5f, 0);
+  Run(3.0f);  // meter done, video loaded meanwhile
+  ASSERT_EQ(fsl->bonusDiamonds, 100);
+  ASSERT_TRUE(ad->myButton->interactable);
+  ad->myButton->onClick.Invoke();
+  Run(ads.videoSeconds + 0.1f);
+  EXPECT_EQ(fsl->bonusDiamonds, 200);
+  EXPECT_EQ(fsl->txtDiamondSlash->text, "200");
+  EXPECT_EQ(Vars::diamonds, 200);
+  EXPECT_FALSE(ad->gameObject()->activeSelf());  // the result screen hides its buttons
+  Run(2.0f);
+  EXPECT_EQ(Vars::currentLevel, 1);
+  EXPECT_EQ(Vars::diamonds, 200);
+  EXPECT_EQ(events.events(), std::vector<std::string>{"Level Complete"});
+}
+
+TEST_F(RewardedVideo, ShowingBeforeReadyReportsAnErrorAndGrantsNothing) {
+  LogCapture log;
+  AdManager* ad = MakeButton(AdManager::VideoName::skipVideo);
+  ad->ShowRewardedVideo();
+  Run(2.0f);
+  EXPECT_TRUE(log.Contains("no video ready for placement SkipLevel", LogLevel::Error));
+  EXPECT_TRUE(ads.shown().empty());
+  EXPECT_EQ(Vars::currentLevel, 0);
+}
+
+TEST_F(RewardedVideo, DestroyedButtonLeavesTheService) {
+  AdManager* ad = MakeButton(AdManager::VideoName::skipVideo);
+  EXPECT_EQ(ads.listenerCount(), 1u);
+  SceneObject::Destroy(ad->gameObject());
+  engine.Frame(kDt);
+  EXPECT_EQ(ads.listenerCount(), 0u);
+  Run(1.0f);  // the ready callback finds no stale listener
+}
+
+}  // namespace
+}  // namespace cmtest
