@@ -14,14 +14,14 @@ namespace cm {
 
 namespace {
 // Pre-order walk: later hits lie on top (siblings in order, children over their parent).
-void Collect(SceneObject* obj, Vector2 p, Graphic*& top) {
+void Collect(SceneObject* obj, Vector2 p, const RectTransform::Frame& parent, Graphic*& top) {
   if (!obj->activeInHierarchy()) return;
-  for (Graphic* g : obj->GetComponents<Graphic>()) {
-    if (!g->isActiveAndEnabled() || !g->raycastTarget) continue;
-    RectTransform* rt = g->rectTransform();
-    if (rt && rt->ContainsScreenPoint(p)) top = g;
-  }
-  for (Transform* c : obj->transform()->children()) Collect(c->gameObject(), p, top);
+  RectTransform* rt = obj->GetComponent<RectTransform>();
+  RectTransform::Frame f = rt ? rt->ComputeFrameFrom(parent) : parent;
+  if (rt && f.rect.Contains(p))
+    for (Graphic* g : obj->GetComponents<Graphic>())
+      if (g->isActiveAndEnabled() && g->raycastTarget) top = g;
+  for (Transform* c : obj->transform()->children()) Collect(c->gameObject(), p, f, top);
 }
 
 Selectable* HandlerFor(Graphic* g) {
@@ -42,7 +42,7 @@ Selectable* EventSystem::currentSelected() { return gSelected.get(); }
 
 Graphic* EventSystem::RaycastTopmost(Vector2 p) {
   Graphic* top = nullptr;
-  for (Canvas* c : Canvas::all()) Collect(c->gameObject(), p, top);
+  for (Canvas* c : Canvas::all()) Collect(c->gameObject(), p, RectTransform::ScreenFrame(), top);
   return top;
 }
 

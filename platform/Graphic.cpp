@@ -1,6 +1,7 @@
 #include "platform/Graphic.h"
 
 #include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
 
 namespace cm {
 

@@ -28,9 +28,12 @@ void HorizontalLayoutGroup::SetLayout() {
   std::vector<float> w(n), h(n), slot(n);
   float sum = 0;
   for (int i = 0; i < n; ++i) {
-    Rect cr = kids[i]->rect();
-    w[i] = (childControlWidth && childForceExpandWidth) ? std::max(0.0f, (W - gaps) / static_cast<float>(n)) : cr.width;
-    h[i] = (childControlHeight && childForceExpandHeight) ? H : cr.height;
+    // The child's own size in this rectangle's units (its rect(), without walking up again).
+    const RectTransform* k = kids[i];
+    float cw = (k->anchorMax.x - k->anchorMin.x) * r.width + k->sizeDelta().x;
+    float ch = (k->anchorMax.y - k->anchorMin.y) * r.height + k->sizeDelta().y;
+    w[i] = (childControlWidth && childForceExpandWidth) ? std::max(0.0f, (W - gaps) / static_cast<float>(n)) : cw;
+    h[i] = (childControlHeight && childForceExpandHeight) ? H : ch;
     sum += w[i];
   }
   const float extra = childForceExpandWidth ? std::max(0.0f, W - gaps - sum) / static_cast<float>(n) : 0.0f;

@@ -36,20 +36,29 @@ void RectTransform::Stretch() {
 RectTransform::Frame RectTransform::ParentFrameOf(const Transform* t) {
   for (; t; t = t->parent())
     if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt->ComputeFrame();
+  return ScreenFrame();
+}
+
+RectTransform::Frame RectTransform::ScreenFrame() {
   Vector2 s = Canvas::screenSize();
   return {{0, 0, s.x, s.y}, {1, 1}};
 }
 
 RectTransform::Frame RectTransform::ComputeFrame() const {
   const SceneObject* obj = gameObject();
+  if (obj && !obj->GetComponent<Canvas>()) return ComputeFrameFrom(ParentFrameOf(obj->transform()->parent()));
+  return ComputeFrameFrom(ScreenFrame());
+}
+
+RectTransform::Frame RectTransform::ComputeFrameFrom(const Frame& f) const {
+  const SceneObject* obj = gameObject();
   if (obj) {
     if (auto* c = obj->GetComponent<Canvas>()) {
       Vector2 s = Canvas::screenSize();
-      float f = c->scaleFactor();
-      return {{0, 0, s.x, s.y}, {f, f}};
+      float k = c->scaleFactor();
+      return {{0, 0, s.x, s.y}, {k, k}};
     }
   }
-  Frame f = ParentFrameOf(obj ? obj->transform()->parent() : nullptr);
   Vector2 pmin = Min(f.rect), psize = Size(f.rect);
   Vector2 amin = pmin + Mul(anchorMin, psize);
   Vector2 amax = pmin + Mul(anchorMax, psize);

@@ -66,11 +66,17 @@ class RectTransform : public BehaviourT<RectTransform>, public AnimatedFields {
   bool SetAnimatedFloat(const std::string& field, float value) override;
   bool GetAnimatedFloat(const std::string& field, float& value) const override;
 
- private:
+  /// A placed rectangle: where it is on the screen and how many pixels one unit of its children is.
   struct Frame {
-    Rect rect;      // pixels
-    Vector2 scale;  // pixels per unit of the children
+    Rect rect;
+    Vector2 scale;
   };
+  /// This rectangle's frame given its parent's, for walks down a hierarchy (each screenRect()
+  /// call walks up the chain instead).
+  Frame ComputeFrameFrom(const Frame& parent) const;
+  static Frame ScreenFrame();
+
+ private:
   Frame ComputeFrame() const;
   static Frame ParentFrameOf(const Transform* t);
   void PlaceAt(const Rect& screen, const Frame& parentFrame);

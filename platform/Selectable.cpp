@@ -1,6 +1,7 @@
 #include "platform/Selectable.h"
 
 #include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
 
 namespace cm {
 
