@@ -4,10 +4,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 
-#if defined(CM_WITH_UI) && __has_include("ui/PassMark.h")
 #include "ui/PassMark.h"
-#define CM_HAS_PASSMARK 1
-#endif
 
 namespace cm {
 
@@ -22,9 +19,7 @@ void DetectPassInAdvance::OnTriggerEnter(Collider* other) {
 Routine DetectPassInAdvance::PrintCollisionC() {
   co_await WaitForSeconds{0.2f};
   Log::Info(name() + ": I collided = " + (collided ? "True" : "False"));
-#ifdef CM_HAS_PASSMARK
   PassMark::ShowSign(!collided);
-#endif
 }
 
 }  // namespace cm

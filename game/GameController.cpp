@@ -10,67 +10,35 @@
 #include "game/MainObjectAnchor.h"
 #include "game/PartElement.h"
 #include "game/Vars.h"
+#include "motion/DebugLines.h"
+#include "motion/DrawLines.h"
+#include "motion/LookAt.h"
+#include "motion/MainObjMovement.h"
+#include "motion/MotionHooks.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MeshCollider.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
+#include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/Rigidbody.h"
 #include "platform/Storage.h"
-#include "platform/Time.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
 #include "platform/Text.h"
-#include "platform/RectTransform.h"
-
-// The folders below are built beside this one; each is used once its header is there.
-#if defined(CM_WITH_MOTION) && __has_include("motion/MainObjMovement.h")
-#include "motion/MainObjMovement.h"
-#include "motion/MotionHooks.h"
-#define CM_HAS_MOVEMENT 1
-#endif
-#if defined(CM_WITH_MOTION) && __has_include("motion/LookAt.h")
-#include "motion/LookAt.h"
-#define CM_HAS_LOOKAT 1
-#endif
-#if defined(CM_WITH_MOTION) && __has_include("motion/DrawLines.h")
-#include "motion/DrawLines.h"
-#define CM_HAS_DRAWLINES 1
-#endif
-#if defined(CM_WITH_MOTION) && __has_include("motion/DebugLines.h")
-#include "motion/DebugLines.h"
-#define CM_HAS_DEBUGLINES 1
-#endif
-#if defined(CM_WITH_SLICING) && __has_include("slicing/VolumeCalculation.h")
+#include "platform/Time.h"
+#include "services/Analytics.h"
+#include "services/ServicesConfig.h"
 #include "slicing/VolumeCalculation.h"
-#define CM_HAS_VOLUME 1
-#endif
-#if defined(CM_WITH_UI) && __has_include("ui/UIController.h")
 #include "ui/FinalSceneLogic.h"
+#include "ui/PassMark.h"
+#include "ui/RewardPickup.h"
+#include "ui/SoundController.h"
 #include "ui/UIController.h"
 #include "ui/UIgatePrefab.h"
 #include "ui/UImsgsAnimation.h"
-#define CM_HAS_UI 1
-#endif
-#if defined(CM_WITH_UI) && __has_include("ui/PassMark.h")
-#include "ui/PassMark.h"
-#define CM_HAS_PASSMARK 1
-#endif
-#if defined(CM_WITH_UI) && __has_include("ui/SoundController.h")
-#include "ui/SoundController.h"
-#define CM_HAS_SOUND 1
-#endif
-#if defined(CM_WITH_UI) && __has_include("ui/RewardPickup.h")
-#include "ui/RewardPickup.h"
-#define CM_HAS_REWARD 1
-#endif
-#if defined(CM_WITH_SERVICES) && __has_include("services/Analytics.h")
-#include "services/Analytics.h"
-#include "services/ServicesConfig.h"
-#define CM_HAS_ANALYTICS 1
-#endif
 
 namespace cm {
 
@@ -142,34 +110,19 @@ void SetActive(SceneObject* obj, bool on) {
 Animator* AnimatorOf(Transform* t) { return t ? t->gameObject()->GetComponent<Animator>() : nullptr; }
 
 float Volume(const Mesh* mesh) {
-#ifdef CM_HAS_VOLUME
   return mesh ? VolumeCalculation::Calc(*mesh) : 0.0f;
-#else
-  (void)mesh;
-  return 0.0f;
-#endif
 }
 
-void PlaySound([[maybe_unused]] int which) {
-#ifdef CM_HAS_SOUND
-  if (!SoundController::sc) return;
-  if (which == 0) SoundController::sc->PlaySound(SoundController::sCollision);
-  if (which == 1) SoundController::sc->PlaySound(SoundController::sgate);
-#endif
+void PlaySound(const std::string& name) {
+  if (SoundController::sc) SoundController::sc->PlaySound(name);
 }
-constexpr int kSoundCollision = 0;
-constexpr int kSoundGate = 1;
 
-void SetStartMove([[maybe_unused]] bool on) {
-#ifdef CM_HAS_MOVEMENT
+void SetStartMove(bool on) {
   if (MainObjMovement::mom) MainObjMovement::mom->setStartmove(on);
-#endif
 }
 
-void SetMoverSpeed([[maybe_unused]] float speed) {
-#ifdef CM_HAS_MOVEMENT
+void SetMoverSpeed(float speed) {
   if (MainObjMovement::mom) MainObjMovement::mom->speed = speed;
-#endif
 }
 
 void LogAppEvent(const std::string& name) {
@@ -177,9 +130,7 @@ void LogAppEvent(const std::string& name) {
     GameController::logAppEvent(name);
     return;
   }
-#ifdef CM_HAS_ANALYTICS
   Analytics::LogEvent(name);
-#endif
 }
 
 // The element that owns a path point is the point's parent.
@@ -205,25 +156,19 @@ void GameController::ResetStatics() {
 
 void GameController::Setup() {
   gc = this;
-#ifdef CM_HAS_MOVEMENT
   MotionHooks::startObj = [] { return gc ? gc->startObj.get() : nullptr; };
   MotionHooks::EndLevel = [] {
     if (gc) gc->EndLevel();
   };
   MotionHooks::controllerObject = [] { return gc ? gc->gameObject() : nullptr; };
-#endif
   if (dissolve) dissolve->SetFloat("_Amount", 1);
-#ifdef CM_HAS_ANALYTICS
   Analytics::StartAppEvents();
-#endif
 }
 
 void GameController::Start() {
   ReadData();
   ShowInfoText(false);
-#ifdef CM_HAS_ANALYTICS
   Analytics::StartAttribution(ServicesConfig::attributionAppToken());
-#endif
 }
 
 void GameController::Update() {
@@ -231,9 +176,7 @@ void GameController::Update() {
   if (tutorialActive) {
     if (Input::GetMouseButtonUp(0)) StopTutorial();
     if (tutorialActive && Input::GetMouseButtonDown(0)) {
-#ifdef CM_HAS_UI
       if (UIController::uic) SetActive(UIController::uic->panelTutorial, false);
-#endif
     }
   }
 
@@ -244,7 +187,6 @@ void GameController::Update() {
       dissolve->SetFloat("_Amount", std::max(dissolve->GetFloat("_Amount") - 0.1f, 0.0f));
   }
 
-#ifdef CM_HAS_DEBUGLINES
   if (drawDebugLines && DebugLines::enabled && static_cast<int>(Portals.size()) >= gate + 2) {
     for (auto& p : Portals) {
       if (!p || !p->transform()->parent()) continue;
@@ -253,7 +195,6 @@ void GameController::Update() {
       DebugLines::DrawLine(from, from + parent->forward() * 5.0f, Color::green());
     }
   }
-#endif
 
   if (Input::GetKeyUp(KeyCode::Q))
     Log::Info("ElPoints GC: " + std::to_string(SceneObject::FindGameObjectsWithTag("ElPoints").size()));
@@ -429,17 +370,13 @@ Routine GameController::cLateCall() { return cLateCall(buildGeneration_); }
 Routine GameController::cLateCall(int build) {
   co_await WaitForSeconds{0.1f};
   if (build != buildGeneration_) co_return;
-#ifdef CM_HAS_MOVEMENT
   if (MainObjMovement::mom) MainObjMovement::mom->PopulateList();
-#endif
   co_await EndOfFrame{};
   if (build != buildGeneration_) co_return;
   SortPortals();
   RotatePortals();
   CreateLaneParent();
-#ifdef CM_HAS_UI
   if (UIController::uic) UIController::uic->ShowLevel();
-#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -459,12 +396,8 @@ void GameController::StartGameOld() {
 }
 
 void GameController::PlaceMoverAtStart() {
-#ifdef CM_HAS_MOVEMENT
   if (mover && MainObjMovement::mom) mover->transform()->setPosition(MainObjMovement::mom->startPoz);
-#endif
-#ifdef CM_HAS_LOOKAT
   if (LookAt::lat) LookAt::lat->StartTarget();
-#endif
   if (mover) mover->transform()->setRotation(Quaternion::identity());
 }
 
@@ -473,13 +406,11 @@ void GameController::DestroySliceables() {
 }
 
 void GameController::JustPlay() {
-#ifdef CM_HAS_UI
   if (UIController* uic = UIController::uic) {
     uic->ShowGates();
     SetActive(uic->ingamePanel, true);
     if (uic->fsl) SetActive(uic->fsl->PanelFinal, false);
   }
-#endif
   totalScore = 0;
   PlaceMoverAtStart();
   SetStartMove(true);
@@ -490,7 +421,6 @@ void GameController::JustPlay() {
 void GameController::PlayWithTap() {
   ResetAnimator();
   Vars::currentLevel = Vars::currentLevel + 1;
-#ifdef CM_HAS_UI
   if (UIController* uic = UIController::uic) {
     uic->SetBacgourndColor();
     SetActive(uic->btn_start, true);
@@ -498,7 +428,6 @@ void GameController::PlayWithTap() {
     SetActive(uic->panelCollision, false);
     if (uic->fsl) SetActive(uic->fsl->PanelFinal, false);
   }
-#endif
   if (Vars::currentLevel == Vars::MaxLevel) Vars::currentLevel = 0;
   scores.clear();
   gate = 0;
@@ -512,12 +441,10 @@ void GameController::PlayWithTap() {
 
 void GameController::StartGame() {
   Log::Info("StartGame");
-#ifdef CM_HAS_UI
   if (UIController* uic = UIController::uic) {
     SetActive(uic->ingamePanel, true);
     if (uic->fsl) SetActive(uic->fsl->PanelFinal, false);
   }
-#endif
   totalScore = 0;
   DestroySliceables();
   ReadData();
@@ -544,9 +471,7 @@ void GameController::ResetAnimator() {
 Routine GameController::TutorialC() {
   co_await WaitForSeconds{0.01f};
   SetStartMove(false);
-#ifdef CM_HAS_UI
   if (UIController::uic) SetActive(UIController::uic->panelTutorial, true);
-#endif
   tutorialActive = true;
 }
 
@@ -554,9 +479,7 @@ void GameController::StopTutorial() {
   LogAppEvent("Tutorial Complete");
   tutorialActive = false;
   SetStartMove(true);
-#ifdef CM_HAS_UI
   if (UIController::uic) SetActive(UIController::uic->panelTutorial, false);
-#endif
 }
 
 void GameController::EventReached(SceneObject* obj) {
@@ -576,20 +499,14 @@ void GameController::EndLevel() {
     return;
   }
   levelEnded_ = true;
-#ifdef CM_HAS_UI
   UIController* uic = UIController::uic;
   if (uic && uic->mainCamera) SetActive(uic->mainCamera->gameObject(), false);
-#endif
   SetActive(final3dObject, true);
   MakeDropObject();
   SetStartMove(false);
   SetMoverSpeed(0);
   float finalScore = CalculateFinalScore();
-#ifdef CM_HAS_UI
   if (uic && uic->fsl) uic->fsl->StartCoroutine(uic->fsl->SetFinalDataC(finalScore, 0));
-#else
-  (void)finalScore;
-#endif
   if (Vars::currentLevel >= Vars::MaxLevel) {
     Log::Info("GAME OVER - " + std::to_string(Vars::MaxLevel));
     Vars::currentLevel = 0;
@@ -644,11 +561,9 @@ void GameController::CreateLaneParent(std::shared_ptr<Mesh> mesh) {
   Mesh* m = mesh ? mesh.get() : CurrentMesh(mainObj);
   if (gate < static_cast<int>(Portals.size())) {
     if (LaneParent) {
-#ifdef CM_HAS_DRAWLINES
       if (DrawLines::drl())
         for (auto& lr : DrawLines::drl()->myLineRenderers)
           if (lr) SceneObject::Destroy(lr->gameObject());
-#endif
       SceneObject::Destroy(LaneParent.get());
     }
     SceneObject* g = Portals[gate].get();
@@ -668,14 +583,10 @@ void GameController::CreateLaneParent(std::shared_ptr<Mesh> mesh) {
         lane->setLocalPosition({0, 0.03f, 0.78f});
         lane->setLocalEulerAngles({0, 0, 0});
       }
-#ifdef CM_HAS_DRAWLINES
       if (DrawLines::drl() && m) {
         DrawLines::drl()->myLineRenderers.clear();
         DrawLines::drl()->CreateNewMesh(*m, LaneParent.get());
       }
-#else
-      (void)m;
-#endif
       lane->setLocalScale({1.04f, 1.02f, 1});
     }
   }
@@ -699,10 +610,8 @@ void GameController::MakeDropObject() {
     at->SetParent(nullptr);
     c->transform()->SetParent(at);
     Transform* holder = nullptr;
-#ifdef CM_HAS_UI
     if (UIController::uic && UIController::uic->fsl && UIController::uic->fsl->Main2DObjNull)
       holder = UIController::uic->fsl->Main2DObjNull->transform();
-#endif
     at->SetParent(holder);
     at->setLocalPosition({0, 0, 0});
     at->setLocalEulerAngles({0, 0, 90});
@@ -755,10 +664,8 @@ void GameController::CreatePortal(SceneObject* go, const std::string& type) {
 
 std::vector<Transform*> GameController::PathOrder() const {
   std::vector<Transform*> order;
-#ifdef CM_HAS_MOVEMENT
   if (MainObjMovement::mom)
     for (auto& p : MainObjMovement::mom->targetkids) order.push_back(p.get());
-#endif
   return order;
 }
 
@@ -804,9 +711,7 @@ void GameController::RotatePortals() {
 }
 
 void GameController::CreateDetectionObject() {
-#ifdef CM_HAS_PASSMARK
   if (passMark) passMark->transform()->SetParent(nullptr);
-#endif
   if (!LaneParent || !LaneParent->transform()->parent() || !mainObj) return;
   PartElement* part = LaneParent->transform()->parent()->gameObject()->GetComponentInChildren<PartElement>(true);
   if (!part || !part->transform()->parent()) return;
@@ -832,26 +737,22 @@ void GameController::CreateDetectionObject() {
 
   Vector3 e = gt->eulerAngles();
   Log::Info(std::string(name) + " euler: (" + FloatText(e.x) + ", " + FloatText(e.y) + ", " + FloatText(e.z) + ")");
-#ifdef CM_HAS_PASSMARK
   if (passMark) {
     passMark->transform()->setPosition(gt->position());
     passMark->transform()->setEulerAngles({e.x + 90, e.y - 90, e.z});
   }
   SetActive(PassMark::goodS, false);
   SetActive(PassMark::badS, false);
-#endif
   detectionObject = ghost;
   ++ghostObjcount;
 }
 
 void GameController::DetectedCollision() {
   SetStartMove(false);
-#ifdef CM_HAS_UI
   if (UIController::uic) SetActive(UIController::uic->panelCollision, true);
-#endif
   totalScore = 0;
   scores.clear();
-  PlaySound(kSoundCollision);
+  PlaySound(SoundController::sCollision);
   LogAppEvent("Level Failed");
 }
 
@@ -868,11 +769,10 @@ float GameController::ClampGateScore(float score) {
 
 Routine GameController::PassSucessC(float score) {
   ++gate;
-  PlaySound(kSoundGate);
+  PlaySound(SoundController::sgate);
   score = ClampGateScore(score);
   scores.push_back(score);
   totalScore += score;
-#ifdef CM_HAS_UI
   UIController* uic = UIController::uic;
   if (uic) {
     uic->ShowGates();
@@ -891,17 +791,14 @@ Routine GameController::PassSucessC(float score) {
       }
     }
   }
-#endif
   CreatePlusSign(score);
   co_await WaitForSeconds{0.1f};
   if (gate == static_cast<int>(Portals.size())) {
-#ifdef CM_HAS_UI
     if (uic && uic->mainCamera)
       if (Animator* cam = uic->mainCamera->GetComponent<Animator>()) {
         cam->setEnabled(true);
         cam->SetTrigger("CameraFallOff");
       }
-#endif
     StartCoroutine(CreateRewards());
     SetStartMove(false);
     if (Animator* a = AnimatorOf(mainObjParent)) {
@@ -916,30 +813,24 @@ Routine GameController::PassSucessC(float score) {
 }
 
 namespace {
-#ifdef CM_HAS_REWARD
-RewardPickup* MakePickup(SceneObject* prefab, float points, bool crown, int index) {
+// A pickup copy showing its crown or its plus; null when the template has no RewardPickup.
+SceneObject* Pickup(SceneObject* prefab, float points, bool crown, int index) {
+  if (!prefab) return nullptr;
   SceneObject* p = SceneObject::Instantiate(prefab, nullptr);
   RewardPickup* r = p->GetComponent<RewardPickup>();
-  if (r) {
-    r->points = points;
-    if (crown) {
-      r->isCrown = true;
-      r->index = index;
-    }
-    SetActive(r->crown, crown);
-    SetActive(r->plus, !crown);
+  if (!r) {
+    Log::Error("The pickup template has no RewardPickup");
+    SceneObject::Destroy(p);
+    return nullptr;
   }
-  return r;
-}
-#endif
-SceneObject* Pickup(SceneObject* prefab, [[maybe_unused]] float points, [[maybe_unused]] bool crown,
-                    [[maybe_unused]] int index) {
-  if (!prefab) return nullptr;
-#ifdef CM_HAS_REWARD
-  RewardPickup* r = MakePickup(prefab, points, crown, index);
-  if (r) return r->gameObject();
-#endif
-  return nullptr;
+  r->points = points;
+  if (crown) {
+    r->isCrown = true;
+    r->index = index;
+  }
+  SetActive(r->crown, crown);
+  SetActive(r->plus, !crown);
+  return p;
 }
 }  // namespace
 
@@ -1006,18 +897,14 @@ Routine GameController::GrowWithCrown(int pIndex) {
   if (Renderer* r = b->GetComponent<Renderer>()) StartCoroutine(BoxGlowGold(r));
 
   bool iconSet = false;
-#ifdef CM_HAS_UI
   if (UIController* uic = UIController::uic)
     if (pIndex >= 0 && pIndex < static_cast<int>(uic->gatesList.size()) && uic->gatesList[pIndex]) {
       uic->gatesList[pIndex]->SetImage(4);
       iconSet = true;
     }
-#endif
   if (!iconSet) {
     int icons = 0;
-#ifdef CM_HAS_UI
     if (UIController::uic) icons = static_cast<int>(UIController::uic->gatesList.size());
-#endif
     Log::Warning("GrowWithCrown: no gate icon " + std::to_string(pIndex) + " for the crown");
     Log::Warning("crownCollected: " + std::to_string(crownCollected));
     Log::Warning("gate icons: " + std::to_string(icons));
@@ -1079,10 +966,8 @@ float GameController::CalculateFinalScore() {
 
 void GameController::RewardVideoEnd(const std::string& adName) {
   if (adName == Vars::videoDoubleDiamonds) {
-#ifdef CM_HAS_UI
     if (UIController::uic && UIController::uic->fsl)
       UIController::uic->fsl->StartCoroutine(UIController::uic->fsl->BonusDiamondsDoubleC());
-#endif
   }
   if (adName == Vars::videoSkipLevel) {
     if (gc) gc->PlayWithTap();

@@ -4,19 +4,14 @@
 #include "platform/Collider.h"
 #include "platform/MeshFilter.h"
 
-#if defined(CM_WITH_SLICING) && __has_include("slicing/VolumeCalculation.h")
 #include "slicing/VolumeCalculation.h"
-#define CM_HAS_VOLUME 1
-#endif
 
 namespace cm {
 
 void PartElement::Start() {
-#ifdef CM_HAS_VOLUME
   if (myMesh)
     if (MeshFilter* mf = myMesh->GetComponent<MeshFilter>(); mf && mf->sharedMesh)
       myMass = VolumeCalculation::Calc(*mf->sharedMesh);
-#endif
 }
 
 void PartElement::OnTriggerEnter(Collider* other) {
