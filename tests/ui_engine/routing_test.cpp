@@ -8,6 +8,7 @@
 #include "platform/EventSystem.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/InputField.h"
 #include "platform/RectTransform.h"
 #include "platform/Screen.h"
@@ -255,4 +256,30 @@ TEST_F(RoutingTest, ToggleAndDropdownReportTheirValues) {
   EXPECT_EQ(values, std::vector<int>{1});
   Click({550, 850});  // list closed: the button is reachable
   EXPECT_EQ(under, 1);
+}
+
+namespace {
+struct UpdateLogger : BehaviourT<UpdateLogger> {
+  std::vector<std::string>* log = nullptr;
+  void Update() override {
+    if (Input::GetMouseButtonUp(0)) log->push_back("update sees the release");
+  }
+};
+}  // namespace
+
+TEST_F(RoutingTest, ClicksArriveBeforeUpdateAndAFailingHandlerDoesNotStopTheFrame) {
+  std::vector<std::string> log;
+  auto* b = Widget<Button>("start", root, {100, 100, 200, 200});
+  b->onClick.AddListener([&] {
+    log.push_back("click");
+    throw NullReference("reference to a missing or destroyed object");
+  });
+  b->onClick.AddListener([&] { log.push_back("second handler"); });
+  SceneObject::Create("logger")->AddComponent<UpdateLogger>()->log = &log;
+  engine.Frame(0.02f);  // the logger starts
+  LogCapture cap;
+  Click({150, 150});
+  // The error ends that click (later handlers of it do not run), not the frame.
+  EXPECT_EQ(log, (std::vector<std::string>{"click", "update sees the release"}));
+  EXPECT_TRUE(cap.Contains("(in OnPointerClick of start)", LogLevel::Error));
 }
