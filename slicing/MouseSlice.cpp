@@ -7,8 +7,6 @@
 #include "platform/Log.h"
 #include "platform/MeshCollider.h"
 #include "platform/MeshFilter.h"
-#include "platform/Scene.h"
-#include "platform/Engine.h"
 #include "platform/Storage.h"
 #include "slicing/MeshCutter.h"
 #include "slicing/MeshSerializer.h"
@@ -150,8 +148,7 @@ bool MouseSlice::SliceObject(Plane& plane_, SceneObject* obj, std::vector<Transf
   smallerMesh = positiveBigger ? &meshCutter->NegativeMesh() : &meshCutter->PositiveMesh();
 
   Transform* t = obj->transform();
-  SceneObject* copy = Engine::current().scene().Instantiate(obj, ObjectContainer.get(),
-                                                            Pose{t->position(), t->rotation()});
+  SceneObject* copy = SceneObject::Instantiate(obj, t->position(), t->rotation(), ObjectContainer.get());
   std::shared_ptr<Mesh> copyMesh = OwnMesh(copy);
 
   ReplaceMesh(mesh, *biggerMesh, nullptr);
