@@ -21,15 +21,18 @@ void Screenshotter::Update() {
   if (Input::GetKeyDown(KeyCode::S)) TakeScreenshot();
 }
 
-void Screenshotter::TakeScreenshot() {
-  Camera* camera = Camera::main();
+void Screenshotter::TakeScreenshot() { StartCoroutine(CaptureC()); }
+
+Routine Screenshotter::CaptureC() {
+  Ref<Camera> camera = Camera::main();
+  std::shared_ptr<RenderTexture> target = renderTexture;
   std::shared_ptr<RenderTexture> previous;
   if (camera) {
     previous = camera->targetTexture;
-    camera->targetTexture = renderTexture;
+    camera->targetTexture = target;
   }
-  // The renderer fills the target; headless it reads back blank.
-  std::shared_ptr<Texture2D> picture = renderTexture->ReadPixels();
+  co_await EndOfFrame{};  // the render phase has drawn the camera into the target
+  std::shared_ptr<Texture2D> picture = target->ReadPixels();
   picture->Apply();
   const std::string path = FileName(counter);
   std::string error;

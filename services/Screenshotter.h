@@ -1,11 +1,13 @@
 // Screenshotter: the key S saves what the main camera sees as a numbered PNG file,
-// "Assets/Resources/screenshot0000.png" and on, relative to the working folder.
+// "Assets/Resources/screenshot0000.png" and on, relative to the working folder. Headless runs
+// draw nothing, so their pictures are blank.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/Routine.h"
 
 namespace cm {
 
@@ -19,7 +21,10 @@ class Screenshotter : public BehaviourT<Screenshotter> {
   int counter = 0;
 
   void Update() override;
+  /// Points the main camera at renderTexture; at the end of this frame, once the renderer has
+  /// drawn into it, the picture is written and the camera points back at the screen.
   void TakeScreenshot();
+  Routine CaptureC();
   /// "Assets/Resources/screenshot" + n with at least four digits + ".png".
   static std::string FileName(int n);
 };

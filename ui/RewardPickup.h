@@ -3,6 +3,8 @@
 // left, the game controller grows or crowns the block, a sound plays and messages float up.
 #pragma once
 
+#include <memory>
+
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -11,6 +13,7 @@
 namespace cm {
 
 class SpriteRenderer;
+class AnimationClip;
 struct Collision;
 
 class RewardPickup : public BehaviourT<RewardPickup> {
@@ -28,6 +31,8 @@ class RewardPickup : public BehaviourT<RewardPickup> {
   Ref<SceneObject> prefPickupEffect;     ///< template
   Ref<SceneObject> prefPickupEffectMax;  ///< template; not used by the game
   bool pickupStarted = false;
+  /// The template's clips; the game's code never reads them.
+  std::shared_ptr<AnimationClip> upDown, pickup;
 
   void Update() override;
   void OnCollisionEnter(const Collision& collision) override;

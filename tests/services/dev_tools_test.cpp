@@ -105,6 +105,20 @@ TEST_F(ScreenshotFolder, KeySWritesNumberedPicturesAndRestoresTheCamera) {
   }
   EXPECT_EQ(shots->counter, 2);
   EXPECT_EQ(log.Count("Screenshot saved."), 2);
+  // The renderer sees the camera pointed at the picture in the frame of the press only.
+  struct RenderProbe : EngineSystem {
+    Camera* cam = nullptr;
+    std::vector<bool> targeted;
+    void Render() override { targeted.push_back(cam->targetTexture != nullptr); }
+  } probe;
+  probe.cam = camera;
+  engine.AddSystem(&probe);
+  Input::QueueKey(KeyCode::S, true);
+  engine.Frame(0.02f);
+  Input::QueueKey(KeyCode::S, false);
+  engine.Frame(0.02f);
+  engine.RemoveSystem(&probe);
+  EXPECT_EQ(probe.targeted, (std::vector<bool>{true, false}));
   EXPECT_EQ(camera->targetTexture, nullptr);
   for (const char* name : {"screenshot0000.png", "screenshot0001.png"}) {
     auto bytes = Storage::ReadAllBytes((dir / "Assets" / "Resources" / name).string());
@@ -114,16 +128,19 @@ TEST_F(ScreenshotFolder, KeySWritesNumberedPicturesAndRestoresTheCamera) {
     EXPECT_EQ(picture->width(), 32);
     EXPECT_EQ(picture->height(), 24);
   }
-  EXPECT_FALSE(std::filesystem::exists(dir / "Assets" / "Resources" / "screenshot0002.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "Assets" / "Resources" / "screenshot0002.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Assets" / "Resources" / "screenshot0003.png"));
 }
 
 TEST_F(ScreenshotFolder, MissingFolderIsReportedAndCountingGoesOn) {
   std::filesystem::remove_all(dir / "Assets");
-  Screenshotter shots;
-  shots.renderTexture = std::make_shared<RenderTexture>(4, 4);
+  auto* shots = SceneObject::Create("shots")->AddComponent<Screenshotter>();
+  shots->renderTexture = std::make_shared<RenderTexture>(4, 4);
   LogCapture log;
-  shots.TakeScreenshot();
-  EXPECT_EQ(shots.counter, 1);
+  shots->TakeScreenshot();
+  EXPECT_EQ(shots->counter, 0);  // written at the end of the frame
+  engine.Frame(0.02f);
+  EXPECT_EQ(shots->counter, 1);
   EXPECT_EQ(log.Count("screenshot0000.png"), 1);
   EXPECT_TRUE(log.lines().front().level == LogLevel::Error);
 }
