@@ -82,11 +82,23 @@ void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
 
 const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs) {
   corners.clear();
-  const size_t count = pairs.size();
-  for (size_t i = 0; i + 1 < count; i += 2) {
+  const size_t count = pairs.size() & ~size_t{1};
+  for (size_t i = 0; i < count; i += 2) {
     Vector3 d1 = Vector3::Normalize(pairs[i + 1] - pairs[i]);
-    Vector3 d2 = i + 2 == count ? Vector3::Normalize(pairs[1] - pairs[0])
-                                : Vector3::Normalize(pairs[i + 3] - pairs[i + 2]);
+    if (Vector3::Exactly(d1, Vector3::zero())) continue;  // no direction, so never a corner
+    // Compare with the next segment that has a direction (after the last comes the first). A
+    // zero-length piece, from a triangle whose lone vertex lies within rounding of the plane,
+    // would otherwise hide the corner before it and leave the cap short of that corner.
+    Vector3 d2 = d1;
+    for (size_t j = i + 2;; j += 2) {
+      if (j >= count) j = 0;
+      if (j == i) break;
+      Vector3 d = Vector3::Normalize(pairs[j + 1] - pairs[j]);
+      if (!Vector3::Exactly(d, Vector3::zero())) {
+        d2 = d;
+        break;
+      }
+    }
     if (Vector3::Angle(d1, d2) > threshold) corners.push_back(pairs[i + 1]);
   }
   return corners;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/Mesh.h"
 #include "slicing/TempMesh.h"
 
@@ -112,5 +114,22 @@ inline Measures Measure(const std::vector<Vector3>& v, const std::vector<int32_t
 }
 inline Measures Measure(const Mesh& m, Vector3 origin = {0, 0, 0}) { return Measure(m.vertices, m.triangles, origin); }
 inline Measures Measure(const TempMesh& m, Vector3 origin = {0, 0, 0}) { return Measure(m.vertices, m.triangles, origin); }
+
+/// Closed as a closed surface sees it (T-junctions allowed): |summed area vector| <= relTol * area,
+/// and the signed volumes about two distant origins differ by no more than that allows
+/// (V(o1) - V(o2) = (o2 - o1) . areaVector / 3).
+inline testing::AssertionResult IsClosed(const std::vector<Vector3>& v, const std::vector<int32_t>& t, double relTol) {
+  const Vector3 o1(20, -30, 10), o2(-25, 15, -20);
+  Measures a = Measure(v, t, o1), b = Measure(v, t, o2);
+  double tol = relTol * a.area, gap = Len(a.areaVector);
+  double volTol = Len(Sub(D(o1), D(o2))) * tol / 3 * 1.01 + 1e-12;
+  if (gap > tol) return testing::AssertionFailure() << "area vector " << gap << " > " << tol;
+  if (std::fabs(a.volume - b.volume) > volTol)
+    return testing::AssertionFailure() << "volume " << a.volume << " vs " << b.volume << " about another origin";
+  return testing::AssertionSuccess();
+}
+inline testing::AssertionResult IsClosed(const TempMesh& m, double relTol = 1e-5) {
+  return IsClosed(m.vertices, m.triangles, relTol);
+}
 
 }  // namespace cm::test

@@ -46,11 +46,7 @@ int OnPlaneTriangles(const TempMesh& m, const Plane& p) {
   return n;
 }
 
-void ExpectClosed(const TempMesh& m) {
-  test::Measures a = Measure(m), b = Measure(m, {7, -5, 3});
-  EXPECT_LT(test::Len(a.areaVector), 1e-5 * a.area);
-  EXPECT_NEAR(a.volume, b.volume, 1e-5 * std::fabs(a.volume));
-}
+void ExpectClosed(const TempMesh& m) { EXPECT_TRUE(test::IsClosed(m)); }
 
 const Plane kCubePlane(Vector3(0.3f, 1, 0.2f).normalized(), Vector3(0.1f, 0.05f, 0));
 }  // namespace
@@ -267,5 +263,24 @@ TEST(MeshCutter, SphereCutsAreClosedAndKeepTheVolume) {
     ExpectClosed(cutter.PositiveMesh());
     ExpectClosed(cutter.NegativeMesh());
     EXPECT_NEAR(Measure(cutter.PositiveMesh()).volume + Measure(cutter.NegativeMesh()).volume, whole, 1e-4 * whole);
+  }
+}
+
+TEST(MeshCutter, CornerWithinRoundingOfThePlaneStaysInTheCap) {
+  // The plane passes 1e-7 above the cube corner c, so the triangles where c is the lone positive
+  // vertex give zero-length pieces of outline right at a real corner of the cap.
+  Mesh cube = test::MakeCube();
+  const Vector3 c(0.5f, 0.5f, 0.5f);
+  for (Vector3 m : {Vector3(1, 1, -0.3f), Vector3(1, -0.3f, 1), Vector3(-0.3f, 1, 1)}) {
+    Plane plane;
+    plane.normal = m.normalized();
+    plane.distance = -Vector3::Dot(plane.normal, c) + 1e-7f;
+    ASSERT_GT(plane.GetDistanceToPoint(c), 0.0f);
+    MeshCutter cutter(64);
+    ASSERT_TRUE(cutter.SliceMesh(cube, plane));
+    ExpectClosed(cutter.PositiveMesh());
+    ExpectClosed(cutter.NegativeMesh());
+    double v = Measure(cutter.PositiveMesh()).volume + Measure(cutter.NegativeMesh()).volume;
+    EXPECT_NEAR(v, 1.0, 1e-5);
   }
 }
