@@ -20,6 +20,7 @@ class AudioSource : public BehaviourT<AudioSource> {
   void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);
   /// Plays `clip` once (as a one-shot).
   void Play();
+  /// Stops every voice of the mixer (the game has one shared source).
   void Stop();
   /// One-shots asked of this source, with or without an audio output (for tests).
   int playCount() const { return playCount_; }

@@ -13,11 +13,25 @@ namespace cm {
 
 class RectTransform;
 
+/// Tints of a widget's target graphic by state (multiplied with the graphic's colour).
+struct ColorBlock {
+  Color normalColor = Color::white();
+  Color pressedColor = Color(0.784f, 0.784f, 0.784f, 1);
+  Color disabledColor = Color(0.784f, 0.784f, 0.784f, 0.502f);
+};
+
 class Selectable : public Behaviour {
  public:
   bool interactable = true;
-  /// The graphic tinted by state (optional; the renderer may use it).
+  /// The graphic tinted by state (optional; the renderer multiplies its colour by tint()).
   Ref<Graphic> targetGraphic;
+  ColorBlock colors;
+
+  /// The tint for the current state: disabled when not interactable, pressed while held.
+  Color tint() const {
+    if (!interactable) return colors.disabledColor;
+    return pressed_ ? colors.pressedColor : colors.normalColor;
+  }
 
   RectTransform* rectTransform() const;
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }

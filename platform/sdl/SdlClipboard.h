@@ -10,6 +10,8 @@ class SdlClipboard : public Clipboard {
  public:
   void SetText(const std::string& text) override;
   std::string GetText() override;
+  /// Installs the SDL clipboard when SDL video is up (a window exists); true when it did.
+  static bool InstallIfWindow();
 };
 
 }  // namespace cm
