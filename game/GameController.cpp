@@ -548,17 +548,11 @@ void GameController::MakeNewMainObject() {
   anchor->transform()->setLocalScale({(totalScore + 0.1f) / 1000.0f, 1, 1});
 }
 
-void GameController::CreateLaneParent(Mesh* mesh) {
-  if (!mesh) {
-    CreateLaneParent(std::shared_ptr<Mesh>());
-    return;
-  }
-  CreateLaneParent(std::make_shared<Mesh>(*mesh));
-}
+void GameController::CreateLaneParent(std::shared_ptr<Mesh> mesh) { CreateLaneParent(mesh.get()); }
 
-void GameController::CreateLaneParent(std::shared_ptr<Mesh> mesh) {
+void GameController::CreateLaneParent(const Mesh* mesh) {
   Log::Info("CreateLaneParent");
-  Mesh* m = mesh ? mesh.get() : CurrentMesh(mainObj);
+  const Mesh* m = mesh ? mesh : CurrentMesh(mainObj);
   if (gate < static_cast<int>(Portals.size())) {
     if (LaneParent) {
       if (DrawLines::drl())

@@ -139,8 +139,9 @@ class GameController : public BehaviourT<GameController> {
 
   // --- main object and lane ---------------------------------------------------------------------
   void MakeNewMainObject();
-  void CreateLaneParent(std::shared_ptr<Mesh> mesh = nullptr);
-  void CreateLaneParent(Mesh* mesh);
+  /// Without a mesh the lane follows the main object's current mesh.
+  void CreateLaneParent(const Mesh* mesh = nullptr);
+  void CreateLaneParent(std::shared_ptr<Mesh> mesh);
   void MakeDropObject();
 
   // --- gates ------------------------------------------------------------------------------------

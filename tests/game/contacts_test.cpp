@@ -1,6 +1,7 @@
 // Contacts on the Bullet world: the ghost's pass or fail sign, a wall touching the block, and the
 // gate part counting the block's colliders.
 #include "GameWorld.h"
+#include "game/BuildingDetect.h"
 #include "platform/Rigidbody.h"
 #include "platform/bullet/BulletPhysics.h"
 #include "ui/PassMark.h"
@@ -112,4 +113,22 @@ TEST(Contacts, TheGatePartCountsOnlyTheBlocksLayer) {
   EXPECT_EQ(part->passCount, 2);
   EXPECT_EQ(w.gc->scores.size(), 1u);
   EXPECT_EQ(GameController::gate, 1);
+}
+
+TEST(Contacts, BuildingDetectRemovesOnlyObjectsNamedBld) {
+  GameWorld w("");
+  BulletPhysics physics(w.engine);
+  SceneObject* zone = SceneObject::Create("zone");
+  zone->AddComponent<BoxCollider>()->isTrigger = true;
+  zone->AddComponent<BuildingDetect>();
+  Ref<SceneObject> bld, other;
+  for (const char* name : {"bld", "bld (1)"}) {
+    SceneObject* o = SceneObject::Create(name);
+    o->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+    o->AddComponent<Rigidbody>()->isKinematic = true;
+    (std::string(name) == "bld" ? bld : other) = o;
+  }
+  w.Step(3);
+  EXPECT_FALSE(bld);
+  EXPECT_TRUE(other);
 }

@@ -268,3 +268,23 @@ TEST(Anchors, APlusRestoresAFreshBlock) {
   EXPECT_NEAR(gc->backObjAnchor->localScale().x, 0.3001f, 1e-6f);
   EXPECT_EQ(SceneObject::FindGameObjectsWithTag("Sliceable").size(), 2u);
 }
+
+TEST(Anchors, ACrownBoxGlowsFromTwentyTimesItsEmissionDownToAboutOnce) {
+  GameWorld w(kTwoGates);
+  w.BuildFirstLevel();
+  w.gc->GrowMainObject(300, 0, true);
+  w.Step(2);  // one frame's wait, then the box hangs and its glow starts
+  MainObjectAnchor* end = nullptr;
+  for (MainObjectAnchor* a : w.gc->mainObj->GetComponentsInChildren<MainObjectAnchor>(true))
+    if (a->child && a->child->name == "BoxCrown") end = a;
+  ASSERT_NE(end, nullptr);
+  Material* m = end->child->GetComponent<Renderer>()->material();
+  float r = m->GetColor("_EmissionColor").r;
+  EXPECT_GT(r, 15);   // 20 times 1, less one or two frames of fall
+  EXPECT_LE(r, 20);
+  w.StepSeconds(0.5f);
+  r = m->GetColor("_EmissionColor").r;
+  EXPECT_LE(r, 1.0f);
+  EXPECT_GT(r, 0.0f);
+  EXPECT_NEAR(m->GetColor("_EmissionColor").g, r * 0.5f, 1e-5f);  // the colour's own proportions
+}
