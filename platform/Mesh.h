@@ -10,6 +10,9 @@
 
 namespace cm {
 
+/// How the index list of submesh 0 is read: three per triangle, or two per line segment.
+enum class MeshTopology { Triangles, Lines };
+
 class Mesh {
  public:
   std::string name;
@@ -17,10 +20,12 @@ class Mesh {
   std::vector<Vector3> normals;
   std::vector<Vector2> uv;  ///< texture channel 0
   std::vector<Vector4> tangents;
-  std::vector<int32_t> triangles;  ///< three indices per triangle
+  std::vector<int32_t> triangles;  ///< three indices per triangle (two per segment for Lines)
   Bounds bounds;
   /// Bumped on every edit so renderers and colliders know to re-upload.
   uint64_t version = 0;
+  std::vector<Color> colors;  ///< optional, one per vertex
+  MeshTopology topology = MeshTopology::Triangles;
 
   int vertexCount() const { return static_cast<int>(vertices.size()); }
   void Clear() {
@@ -29,6 +34,7 @@ class Mesh {
     uv.clear();
     tangents.clear();
     triangles.clear();
+    colors.clear();
     bounds = Bounds();
     ++version;
   }

@@ -17,6 +17,7 @@
 #include "ui/Example.h"
 #include "ui/ImageWithDebug.h"
 #include "ui/LateDestroy.h"
+#include "ui/Test.h"
 #include "ui/RewardPickup.h"
 #include "ui/floatSineAnim.h"
 
@@ -277,6 +278,31 @@ TEST(WireframeCamera, SwitchesWireframeOnlyAroundItsCamera) {
   EXPECT_TRUE(RenderSettings::wireframe);
   e.OnPostRender();
   EXPECT_FALSE(RenderSettings::wireframe);
+}
+
+}  // namespace
+}  // namespace cmtest
+
+namespace cmtest {
+namespace {
+
+TEST(LineMeshTest, BuildsThreeColouredSegments) {
+  Engine engine;
+  SceneObject* o = SceneObject::Create("lines");
+  auto* filter = o->AddComponent<MeshFilter>();
+  o->AddComponent<cm::Test>();  // qualified: inside a test, Test names the fixture base
+  engine.Frame(0.02f);
+  ASSERT_TRUE(filter->sharedMesh);
+  const Mesh& m = *filter->sharedMesh;
+  EXPECT_EQ(m.name, "My lines++");
+  EXPECT_EQ(m.topology, MeshTopology::Lines);
+  EXPECT_EQ(m.vertices, (std::vector<Vector3>{{0, 0, 0}, {2, 0, 0}, {0, 0, 0}, {0, 2, 0}, {0, 2, 0}, {2, 2, 0}}));
+  EXPECT_EQ(m.triangles, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+  ASSERT_EQ(m.colors.size(), 6u);
+  EXPECT_EQ(m.colors[2], Color(1, 1, 1, 0));
+  EXPECT_EQ(m.colors[5], Color::yellow());
+  EXPECT_EQ(m.bounds.min(), Vector3(0, 0, 0));
+  EXPECT_EQ(m.bounds.max(), Vector3(2, 2, 0));
 }
 
 }  // namespace
