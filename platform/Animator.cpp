@@ -210,4 +210,8 @@ void Animator::Apply() {
 
 void Animator::LateUpdate() { Step(Time::deltaTime()); }
 
+void Animator::OnDisable() {
+  if (!keepAnimatorStateOnDisable) Rebind();
+}
+
 }  // namespace cm

@@ -6,7 +6,10 @@
 // curves at the state time. A transition fires when all its conditions hold and, if it has an
 // exit time, once the state has played that fraction of its clip. A trigger stays set until a
 // transition that tests it fires (it is then cleared) or it is reset. Transitions are immediate.
-// Only the properties the current clip binds are written; a disabled animator writes nothing.
+// Only the properties the current clip binds are written; a disabled animator writes nothing, and
+// (unless keepAnimatorStateOnDisable) starts over from its default state and initial parameter
+// values, so a camera animator switched off after its fall and on again at the next level's end
+// plays its fall again.
 #pragma once
 
 #include <deque>
@@ -47,6 +50,8 @@ class Animator : public BehaviourT<Animator> {
  public:
   static constexpr const char* kAnyState = "";
 
+  bool keepAnimatorStateOnDisable = false;
+
   // Set-up.
   void AddBool(const std::string& name, bool initial = false);
   void AddTrigger(const std::string& name);
@@ -77,6 +82,7 @@ class Animator : public BehaviourT<Animator> {
   void Step(float dt);
 
   void LateUpdate() override;
+  void OnDisable() override;
 
  private:
   struct Param {

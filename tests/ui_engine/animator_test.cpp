@@ -104,16 +104,24 @@ TEST_F(AnimatorTest, BoolsDriveStatesAndClipsWriteTransformsAndFields) {
   Frames(10);  // past the end: held at the last keys, no looping
   EXPECT_NEAR(obj->transform()->localScale().x, 3.0f, 1e-5f);
 
-  // Disabled, it writes nothing and does not move on.
+  // Disabled, it writes nothing; it starts over from the default state with initial values.
   anim->setEnabled(false);
-  anim->SetBool("Final", false);
   obj->transform()->setLocalScale({1, 1, 1});
   Frames(3);
-  EXPECT_EQ(anim->currentState(), "Final");
   EXPECT_FLOAT_EQ(obj->transform()->localScale().x, 1.0f);
+  EXPECT_FALSE(anim->GetBool("Final"));
+  anim->SetBool("Final", true);
   anim->setEnabled(true);
   Frames(1);
-  EXPECT_EQ(anim->currentState(), "Bob");
+  EXPECT_EQ(anim->currentState(), "Final");
+  EXPECT_NEAR(obj->transform()->localScale().x, 1.0f, 1e-5f) << "the clip plays from its start again";
+  // Asked to keep its state, it goes on where it was.
+  anim->keepAnimatorStateOnDisable = true;
+  Frames(5);
+  anim->setEnabled(false);
+  anim->setEnabled(true);
+  EXPECT_EQ(anim->currentState(), "Final");
+  EXPECT_NEAR(anim->stateTime(), 0.5f, 1e-5f);
 
   // Unknown parameters are named in a warning and change nothing.
   LogCapture cap;
