@@ -132,3 +132,36 @@ TEST(Contacts, BuildingDetectRemovesOnlyObjectsNamedBld) {
   EXPECT_FALSE(bld);
   EXPECT_TRUE(other);
 }
+
+TEST(Contacts, ARunThroughTheLevelScoresTheGateAndEndsOnce) {
+  // Start, rows 0..5 of column 5, the gate on row 2.
+  GameWorld w("0,0,0,0,0,V_,0,0,0,0,0,0,0,0,0,0,V_,0,0,0,0,0,0,0,0,0,0,V_Square,0,0,0,0,0,0,0,0,0,0,V_,0,0,0,0,0,0,0,0,"
+              "0,0,V_,0,0,0,0,0,0,0,0,0,0,V_");
+  BulletPhysics physics(w.engine);
+  Signs signs;
+  w.BuildFirstLevel();
+  // The block enters the gate part with two colliders of its layer: its hull and a child box.
+  SceneObject* block = w.gc->mainObj.get();
+  SceneObject* core = SceneObject::Create("core", block->transform());
+  core->layer = 11;
+  core->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+  // A cut that clears the bar above the hole.
+  auto cut = BoxMesh({0.6f, 0.6f, 0.6f});
+  block->GetComponent<MeshFilter>()->setMesh(cut);
+  block->GetComponent<MeshCollider>()->sharedMesh = cut;
+  w.gc->CreateLaneParent(cut.get());
+
+  w.mom->startPoz = {0, 0, 305};
+  Vars::movementSpeed = 30;
+  Vars::currentLevel = 1;  // no tutorial pause
+  LogCapture cap;
+  w.gc->JustPlay();
+  w.StepSeconds(6);
+  EXPECT_TRUE(w.events.empty()) << w.events.front();
+  EXPECT_EQ(w.gc->scores, std::vector<float>{300});  // 0.3 against a hole of 0.25: clamped
+  EXPECT_EQ(GameController::gate, 1);
+  EXPECT_TRUE(signs.good->activeSelf());
+  EXPECT_FALSE(w.mom->startmove());
+  EXPECT_NE(w.gc->dropObject(), nullptr);
+  EXPECT_EQ(cap.Count("MAX VALUE"), 1);
+}
