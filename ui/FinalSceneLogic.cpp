@@ -31,6 +31,10 @@ std::string FinalSceneLogic::Format000(int n) {
 void FinalSceneLogic::Init() {
   diamonds = 0;
   _percentage = 0;
+  // Continuing hid both buttons; each result screen offers them again (the double button takes
+  // its clickability from the ad service when it is shown).
+  btnContineu->gameObject()->SetActive(true);
+  btnDouble->gameObject()->SetActive(true);
   btnContineu->interactable = true;
   objStar->SetActive(false);
   animateFill = false;

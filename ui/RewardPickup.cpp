@@ -30,8 +30,10 @@ Routine RewardPickup::Pickup() {
   crown->SetActive(false);
   plus->SetActive(false);
   pickupStarted = true;
-  SceneObject* effect = SceneObject::Instantiate(prefPickupEffect.get());
-  effect->transform()->setPosition(transform()->position());
+  if (prefPickupEffect) {
+    SceneObject* effect = SceneObject::Instantiate(prefPickupEffect.get());
+    effect->transform()->setPosition(transform()->position());
+  }
   GameController::gc->GrowMainObject(points, index, isCrown);
   UImsgsAnimation& messages = *UIController::uic->uiAnim;
   if (isCrown) {

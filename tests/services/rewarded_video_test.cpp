@@ -140,3 +140,44 @@ TEST_F(RewardedVideo, DestroyedButtonLeavesTheService) {
 
 }  // namespace
 }  // namespace cmtest
+
+namespace cmtest {
+namespace {
+
+struct Recorder : AdService::Listener {
+  std::vector<std::string> calls;
+  void OnAdReady(const std::string& p) override { calls.push_back("ready " + p); }
+  void OnAdError(const std::string& m) override { calls.push_back("error " + m); }
+  void OnAdStart(const std::string& p) override { calls.push_back("start " + p); }
+  void OnAdFinish(const std::string& p, AdService::ShowResult r) override {
+    calls.push_back("finish " + p + " " + ToString(r));
+  }
+};
+
+TEST(LocalAds, LoadsPlaysAndReloadsOnItsOwnClock) {
+  LocalAdService ads;
+  ads.placements = {"SkipLevel"};
+  Recorder r;
+  ads.AddListener(&r);
+  ads.AddListener(&r);  // once only
+  EXPECT_FALSE(ads.IsReady("SkipLevel"));
+  ads.Initialize("1234567", true);
+  ads.Initialize("7654321", false);  // a second initialisation changes nothing
+  EXPECT_EQ(ads.gameId(), "1234567");
+  ads.Step(0.4f);
+  EXPECT_FALSE(ads.IsReady("SkipLevel"));
+  ads.Step(0.1f);
+  EXPECT_TRUE(ads.IsReady("SkipLevel"));
+  EXPECT_FALSE(ads.IsReady("DoubleDiamonds"));  // not offered here
+  ads.Show("SkipLevel");
+  EXPECT_FALSE(ads.IsReady("SkipLevel"));  // playing
+  ads.Step(1.0f);
+  ads.Step(0.5f);
+  ads.RemoveListener(&r);
+  ads.Step(1.0f);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"ready SkipLevel", "start SkipLevel", "finish SkipLevel finished",
+                                               "ready SkipLevel"}));
+}
+
+}  // namespace
+}  // namespace cmtest

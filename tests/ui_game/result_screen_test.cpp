@@ -132,6 +132,17 @@ TEST_F(ResultScreen, ContinueAddsTheBonusOncePreparesTheNextLevelAndPutsTheCamer
   EXPECT_EQ(events.events(), std::vector<std::string>{"Level Complete"});
 }
 
+TEST_F(ResultScreen, NextResultScreenOffersBothButtonsAgain) {
+  Finish(0.5f);
+  fsl->Continue();
+  Run(2.0f);
+  ASSERT_FALSE(fsl->btnContineu->gameObject()->activeSelf());
+  fsl->SetFinalData(0.25f, 0);
+  EXPECT_TRUE(fsl->btnContineu->gameObject()->activeSelf());
+  EXPECT_TRUE(fsl->btnContineu->interactable);
+  EXPECT_TRUE(fsl->btnDouble->gameObject()->activeSelf());
+}
+
 TEST_F(ResultScreen, DoubleAddsTwiceTheBonusOnce) {
   LogCapture log;
   Finish(1.0f);
