@@ -97,10 +97,11 @@ std::string FloatText(float v) {
   return std::string(buf, res.ptr);
 }
 
-Mesh* CurrentMesh(SceneObject* obj) {
+// Read only: going through MeshFilter::mesh() would make the object a fresh instance each time.
+const Mesh* CurrentMesh(SceneObject* obj) {
   if (!obj) return nullptr;
   MeshFilter* mf = obj->GetComponent<MeshFilter>();
-  return mf ? mf->mesh() : nullptr;
+  return mf ? mf->sharedMesh.get() : nullptr;
 }
 
 void SetActive(SceneObject* obj, bool on) {
@@ -723,7 +724,7 @@ void GameController::CreateDetectionObject() {
   gt->setLocalPosition({0, 0, 0});
   gt->setLocalScale({0.95f, 0.95f, 0.95f});
   // The ghost keeps the shape as it is now; later cuts make a new ghost.
-  Mesh* m = CurrentMesh(mainObj);
+  const Mesh* m = CurrentMesh(mainObj);
   mc->sharedMesh = m ? std::make_shared<Mesh>(*m) : std::make_shared<Mesh>();
   mc->convex = true;
   mc->isTrigger = true;
