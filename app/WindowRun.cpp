@@ -10,6 +10,7 @@
 #include "platform/Storage.h"
 #include "platform/Texture2D.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace cm {
@@ -33,6 +34,8 @@ int RunWindowed(Engine& engine, const Options& o, const std::function<void()>& b
     return 1;
   }
   engine.AddSystem(&renderer);
+  SdlAudio audio;  // silent, with one log line, when there is no sound device
+  SDL_StartTextInput();
   // Fixed steps make screenshots and autoplay runs repeatable; a person playing gets real time.
   const bool fixedStep = o.screenshotAfter >= 0 || o.autoplay;
   int frames = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/Dropdown.h"
 #include "platform/Image.h"
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"
@@ -445,6 +446,7 @@ void GlRenderer::DrawCanvases() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   const Matrix4x4 ortho = Matrix4x4::Ortho(0, w, 0, h, -1, 1);
+  Canvas::ForceUpdateCanvases();
   std::vector<Canvas*> canvases = Canvas::all();
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -459,9 +461,19 @@ void GlRenderer::DrawCanvases() {
     Vector3 q[4] = {{r.xMin(), r.yMin(), 0}, {r.xMax(), r.yMin(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMin(), r.yMax(), 0}};
     PushQuad(q, uv, c);
   };
+  std::vector<Dropdown*> openLists;
   std::function<void(SceneObject*)> visit = [&](SceneObject* o) {
     if (!o->activeInHierarchy()) return;
+    // A control tints its target graphic by state (pressed, disabled).
+    auto tintOf = [o](const Graphic* g) {
+      Color t = Color::white();
+      if (auto* sel = o->GetComponent<Selectable>())
+        if (sel->targetGraphic.get() == g || !sel->targetGraphic) t = sel->tint();
+      return t;
+    };
     for (auto& b : o->behaviours()) {
+      if (auto* dd = dynamic_cast<Dropdown*>(b.get()); dd && dd->isExpanded() && dd->isActiveAndEnabled())
+        openLists.push_back(dd);
       if (!b->isActiveAndEnabled()) continue;
       if (auto* img = dynamic_cast<Image*>(b.get())) {
         const auto& sp = img->activeSprite();
@@ -480,7 +492,7 @@ void GlRenderer::DrawCanvases() {
         }
         if (r.width <= 0 || r.height <= 0 || img->color.a <= 0) continue;
         use(sp && sp->texture ? TextureId(sp->texture) : whiteTexture_);
-        quad(r, uv, img->color);
+        quad(r, uv, img->color * tintOf(img));
       } else if (auto* txt = dynamic_cast<Text*>(b.get())) {
         if (txt->text.empty() || txt->color.a <= 0) continue;
         const auto& font = txt->activeFont();
@@ -493,6 +505,21 @@ void GlRenderer::DrawCanvases() {
   };
   for (Canvas* c : canvases)
     if (c->isActiveAndEnabled()) visit(c->gameObject());
+  // Open drop-down lists float above everything else.
+  const auto& font = Font::Default();
+  for (Dropdown* dd : openLists) {
+    for (int i = 0; i < static_cast<int>(dd->options.size()); ++i) {
+      Rect r = dd->optionScreenRect(i);
+      use(whiteTexture_);
+      quad(r, {0, 0, 1, 1}, i == dd->value ? Color(0.85f, 0.9f, 1.0f) : Color::white());
+      if (font && !font->empty()) {
+        use(TextureId(font->atlas()));
+        Rect box{r.x + r.height * 0.3f, r.y, r.width - r.height * 0.6f, r.height};
+        for (const GlyphQuad& g : font->Layout(dd->options[i].text, r.height * 0.5f, box, TextAnchor::MiddleLeft, false))
+          quad(g.screen, g.uv, Color(0.2f, 0.2f, 0.2f));
+      }
+    }
+  }
   FlushFlat(ortho, batchTex);
   glDisable(GL_BLEND);
 }
