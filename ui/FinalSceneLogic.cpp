@@ -31,9 +31,8 @@ std::string FinalSceneLogic::Format000(int n) {
 void FinalSceneLogic::Init() {
   diamonds = 0;
   _percentage = 0;
-  // Continuing hid both buttons; each result screen offers them again (the double button takes
-  // its clickability from the ad service when it is shown).
-  btnContineu->gameObject()->SetActive(true);
+  // Continuing hid both buttons: the double button comes back with the screen (its clickability
+  // comes from the ad service when it is shown), continue with btn_continue once it may be used.
   btnDouble->gameObject()->SetActive(true);
   btnContineu->interactable = true;
   objStar->SetActive(false);
@@ -60,7 +59,12 @@ Routine FinalSceneLogic::SetFinalDataC(float pPercentage, int /*pNoOfGold*/) {
   animateFill = true;
   SoundController::sc->PlaySound(SoundController::sboxHit);
   co_await WaitForSeconds{3.0f};
-  UIController::uic->btn_continue->SetActive(true);
+  // A screen already left (a double video watched during the fill) offers no continue: the
+  // button would otherwise stand on the next level's screen.
+  if (btnContineu->interactable) {
+    UIController::uic->btn_continue->SetActive(true);
+    btnContineu->gameObject()->SetActive(true);
+  }
   UIController::uic->ShowLevel();
 }
 

@@ -138,9 +138,24 @@ TEST_F(ResultScreen, NextResultScreenOffersBothButtonsAgain) {
   Run(2.0f);
   ASSERT_FALSE(fsl->btnContineu->gameObject()->activeSelf());
   fsl->SetFinalData(0.25f, 0);
-  EXPECT_TRUE(fsl->btnContineu->gameObject()->activeSelf());
-  EXPECT_TRUE(fsl->btnContineu->interactable);
   EXPECT_TRUE(fsl->btnDouble->gameObject()->activeSelf());
+  EXPECT_TRUE(fsl->btnContineu->interactable);
+  EXPECT_FALSE(fsl->btnContineu->gameObject()->activeSelf());  // not before the meter has run
+  Run(3.7f);
+  EXPECT_FALSE(fsl->btnContineu->gameObject()->activeSelf());
+  Run(0.15f);
+  EXPECT_TRUE(fsl->btnContineu->gameObject()->activeSelf());
+  EXPECT_TRUE(ui->btn_continue->activeSelf());
+}
+
+TEST_F(ResultScreen, ScreenLeftDuringTheFillOffersNoContinueLater) {
+  Finish(1.0f);  // the meter is done 1.7 s into the 3 s before continue is offered
+  fsl->BonusDiamondsDouble();
+  Run(3.0f);
+  EXPECT_EQ(Vars::currentLevel, 1);
+  EXPECT_FALSE(ui->btn_continue->activeSelf());
+  EXPECT_FALSE(fsl->btnContineu->gameObject()->activeSelf());
+  EXPECT_EQ(Vars::diamonds, 400);
 }
 
 TEST_F(ResultScreen, DoubleAddsTwiceTheBonusOnce) {
