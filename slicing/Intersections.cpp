@@ -16,9 +16,11 @@ bool Intersections::BoundPlaneIntersect(const Mesh& mesh, const Plane& plane) {
 
 std::pair<Vector3, Vector2> Intersections::Intersect(const Plane& plane, Vector3 first, Vector3 second, Vector2 uv1,
                                                      Vector2 uv2) {
+  // The normalisation and the edge length share one square root (|first - second| = |second - first|).
+  Vector3 edge = second - first;
+  float length = edge.magnitude();
   edgeRay.origin = first;
-  edgeRay.direction = Vector3::Normalize(second - first);
-  float length = Vector3::Distance(first, second);
+  edgeRay.direction = length > kEpsilon ? edge / length : Vector3();
 
   float a = Vector3::Dot(edgeRay.direction, plane.normal);
   if (a == 0.0f) throw MeshError("Line-Plane intersect in wrong direction");
@@ -41,14 +43,18 @@ bool Intersections::TrianglePlaneIntersect(const std::vector<Vector3>& vertices,
     if (t[k] < 0 || static_cast<size_t>(t[k]) >= vertices.size() || static_cast<size_t>(t[k]) >= uvs.size())
       throw MeshError("Triangle index " + std::to_string(t[k]) + " at position " + std::to_string(startIdx + k) +
                       " is outside the source mesh (" + std::to_string(vertices.size()) + " vertices).");
-    v[k] = vertices[t[k]];
-    u[k] = uvs[t[k]];
   }
   posMesh.ContainsKeys(triangles, startIdx, positive);
 
   if (positive[0] == positive[1] && positive[0] == positive[2]) {
     (positive[0] ? posMesh : negMesh).AddOgTriangle(t);
     return false;
+  }
+
+  // Positions and uvs are only needed for a triangle that is split.
+  for (int k = 0; k < 3; ++k) {
+    v[k] = vertices[t[k]];
+    u[k] = uvs[t[k]];
   }
 
   int lone;

@@ -8,21 +8,19 @@ namespace cm {
 MeshCutter::MeshCutter(int initialArraySize) : positiveMesh(initialArraySize), negativeMesh(initialArraySize) {
   size_t n = initialArraySize > 0 ? static_cast<size_t>(initialArraySize) : 0;
   addedPairs.reserve(n);
-  ogVertices.reserve(n);
-  ogNormals.reserve(n);
-  ogUvs.reserve(n);
-  ogTriangles.reserve(3 * n);
   corners.reserve(n);
 }
 
 bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
-  // Loaded before the bounds test so that GetFirstVertex reflects this call either way.
-  ogVertices.assign(mesh.vertices.begin(), mesh.vertices.end());
+  // Taken before the bounds test so that GetFirstVertex reflects this call either way.
+  hasFirstVertex = !mesh.vertices.empty();
+  if (hasFirstVertex) firstVertex = mesh.vertices[0];
   if (!Intersections::BoundPlaneIntersect(mesh, slice)) return false;
 
-  ogTriangles.assign(mesh.triangles.begin(), mesh.triangles.end());
-  ogNormals.assign(mesh.normals.begin(), mesh.normals.end());
-  ogUvs.assign(mesh.uv.begin(), mesh.uv.end());
+  const std::vector<Vector3>& ogVertices = mesh.vertices;
+  const std::vector<int32_t>& ogTriangles = mesh.triangles;
+  const std::vector<Vector3>& ogNormals = mesh.normals;
+  const std::vector<Vector2>& ogUvs = mesh.uv;
 
   positiveMesh.Clear();
   negativeMesh.Clear();
@@ -45,7 +43,6 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
       addedPairs.push_back(intersectPair[1]);
     }
   }
-
   if (!addedPairs.empty()) {
     FillBoundaryFace(addedPairs);
     return true;
@@ -54,9 +51,9 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
 }
 
 Vector3 MeshCutter::GetFirstVertex() const {
-  if (ogVertices.empty())
+  if (!hasFirstVertex)
     throw MeshError("Error: Either the mesh has no vertices or GetFirstVertex was called before SliceMesh.");
-  return ogVertices[0];
+  return firstVertex;
 }
 
 void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {

@@ -14,7 +14,7 @@
 // limits of float precision) or "Error: if added pairs is empty, we should have returned false
 // earlier" (vertices on both sides but no triangle across the plane). After an error the halves
 // are partly written and must not be used; the next SliceMesh clears them. The source mesh is
-// never modified.
+// never modified, and not copied: it must stay unchanged while SliceMesh runs.
 //
 // Preconditions: mesh.bounds is current, and there is one normal and one uv per vertex (a missing
 // one raises MeshError). Only the mesh's triangle list is cut.
@@ -58,10 +58,10 @@ class MeshCutter {
   TempMesh positiveMesh;
   TempMesh negativeMesh;
   std::vector<Vector3> addedPairs;
-  std::vector<Vector3> ogVertices;
-  std::vector<int32_t> ogTriangles;
-  std::vector<Vector3> ogNormals;
-  std::vector<Vector2> ogUvs;
+  // The source lists are read in place during SliceMesh (a copy of a large mesh costs as much as
+  // a plain split of it); only the first vertex is kept, for GetFirstVertex.
+  Vector3 firstVertex;
+  bool hasFirstVertex = false;
   std::array<Vector3, 2> intersectPair;
   std::array<Vector3, 3> tempTriangle;
   Intersections intersect;

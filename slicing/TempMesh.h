@@ -60,11 +60,34 @@ class TempMesh {
   }
 
   /// Triangle (source i1, new point v2, source i3).
-  void AddSlicedTriangle(int i1, Vector3 v2, Vector2 uv2, int i3);
+  void AddSlicedTriangle(int i1, Vector3 v2, Vector2 uv2, int i3) {
+    int32_t a = Mapped(i1), c = Mapped(i3);
+    float twiceArea;
+    Vector3 n = FaceNormal(vertices[a], v2, vertices[c], twiceArea);
+    triangles.push_back(a);
+    AddPoint(v2, n, uv2);
+    triangles.push_back(c);
+    surfacearea += 0.5f * twiceArea;
+  }
   /// Triangle (source i1, new point v2, new point v3).
-  void AddSlicedTriangle(int i1, Vector3 v2, Vector3 v3, Vector2 uv2, Vector2 uv3);
+  void AddSlicedTriangle(int i1, Vector3 v2, Vector3 v3, Vector2 uv2, Vector2 uv3) {
+    int32_t a = Mapped(i1);
+    float twiceArea;
+    Vector3 n = FaceNormal(vertices[a], v2, v3, twiceArea);
+    triangles.push_back(a);
+    AddPoint(v2, n, uv2);
+    AddPoint(v3, n, uv3);
+    surfacearea += 0.5f * twiceArea;
+  }
   /// A cap triangle of three new points, texture coordinate (0, 0).
-  void AddTriangle(const std::array<Vector3, 3>& points);
+  void AddTriangle(const std::array<Vector3, 3>& points) {
+    float twiceArea;
+    Vector3 n = FaceNormal(points[0], points[1], points[2], twiceArea);
+    AddPoint(points[0], n, Vector2(0, 0));
+    AddPoint(points[1], n, Vector2(0, 0));
+    AddPoint(points[2], n, Vector2(0, 0));
+    surfacearea += 0.5f * twiceArea;
+  }
 
   /// isTrue[k] = whether source vertex triangles[startIdx + k] is in this half, k = 0..2.
   void ContainsKeys(const std::vector<int32_t>& triangles, int startIdx, std::array<bool, 3>& isTrue) const {
@@ -78,6 +101,13 @@ class TempMesh {
   /// the acos/sin round trip; a zero-length edge gives 0.
   static float TriangleArea(Vector3 p0, Vector3 p1, Vector3 p2) {
     return 0.5f * Vector3::Cross(p1 - p0, p2 - p0).magnitude();
+  }
+  /// normalize(cross(p1 - p0, p2 - p1)), zero when that cross is 1e-5 long or less; its length
+  /// (twice the area) goes to `twiceArea`, so new-point triangles need one square root.
+  static Vector3 FaceNormal(Vector3 p0, Vector3 p1, Vector3 p2, float& twiceArea) {
+    Vector3 c = Vector3::Cross(p1 - p0, p2 - p1);
+    twiceArea = c.magnitude();
+    return twiceArea > kEpsilon ? c / twiceArea : Vector3();
   }
 
  private:
