@@ -1,9 +1,11 @@
 // Cut feedback (messages, crown flight, pass sign), sounds and background gradients.
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "UiScene.h"
+#include "platform/Input.h"
 
 namespace cmtest {
 namespace {
@@ -213,6 +215,27 @@ TEST_F(Feedback, GradientPulseScalesTheTopThreeRows) {
   }
   EXPECT_EQ(rows[3], Color::red());
   EXPECT_EQ(rows[4], Color::blue());
+}
+
+TEST_F(Feedback, TestingKeysShowTheChosenMessageGradientAndFlight) {
+  msgs->testInt = 5;
+  grad->sellectedGradient = 1;
+  Input::QueueKey(KeyCode::M, true);
+  Input::QueueKey(KeyCode::T, true);
+  Input::QueueKey(KeyCode::D, true);
+  engine.Frame(kDt);
+  EXPECT_TRUE(msgs->goGoodCut->activeSelf());
+  EXPECT_EQ(Rows(grad->bgMain)[0], Color::green());
+  EXPECT_TRUE(fsl->diamondFinal->gameObject()->activeSelf());
+  // O held: the selected pair is painted every frame with the pulse.
+  Input::QueueKey(KeyCode::O, true);
+  std::set<Sprite*> painted;
+  for (int i = 0; i < 3; ++i) {
+    engine.Frame(kDt);
+    painted.insert(grad->bgMain->sprite.get());
+    EXPECT_NEAR(grad->f, std::fabs(std::sin(Time::realtimeSinceStartup())), 1e-6f);
+  }
+  EXPECT_EQ(painted.size(), 3u);
 }
 
 TEST(GradientAtTimeZero, PulseAtSinZeroIsTransparentBlack) {
