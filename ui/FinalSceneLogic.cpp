@@ -31,9 +31,6 @@ std::string FinalSceneLogic::Format000(int n) {
 void FinalSceneLogic::Init() {
   diamonds = 0;
   _percentage = 0;
-  // Continuing hid both buttons: the double button comes back with the screen (its clickability
-  // comes from the ad service when it is shown), continue with btn_continue once it may be used.
-  btnDouble->gameObject()->SetActive(true);
   btnContineu->interactable = true;
   objStar->SetActive(false);
   animateFill = false;
@@ -93,6 +90,9 @@ void FinalSceneLogic::FillMeter() {
     p = slider->localPosition();
     slider->setLocalPosition({p.x, goal, p.z});
     uiAnim->ShowMessage(7, nullptr);
+    // Continuing hid the buttons; the double button comes back once the bonus is final (its
+    // clickability comes from the ad service as it is shown), continue with btn_continue.
+    btnDouble->gameObject()->SetActive(true);
     txtDiamondSlash->text = Format000(bonusDiamonds);
     if (bonusDiamonds >= 199) {
       objStar->SetActive(true);

@@ -138,12 +138,14 @@ TEST_F(ResultScreen, NextResultScreenOffersBothButtonsAgain) {
   Run(2.0f);
   ASSERT_FALSE(fsl->btnContineu->gameObject()->activeSelf());
   fsl->SetFinalData(0.25f, 0);
-  EXPECT_TRUE(fsl->btnDouble->gameObject()->activeSelf());
   EXPECT_TRUE(fsl->btnContineu->interactable);
+  EXPECT_FALSE(fsl->btnDouble->gameObject()->activeSelf());
+  Run(0.81f + 1.6f);  // the meter is done
+  EXPECT_TRUE(fsl->btnDouble->gameObject()->activeSelf());
   EXPECT_FALSE(fsl->btnContineu->gameObject()->activeSelf());  // not before the meter has run
-  Run(3.7f);
+  Run(1.3f);  // 3.7 s after the start
   EXPECT_FALSE(fsl->btnContineu->gameObject()->activeSelf());
-  Run(0.15f);
+  Run(0.2f);  // 3 s after the fill began
   EXPECT_TRUE(fsl->btnContineu->gameObject()->activeSelf());
   EXPECT_TRUE(ui->btn_continue->activeSelf());
 }
