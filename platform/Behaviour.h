@@ -47,6 +47,9 @@ class Behaviour : public Object {
   virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  /// On a camera's object: just before and after that camera draws (window only).
+  virtual void OnPreRender() {}
+  virtual void OnPostRender() {}
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnTriggerExit(Collider* /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}

@@ -272,7 +272,17 @@ void GlRenderer::Render() {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* cam : Camera::allCameras()) DrawCamera(*cam);
+  for (Camera* cam : Camera::allCameras()) {
+    auto around = [cam](bool pre) {
+      for (auto& b : cam->gameObject()->behaviours())
+        if (b->isActiveAndEnabled()) Scene::Call(b.get(), pre ? "OnPreRender" : "OnPostRender", [&] {
+            pre ? b->OnPreRender() : b->OnPostRender();
+          });
+    };
+    around(true);
+    DrawCamera(*cam);
+    around(false);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   DrawCanvases();
   if (++frame_ % 300 == 0) Sweep();
