@@ -34,23 +34,13 @@ std::pair<Vector3, Vector2> Intersections::Intersect(const Plane& plane, Vector3
   return {point, uv};
 }
 
-bool Intersections::TrianglePlaneIntersect(const std::vector<Vector3>& vertices, const std::vector<Vector2>& uvs,
-                                           const std::vector<int32_t>& triangles, int startIdx, const Plane& plane,
-                                           TempMesh& posMesh, TempMesh& negMesh,
-                                           std::array<Vector3, 2>& intersectVectors) {
-  for (int k = 0; k < 3; ++k) {
-    t[k] = triangles[startIdx + k];
-    if (t[k] < 0 || static_cast<size_t>(t[k]) >= vertices.size() || static_cast<size_t>(t[k]) >= uvs.size())
-      throw MeshError("Triangle index " + std::to_string(t[k]) + " at position " + std::to_string(startIdx + k) +
-                      " is outside the source mesh (" + std::to_string(vertices.size()) + " vertices).");
-  }
-  posMesh.ContainsKeys(triangles, startIdx, positive);
+void Intersections::ThrowBadIndex(int32_t index, int position, size_t vertexCount) {
+  throw MeshError("Triangle index " + std::to_string(index) + " at position " + std::to_string(position) +
+                  " is outside the source mesh (" + std::to_string(vertexCount) + " vertices).");
+}
 
-  if (positive[0] == positive[1] && positive[0] == positive[2]) {
-    (positive[0] ? posMesh : negMesh).AddOgTriangle(t);
-    return false;
-  }
-
+void Intersections::Split(const std::vector<Vector3>& vertices, const std::vector<Vector2>& uvs, const Plane& plane,
+                          TempMesh& posMesh, TempMesh& negMesh, std::array<Vector3, 2>& intersectVectors) {
   // Positions and uvs are only needed for a triangle that is split.
   for (int k = 0; k < 3; ++k) {
     v[k] = vertices[t[k]];
@@ -80,7 +70,6 @@ bool Intersections::TrianglePlaneIntersect(const std::vector<Vector3>& vertices,
     intersectVectors[0] = b;
     intersectVectors[1] = a;
   }
-  return true;
 }
 
 }  // namespace cm

@@ -33,7 +33,21 @@ class Intersections {
   /// when the triangle was split, false when it went whole to one half.
   bool TrianglePlaneIntersect(const std::vector<Vector3>& vertices, const std::vector<Vector2>& uvs,
                               const std::vector<int32_t>& triangles, int startIdx, const Plane& plane,
-                              TempMesh& posMesh, TempMesh& negMesh, std::array<Vector3, 2>& intersectVectors);
+                              TempMesh& posMesh, TempMesh& negMesh, std::array<Vector3, 2>& intersectVectors) {
+    // The common case, a triangle wholly on one side, stays inline; the split is out of line.
+    for (int k = 0; k < 3; ++k) {
+      t[k] = triangles[startIdx + k];
+      if (t[k] < 0 || static_cast<size_t>(t[k]) >= vertices.size() || static_cast<size_t>(t[k]) >= uvs.size())
+        ThrowBadIndex(t[k], startIdx + k, vertices.size());
+    }
+    posMesh.ContainsKeys(triangles, startIdx, positive);
+    if (positive[0] == positive[1] && positive[0] == positive[2]) {
+      (positive[0] ? posMesh : negMesh).AddOgTriangle(t, vertices);
+      return false;
+    }
+    Split(vertices, uvs, plane, posMesh, negMesh, intersectVectors);
+    return true;
+  }
 
  private:
   // Scratch for the current triangle, reused for every call.
@@ -42,6 +56,11 @@ class Intersections {
   std::array<int32_t, 3> t{};
   std::array<bool, 3> positive{};
   Ray edgeRay;
+
+  /// Splits the loaded triangle (t, positive) at the plane.
+  void Split(const std::vector<Vector3>& vertices, const std::vector<Vector2>& uvs, const Plane& plane,
+             TempMesh& posMesh, TempMesh& negMesh, std::array<Vector3, 2>& intersectVectors);
+  [[noreturn]] static void ThrowBadIndex(int32_t index, int position, size_t vertexCount);
 };
 
 }  // namespace cm

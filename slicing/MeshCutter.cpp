@@ -9,6 +9,7 @@ MeshCutter::MeshCutter(int initialArraySize) : positiveMesh(initialArraySize), n
   size_t n = initialArraySize > 0 ? static_cast<size_t>(initialArraySize) : 0;
   addedPairs.reserve(n);
   corners.reserve(n);
+  directions.reserve(n);
 }
 
 bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
@@ -79,24 +80,25 @@ void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
 
 const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs) {
   corners.clear();
-  const size_t count = pairs.size() & ~size_t{1};
-  for (size_t i = 0; i < count; i += 2) {
-    Vector3 d1 = Vector3::Normalize(pairs[i + 1] - pairs[i]);
+  const size_t segs = pairs.size() / 2;
+  directions.clear();
+  for (size_t k = 0; k < segs; ++k) directions.push_back(Vector3::Normalize(pairs[2 * k + 1] - pairs[2 * k]));
+  for (size_t k = 0; k < segs; ++k) {
+    const Vector3 d1 = directions[k];
     if (Vector3::Exactly(d1, Vector3::zero())) continue;  // no direction, so never a corner
     // Compare with the next segment that has a direction (after the last comes the first). A
     // zero-length piece, from a triangle whose lone vertex lies within rounding of the plane,
     // would otherwise hide the corner before it and leave the cap short of that corner.
     Vector3 d2 = d1;
-    for (size_t j = i + 2;; j += 2) {
-      if (j >= count) j = 0;
-      if (j == i) break;
-      Vector3 d = Vector3::Normalize(pairs[j + 1] - pairs[j]);
-      if (!Vector3::Exactly(d, Vector3::zero())) {
-        d2 = d;
+    for (size_t j = k + 1;; ++j) {
+      if (j >= segs) j = 0;
+      if (j == k) break;
+      if (!Vector3::Exactly(directions[j], Vector3::zero())) {
+        d2 = directions[j];
         break;
       }
     }
-    if (Vector3::Angle(d1, d2) > threshold) corners.push_back(pairs[i + 1]);
+    if (Vector3::Angle(d1, d2) > threshold) corners.push_back(pairs[2 * k + 1]);
   }
   return corners;
 }

@@ -65,7 +65,8 @@ class MeshCutter {
   std::array<Vector3, 2> intersectPair;
   std::array<Vector3, 3> tempTriangle;
   Intersections intersect;
-  std::vector<Vector3> corners;  ///< FindRealPolygon's result, kept to reuse its storage
+  std::vector<Vector3> corners;     ///< FindRealPolygon's result, kept to reuse its storage
+  std::vector<Vector3> directions;  ///< FindRealPolygon's scratch: each segment's direction
 
   void FillBoundaryFace(std::vector<Vector3>& added);
   const std::vector<Vector3>& FindRealPolygon(const std::vector<Vector3>& pairs);

@@ -11,6 +11,7 @@
 // than the reservation allocates nothing.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -43,7 +44,7 @@ class TempMesh {
     if (index < 0 || static_cast<size_t>(index) >= ogVertices.size() ||
         static_cast<size_t>(index) >= ogNormals.size() || static_cast<size_t>(index) >= ogUvs.size())
       ThrowIndexError(index, ogVertices.size(), ogNormals.size(), ogUvs.size());
-    if (static_cast<size_t>(index) >= vMapping.size()) vMapping.resize(static_cast<size_t>(index) + 1, -1);
+    if (static_cast<size_t>(index) >= vMapping.size()) GrowMapping(static_cast<size_t>(index) + 1);
     vMapping[index] = static_cast<int32_t>(vertices.size());
     vertices.push_back(ogVertices[index]);
     normals.push_back(ogNormals[index]);
@@ -57,6 +58,15 @@ class TempMesh {
     triangles.push_back(b);
     triangles.push_back(c);
     surfacearea += GetTriangleArea(triangles.size() - 3);
+  }
+  /// The same, taking the positions for the area from the source list the vertices were copied
+  /// from (identical values), which a cutter walking the source has at hand in cache.
+  void AddOgTriangle(const std::array<int32_t, 3>& indices, const std::vector<Vector3>& ogVertices) {
+    int32_t a = Mapped(indices[0]), b = Mapped(indices[1]), c = Mapped(indices[2]);
+    triangles.push_back(a);
+    triangles.push_back(b);
+    triangles.push_back(c);
+    surfacearea += TriangleArea(ogVertices[indices[0]], ogVertices[indices[1]], ogVertices[indices[2]]);
   }
 
   /// Triangle (source i1, new point v2, source i3).
@@ -125,6 +135,11 @@ class TempMesh {
   }
   float GetTriangleArea(size_t i) const {
     return TriangleArea(vertices[triangles[i]], vertices[triangles[i + 1]], vertices[triangles[i + 2]]);
+  }
+  /// Grows the map geometrically (new entries absent), so a run of AddVertex calls with rising
+  /// indices costs amortised constant time.
+  void GrowMapping(size_t minSize) {
+    vMapping.resize(std::max(minSize, std::max<size_t>(2 * vMapping.size(), 64)), -1);
   }
   [[noreturn]] static void ThrowKeyNotFound(int32_t key);
   [[noreturn]] static void ThrowIndexError(int index, size_t nv, size_t nn, size_t nu);
