@@ -4,6 +4,7 @@
 
 #include "game/ColliderDetector.h"
 #include "game/GameController.h"
+#include "game/MainObjectAnchor.h"
 #include "platform/Log.h"
 #include "platform/MeshCollider.h"
 #include "platform/MeshFilter.h"
@@ -160,6 +161,7 @@ bool MouseSlice::SliceObject(Plane& plane_, SceneObject* obj, std::vector<Transf
   const float volObj = VolumeCalculation::Calc(*mesh);
   const float volCopy = VolumeCalculation::Calc(*copyMesh);
 
+  const int objLayer = obj->layer;
   obj->name = "MainObject";
   mc = RenewCollider(obj, mesh);
 
@@ -172,9 +174,14 @@ bool MouseSlice::SliceObject(Plane& plane_, SceneObject* obj, std::vector<Transf
     Drop(copy);
     RebuildLane(mesh.get());
     copy->tag = "Player";
+    UntagDropped(copy);
     kept = volObj;
   } else {
+    // The copy rides on: it must also take the cut object's place, or the game would follow a
+    // falling piece (see HandOver).
+    HandOver(obj, copy, objLayer);
     obj->tag = "Player";
+    UntagDropped(obj);
     Drop(obj);
     RebuildLane(copyMesh.get());
     Log::Info("1b");
@@ -194,6 +201,45 @@ MeshCollider* MouseSlice::RenewCollider(SceneObject* obj, std::shared_ptr<Mesh> 
 }
 
 void MouseSlice::Drop(SceneObject* piece) { piece->AddComponent<LateDestroy>(); }
+
+void MouseSlice::UntagDropped(SceneObject* piece) {
+  // A copy duplicates the children too (the back object hangs under the block), and a duplicate
+  // still tagged "Sliceable" would be cut by the next swipe while it falls, overwriting the mass
+  // and the lane with a stale shape.
+  std::vector<Transform*> stack(piece->transform()->children().begin(), piece->transform()->children().end());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    if (t->gameObject()->CompareTag("Sliceable")) t->gameObject()->tag = "Player";
+    stack.insert(stack.end(), t->children().begin(), t->children().end());
+  }
+}
+
+void MouseSlice::HandOver(SceneObject* from, SceneObject* to, int layer) {
+  // The copy was made under ObjectContainer, on layer 0 and without a ColliderDetector: as the
+  // piece that rides on it takes the cut object's parent, layer, contact check, name, children
+  // and the game's references, so it keeps moving with the mover, passes gates and can fail on
+  // a wall; the falling cut object loses the contact check, so it cannot fail the run.
+  to->transform()->SetParent(from->transform()->parent(), true);
+  to->layer = layer;
+  from->layer = 0;
+  to->name = from->name;
+  if (ColliderDetector* cd = from->GetComponent<ColliderDetector>()) {
+    SceneObject::Destroy(cd);
+    to->AddComponent<ColliderDetector>();
+  }
+  // The copy's children were duplicated before the rest of this swipe ran; the cut object's own
+  // children (the back object and the anchor chain) move across instead.
+  for (Transform* c : std::vector<Transform*>(to->transform()->children())) SceneObject::Destroy(c->gameObject());
+  for (Transform* c : std::vector<Transform*>(from->transform()->children())) c->SetParent(to->transform(), true);
+
+  GameController& game = Instance(GameController::gc, "GameController::gc");
+  if (game.mainObj.get() == from) game.mainObj = to;
+  if (game.backObject.get() == from) game.backObject = to;
+  if (Transform* parent = to->transform()->parent())
+    if (MainObjectAnchor* anchor = parent->gameObject()->GetComponent<MainObjectAnchor>())
+      if (anchor->child.get() == from) anchor->child = to;
+}
 
 void MouseSlice::RebuildLane(Mesh* kept) {
   // The cut itself is done by now; a failing lane rebuild must not leave both pieces

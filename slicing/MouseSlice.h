@@ -72,6 +72,10 @@ class MouseSlice : public BehaviourT<MouseSlice> {
                       Vector3 worldPlaneNormal);
   /// Drops a piece: it turns red, falls and is destroyed later.
   static void Drop(SceneObject* piece);
+  /// Re-tags "Sliceable" descendants of a dropped piece "Player".
+  static void UntagDropped(SceneObject* piece);
+  /// The copy rides on in place of the cut object `from`, whose layer was `layer`.
+  static void HandOver(SceneObject* from, SceneObject* to, int layer);
   /// Hands the kept piece's mesh to the game controller, which rebuilds the lane and the ghost.
   static void RebuildLane(Mesh* kept);
   /// Swaps the object's mesh collider for a new convex trigger on its current mesh.

@@ -11,6 +11,7 @@
 
 #include "game/ColliderDetector.h"
 #include "game/GameController.h"
+#include "game/MainObjectAnchor.h"
 #include "motion/MainObjMovement.h"
 #include "platform/AudioSource.h"
 #include "platform/BoxCollider.h"
@@ -469,28 +470,65 @@ TEST_F(SwipeTest, PressTakenByTheInterfaceStartsNoSwipe) {
 }
 
 // Dispatch rules, driven through the line-drawn event with markers placed directly.
+//
+// When the larger-surface half holds the smaller volume, the cut object is dropped and the copy
+// rides on; it takes the cut object's place (parent, layer, contact check, name, children, the
+// game's reference), so the block keeps moving and can still pass gates or fail on walls.
 TEST_F(SwipeTest, CutObjectIsDroppedWhenItsLargerSurfaceHoldsTheSmallerVolume) {
   LogCapture log;
   SceneObject::Destroy(block);
   engine.Frame(kDt);
+  Transform* blockParent = SceneObject::Create("MainObjParent")->transform();
   SceneObject* wedge = MakeSliceable("Wedge", Wedge(), {0, 0, 0});
+  wedge->transform()->SetParent(blockParent);
+  SceneObject* anchor = SceneObject::Create("Anchor", wedge->transform());
+  anchor->AddComponent<MainObjectAnchor>();
+  game.mainObj = wedge;
   const float c = -0.342f;  // pointed part: section 0.4 * ((1 - c) / 2)^2, times depth 5
   const float pointed = 0.4f * ((1 - c) / 2) * ((1 - c) / 2) * 5, rest = 2.0f - pointed;
   Dispatch({c, 1, 0}, {c, -1, 0});
 
+  EXPECT_TRUE(log.Contains("1b"));
   EXPECT_EQ(wedge->tag, "Player");
   EXPECT_NE(wedge->GetComponent<LateDestroy>(), nullptr);
   EXPECT_NEAR(Volume(wedge), pointed, 1e-3) << "the cut object holds the larger-surface half";
   std::vector<SceneObject*> kept = Tagged("Sliceable");
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_NE(kept[0], wedge);
-  EXPECT_EQ(kept[0]->transform()->parent(), container);
-  EXPECT_NEAR(Volume(kept[0]), rest, 1e-3);
-  EXPECT_FLOAT_EQ(GameController::mainObjMass, Volume(kept[0]));
-  EXPECT_EQ(kept[0]->layer, 0);
-  EXPECT_EQ(kept[0]->GetComponent<ColliderDetector>(), nullptr);
-  EXPECT_TRUE(log.Contains("1b"));
+  SceneObject* rider = kept[0];
+  EXPECT_NE(rider, wedge);
+  EXPECT_NEAR(Volume(rider), rest, 1e-3);
+  EXPECT_FLOAT_EQ(GameController::mainObjMass, Volume(rider));
   EXPECT_EQ(log.Count("CreateLaneParent"), 1);
+
+  EXPECT_EQ(game.mainObj.get(), rider);
+  EXPECT_EQ(rider->transform()->parent(), blockParent);
+  EXPECT_EQ(rider->name, "MainObject");
+  EXPECT_EQ(rider->layer, 11);
+  EXPECT_NE(rider->GetComponent<ColliderDetector>(), nullptr);
+  EXPECT_EQ(wedge->layer, 0);
+  EXPECT_EQ(wedge->GetComponent<ColliderDetector>(), nullptr);
+  engine.Frame(kDt);
+  ASSERT_EQ(rider->transform()->childCount(), 1) << "the duplicated anchor is gone";
+  EXPECT_EQ(rider->transform()->GetChild(0)->gameObject(), anchor);
+  EXPECT_EQ(wedge->transform()->childCount(), 0);
+  EXPECT_EQ(rider->transform()->position(), Vector3(0, 0, 0));
+}
+
+// A dropped piece is a copy with the block's children; a "Sliceable" child among them (the back
+// object hangs under the block) must not be cut again while it falls.
+TEST_F(SwipeTest, DroppedPiecesCarryNoSliceableChildren) {
+  SceneObject* back = MakeSliceable("Back", UnitCube(), {0, 0, 1.2f});
+  back->transform()->SetParent(block->transform());
+  Dispatch({-1, 0.2f, 0}, {1, 0.1f, 0});  // both: 0.65 kept
+  std::vector<SceneObject*> sliceable = Tagged("Sliceable");
+  ASSERT_EQ(sliceable.size(), 2u);
+  EXPECT_EQ(sliceable[0], block);
+  EXPECT_EQ(sliceable[1], back);
+  // Right away, before the dropped pieces are gone: an uncut duplicate of the back object would
+  // keep 0.7 of the y = -0.2 cut and, cut last, leave that as the mass.
+  Dispatch({-1, -0.2f, 0}, {1, -0.2f, 0});
+  EXPECT_NEAR(GameController::mainObjMass, 0.35f, 1e-4);
+  EXPECT_EQ(Tagged("Sliceable").size(), 2u);
 }
 
 // Halving the cube gives equal areas and volumes: the cut object takes the negative half and,
