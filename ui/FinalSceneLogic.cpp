@@ -83,7 +83,8 @@ void FinalSceneLogic::FillMeter() {
   const float goal = y1 + percentage * (y2 - y1);
   Vector3 p = slider->localPosition();
   slider->setLocalPosition(Vector3::Lerp(p, {p.x, goal, p.z}, k));
-  txtDiamondSlash->text = Format000(static_cast<int>(diamonds));
+  // The count is shown rounded to the nearest whole diamond, as the "000" format does.
+  txtDiamondSlash->text = Format000(static_cast<int>(std::lround(diamonds)));
   if (percentage - _percentage < 0.001f) {
     animateFill = false;
     fillImg->fillAmount = percentage;

@@ -81,6 +81,18 @@ TEST_F(ResultScreen, CountShowsThreeDigitsWhileItRises) {
   EXPECT_EQ(slashTexts.count("200"), 1u);
 }
 
+TEST_F(ResultScreen, CountIsRoundedToTheNearestDiamond) {
+  fsl->percentage = 1.0f;
+  fsl->animateFill = true;
+  // k = 4/60 per frame: the count runs 13.3, 25.8, 37.4, 48.2; 25.8 reads 026, not 025.
+  std::vector<std::string> shown;
+  for (int i = 0; i < 4; ++i) {
+    engine.Frame(kDt);
+    shown.push_back(fsl->txtDiamondSlash->text);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"013", "026", "037", "048"}));
+}
+
 TEST_F(ResultScreen, FullMeterTakesAboutOnePointSevenSeconds) {
   fsl->SetFinalData(1.0f, 0);
   Run(0.81f);
