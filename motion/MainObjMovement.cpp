@@ -74,13 +74,17 @@ void MainObjMovement::Start() {
 void MainObjMovement::PopulateList() {
   // A turn left over from the previous run (the level may end at a turn's entry, or fail on a
   // curve) would otherwise spin the new path's first point around the old pivot.
+  // The old entry rides on the pivot, so the level teardown missed it; it goes with the pivot at
+  // the end of the frame but is still found now, and must not join the new path.
+  Transform* oldPivot = cObj ? cObj->transform() : nullptr;
   if (rotating || cObj) {
     SceneObject::Destroy(cObj.get());
     cObj = nullptr;
     rotating = false;
   }
   tempkids.clear();
-  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("ElPoints")) tempkids.emplace_back(o->transform());
+  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("ElPoints"))
+    if (!oldPivot || !o->transform()->IsChildOf(oldPivot)) tempkids.emplace_back(o->transform());
   SortPathObjects();
 }
 

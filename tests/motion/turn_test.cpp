@@ -164,6 +164,31 @@ TEST_F(TurnEdge, TurnWithOnlyItsExitLeftEndsTheLevelAndARebuildClearsIt) {
   EXPECT_EQ(endLevelCalls, 2);  // two-point path: ends at the start point
 }
 
+TEST_F(TurnEdge, RebuildAfterAStopMidTurnLeavesTheOldEntryOutOfTheNewPath) {
+  // The entry rides on the pivot, so the old level's teardown does not take it with its curve.
+  SceneObject* element = SceneObject::Create("CurveNull_TR");
+  Point("rotR", {0, 0, 0}, element);
+  Point("rot", {-7.5f, 0, -7.5f}, element);
+  Point("out", {-11.25f, 0, -7.5f});
+  Point("out", {-18.75f, 0, -7.5f});
+  startPoint->transform()->setPosition({0, 0, 0.5f});
+  Go();
+  engine.RunFrames(30, kDt);
+  ASSERT_TRUE(mom->rotating);
+  mom->setStartmove(false);  // a collision on the curve
+  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("ElPoints"))
+    if (o->transform()->parent() != mom->cObj->transform()) SceneObject::Destroy(o);
+  SceneObject::Destroy(element);
+  engine.Frame(kDt);
+
+  Point("a", {0, 0, -3});
+  Point("b", {0, 0, -6});
+  mom->PopulateList();
+  EXPECT_EQ(OrderNames(), (std::vector<std::string>{"Point", "a_0", "b_1"}));
+  engine.Frame(kDt);
+  for (auto& t : mom->targetkids) EXPECT_TRUE(t);
+}
+
 TEST_F(TurnEdge, StoppingMidTurnFreezesTheTurnUntilMovementGoesOn) {
   SceneObject* element = SceneObject::Create("CurveNull_TR");
   Point("rotR", {0, 0, 0}, element);
