@@ -26,11 +26,7 @@ void Screenshotter::TakeScreenshot() { StartCoroutine(CaptureC()); }
 Routine Screenshotter::CaptureC() {
   Ref<Camera> camera = Camera::main();
   std::shared_ptr<RenderTexture> target = renderTexture;
-  std::shared_ptr<RenderTexture> previous;
-  if (camera) {
-    previous = camera->targetTexture;
-    camera->targetTexture = target;
-  }
+  if (camera) camera->targetTexture = target;
   co_await EndOfFrame{};  // the render phase has drawn the camera into the target
   std::shared_ptr<Texture2D> picture = target->ReadPixels();
   picture->Apply();
@@ -39,7 +35,9 @@ Routine Screenshotter::CaptureC() {
   if (!Storage::WriteAllBytes(path, ImageConversion::EncodeToPNG(*picture), &error))
     Log::Error("Screenshot not written: " + error);
   ++counter;
-  if (camera) camera->targetTexture = previous;
+  // Back at the screen, not at whatever it held before: a second shot taken in the same frame
+  // would otherwise hand the picture target back as the camera's output.
+  if (camera) camera->targetTexture = nullptr;
   Log::Info("Screenshot saved.");
 }
 

@@ -132,6 +132,21 @@ TEST_F(ScreenshotFolder, KeySWritesNumberedPicturesAndRestoresTheCamera) {
   EXPECT_FALSE(std::filesystem::exists(dir / "Assets" / "Resources" / "screenshot0003.png"));
 }
 
+TEST_F(ScreenshotFolder, TwoShotsInOneFrameLeaveTheCameraOnTheScreen) {
+  SceneObject* camObj = SceneObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  Camera* camera = camObj->AddComponent<Camera>();
+  auto* shots = SceneObject::Create("shots")->AddComponent<Screenshotter>();
+  shots->renderTexture = std::make_shared<RenderTexture>(8, 8);
+  shots->TakeScreenshot();
+  shots->TakeScreenshot();
+  engine.Frame(0.02f);
+  EXPECT_EQ(shots->counter, 2);
+  EXPECT_EQ(camera->targetTexture, nullptr);
+  for (const char* name : {"screenshot0000.png", "screenshot0001.png"})
+    EXPECT_TRUE(std::filesystem::exists(dir / "Assets" / "Resources" / name)) << name;
+}
+
 TEST_F(ScreenshotFolder, MissingFolderIsReportedAndCountingGoesOn) {
   std::filesystem::remove_all(dir / "Assets");
   auto* shots = SceneObject::Create("shots")->AddComponent<Screenshotter>();
