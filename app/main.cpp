@@ -1,6 +1,7 @@
 // carvemoor: the game, in a window or headless.
 #include <cstdio>
 
+#include "app/GameApp.h"
 #include "app/Options.h"
 #include "app/WindowRun.h"
 #include "platform/Engine.h"
@@ -26,8 +27,5 @@ int main(int argc, char** argv) {
 
   Engine engine;
   if (!opts->headless) return RunWindowed(engine, *opts, nullptr);
-  int frames = opts->frames >= 0 ? opts->frames : 600;
-  for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Frame(opts->fixedDt);
-  Log::Info("carvemoor: ran " + std::to_string(frames) + " frames headless");
-  return 0;
+  return GameApp::RunHeadless(engine, opts->fixedDt, opts->autoplay, opts->levels, opts->frames, opts->reportPath);
 }

@@ -57,7 +57,7 @@ bool CutPlanner::Inside(const std::vector<Vector2>& inner, const std::vector<Vec
 }
 
 CutPlanner::Plan CutPlanner::PlanCuts(const std::vector<Vector2>& silhouette, const std::vector<Vector2>& hole,
-                                      float margin) {
+                                      float margin, float tolerance) {
   Plan plan;
   std::vector<Vector2> cur = silhouette;
   std::vector<Cut> edges;
@@ -76,6 +76,13 @@ CutPlanner::Plan CutPlanner::PlanCuts(const std::vector<Vector2>& silhouette, co
     bool pending = false;
     for (size_t i = 0; i < edges.size(); ++i) {
       if (done[i]) continue;
+      // Already inside this edge, or so nearly that the cut would only shave a sliver.
+      float len = Vector2::Distance(edges[i].a, edges[i].b), out = 0;
+      for (Vector2 p : cur) out = std::max(out, -Side(edges[i].a, edges[i].b, p) / len);
+      if (out < tolerance) {
+        done[i] = true;
+        continue;
+      }
       std::vector<Vector2> kept = ClipLeft(cur, edges[i].a, edges[i].b);
       float keptArea = MeshBuilder::SignedArea(kept);
       float removed = curArea - keptArea;

@@ -26,7 +26,10 @@ class CutPlanner {
   };
 
   /// Plans the cuts of `silhouette` (convex, anticlockwise) for `hole` (convex, anticlockwise).
-  static Plan PlanCuts(const std::vector<Vector2>& silhouette, const std::vector<Vector2>& hole, float margin);
+  /// An edge that the silhouette overshoots by less than `tolerance` needs no cut (a sliver that
+  /// thin is where the cutter's float limits are).
+  static Plan PlanCuts(const std::vector<Vector2>& silhouette, const std::vector<Vector2>& hole, float margin,
+                       float tolerance = 0.004f);
   /// The part of `polygon` on the left of the directed line a -> b (Sutherland-Hodgman).
   static std::vector<Vector2> ClipLeft(const std::vector<Vector2>& polygon, Vector2 a, Vector2 b);
   /// Convex hull (anticlockwise) of a point set.

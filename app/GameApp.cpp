@@ -1,0 +1,111 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Autopilot.h"
+#include "app/Report.h"
+#include "platform/Log.h"
+#include "game/Vars.h"
+
+#include "game/DetectPassInAdvance.h"
+#include "game/GameController.h"
+#include "game/Vars.h"
+#include "motion/DrawLines.h"
+#include "motion/LookAt.h"
+#include "motion/MainObjMovement.h"
+#include "motion/MotionHooks.h"
+#include "platform/EventSystem.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/bullet/BulletPhysics.h"
+#include "platform/services/LocalAdService.h"
+#include "platform/services/LocalAppEventsService.h"
+#include "platform/services/LocalAttributionService.h"
+#include "slicing/ScreenLineRenderer.h"
+#include "slicing/VolumeCalculation.h"
+#include "ui/SoundController.h"
+#include "ui/UIController.h"
+
+namespace cm {
+
+struct GameApp::Scopes {
+  AppEventsService::Scope events;
+  AdService::Scope ads;
+  AttributionService::Scope attribution;
+  Scopes(AppEventsService* e, AdService* a, AttributionService* t) : events(e), ads(a), attribution(t) {}
+};
+
+void GameApp::ResetStatics() {
+  Vars::ResetToDefaults();
+  GameController::ResetStatics();
+  GameController::gc = nullptr;
+  GameController::logAppEvent = nullptr;
+  MotionHooks::Reset();
+  MainObjMovement::mom = nullptr;
+  LookAt::lat = nullptr;
+  DrawLines::setDrl(nullptr);
+  UIController::uic = nullptr;
+  SoundController::sc = nullptr;
+  VolumeCalculation::vc = nullptr;
+  DetectPassInAdvance::collided = false;
+  ScreenLineRenderer::startT = nullptr;
+  ScreenLineRenderer::endT = nullptr;
+  Time::Reset();
+  Input::Reset();
+  EventSystem::Reset();
+}
+
+GameApp::GameApp(Engine& engine)
+    : engine_(engine),
+      events_(std::make_unique<LocalAppEventsService>()),
+      ads_(std::make_unique<LocalAdService>()),
+      attribution_(std::make_unique<LocalAttributionService>()) {
+  ResetStatics();
+  scopes_ = std::make_unique<Scopes>(events_.get(), ads_.get(), attribution_.get());
+  physics_ = std::make_unique<BulletPhysics>(engine_);
+  scene_ = GameScene::Build(engine_);
+}
+
+GameApp::~GameApp() {
+  // The scene goes with the engine; the world must not outlive the scene's colliders' owner.
+  physics_.reset();
+  scopes_.reset();
+}
+
+int GameApp::RunHeadless(Engine& engine, float dt, bool autoplay, int levels, int frames,
+                         const std::string& reportPath) {
+  GameApp app(engine);
+  if (!autoplay) {
+    int n = frames >= 0 ? frames : 600;
+    for (int i = 0; i < n && !engine.quitRequested(); ++i) engine.Frame(dt);
+    Log::Info("carvemoor: ran " + std::to_string(n) + " frames headless");
+    return 0;
+  }
+  Autopilot::Options o;
+  o.dt = dt;
+  Autopilot pilot(engine, app.scene(), o);
+  auto wall0 = std::chrono::steady_clock::now();
+  pilot.Step();  // the start reads the level table: MaxLevel is known from here on
+  // Every level that advancing reaches: 0 to MaxLevel - 1 (a one-line table still has level 0).
+  int count = levels >= 0 ? levels : std::max(1, Vars::MaxLevel);
+  std::vector<Autopilot::LevelResult> results = pilot.Play(count);
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+  bool ok = static_cast<int>(results.size()) == count;
+  for (const auto& r : results) ok = ok && r.completed && !r.collided;
+  nlohmann::json report = Report::Build(results, Vars::diamonds, app.appEvents().events(), pilot.simulatedSeconds(), wall);
+  std::fprintf(stdout, "carvemoor: autoplay %d/%d levels completed, %d diamonds, %.1f s simulated in %.2f s (%.0fx)\n",
+               static_cast<int>(std::count_if(results.begin(), results.end(), [](auto& r) { return r.completed; })),
+               count, Vars::diamonds, pilot.simulatedSeconds(), wall, wall > 0 ? pilot.simulatedSeconds() / wall : 0.0);
+  if (!reportPath.empty()) {
+    std::string error;
+    if (!Report::Write(reportPath, report, error)) {
+      std::fprintf(stderr, "carvemoor: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace cm

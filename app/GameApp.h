@@ -1,0 +1,54 @@
+// GameApp: the whole game built into an engine — the Bullet physics world installed, the local
+// ad, app-event and attribution services in place, every template registered and the scene
+// built. The app's main, the tests and the benchmarks all start the game through it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "content/GameScene.h"
+#include "platform/Engine.h"
+
+namespace cm {
+
+class BulletPhysics;
+class LocalAppEventsService;
+class LocalAdService;
+class LocalAttributionService;
+
+class GameApp {
+ public:
+  /// Builds the game into `engine` (made current by its construction). The game's statics start
+  /// from their defaults, as at a launch. The engine must outlive this object.
+  explicit GameApp(Engine& engine);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  Engine& engine() { return engine_; }
+  const GameScene::Handles& scene() const { return scene_; }
+  LocalAppEventsService& appEvents() { return *events_; }
+  LocalAdService& ads() { return *ads_; }
+  BulletPhysics& physics() { return *physics_; }
+
+  /// The headless run of the app: builds the game into `engine` and runs `frames` frames of `dt`
+  /// (-1: 600), or with `autoplay` lets the autopilot play `levels` levels (-1: every level that
+  /// advancing reaches) and writes the JSON report to `reportPath` when given. Returns the exit
+  /// code: 0, 1 when a level was not completed, 2 when the report cannot be written.
+  static int RunHeadless(Engine& engine, float dt, bool autoplay, int levels, int frames, const std::string& reportPath);
+
+  /// Puts every static of the game back to its launch value.
+  static void ResetStatics();
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<LocalAppEventsService> events_;
+  std::unique_ptr<LocalAdService> ads_;
+  std::unique_ptr<LocalAttributionService> attribution_;
+  struct Scopes;
+  std::unique_ptr<Scopes> scopes_;
+  std::unique_ptr<BulletPhysics> physics_;
+  GameScene::Handles scene_;
+};
+
+}  // namespace cm

@@ -1,0 +1,26 @@
+// Report: the JSON summary of an autoplay run (--report FILE).
+//
+// { "levels": [ { "level", "gates", "gates_passed", "collided", "scores", "final_score",
+//                 "bonus_diamonds", "crowns_collected", "cuts", "frames", ... } ],
+//   "diamonds": total, "events": [app events in order],
+//   "simulated_seconds", "wall_seconds", "speedup" }
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Autopilot.h"
+
+namespace cm {
+
+class Report {
+ public:
+  static nlohmann::json Build(const std::vector<Autopilot::LevelResult>& levels, int diamonds,
+                              const std::vector<std::string>& events, double simulatedSeconds, double wallSeconds);
+  /// Writes the report; false (with `error` naming the file) when it cannot be written.
+  static bool Write(const std::string& path, const nlohmann::json& report, std::string& error);
+};
+
+}  // namespace cm

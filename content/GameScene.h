@@ -1,0 +1,72 @@
+// GameScene: the game's scene and every template the game code copies, built in code.
+//
+// Build() registers the templates in the engine's template store ("3dEl/...", "Portals/...",
+// the block, carrier, lane, pickup, crown box, pivot, icons, messages, effects) and creates the
+// scene objects with their behaviours and the values the behaviours expect to find set on them:
+// the game controller, the mover with the block's parent, the cameras, the layer-9 swipe surface,
+// the swipe line and the slice dispatch, the interface with its panels and buttons, the sound
+// table and the background gradients. The engine's next frame runs the starts: the game
+// controller reads the level table and builds level 0.
+//
+// Frames (see LEVEL-GEOMETRY.md): the mover faces along the travel (+z); the block's parent sits
+// kBlockHeight above it; the gate copy's origin is the hole's centre at the same height, its +z
+// along the travel once the gates are turned; holes are drawn in its x-y plane.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/math.h"
+
+namespace cm {
+
+class Camera;
+class GameController;
+class UIController;
+class FinalSceneLogic;
+class SceneObject;
+class Transform;
+class Button;
+
+class GameScene {
+ public:
+  /// What the autopilot, the tests and the tools need to reach.
+  struct Handles {
+    GameController* game = nullptr;
+    UIController* ui = nullptr;
+    FinalSceneLogic* result = nullptr;
+    Camera* mainCamera = nullptr;
+    Camera* uiCamera = nullptr;
+    SceneObject* mover = nullptr;
+    Transform* mainObjParent = nullptr;
+    SceneObject* swipeSurface = nullptr;
+    SceneObject* slicePlane = nullptr;
+    Button* startButton = nullptr;
+    Button* restartButton = nullptr;
+    Button* continueButton = nullptr;
+    SceneObject* tutorialPanel = nullptr;
+  };
+
+  /// Wall around a hole, in the gate copy's frame (the hole's centre is the origin).
+  static constexpr float kWallHalfWidth = 1.6f;
+  static constexpr float kWallTop = 1.5f;
+  static constexpr float kWallThickness = 0.2f;
+  /// The gate part's trigger lies this far beyond the wall, along the travel (centre, length).
+  static constexpr float kPassTriggerCentre = 1.5f;
+  static constexpr float kPassTriggerLength = 1.0f;
+  /// Main camera, relative to the mover.
+  static constexpr Vector3 kCameraOffset{0, 1.9f, -3.6f};
+  static constexpr float kCameraPitch = 19.85f;
+  /// The block's end animation: how far and how fast it runs on beyond the last gate.
+  static constexpr float kEndRun = 32.0f;
+  static constexpr float kEndSeconds = 1.3f;
+
+  /// Builds templates and scene into `engine` (which must be current). Call once per engine.
+  static Handles Build(Engine& engine);
+
+  /// Names of the gate templates ("Portals/" + name), easiest first.
+  static std::vector<std::string> GateNames();
+};
+
+}  // namespace cm

@@ -1,0 +1,61 @@
+// The autopilot plays every built-in level headless, through the same pointer input as a player.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/Autopilot.h"
+#include "app/GameApp.h"
+#include "game/GameController.h"
+#include "game/Vars.h"
+#include "platform/Log.h"
+#include "platform/services/LocalAppEventsService.h"
+
+namespace cm {
+namespace {
+
+class AutoplayAll : public testing::Test {
+ protected:
+  void SetUp() override { Log::SetEcho(std::getenv("CARVEMOOR_E2E_LOG") != nullptr); }
+  void TearDown() override { Log::SetEcho(true); }
+};
+
+TEST_F(AutoplayAll, EveryBuiltInLevelIsPassedPerfectlyWithItsCrownsAndDiamonds) {
+  Engine engine;
+  GameApp app(engine);
+  Autopilot pilot(engine, app.scene());
+  // Let the start read the table; MaxLevel is then known.
+  pilot.Step();
+  const int levels = Vars::MaxLevel;
+  ASSERT_GE(levels, 24);
+  std::vector<Autopilot::LevelResult> results = pilot.Play(levels);
+  for (const auto& r : results) {
+    SCOPED_TRACE("level " + std::to_string(r.level));
+    for (const auto& f : r.failures) ADD_FAILURE() << f;
+    EXPECT_TRUE(r.completed);
+    EXPECT_FALSE(r.collided);
+    EXPECT_EQ(r.attempts, 1);
+    EXPECT_GE(r.gates, 2);
+    EXPECT_EQ(r.gatesPassed, r.gates);
+    ASSERT_EQ(static_cast<int>(r.scores.size()), r.gates);
+    for (float s : r.scores) EXPECT_EQ(s, 300.0f);
+    EXPECT_EQ(r.crownsCollected, r.gates);  // every crown laid out is run into by the end animation
+    EXPECT_FLOAT_EQ(r.finalScore, 1.0f);
+    EXPECT_EQ(r.bonusDiamonds, 200);
+  }
+  ASSERT_EQ(static_cast<int>(results.size()), levels);
+  for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i].level, static_cast<int>(i));
+  EXPECT_EQ(Vars::diamonds, 200 * levels);
+  // Advancing from the last playable level wraps to level 0: the empty last line is never played.
+  EXPECT_EQ(Vars::currentLevel, 0);
+
+  // App events: each level starts and completes; the tutorial once, on level 0; nothing fails.
+  std::vector<std::string> expected = {"Level Started", "Tutorial Complete", "Level Complete"};
+  for (int i = 1; i < levels; ++i) {
+    expected.push_back("Level Started");
+    expected.push_back("Level Complete");
+  }
+  EXPECT_EQ(app.appEvents().events(), expected);
+}
+
+}  // namespace
+}  // namespace cm
