@@ -19,8 +19,9 @@ std::pair<Vector3, Vector2> Intersections::Intersect(const Plane& plane, Vector3
   // The normalisation and the edge length share one square root (|first - second| = |second - first|).
   Vector3 edge = second - first;
   float length = edge.magnitude();
+  float invLength = 1.0f / length;
   edgeRay.origin = first;
-  edgeRay.direction = length > kEpsilon ? edge / length : Vector3();
+  edgeRay.direction = length > kEpsilon ? edge * invLength : Vector3();
 
   float a = Vector3::Dot(edgeRay.direction, plane.normal);
   if (a == 0.0f) throw MeshError("Line-Plane intersect in wrong direction");
@@ -29,7 +30,7 @@ std::pair<Vector3, Vector2> Intersections::Intersect(const Plane& plane, Vector3
   if (h > length) throw MeshError("Intersect outside of line");
 
   Vector3 point = edgeRay.origin + edgeRay.direction * h;
-  float f = Mathf::Clamp01(h / length);
+  float f = Mathf::Clamp01(h * invLength);
   Vector2 uv(uv1.x + (uv2.x - uv1.x) * f, uv1.y + (uv2.y - uv1.y) * f);
   return {point, uv};
 }

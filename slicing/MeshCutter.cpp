@@ -1,5 +1,8 @@
 #include "slicing/MeshCutter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "slicing/MeshError.h"
 #include "slicing/MeshUtils.h"
 
@@ -27,12 +30,15 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   negativeMesh.Clear();
   addedPairs.clear();
 
+  // Every vertex is copied, so the lists are checked once here rather than per vertex.
   const int count = static_cast<int>(ogVertices.size());
+  if (ogNormals.size() < ogVertices.size() || ogUvs.size() < ogVertices.size())
+    positiveMesh.AddVertex(ogVertices, ogNormals, ogUvs, static_cast<int>(std::min(ogNormals.size(), ogUvs.size())));
   for (int i = 0; i < count; ++i) {
     if (slice.GetDistanceToPoint(ogVertices[i]) >= 0.0f)
-      positiveMesh.AddVertex(ogVertices, ogNormals, ogUvs, i);
+      positiveMesh.AddVertexUnchecked(ogVertices, ogNormals, ogUvs, i);
     else
-      negativeMesh.AddVertex(ogVertices, ogNormals, ogUvs, i);
+      negativeMesh.AddVertexUnchecked(ogVertices, ogNormals, ogUvs, i);
   }
   if (negativeMesh.vertices.empty()) return false;
   if (positiveMesh.vertices.empty()) return false;
@@ -78,6 +84,17 @@ void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
   }
 }
 
+// Vector3::Angle(d1, d2) > threshold, without the arc cosine. The shared angle is
+// acos(clamp(cos)) * 57.29578 in floats; below a cosine of exactly 1 the smallest angle it can
+// give, acos(0.99999994f), is about 0.0198 degrees, far above the threshold, so the angle exceeds
+// the threshold exactly when the clamped cosine is below 1 (and never for a NaN or a zero vector).
+bool MeshCutter::AngleAboveThreshold(Vector3 d1, Vector3 d2) {
+  static_assert(threshold < 0.0198f);
+  float denom = std::sqrt(d1.sqrMagnitude() * d2.sqrMagnitude());
+  if (denom < 1e-15f) return false;
+  return Mathf::Clamp(Vector3::Dot(d1, d2) / denom, -1.0f, 1.0f) < 1.0f;
+}
+
 const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs) {
   corners.clear();
   const size_t segs = pairs.size() / 2;
@@ -98,7 +115,7 @@ const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector
         break;
       }
     }
-    if (Vector3::Angle(d1, d2) > threshold) corners.push_back(pairs[2 * k + 1]);
+    if (AngleAboveThreshold(d1, d2)) corners.push_back(pairs[2 * k + 1]);
   }
   return corners;
 }

@@ -71,6 +71,7 @@ class MeshCutter {
   void FillBoundaryFace(std::vector<Vector3>& added);
   const std::vector<Vector3>& FindRealPolygon(const std::vector<Vector3>& pairs);
   void AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3);
+  static bool AngleAboveThreshold(Vector3 d1, Vector3 d2);
 };
 
 }  // namespace cm

@@ -39,11 +39,17 @@ class TempMesh {
   /// Copies source vertex `index` into this half and maps the index to the copy (a later call
   /// for the same index appends another copy and remaps to it). Raises MeshError when `index` is
   /// outside any of the three source lists.
-  void AddVertex(const std::vector<Vector3>& ogVertices, const std::vector<Vector3>& ogNormals,
+  [[gnu::always_inline]] void AddVertex(const std::vector<Vector3>& ogVertices, const std::vector<Vector3>& ogNormals,
                  const std::vector<Vector2>& ogUvs, int index) {
     if (index < 0 || static_cast<size_t>(index) >= ogVertices.size() ||
         static_cast<size_t>(index) >= ogNormals.size() || static_cast<size_t>(index) >= ogUvs.size())
       ThrowIndexError(index, ogVertices.size(), ogNormals.size(), ogUvs.size());
+    AddVertexUnchecked(ogVertices, ogNormals, ogUvs, index);
+  }
+  /// AddVertex for a caller that has checked `index` against all three lists.
+  [[gnu::always_inline]] void AddVertexUnchecked(const std::vector<Vector3>& ogVertices,
+                                                 const std::vector<Vector3>& ogNormals,
+                                                 const std::vector<Vector2>& ogUvs, int index) {
     if (static_cast<size_t>(index) >= vMapping.size()) GrowMapping(static_cast<size_t>(index) + 1);
     vMapping[index] = static_cast<int32_t>(vertices.size());
     vertices.push_back(ogVertices[index]);
@@ -117,7 +123,7 @@ class TempMesh {
   static Vector3 FaceNormal(Vector3 p0, Vector3 p1, Vector3 p2, float& twiceArea) {
     Vector3 c = Vector3::Cross(p1 - p0, p2 - p1);
     twiceArea = c.magnitude();
-    return twiceArea > kEpsilon ? c / twiceArea : Vector3();
+    return twiceArea > kEpsilon ? c * (1.0f / twiceArea) : Vector3();
   }
 
  private:
@@ -127,7 +133,7 @@ class TempMesh {
     if (key < 0 || static_cast<size_t>(key) >= vMapping.size() || vMapping[key] < 0) ThrowKeyNotFound(key);
     return vMapping[key];
   }
-  void AddPoint(Vector3 point, Vector3 normal, Vector2 uv) {
+  [[gnu::always_inline]] void AddPoint(Vector3 point, Vector3 normal, Vector2 uv) {
     triangles.push_back(static_cast<int32_t>(vertices.size()));
     vertices.push_back(point);
     normals.push_back(normal);
