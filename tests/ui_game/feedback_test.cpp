@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiScene.h"
+#include "platform/AudioMixer.h"
 #include "platform/Input.h"
 
 namespace cmtest {
@@ -138,12 +139,14 @@ TEST_F(Feedback, SoundsAreFoundByExactNameFirstEntryFirst) {
   sound->clips.push_back({99, AudioClip::Create("second gate", 1, 8000, std::vector<float>(8, 0)), "gate"});
   sound->PlaySound(SoundController::sgate);
   EXPECT_EQ(source->playCount(), 1);
+  EXPECT_EQ(source->lastPlayed()->name(), "gate");  // the first entry's clip, not "second gate"
   EXPECT_EQ(log.Count("playing sound: gate"), 1);
   for (const char* missing : {"Gate", "gate ", "", "nope"}) sound->PlaySound(missing);
   EXPECT_EQ(source->playCount(), 1);
   EXPECT_EQ(log.lines().size(), 1u);  // a missing name logs nothing
   sound->PlaySound(99);               // by id: the second entry, and no log line
   EXPECT_EQ(source->playCount(), 2);
+  EXPECT_EQ(source->lastPlayed()->name(), "second gate");
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
@@ -161,6 +164,17 @@ TEST_F(Feedback, EveryEffectDrawsAPitchWithinFivePercent) {
   float last = source->pitch;
   engine.Frame(kDt);
   EXPECT_EQ(source->pitch, last);  // kept until the next effect
+}
+
+TEST_F(Feedback, TwoEffectsInOneFrameOverlapEachAtItsOwnPitch) {
+  AudioMixer mixer(8000);
+  AudioMixer::Install(&mixer);
+  sound->PlaySound(SoundController::sfall);
+  const float first = source->pitch;
+  sound->PlaySound(SoundController::sboxHit);
+  EXPECT_EQ(mixer.voiceCount(), 2);  // the second does not cut the first short
+  EXPECT_NE(source->pitch, first);   // a fresh pitch for each effect
+  AudioMixer::Uninstall(&mixer);
 }
 
 TEST_F(Feedback, TheTenSoundNamesAreTheGamesOwn) {
