@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
+#include <utility>
 
 #include "PathFixture.h"
 #include "motion/DrawLines.h"
@@ -32,6 +34,67 @@ Mesh Profile(const std::vector<Vector2>& yz, float x = 0.25f) {
 }
 
 float Cross(Vector3 a, Vector3 b, Vector3 r) { return (b.x - a.x) * (r.y - a.y) - (b.y - a.y) * (r.x - a.x); }
+
+/// The search done the slow way, as a reference: the holder of the markers is turned so that B
+/// stands straight above A, and every other marker must then lie to the left of A.
+std::vector<std::pair<size_t, size_t>> TurningSearch(Transform* holder, const std::vector<Ref<Transform>>& m) {
+  auto between = [](Vector3 a, Vector3 b, Vector3 c) {
+    auto in = [](float lo, float hi, float v) { return (lo < v && v < hi) || (hi < v && v < lo); };
+    return in(a.x, b.x, c.x) && in(a.y, b.y, c.y);
+  };
+  std::vector<std::pair<size_t, size_t>> found;
+  for (size_t p = 0; p < m.size(); ++p)
+    for (size_t q = 0; q < m.size(); ++q) {
+      holder->setRotation(Quaternion::FromToRotation(Vector3::up(), Vector3::up()));
+      if (p == q) continue;
+      Vector3 up = (m[p]->position() - m[q]->position()).normalized();
+      holder->setRotation(Quaternion::FromToRotation(Vector3::up(), up));
+      float e = holder->rotation().eulerAngles().z;
+      holder->setRotation(Quaternion::Euler(0, 0, -(e + 180)));
+      Vector3 a = m[p]->position(), b = m[q]->position();
+      bool rejected = false;
+      for (size_t r = 0; r < m.size() && !rejected; ++r) {
+        if (r == p || r == q) continue;
+        Vector3 c = m[r]->position();
+        if (std::fabs(a.x - c.x) > 0.000001f && a.x <= c.x) rejected = true;
+        if (std::fabs(a.x - c.x) <= 0.000001f && between(a, b, c)) rejected = true;
+      }
+      if (!rejected) found.emplace_back(p, q);
+    }
+  holder->setRotation(Quaternion::identity());
+  return found;
+}
+
+/// The square profile of the cube cut by a few random lines, keeping the larger side each time.
+std::vector<Vector2> CutSquare(std::mt19937& rng, int cuts) {
+  std::uniform_real_distribution<float> u(-1, 1);
+  std::vector<Vector2> poly = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  auto area = [](const std::vector<Vector2>& g) {
+    float a = 0;
+    for (size_t i = 0; i < g.size(); ++i) {
+      Vector2 p = g[i], q = g[(i + 1) % g.size()];
+      a += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(a) / 2;
+  };
+  for (int c = 0; c < cuts; ++c) {
+    Vector2 o(u(rng) * 0.3f, u(rng) * 0.3f), n(u(rng), u(rng));
+    std::vector<Vector2> side[2];
+    for (size_t i = 0; i < poly.size(); ++i) {
+      Vector2 p = poly[i], q = poly[(i + 1) % poly.size()];
+      float dp = (p.x - o.x) * n.x + (p.y - o.y) * n.y, dq = (q.x - o.x) * n.x + (q.y - o.y) * n.y;
+      side[dp < 0].push_back(p);
+      if ((dp < 0) != (dq < 0)) {
+        float t = dp / (dp - dq);
+        Vector2 x(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
+        side[0].push_back(x);
+        side[1].push_back(x);
+      }
+    }
+    poly = area(side[0]) >= area(side[1]) ? side[0] : side[1];
+  }
+  return poly;
+}
 
 class Outline : public testing::Test {
  protected:
@@ -183,6 +246,45 @@ TEST_F(Outline, ANewOutlineReplacesEveryOldMarkerAndSegment) {
   EXPECT_TRUE(drl->myLineRenderers.empty());
   for (auto& r : oldLines) EXPECT_FALSE(r);
   EXPECT_EQ(lane->transform()->childCount(), 0);
+}
+
+TEST_F(Outline, DirectSearchFindsTheSegmentsOfTheTurningSearchInItsOrder) {
+  controller->transform()->setPosition({2, -1, 0.5f});  // the markers turn about the holder
+  auto check = [&](const Mesh& m, const std::string& what) {
+    drl->CreateNewMesh(m, lane);
+    std::vector<std::pair<size_t, size_t>> direct;
+    for (const auto& l : drl->lines) {
+      auto index = [&](const Ref<Transform>& t) {
+        return static_cast<size_t>(std::find(drl->transforms.begin(), drl->transforms.end(), t) -
+                                   drl->transforms.begin());
+      };
+      direct.emplace_back(index(l.A), index(l.B));
+    }
+    EXPECT_EQ(direct, TurningSearch(controller->transform(), drl->transforms)) << what;
+    EXPECT_EQ(direct.size(), drl->points.size()) << what;  // after the reduction every point is a corner
+  };
+  check(UnitCube(), "cube");
+  check(Profile({{0, 0}, {2, 0}, {0, 2}}), "triangle");
+  check(Profile({{0, 0}, {1, 3}}), "two points");
+  std::vector<Vector2> hexagon;
+  for (int i = 0; i < 6; ++i) hexagon.push_back({std::cos(i * kPI / 3), std::sin(i * kPI / 3)});
+  check(Profile(hexagon), "hexagon");
+
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> u(0, 1);
+  for (int round = 0; round < 60; ++round) {
+    std::vector<Vector2> poly = CutSquare(rng, 1 + round % 4);
+    Mesh m;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      Vector2 p = poly[i], q = poly[(i + 1) % poly.size()];
+      // Each corner at the front and the back, and a point along each edge.
+      m.vertices.push_back({0.5f, p.x, p.y});
+      m.vertices.push_back({-0.5f, p.x, p.y});
+      float t = u(rng);
+      m.vertices.push_back({u(rng) * 0.5f, p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
+    }
+    check(m, "cut square, round " + std::to_string(round));
+  }
 }
 
 }  // namespace
