@@ -40,9 +40,13 @@ void AdManager::OnDestroy() {
   // The service keeps plain pointers to its listeners.
   if (registeredWith_ == &AdService::Get()) registeredWith_->RemoveListener(this);
   registeredWith_ = nullptr;
+  if (asked_ == this) asked_ = nullptr;
 }
 
-void AdManager::ShowRewardedVideo() { AdService::Get().Show(mySurfacingId); }
+void AdManager::ShowRewardedVideo() {
+  asked_ = this;
+  AdService::Get().Show(mySurfacingId);
+}
 
 void AdManager::OnAdReady(const std::string& placement) {
   if (placement == mySurfacingId && myButton) myButton->interactable = true;
@@ -61,7 +65,8 @@ void AdManager::OnAdFinish(const std::string& placement, AdService::ShowResult r
       Log::Info("VIDEO SKIPPED");
       break;
     case AdService::ShowResult::Finished:
-      if (placement == mySurfacingId) {
+      if (placement == mySurfacingId && asked_ == this) {
+        asked_ = nullptr;
         Log::Info("SUCCES " + placement);
         GameController::RewardVideoEnd(mySurfacingId);
       }

@@ -40,6 +40,10 @@ class AdManager : public BehaviourT<AdManager>, public AdService::Listener {
 
  private:
   AdService* registeredWith_ = nullptr;
+  /// The button whose click asked for the video now showing. Every registered button hears the
+  /// finish, so with two buttons on one placement (side and collision-panel skip) only this one
+  /// grants the reward.
+  static inline AdManager* asked_ = nullptr;
 };
 
 }  // namespace cm

@@ -91,6 +91,26 @@ TEST_F(RewardedVideo, WatchedSkipVideoPreparesTheNextLevelAndReportsIt) {
   EXPECT_EQ(events.events(), std::vector<std::string>{"Level Skipped"});
 }
 
+TEST_F(RewardedVideo, TwoSkipButtonsGrantOneSkipPerVideo) {
+  // The side button and the collision panel's button both serve the skip placement.
+  LogCapture log;
+  AdManager* side = MakeButton(AdManager::VideoName::skipVideo);
+  AdManager* panel = MakeButton(AdManager::VideoName::skipVideo);
+  WaitReady();
+  Vars::currentLevel = 4;
+  panel->ShowRewardedVideo();
+  Run(ads.videoSeconds + 0.1f);
+  EXPECT_EQ(Vars::currentLevel, 5);
+  EXPECT_EQ(events.events(), std::vector<std::string>{"Level Skipped"});
+  EXPECT_EQ(log.Count("SUCCES SkipLevel"), 1);
+  // The next video, from the other button, is granted once as well.
+  WaitReady();
+  side->ShowRewardedVideo();
+  Run(ads.videoSeconds + 0.1f);
+  EXPECT_EQ(Vars::currentLevel, 6);
+  EXPECT_EQ(events.events().size(), 2u);
+}
+
 TEST_F(RewardedVideo, SkipOnTheLastLevelWrapsToTheFirst) {
   AdManager* ad = MakeButton(AdManager::VideoName::skipVideo);
   WaitReady();
