@@ -204,6 +204,11 @@ TEST_F(TurnEdge, StoppingMidTurnFreezesTheTurnUntilMovementGoesOn) {
   engine.RunFrames(30, kDt);
   EXPECT_FLOAT_EQ(mom->cObj->transform()->eulerAngles().y, yaw);
   mom->setStartmove(true);
+  for (int f = 0; f < 600 && mom->rotating; ++f) engine.Frame(kDt);
+  ASSERT_FALSE(mom->rotating);
+  // Fewer than three points beyond the new target: the look-ahead stays on the one chosen at the entry.
+  EXPECT_EQ(mom->kidstep, 3);
+  EXPECT_EQ(look->target.get(), mom->targetkids[3].get());
   for (int f = 0; f < 600 && endLevelCalls == 0; ++f) engine.Frame(kDt);
   EXPECT_EQ(endLevelCalls, 1);
   EXPECT_FALSE(mom->rotating);
