@@ -169,7 +169,11 @@ TEST_F(Interface, BackgroundWalksThroughTheGradientsOnePerLevel) {
   const std::vector<Color> top = {Color::red(), Color::green(), Color::white(), Color::red(), Color::green()};
   for (int level = 0; level < 5; ++level) {
     Vars::currentLevel = level;
+    LogCapture log;
     ui->SetBacgourndColor();
+    ASSERT_GE(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0].text, "SET BG COLOR");
+    EXPECT_EQ(log.lines()[1].text, std::to_string(level % 3));
     auto texture = grad->bgMain->sprite->texture;
     EXPECT_EQ(texture->GetPixel(0, 5), top[level]) << level;
   }
@@ -178,7 +182,10 @@ TEST_F(Interface, BackgroundWalksThroughTheGradientsOnePerLevel) {
 TEST_F(Interface, StartButtonStartsTheRunAndReportsIt) {
   SetGates(2);
   Vars::currentLevel = 2;
+  LogCapture log;
   ui->JustPlay();
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_EQ(log.lines()[0].text, "JustPlay");
   EXPECT_FALSE(ui->btn_start->activeSelf());
   EXPECT_FALSE(ui->panelCollision->activeSelf());
   EXPECT_TRUE(ui->gatesParent->gameObject()->activeSelf());  // the strip replaces the map
