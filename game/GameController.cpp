@@ -762,6 +762,11 @@ float GameController::ClampGateScore(float score) {
   return score;
 }
 
+int GameController::CutMessage(float score) {
+  if (score == 300) return 4;
+  return score > 200 ? 5 : 6;
+}
+
 Routine GameController::PassSucessC(float score) {
   ++gate;
   PlaySound(SoundController::sgate);
@@ -772,18 +777,14 @@ Routine GameController::PassSucessC(float score) {
   if (uic) {
     uic->ShowGates();
     if (uic->uiAnim) {
-      if (score == 300) {
-        RectTransform* rect = nullptr;
-        int icon = gate - 1;
-        if (icon >= 0 && icon < static_cast<int>(uic->gatesList.size()) && uic->gatesList[icon] &&
-            uic->gatesList[icon]->crown)
-          rect = uic->gatesList[icon]->crown->GetComponent<RectTransform>();
-        uic->uiAnim->ShowMessage(4, rect);
-      } else if (score > 200) {
-        uic->uiAnim->ShowMessage(5, nullptr);
-      } else {
-        uic->uiAnim->ShowMessage(6, nullptr);
-      }
+      int message = CutMessage(score);
+      RectTransform* rect = nullptr;
+      int icon = gate - 1;
+      // The perfect cut's crown flies to the icon of the gate just passed.
+      if (message == 4 && icon >= 0 && icon < static_cast<int>(uic->gatesList.size()) && uic->gatesList[icon] &&
+          uic->gatesList[icon]->crown)
+        rect = uic->gatesList[icon]->crown->GetComponent<RectTransform>();
+      uic->uiAnim->ShowMessage(message, rect);
     }
   }
   CreatePlusSign(score);

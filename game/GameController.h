@@ -153,6 +153,9 @@ class GameController : public BehaviourT<GameController> {
   void PassSucess(float score);
   /// 300 above 300, 1 below 200, unchanged in between.
   static float ClampGateScore(float score);
+  /// The cut message of a clamped gate score: 4 perfect (300, with the crown flight), 5 good
+  /// (above 200), 6 bad (200 and below).
+  static int CutMessage(float score);
 
   // --- scoring and rewards ----------------------------------------------------------------------
   void GrowMainObject(float pPoints, int pIndex, bool isCrown);

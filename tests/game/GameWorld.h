@@ -216,7 +216,9 @@ class GameWorld {
     infoText = SceneObject::Create("InfoText");
     Text* text = infoText->AddComponent<Text>();
 
+    // As in the scene: the values are set before the controller's set-up runs.
     gcObj = SceneObject::Create("GameController");
+    gcObj->SetActive(false);
     gc = gcObj->AddComponent<GameController>();
     gc->BackObjMat = backMat;
     gc->dissolve = dissolve;
@@ -239,6 +241,7 @@ class GameWorld {
     for (const char* t : {"End", "Collect", "Crown"}) parentAnimator->AddTrigger(t);
     gc->mover = mover;
     gc->mainObjParent = mainObjParent->transform();
+    gcObj->SetActive(true);
   }
 };
 
