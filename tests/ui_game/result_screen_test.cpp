@@ -46,9 +46,16 @@ TEST_F(ResultScreen, BonusCountAndStarFollowTheFraction) {
     msgs->finalSlash->SetActive(false);
     msgs->finalAd->SetActive(false);
     fsl->reset = true;
+    fsl->btnContineu->interactable = false;
     engine.Frame(kDt);
+    EXPECT_FALSE(fsl->reset);
     EXPECT_FALSE(fsl->objStar->activeSelf());
     EXPECT_EQ(fsl->txtDiamondSlash->text, "0");
+    EXPECT_EQ(fsl->fillImg->fillAmount, 0.0f);
+    EXPECT_EQ(fsl->slider->localPosition(), Vector3(3, 0.12f, 0));
+    EXPECT_TRUE(fsl->btnContineu->interactable);
+    EXPECT_EQ(fsl->diamonds, 0.0f);
+    EXPECT_EQ(fsl->_percentage, 0.0f);
   }
 }
 
