@@ -4,6 +4,7 @@
 //   CARVEMOOR_AD_GAME_ID         the ad service's game identifier (seven decimal digits)
 //   CARVEMOOR_AD_TEST_MODE       "0" turns the ad service's test mode off (on by default)
 //   CARVEMOOR_ATTRIBUTION_TOKEN  the attribution service's app token (12 lowercase letters/digits)
+// An override of the wrong form is logged as an error (naming the variable) and the default used.
 #pragma once
 
 #include <string>

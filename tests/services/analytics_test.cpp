@@ -53,6 +53,38 @@ TEST_F(AppEvents, AttributionStartsWithTheConfiguredToken) {
   EXPECT_NE(engine.scene().objects().back()->GetComponent<AttributionAgent>(), nullptr);
 }
 
+TEST(ServiceSettings, OverridesOfTheWrongFormAreReportedAndTheDefaultKept) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    std::string (*read)();
+    std::string expected;
+    bool error;
+  };
+  const std::string id = ServicesConfig::kDefaultAdGameId, token = ServicesConfig::kDefaultAttributionAppToken;
+  Log::SetEcho(false);
+  for (const Case& c : {Case{"CARVEMOOR_AD_GAME_ID", "7654321", ServicesConfig::adGameId, "7654321", false},
+                        Case{"CARVEMOOR_AD_GAME_ID", "765432", ServicesConfig::adGameId, id, true},
+                        Case{"CARVEMOOR_AD_GAME_ID", "76543x1", ServicesConfig::adGameId, id, true},
+                        Case{"CARVEMOOR_ATTRIBUTION_TOKEN", "q1w2e3r4t5y6", ServicesConfig::attributionAppToken,
+                             "q1w2e3r4t5y6", false},
+                        Case{"CARVEMOOR_ATTRIBUTION_TOKEN", "Q1W2E3R4T5Y6", ServicesConfig::attributionAppToken,
+                             token, true},
+                        Case{"CARVEMOOR_ATTRIBUTION_TOKEN", "q1w2e3r4t5y6z", ServicesConfig::attributionAppToken,
+                             token, true}}) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    setenv(c.variable, c.value, 1);
+    LogCapture log;
+    EXPECT_EQ(c.read(), c.expected);
+    unsetenv(c.variable);
+    EXPECT_EQ(log.Contains(c.variable, LogLevel::Error), c.error);
+    for (const LogLine& l : log.lines()) EXPECT_EQ(l.text.find(c.value), std::string::npos) << l.text;
+  }
+  Log::SetEcho(true);
+  EXPECT_EQ(ServicesConfig::adGameId(), id);
+  EXPECT_EQ(ServicesConfig::attributionAppToken(), token);
+}
+
 TEST_F(AppEvents, TokenNeverReachesTheLog) {
   LogCapture log;
   Analytics::StartAttribution("abcdefghijkl");
