@@ -14,26 +14,7 @@ bool Intersections::BoundPlaneIntersect(const Mesh& mesh, const Plane& plane) {
   return std::fabs(s) <= r;  // false when either is NaN
 }
 
-std::pair<Vector3, Vector2> Intersections::Intersect(const Plane& plane, Vector3 first, Vector3 second, Vector2 uv1,
-                                                     Vector2 uv2) {
-  // The normalisation and the edge length share one square root (|first - second| = |second - first|).
-  Vector3 edge = second - first;
-  float length = edge.magnitude();
-  float invLength = 1.0f / length;
-  edgeRay.origin = first;
-  edgeRay.direction = length > kEpsilon ? edge * invLength : Vector3();
-
-  float a = Vector3::Dot(edgeRay.direction, plane.normal);
-  if (a == 0.0f) throw MeshError("Line-Plane intersect in wrong direction");
-  float h = (-Vector3::Dot(first, plane.normal) - plane.distance) / a;
-  if (!(h > 0.0f)) throw MeshError("Line-Plane intersect in wrong direction");
-  if (h > length) throw MeshError("Intersect outside of line");
-
-  Vector3 point = edgeRay.origin + edgeRay.direction * h;
-  float f = Mathf::Clamp01(h * invLength);
-  Vector2 uv(uv1.x + (uv2.x - uv1.x) * f, uv1.y + (uv2.y - uv1.y) * f);
-  return {point, uv};
-}
+void Intersections::Fail(const char* text) { throw MeshError(text); }
 
 void Intersections::ThrowBadIndex(int32_t index, int position, size_t vertexCount) {
   throw MeshError("Triangle index " + std::to_string(index) + " at position " + std::to_string(position) +

@@ -26,7 +26,26 @@ class Intersections {
   /// Where the edge first -> second crosses the plane, and the texture coordinate interpolated
   /// there. Raises MeshError "Line-Plane intersect in wrong direction" when the edge is parallel or
   /// the crossing is not strictly ahead of `first`, "Intersect outside of line" past `second`.
-  std::pair<Vector3, Vector2> Intersect(const Plane& plane, Vector3 first, Vector3 second, Vector2 uv1, Vector2 uv2);
+  [[gnu::always_inline]] std::pair<Vector3, Vector2> Intersect(const Plane& plane, Vector3 first, Vector3 second,
+                                                                 Vector2 uv1, Vector2 uv2) {
+    // The normalisation and the edge length share one square root (|first - second| = |second - first|).
+    Vector3 edge = second - first;
+    float length = edge.magnitude();
+    float invLength = 1.0f / length;
+    edgeRay.origin = first;
+    edgeRay.direction = length > kEpsilon ? edge * invLength : Vector3();
+
+    float a = Vector3::Dot(edgeRay.direction, plane.normal);
+    if (a == 0.0f) Fail("Line-Plane intersect in wrong direction");
+    float h = (-Vector3::Dot(first, plane.normal) - plane.distance) / a;
+    if (!(h > 0.0f)) Fail("Line-Plane intersect in wrong direction");
+    if (h > length) Fail("Intersect outside of line");
+
+    Vector3 point = edgeRay.origin + edgeRay.direction * h;
+    float f = Mathf::Clamp01(h * invLength);
+    Vector2 uv(uv1.x + (uv2.x - uv1.x) * f, uv1.y + (uv2.y - uv1.y) * f);
+    return {point, uv};
+  }
 
   /// Handles triangle triangles[startIdx..startIdx+2]. Every source vertex must already be in
   /// `posMesh` (signed distance >= 0) or `negMesh`. Returns true and writes the crossing pair
@@ -61,6 +80,7 @@ class Intersections {
   void Split(const std::vector<Vector3>& vertices, const std::vector<Vector2>& uvs, const Plane& plane,
              TempMesh& posMesh, TempMesh& negMesh, std::array<Vector3, 2>& intersectVectors);
   [[noreturn]] static void ThrowBadIndex(int32_t index, int position, size_t vertexCount);
+  [[noreturn]] static void Fail(const char* text);
 };
 
 }  // namespace cm

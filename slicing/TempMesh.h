@@ -76,7 +76,7 @@ class TempMesh {
   }
 
   /// Triangle (source i1, new point v2, source i3).
-  void AddSlicedTriangle(int i1, Vector3 v2, Vector2 uv2, int i3) {
+  [[gnu::always_inline]] void AddSlicedTriangle(int i1, Vector3 v2, Vector2 uv2, int i3) {
     int32_t a = Mapped(i1), c = Mapped(i3);
     float twiceArea;
     Vector3 n = FaceNormal(vertices[a], v2, vertices[c], twiceArea);
@@ -86,7 +86,7 @@ class TempMesh {
     surfacearea += 0.5f * twiceArea;
   }
   /// Triangle (source i1, new point v2, new point v3).
-  void AddSlicedTriangle(int i1, Vector3 v2, Vector3 v3, Vector2 uv2, Vector2 uv3) {
+  [[gnu::always_inline]] void AddSlicedTriangle(int i1, Vector3 v2, Vector3 v3, Vector2 uv2, Vector2 uv3) {
     int32_t a = Mapped(i1);
     float twiceArea;
     Vector3 n = FaceNormal(vertices[a], v2, v3, twiceArea);
