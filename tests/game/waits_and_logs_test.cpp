@@ -2,6 +2,7 @@
 // cut messages, the desktop debug keys and the exact texts of the diagnostic log lines.
 #include "GameWorld.h"
 #include "platform/bullet/BulletPhysics.h"
+#include "ui/PassMark.h"
 
 using namespace cm;
 using namespace cm::test;
@@ -191,4 +192,26 @@ TEST(LogLines, ContactsNameTheObjectTouched) {
   w.mainObjParent->transform()->setPosition(wall->position() + Vector3(0, 0.6f, 0));
   w.Step(2);
   EXPECT_TRUE(HasLine(cap, "other.name: Wall"));
+}
+
+TEST(PassSign, TheSignLeavesItsParentAndStandsOnTheGhostTurnedToFaceTheBlock) {
+  for (bool withGate : {true, false}) {
+    GameWorld w(withGate ? kTwoGates : "");
+    SceneObject* holder = SceneObject::Create("Holder");
+    SceneObject* sign = SceneObject::Create("Sign", holder->transform());
+    sign->transform()->setLocalPosition({1, 2, 3});
+    w.gc->passMark = sign->AddComponent<PassMark>();
+    w.BuildFirstLevel();
+    // Detached even when there is no lane and so no ghost.
+    EXPECT_EQ(sign->transform()->parent(), nullptr) << withGate;
+    if (!withGate) {
+      EXPECT_EQ(w.gc->ghost(), nullptr);
+      ExpectNear(sign->transform()->position(), {1, 2, 3});
+      continue;
+    }
+    Transform* ghost = w.gc->ghost()->transform();
+    ExpectNear(sign->transform()->position(), ghost->position());
+    Vector3 e = ghost->eulerAngles();
+    EXPECT_TRUE(sign->transform()->rotation() == Quaternion::Euler(e.x + 90, e.y - 90, e.z));
+  }
 }
