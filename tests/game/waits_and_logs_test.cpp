@@ -215,3 +215,25 @@ TEST(PassSign, TheSignLeavesItsParentAndStandsOnTheGhostTurnedToFaceTheBlock) {
     EXPECT_TRUE(sign->transform()->rotation() == Quaternion::Euler(e.x + 90, e.y - 90, e.z));
   }
 }
+
+TEST(Destroyed, PreparingOrContinuingDestroysEverySliceableButNotDroppedPieces) {
+  // A cut that keeps the slicing code's copy leaves a riding block outside the deletion list.
+  for (bool prepare : {true, false}) {
+    GameWorld w(kTwoGates + "\n" + kTwoGates + "\nV_");
+    w.BuildFirstLevel();
+    SceneObject* riding = SceneObject::Create("MainObject");
+    riding->tag = "Sliceable";
+    SceneObject* dropped = SceneObject::Create("MainObject");
+    dropped->tag = "Player";
+    Ref<SceneObject> ridingRef(riding), droppedRef(dropped);
+    if (prepare)
+      w.gc->PlayWithTap();
+    else
+      w.gc->ContinueGame();
+    w.Step();
+    EXPECT_FALSE(ridingRef) << prepare;
+    EXPECT_TRUE(droppedRef) << prepare;
+    EXPECT_TRUE(w.gc->mainObj) << prepare;  // the new block is made after the old ones are gone
+    EXPECT_EQ(SceneObject::FindGameObjectsWithTag("Sliceable").size(), 2u) << prepare;
+  }
+}
