@@ -284,3 +284,17 @@ TEST(MeshCutter, CornerWithinRoundingOfThePlaneStaysInTheCap) {
     EXPECT_NEAR(v, 1.0, 1e-5);
   }
 }
+
+TEST(MeshCutter, RecuttingWithinTheReservationKeepsItsStorage) {
+  MeshCutter cutter(256);
+  Mesh cube = test::MakeCube();
+  ASSERT_TRUE(cutter.SliceMesh(cube, kCubePlane));
+  const void* storage[] = {cutter.PositiveMesh().vertices.data(), cutter.PositiveMesh().triangles.data(),
+                           cutter.NegativeMesh().normals.data(), cutter.NegativeMesh().uvs.data()};
+  Plane other(Vector3(-0.4f, 0.2f, 1).normalized(), Vector3(0, 0, 0.1f));
+  ASSERT_TRUE(cutter.SliceMesh(cube, other));
+  const void* after[] = {cutter.PositiveMesh().vertices.data(), cutter.PositiveMesh().triangles.data(),
+                         cutter.NegativeMesh().normals.data(), cutter.NegativeMesh().uvs.data()};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(storage[k], after[k]) << k;
+  ExpectClosed(cutter.PositiveMesh());
+}
