@@ -23,7 +23,11 @@
 // normals cross(B - A, C - A), the positive cap faces against the plane normal and the negative
 // cap along it. The cap is a zigzag strip over the outline's corner points (collinear points
 // dropped), exact for the single convex outline a convex solid gives; its points are new vertices
-// with flat normals and uv (0, 0).
+// with flat normals and uv (0, 0). "Collinear" is as the shared float angle sees it: below about
+// 0.02 degrees a corner merges, which can leave a sliver of that angle open beside the cap.
+// Zero-length outline pieces (a lone vertex within rounding of the plane) are passed over when
+// corners are found, so they never hide a real corner. An outline that cannot be closed logs
+// "Huh?" and is capped from the partly ordered list.
 #pragma once
 
 #include <array>
