@@ -127,3 +127,26 @@ TEST(InterfaceCalls, APerfectLastGateFliesItsCrownThenTheLevelEndOpensTheResultS
   EXPECT_TRUE(u.ui->gatesList[2]->crownCollected->activeSelf());
   ExpectNoErrors(all);
 }
+
+TEST(InterfaceCalls, TheTutorialHintShowsAfterTheStartOfLevelZeroAndTheFirstPressHidesIt) {
+  GameWorld w(kThreeGates);
+  GameUi u(w);
+  LogCapture all;
+  w.BuildFirstLevel();
+  u.ui->panelTutorial->SetActive(false);
+  w.gc->JustPlay();
+  EXPECT_FALSE(u.ui->panelTutorial->activeSelf());  // 0.01 s later
+  w.Step(2);
+  EXPECT_TRUE(u.ui->panelTutorial->activeSelf());
+  EXPECT_FALSE(w.mom->startmove());
+  Input::QueuePointerDown({400, 300});
+  w.Step();
+  EXPECT_FALSE(u.ui->panelTutorial->activeSelf());
+  EXPECT_TRUE(w.gc->tutorialActive);  // the press hides the hint, the release ends the pause
+  Input::QueuePointerUp({400, 300});
+  w.Step();
+  EXPECT_FALSE(w.gc->tutorialActive);
+  EXPECT_TRUE(w.mom->startmove());
+  EXPECT_EQ(w.events, std::vector<std::string>{"Tutorial Complete"});
+  ExpectNoErrors(all);
+}
