@@ -1,6 +1,7 @@
 // The routines' waits (late call, pass, crowns, level end), the fixed 300 of the gate score, the
 // cut messages, the desktop debug keys and the exact texts of the diagnostic log lines.
 #include "GameWorld.h"
+#include "game/CarrierEvent.h"
 #include "platform/bullet/BulletPhysics.h"
 #include "ui/PassMark.h"
 
@@ -236,4 +237,20 @@ TEST(Destroyed, PreparingOrContinuingDestroysEverySliceableButNotDroppedPieces) 
     EXPECT_TRUE(w.gc->mainObj) << prepare;  // the new block is made after the old ones are gone
     EXPECT_EQ(SceneObject::FindGameObjectsWithTag("Sliceable").size(), 2u) << prepare;
   }
+}
+
+TEST(WeightDisplay, AfterAPlusHasReplacedTheLevelsBlockTheCurrentBlockIsWeighed) {
+  GameWorld w(kTwoGates);
+  w.BuildFirstLevel();
+  Ref<SceneObject> first = w.gc->fordelete.front();
+  w.gc->GrowMainObject(250, 0, false);
+  w.Step(2);
+  ASSERT_FALSE(first);  // the level's first block is gone
+  SceneObject* carrier = SceneObject::Create("carrier");
+  carrier->AddComponent<CarrierEvent>()->EventReached();
+  EXPECT_FLOAT_EQ(w.gc->levelweight, 1.0f);  // the fresh unit cube, not nothing
+  EXPECT_TRUE(w.gc->showweightOn());
+  Ref<SceneObject> carrierRef(carrier);
+  w.Step();
+  EXPECT_FALSE(carrierRef);  // the object that raised the event is destroyed
 }
