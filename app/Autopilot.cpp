@@ -80,9 +80,17 @@ void Autopilot::Swipe(Vector2 from, Vector2 to) {
 }
 
 std::vector<SceneObject*> Autopilot::RidingBlocks() {
+  // The back object hangs inside the block's hierarchy and is cut along with it, but its plane
+  // goes through a frame squashed along the depth axis, so its cut is only nearly the same:
+  // the block's own shape is the one that meets the wall.
   std::vector<SceneObject*> out;
-  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Sliceable"))
-    if (!o->destroyPending() && !o->GetComponentInParent<LateDestroy>()) out.push_back(o);
+  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Sliceable")) {
+    if (o->destroyPending() || o->GetComponentInParent<LateDestroy>()) continue;
+    bool inner = false;
+    for (Transform* t = o->transform()->parent(); t && !inner; t = t->parent())
+      inner = t->gameObject()->CompareTag("Sliceable");
+    if (!inner) out.push_back(o);
+  }
   return out;
 }
 
@@ -138,8 +146,8 @@ bool Autopilot::SwipePoints(Vector2 a, Vector2 b, Vector2& from, Vector2& to) co
   float mid = (t0 + t1) * 0.5f, half = (t1 - t0) * 0.5f * 0.95f;
   // The rays hit the surface's face toward the camera; the cut contains the depth axis, so only
   // the cross-section position of the hit matters.
-  float face = 0;
-  if (auto* box = scene_.swipeSurface->GetComponent<BoxCollider>()) face = box->center.z - box->size.z * 0.5f;
+  float face = scene_.swipeSurface->transform()->localPosition().z;
+  if (auto* box = scene_.swipeSurface->GetComponent<BoxCollider>()) face += box->center.z - box->size.z * 0.5f;
   auto screen = [&](Vector2 p) {
     Vector3 w = scene_.mainObjParent->TransformPoint(Vector3(p.x, p.y, face));
     Vector3 s = scene_.mainCamera->WorldToScreenPoint(w);

@@ -258,8 +258,12 @@ class Builder {
     blockT_->AddComponent<ColliderDetector>();
     Animator* anim = blockT_->AddComponent<Animator>();
     anim->AddState("Idle");
+    // The back object hangs at (-0.15, 0, 0) under the anchor, stretched along x by the score
+    // total / 1000 (up to 1.8 after six perfect gates). It is cut with the block and then carries
+    // colliders of its own, so the anchor keeps it clear of the block, ahead of it on the mesh's -x
+    // (along the travel), where the block hides it from the camera behind.
     SceneObject* anchor = t_.Create("Anchor", blockT_->transform());
-    anchor->transform()->setLocalPosition({-0.5f, 0, 0});
+    anchor->transform()->setLocalPosition({-GameScene::kBackAnchor, 0, 0});
     anchor->AddComponent<MainObjectAnchor>();
     t_.Register("MainObject", blockT_);
 
@@ -381,8 +385,11 @@ class Builder {
     BuildParentAnimator(parent);
     SceneObject* surface = SceneObject::Create("SwipeSurface", parent->transform());
     surface->layer = kSwipeLayer;
+    // In front of the block, toward the camera: every cut contains the depth axis, so where the
+    // rays meet the surface along it does not matter, and the surface never overlaps the block.
+    surface->transform()->setLocalPosition({0, 0, GameScene::kSwipeSurfaceOffset});
     BoxCollider* sb = surface->AddComponent<BoxCollider>();
-    sb->size = {8, 8, 0.02f};
+    sb->size = {2.0f, 2.0f, 0.02f};  // the swipes stay within 0.6 of the block's centre
     SceneObject* slicePlane = SceneObject::Create("SlicePlane", parent->transform());
     SceneObject* camObj = SceneObject::Create("Main Camera", mover->transform());
     camObj->tag = "MainCamera";

@@ -55,6 +55,10 @@ class GameScene {
   /// The gate part's trigger lies this far beyond the wall, along the travel (centre, length).
   static constexpr float kPassTriggerCentre = 1.5f;
   static constexpr float kPassTriggerLength = 1.0f;
+  /// Distance of the block's anchor from its centre along the mesh's -x.
+  static constexpr float kBackAnchor = 1.15f;
+  /// The layer-9 swipe surface, along the block parent's z (toward the camera).
+  static constexpr float kSwipeSurfaceOffset = -1.2f;
   /// Main camera, relative to the mover.
   static constexpr Vector3 kCameraOffset{0, 1.9f, -3.6f};
   static constexpr float kCameraPitch = 19.85f;
