@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "app/Autopilot.h"
+#include "app/GameApp.h"
+#include "game/Vars.h"
 #include "platform/Engine.h"
 #include "platform/ImageConversion.h"
 #include "platform/Log.h"
@@ -15,7 +19,56 @@
 
 namespace cm {
 
-int RunWindowed(Engine& engine, const Options& o, const std::function<void()>& beforeFrame) {
+namespace {
+// Runs last in the render phase: shows the frame, takes the screenshot, reads the next events.
+class WindowPresenter : public EngineSystem {
+ public:
+  WindowPresenter(Engine& engine, SdlWindow& window, GlRenderer& renderer, const Options& o)
+      : engine_(engine), window_(window), renderer_(renderer), o_(o) {}
+
+  void Render() override {
+    ++frames_;
+    if (o_.screenshotAfter >= 0 && frames_ >= std::max(1, o_.screenshotAfter)) {
+      auto tex = renderer_.ReadScreen();
+      std::string err;
+      if (Storage::WriteAllBytes(o_.screenshotPath, ImageConversion::EncodeToPNG(*tex), &err)) {
+        Log::Info("carvemoor: screenshot written to " + o_.screenshotPath);
+      } else {
+        Log::Error("carvemoor: screenshot: " + err);
+        failed_ = true;
+      }
+      Finish();
+      return;
+    }
+    window_.SwapBuffers();
+    window_.PumpEvents();
+    // Minimised: wait here, so neither time nor frames move on.
+    while (window_.minimized() && !window_.quitRequested()) {
+      SDL_Delay(50);
+      window_.PumpEvents();
+    }
+    if (window_.quitRequested() || (o_.frames >= 0 && frames_ >= o_.frames)) Finish();
+  }
+
+  bool failed() const { return failed_; }
+
+ private:
+  void Finish() {
+    engine_.Quit();
+    // The autopilot drives frames itself and does not look at the quit request.
+    if (o_.autoplay) std::exit(failed_ ? 1 : 0);
+  }
+
+  Engine& engine_;
+  SdlWindow& window_;
+  GlRenderer& renderer_;
+  const Options& o_;
+  int frames_ = 0;
+  bool failed_ = false;
+};
+}  // namespace
+
+int RunWindowed(Engine& engine, const Options& o) {
   SdlWindow window;
   WindowOptions wo;
   wo.width = o.windowWidth;
@@ -33,41 +86,29 @@ int RunWindowed(Engine& engine, const Options& o, const std::function<void()>& b
     Log::Error("carvemoor: " + error);
     return 1;
   }
-  engine.AddSystem(&renderer);
   SdlAudio audio;  // silent, with one log line, when there is no sound device
   SDL_StartTextInput();
-  // Fixed steps make screenshots and autoplay runs repeatable; a person playing gets real time.
-  const bool fixedStep = o.screenshotAfter >= 0 || o.autoplay;
-  int frames = 0;
-  window.Tick();
-  while (!window.quitRequested() && !engine.quitRequested()) {
-    window.PumpEvents();
-    if (window.minimized()) {
-      SDL_Delay(50);
-      window.Tick();
-      continue;
+  GameApp game(engine);
+  WindowPresenter presenter(engine, window, renderer, o);
+  engine.AddSystem(&renderer);
+  engine.AddSystem(&presenter);
+  if (o.autoplay) {
+    Autopilot::Options ao;
+    ao.dt = o.fixedDt;
+    Autopilot pilot(engine, game.scene(), ao);
+    pilot.Step();
+    pilot.Play(o.levels >= 0 ? o.levels : std::max(1, Vars::MaxLevel));
+  } else {
+    // Fixed steps make screenshots repeatable; a person playing gets real time.
+    window.Tick();
+    while (!engine.quitRequested()) {
+      double dt = window.Tick();
+      engine.Frame(o.screenshotAfter >= 0 ? o.fixedDt : static_cast<float>(std::clamp(dt, 0.0, 0.1)));
     }
-    double dt = window.Tick();
-    float step = fixedStep ? o.fixedDt : static_cast<float>(std::clamp(dt, 0.0, 0.1));
-    if (beforeFrame) beforeFrame();
-    engine.Frame(step);
-    ++frames;
-    if (o.screenshotAfter >= 0 && frames >= std::max(1, o.screenshotAfter)) {
-      auto tex = renderer.ReadScreen();
-      std::string err;
-      if (!Storage::WriteAllBytes(o.screenshotPath, ImageConversion::EncodeToPNG(*tex), &err)) {
-        Log::Error("carvemoor: screenshot: " + err);
-        engine.RemoveSystem(&renderer);
-        return 1;
-      }
-      Log::Info("carvemoor: screenshot written to " + o.screenshotPath);
-      break;
-    }
-    window.SwapBuffers();
-    if (o.frames >= 0 && frames >= o.frames) break;
   }
+  engine.RemoveSystem(&presenter);
   engine.RemoveSystem(&renderer);
-  return 0;
+  return presenter.failed() ? 1 : 0;
 }
 
 }  // namespace cm

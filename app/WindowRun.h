@@ -1,7 +1,7 @@
-// WindowRun: the game loop in a desktop window: events, a frame of the engine, drawing, swap.
+// WindowRun: the game in a desktop window. The window is presented from inside the engine's
+// frame (after drawing: swap, then gather the next events), so the same frames serve a person
+// playing and the autopilot driving the engine itself.
 #pragma once
-
-#include <functional>
 
 #include "app/Options.h"
 
@@ -9,8 +9,8 @@ namespace cm {
 
 class Engine;
 
-/// Runs `engine` in a window until it is closed (or for --frames / --screenshot-after frames).
-/// `beforeFrame` runs before every engine frame (the autopilot's input). Returns the exit code.
-int RunWindowed(Engine& engine, const Options& options, const std::function<void()>& beforeFrame);
+/// Builds the game into `engine`, opens the window and runs until it is closed, or for
+/// --frames / --screenshot-after frames; with --autoplay the autopilot plays. Returns the exit code.
+int RunWindowed(Engine& engine, const Options& options);
 
 }  // namespace cm

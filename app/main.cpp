@@ -26,6 +26,6 @@ int main(int argc, char** argv) {
   Random::InitState(opts->seed);
 
   Engine engine;
-  if (!opts->headless) return RunWindowed(engine, *opts, nullptr);
+  if (!opts->headless) return RunWindowed(engine, *opts);
   return GameApp::RunHeadless(engine, opts->fixedDt, opts->autoplay, opts->levels, opts->frames, opts->reportPath);
 }

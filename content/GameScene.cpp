@@ -385,8 +385,8 @@ class Builder {
     BuildParentAnimator(parent);
     SceneObject* surface = SceneObject::Create("SwipeSurface", parent->transform());
     surface->layer = kSwipeLayer;
-    // In front of the block, toward the camera: every cut contains the depth axis, so where the
-    // rays meet the surface along it does not matter, and the surface never overlaps the block.
+    // Through the block's centre, across the travel. It overlaps the block, which is harmless:
+    // wall contacts need the "Portal" tag and gate parts and pickups count only layer 11.
     surface->transform()->setLocalPosition({0, 0, GameScene::kSwipeSurfaceOffset});
     BoxCollider* sb = surface->AddComponent<BoxCollider>();
     sb->size = {2.0f, 2.0f, 0.02f};  // the swipes stay within 0.6 of the block's centre

@@ -57,8 +57,10 @@ class GameScene {
   static constexpr float kPassTriggerLength = 1.0f;
   /// Distance of the block's anchor from its centre along the mesh's -x.
   static constexpr float kBackAnchor = 1.15f;
-  /// The layer-9 swipe surface, along the block parent's z (toward the camera).
-  static constexpr float kSwipeSurfaceOffset = -1.2f;
+  /// The layer-9 swipe surface, along the block parent's z: through the block's centre, so a
+  /// swipe seen across the block cuts it there (a surface nearer the camera would shift every
+  /// cut by the perspective).
+  static constexpr float kSwipeSurfaceOffset = 0.0f;
   /// Main camera, relative to the mover.
   static constexpr Vector3 kCameraOffset{0, 1.9f, -3.6f};
   static constexpr float kCameraPitch = 19.85f;

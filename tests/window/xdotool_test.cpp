@@ -1,0 +1,142 @@
+// The game in a real window, driven the way a person plays it: xdotool clicks the start button
+// and drags the mouse across the block; the game's log must show the run starting and the block
+// being cut. The button and block positions come from the same scene built headless at the
+// window's size.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/GameApp.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/RectTransform.h"
+#include "platform/Screen.h"
+
+#ifndef CARVEMOOR_BINARY
+#error "CARVEMOOR_BINARY must name the game executable"
+#endif
+
+using namespace cm;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kW = 540, kH = 960;
+
+std::string Shell(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+void Sleep(double s) { std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(s * 1000))); }
+
+struct Layout {
+  Vector2 start;              // start button centre, screen pixels (bottom-left origin)
+  Vector2 cutFrom, cutTo;     // a drag across the upper part of the block
+};
+
+Layout Measure() {
+  Engine engine;
+  Screen::SetSize(kW, kH);
+  GameApp game(engine);
+  for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
+  Layout l;
+  Rect r = game.scene().startButton->rectTransform()->screenRect();
+  l.start = r.center();
+  Camera* cam = game.scene().mainCamera;
+  Vector3 c = game.scene().mainObjParent->position();
+  // The block is a unit cube in its parent: cut through its top quarter, past both sides but
+  // inside the window (a press outside it would not reach the game).
+  Vector3 a = cam->WorldToScreenPoint(c + Vector3(-0.9f, 0.25f, 0));
+  Vector3 b = cam->WorldToScreenPoint(c + Vector3(0.9f, 0.25f, 0));
+  l.cutFrom = {a.x, a.y};
+  l.cutTo = {b.x, b.y};
+  EXPECT_TRUE(a.x > 0 && b.x < kW) << "the drag must start and end inside the window";
+  return l;
+}
+
+// xdotool speaks window coordinates with the origin at the top left.
+std::string At(Vector2 p) {
+  return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(kH - p.y));
+}
+}  // namespace
+
+TEST(WindowPlay, ClickStartAndDragAcrossTheBlockCutsIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  const Layout l = Measure();
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-e2e-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::path log = dir / "game.log";
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card under Xvfb
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    FILE* f = std::freopen(log.c_str(), "w", stderr);
+    (void)f;
+    std::string dataDir = (dir / "data").string();
+    execl(CARVEMOOR_BINARY, CARVEMOOR_BINARY, "--window", "540x960", "--data-dir", dataDir.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string win;
+  for (int i = 0; i < 100 && win.empty(); ++i) {
+    Sleep(0.1);
+    win = Shell("xdotool search --onlyvisible --name '^Carvemoor$' 2>/dev/null | head -1");
+  }
+  ASSERT_FALSE(win.empty()) << "no game window appeared; log:\n" << ReadFile(log);
+  win.erase(win.find_last_not_of(" \n") + 1);
+  Sleep(1.0);  // the level is built and the menu is up
+
+  Shell("xdotool mousemove --window " + win + " " + At(l.start) + " click 1");
+  Sleep(1.0);
+  // A drag: press, several motion events (xdotool sends one per move), release.
+  Shell("xdotool mousemove --window " + win + " " + At(l.cutFrom) + " mousedown 1");
+  for (int i = 1; i <= 10; ++i) {
+    Vector2 p = l.cutFrom + (l.cutTo - l.cutFrom) * (i / 10.0f);
+    Shell("xdotool mousemove --window " + win + " " + At(p));
+    Sleep(0.03);
+  }
+  Shell("xdotool mouseup 1");
+  Sleep(1.0);
+
+  kill(pid, SIGTERM);  // SDL turns it into a quit request
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::string text = ReadFile(log);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  size_t started = text.find("app event: Level Started");
+  ASSERT_NE(started, std::string::npos) << "the start click did not start the run:\n" << text;
+  // Every cut rebuilds the lane from the kept piece.
+  EXPECT_GE(Count(text.substr(started), "CreateLaneParent"), 1) << "the drag did not cut the block:\n" << text;
+  EXPECT_EQ(text.find("\nerror: "), std::string::npos) << text;
+  fs::remove_all(dir);
+}
