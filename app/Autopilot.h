@@ -72,6 +72,8 @@ class Autopilot {
   std::vector<Vector2> HoleInBlockFrame(int index) const;
   /// Screen points of a swipe along the cross-section line a -> b.
   bool SwipePoints(Vector2 a, Vector2 b, Vector2& from, Vector2& to) const;
+  /// The level is built, its gates ordered, and the start button offered.
+  bool LevelReady() const;
   /// Carves the block for gate `index`; returns the number of cuts made.
   int CarveFor(int index, LevelResult& result);
 
@@ -79,7 +81,6 @@ class Autopilot {
   static std::vector<SceneObject*> RidingBlocks();
   static bool StraysGone();
   bool WaitFor(const std::function<bool()>& condition, float seconds);
-  bool LevelReady() const;
   /// Along the block's heading, from the block's centre to the gate's wall.
   float DistanceToGate(int index) const;
   /// Straight-line distance from the block to the gate.

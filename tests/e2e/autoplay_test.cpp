@@ -1,8 +1,11 @@
 // The autopilot plays every built-in level headless, through the same pointer input as a player.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 
+#include "LevelPaths.h"
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
 #include "game/GameController.h"
@@ -23,6 +26,24 @@ TEST_F(AutoplayAll, EveryBuiltInLevelIsPassedPerfectlyWithItsCrownsAndDiamonds) 
   Engine engine;
   GameApp app(engine);
   Autopilot pilot(engine, app.scene());
+  // Every frame: how far the block is from the centre line of the current level's path.
+  std::vector<std::vector<test::PathElement>> paths;
+  for (const auto& line : test::BuiltInLevels()) paths.push_back(test::WalkLevel(line));
+  struct Sampler : EngineSystem {
+    std::function<void()> f;
+    void Render() override { f(); }
+  } sampler;
+  float worst = 0;
+  int worstLevel = -1;
+  sampler.f = [&] {
+    GameController* gc = GameController::gc;
+    if (!gc || !gc->mainObj || !gc->mainObj->activeInHierarchy()) return;
+    int level = Vars::currentLevel;
+    if (level < 0 || level >= static_cast<int>(paths.size())) return;
+    float d = test::DistanceFromPath(paths[level], app.scene().mainObjParent->position());
+    if (d > worst) worst = d, worstLevel = level;
+  };
+  engine.AddSystem(&sampler);
   // Let the start read the table; MaxLevel is then known.
   pilot.Step();
   const int levels = Vars::MaxLevel;
@@ -43,6 +64,9 @@ TEST_F(AutoplayAll, EveryBuiltInLevelIsPassedPerfectlyWithItsCrownsAndDiamonds) 
     EXPECT_EQ(r.bonusDiamonds, 200);
   }
   ASSERT_EQ(static_cast<int>(results.size()), levels);
+  engine.RemoveSystem(&sampler);
+  EXPECT_LE(worst, 0.5f) << "on level " << worstLevel;
+  std::printf("farthest from the path's centre line: %.3f (level %d)\n", worst, worstLevel);
   for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i].level, static_cast<int>(i));
   EXPECT_EQ(Vars::diamonds, 200 * levels);
   // Advancing from the last playable level wraps to level 0: the empty last line is never played.

@@ -1,0 +1,152 @@
+// Checks on the real game scene: the path order of every built-in level, the templates the game
+// copies, and the game going on after a cut the cutter refuses.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "LevelPaths.h"
+#include "app/Autopilot.h"
+#include "app/GameApp.h"
+#include "content/HoleShapes.h"
+#include "content/MeshBuilder.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/RectTransform.h"
+#include "game/GameController.h"
+#include "game/PartElement.h"
+#include "game/Vars.h"
+#include "motion/MainObjMovement.h"
+#include "platform/Log.h"
+#include "platform/MeshFilter.h"
+#include "slicing/VolumeCalculation.h"
+
+namespace cm {
+namespace {
+
+class GameSceneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(std::getenv("CARVEMOOR_E2E_LOG") != nullptr);
+    app = std::make_unique<GameApp>(engine);
+    pilot = std::make_unique<Autopilot>(engine, app->scene());
+    pilot->Step();
+  }
+  void TearDown() override {
+    pilot.reset();
+    app.reset();
+    Log::SetEcho(true);
+  }
+  void Build(int level) {
+    Vars::currentLevel = level;
+    GameController::gc->ReadData();
+    for (int i = 0; i < 20; ++i) pilot->Step();
+  }
+
+  Engine engine;
+  std::unique_ptr<GameApp> app;
+  std::unique_ptr<Autopilot> pilot;
+};
+
+// Each point's successor in the follower's nearest-neighbour order is the next one along the
+// path: the elements come in walking order, two points each, and gates in the same order.
+TEST_F(GameSceneTest, PathOrderOfEveryBuiltInLevelFollowsThePath) {
+  auto levels = test::BuiltInLevels();
+  ASSERT_GE(levels.size(), 25u);
+  for (int n = 0; n + 1 < static_cast<int>(levels.size()); ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    Build(n);
+    auto walk = test::WalkLevel(levels[n]);
+    std::vector<Transform*> order = GameController::gc->PathOrder();
+    ASSERT_EQ(order.size(), 1 + 2 * walk.size());
+    EXPECT_EQ(order[0]->gameObject()->name, "Point");
+    for (size_t i = 1; i < order.size(); ++i) {
+      Transform* element = order[i]->parent();
+      ASSERT_NE(element, nullptr);
+      const auto& expected = walk[(i - 1) / 2];
+      EXPECT_EQ(element->position(), expected.origin) << "point " << i << " " << order[i]->gameObject()->name;
+      EXPECT_LT(Vector3::Distance(order[i - 1]->position(), order[i]->position()), 10.0f) << "point " << i;
+    }
+    // Gates in path order, each turned so its right axis points back along the path.
+    std::vector<std::string> gates;
+    for (const auto& e : walk)
+      if (!e.gate.empty()) gates.push_back(e.gate);
+    ASSERT_EQ(GameController::gc->Portals.size(), gates.size());
+    for (size_t g = 0; g < gates.size(); ++g) {
+      SceneObject* part = GameController::gc->Portals[g];
+      ASSERT_NE(part->GetComponent<PartElement>(), nullptr);
+      EXPECT_EQ(part->transform()->parent()->gameObject()->name, gates[g]);
+    }
+  }
+}
+
+TEST_F(GameSceneTest, GateTemplatesMeasureTheirHolesAndTheBlockIsTheUnitCube) {
+  Build(0);
+  for (const auto& s : HoleShapes::All()) {
+    SCOPED_TRACE(s.name);
+    SceneObject* t = engine.templates().Load("Portals/" + s.name);
+    ASSERT_NE(t, nullptr);
+    PartElement* pe = t->GetComponentInChildren<PartElement>(true);
+    ASSERT_NE(pe, nullptr);
+    EXPECT_EQ(pe->transform()->parent(), t->transform());  // a direct child of the gate copy
+    auto* mf = pe->myMesh->GetComponent<MeshFilter>();
+    ASSERT_NE(mf, nullptr);
+    // The hole is smaller than the block (volume 1): every gate needs a cut.
+    float hole = VolumeCalculation::Calc(*mf->sharedMesh);
+    EXPECT_LT(hole, 0.9f);
+    EXPECT_GT(hole, 0.2f);
+  }
+  SceneObject* block = GameController::gc->mainObj;
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->layer, 11);
+  EXPECT_EQ(block->GetComponent<MeshFilter>()->sharedMesh->vertexCount(), 24);
+  EXPECT_FLOAT_EQ(VolumeCalculation::Calc(*block->GetComponent<MeshFilter>()->sharedMesh), 1.0f);
+  // The swipe surface is within the swipe ray's reach of the main camera.
+  float reach = Vector3::Distance(app->scene().mainCamera->transform()->position(),
+                                  app->scene().swipeSurface->transform()->position());
+  EXPECT_LT(reach, 10.0f);
+}
+
+// A cut the cutter refuses (an error at the limits of float precision) leaves the block as it was
+// and the game goes on: the block keeps moving and the next swipe cuts.
+TEST_F(GameSceneTest, ACutThatRaisesACutterErrorLeavesTheBlockUnchangedAndTheGameRunning) {
+  LogCapture log;
+  Build(0);
+  ASSERT_TRUE(pilot->LevelReady());
+  pilot->Tap(app->scene().startButton->rectTransform()->screenRect().center());
+  for (int i = 0; i < 3; ++i) pilot->Step();
+  pilot->Tap({540, 700});  // ends the tutorial pause
+  ASSERT_FALSE(GameController::gc->tutorialActive);
+  auto cutterErrors = [&] { return log.Count("Line-Plane intersect in wrong direction") + log.Count("Intersect outside of line"); };
+  // Cut along nearly the same line again and again: a plane through the vertices the last cut
+  // made is where the cutter's precision errors come from.
+  bool sawError = false;
+  for (int attempt = 0; attempt < 60 && !sawError; ++attempt) {
+    float x = 0.3f + 0.0005f * (attempt % 4);
+    Vector2 from, to;
+    ASSERT_TRUE(pilot->SwipePoints({x, -0.4f}, {x, 0.4f}, from, to));
+    SceneObject* block = GameController::gc->mainObj;
+    std::vector<Vector3> before = block->GetComponent<MeshFilter>()->sharedMesh->vertices;
+    int errorsBefore = cutterErrors();
+    pilot->Swipe(from, to);
+    if (cutterErrors() > errorsBefore) {
+      sawError = true;
+      EXPECT_EQ(block->GetComponent<MeshFilter>()->sharedMesh->vertices, before);
+      EXPECT_EQ(block->tag, "Sliceable");
+      EXPECT_EQ(block, GameController::gc->mainObj.get());
+    }
+    for (int i = 0; i < 35; ++i) pilot->Step();  // the dropped pieces go
+  }
+  if (!sawError) GTEST_SKIP() << "no cutter error came up in 60 swipes";
+  // The game goes on: the block moves and a new cut still cuts.
+  Vector3 p0 = app->scene().mainObjParent->position();
+  for (int i = 0; i < 10; ++i) pilot->Step();
+  EXPECT_GT(Vector3::Distance(app->scene().mainObjParent->position(), p0), 0.5f);
+  float area0 = MeshBuilder::SignedArea(pilot->BlockSilhouette());
+  Vector2 from, to;
+  ASSERT_TRUE(pilot->SwipePoints({-0.2f, 0.4f}, {-0.2f, -0.4f}, from, to));
+  pilot->Swipe(from, to);
+  EXPECT_LT(MeshBuilder::SignedArea(pilot->BlockSilhouette()), area0 - 0.1f);
+}
+
+}  // namespace
+}  // namespace cm
