@@ -284,7 +284,7 @@ void GlRenderer::Render() {
     around(false);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  DrawCanvases();
+  DrawCanvases(false);
   if (++frame_ % 300 == 0) Sweep();
 }
 
@@ -317,6 +317,13 @@ void GlRenderer::DrawCamera(Camera& cam) {
       break;
     case CameraClearFlags::Nothing:
       break;
+  }
+  // Canvases ordered below zero are the main camera's backdrop: drawn after its clear, behind
+  // everything it draws.
+  if (&cam == Camera::main() && !cam.targetTexture) {
+    DrawCanvases(true);
+    int x = static_cast<int>(cam.rect.x * w), y = static_cast<int>(cam.rect.y * h);
+    glViewport(x, y, static_cast<int>(cam.rect.width * w), static_cast<int>(cam.rect.height * h));
   }
   const Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
   const Vector3 camPos = cam.transform()->position();
@@ -447,7 +454,7 @@ void GlRenderer::DrawCamera(Camera& cam) {
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawCanvases() {
+void GlRenderer::DrawCanvases(bool backdrop) {
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   glViewport(0, 0, Screen::width(), Screen::height());
   glDisable(GL_SCISSOR_TEST);
@@ -457,7 +464,9 @@ void GlRenderer::DrawCanvases() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   const Matrix4x4 ortho = Matrix4x4::Ortho(0, w, 0, h, -1, 1);
   Canvas::ForceUpdateCanvases();
-  std::vector<Canvas*> canvases = Canvas::all();
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : Canvas::all())
+    if ((c->sortingOrder < 0) == backdrop) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   unsigned batchTex = 0;

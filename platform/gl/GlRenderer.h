@@ -2,7 +2,8 @@
 //
 // Each frame (the engine's render phase): every enabled camera in depth order clears its target
 // and draws the mesh renderers on its culling mask (opaque first, then transparent far to near),
-// then line and sprite renderers; the interface canvases are drawn last, in screen pixels.
+// then line and sprite renderers; the interface canvases are drawn last, in screen pixels, but
+// for those ordered below zero, which the main camera draws as its backdrop right after clearing.
 // GPU copies of meshes and textures are cached by object and re-uploaded when their version moves.
 // All GL calls of the game are in this file pair.
 #pragma once
@@ -63,7 +64,8 @@ class GlRenderer : public EngineSystem {
   };
 
   void DrawCamera(Camera& cam);
-  void DrawCanvases();
+  /// The interface canvases: the backdrop ones (sorting order below zero) or the others.
+  void DrawCanvases(bool backdrop);
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
   unsigned TextureId(const std::shared_ptr<Texture2D>& tex);
   GpuTarget* Target(const std::shared_ptr<RenderTexture>& rt);
