@@ -140,6 +140,24 @@ TEST_F(WindowTest, InterfaceImageRowsKeepTheirOrder) {
   ExpectColor(back->GetPixel(w / 4, h - h / 10), Color(0, 0, 1), "decoded top");
 }
 
+TEST_F(WindowTest, BackdropCanvasStaysBehindTheScene) {
+  MakeCamera(Color(0, 0, 0));
+  SceneObject* block = SceneObject::Create("block");
+  block->AddComponent<MeshFilter>()->setMesh(Cube());
+  auto mat = std::make_shared<Material>("Unlit");
+  mat->setColor(Color(1, 0, 0));
+  block->AddComponent<MeshRenderer>()->setMaterial(mat);
+  Canvas* back = Canvas::Create("BackgroundCanvas");
+  back->sortingOrder = -10;
+  RectTransform* rt = RectTransform::Create("bg", back->rectTransform());
+  rt->Stretch();
+  rt->gameObject()->AddComponent<Image>()->color = Color(0, 1, 0);
+  engine.Frame(1.0f / 60);
+  auto shot = renderer.ReadScreen();
+  ExpectColor(shot->GetPixel(shot->width() / 2, shot->height() / 2), Color(1, 0, 0), "the block in front");
+  ExpectColor(shot->GetPixel(3, 3), Color(0, 1, 0), "the backdrop around it");
+}
+
 TEST_F(WindowTest, LinesAndRenderTextures) {
   Camera* cam = MakeCamera(Color(0, 0, 0));
   SceneObject* line = SceneObject::Create("line");
