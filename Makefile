@@ -1,5 +1,4 @@
 # The two commands: `make play` and `make test`. Everything else is a helper of theirs.
-BUILD_TYPE_PLAY := Release
 JOBS ?= $(shell nproc)
 
 .PHONY: play test deps release debug bench clean
@@ -22,7 +21,12 @@ test: debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS) --timeout 900
 
 bench: release
-	@for b in build/release/bin/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done
+	@for b in build/release/bin/bench_*; do \
+	  echo "== $$b"; \
+	  case $$b in *bench_window) run="xvfb-run -a -s '-screen 0 1280x1024x24'";; *) run="";; esac; \
+	  [ -n "$$DISPLAY" ] && run=""; \
+	  eval $$run $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; \
+	done
 
 clean:
 	rm -rf build
