@@ -260,10 +260,10 @@ class Builder {
     anim->AddState("Idle");
     // The back object hangs at (-0.15, 0, 0) under the anchor, stretched along x by the score
     // total / 1000 (up to 1.8 after six perfect gates). It is cut with the block and then carries
-    // colliders of its own, so the anchor keeps it clear of the block, ahead of it on the mesh's -x
-    // (along the travel), where the block hides it from the camera behind.
+    // colliders of its own (layer 11), so the anchor keeps it clear of the block and behind it,
+    // on the mesh's +x toward the camera: the block meets each wall and gate trigger first.
     SceneObject* anchor = t_.Create("Anchor", blockT_->transform());
-    anchor->transform()->setLocalPosition({-GameScene::kBackAnchor, 0, 0});
+    anchor->transform()->setLocalPosition({GameScene::kBackAnchor, 0, 0});
     anchor->AddComponent<MainObjectAnchor>();
     t_.Register("MainObject", blockT_);
 

@@ -55,8 +55,8 @@ class GameScene {
   /// The gate part's trigger lies this far beyond the wall, along the travel (centre, length).
   static constexpr float kPassTriggerCentre = 1.5f;
   static constexpr float kPassTriggerLength = 1.0f;
-  /// Distance of the block's anchor from its centre along the mesh's -x.
-  static constexpr float kBackAnchor = 1.15f;
+  /// The block's anchor on its mesh's x axis (+x points back along the travel, toward the camera).
+  static constexpr float kBackAnchor = 1.7f;
   /// The layer-9 swipe surface, along the block parent's z: through the block's centre, so a
   /// swipe seen across the block cuts it there (a surface nearer the camera would shift every
   /// cut by the perspective).
