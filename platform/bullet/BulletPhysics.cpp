@@ -1,6 +1,7 @@
 #include "platform/bullet/BulletPhysics.h"
 
 #include <btBulletCollisionCommon.h>
+#include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,17 @@ struct Proxy {
   bool hasKey = false;
   // Moved, reshaped or re-flagged since the last detection: its pairs need the narrowphase.
   bool dirty = true;
+  // Reshaped, re-flagged or moved within its hierarchy (not only carried by its root).
+  bool groupDirty = true;
+  // The local values from the collider's transform up to its root (root: scale only). Two
+  // colliders under one root whose chains did not change kept their relative pose exactly.
+  struct Link {
+    Transform* t;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  std::vector<Link> chain;
   ShapeKey key;
   Vector3 offset;  // shape centre in the object's frame, scaled
   Vector3 lastPos;
@@ -89,6 +101,15 @@ bool Interacts(const Proxy* a, const Proxy* b) {
   return a->trigger || b->trigger || a->body || b->body;
 }
 
+// Whether the pair's answer may have changed since the last detection. A pair that only rode
+// along with its common root (the mover carrying the block and its pieces) has the same
+// relative pose, so the same answer, as before.
+bool Changed(const Proxy* a, const Proxy* b) {
+  if (!a->dirty && !b->dirty) return false;
+  if (a->groupDirty || b->groupDirty) return true;
+  return a->chain.empty() || b->chain.empty() || a->chain.back().t != b->chain.back().t;
+}
+
 class Dispatcher : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
@@ -96,7 +117,7 @@ class Dispatcher : public btCollisionDispatcher {
     auto* a = static_cast<const Proxy*>(o0->getUserPointer());
     auto* b = static_cast<const Proxy*>(o1->getUserPointer());
     // Two colliders that did not change keep last step's answer (carried over in Detect).
-    return a && b && (a->dirty || b->dirty) && Interacts(a, b);
+    return a && b && Changed(a, b) && Interacts(a, b);
   }
 };
 
@@ -157,6 +178,7 @@ struct BulletPhysics::Impl {
           std::sort(pts.begin(), pts.end(), [](Vector3 x, Vector3 y) { return std::tie(x.x, x.y, x.z) < std::tie(y.x, y.y, y.z); });
           pts.erase(std::unique(pts.begin(), pts.end(), [](Vector3 x, Vector3 y) { return Vector3::Exactly(x, y); }),
                     pts.end());
+          KeepHullCorners(pts);
           auto hull = std::make_unique<btConvexHullShape>();
           for (const Vector3& v : pts) hull->addPoint(bt(v), false);
           hull->recalcLocalAabb();
@@ -186,6 +208,32 @@ struct BulletPhysics::Impl {
       world.addCollisionObject(&p.object);
       p.inWorld = true;
     }
+  }
+
+  // Drops the points that are no corner of their hull (split points along edges, points on
+  // faces, near-twins of a corner): each support query of the narrowphase scans every point.
+  // The corners kept are the input points themselves, so the hull's faces stay where they were.
+  static void KeepHullCorners(std::vector<Vector3>& pts) {
+    if (pts.size() <= 8) return;
+    btConvexHullComputer hull;
+    if (hull.compute(&pts[0].x, sizeof(Vector3), static_cast<int>(pts.size()), 0, 0) < 0 || hull.vertices.size() < 4)
+      return;
+    // The computer rounds its corners to its own grid; each is matched back to the input point.
+    std::vector<char> keep(pts.size(), 0);
+    for (int i = 0; i < hull.vertices.size(); ++i) {
+      const Vector3 c = cmv(hull.vertices[i]);
+      size_t best = 0;
+      float bestD = INFINITY;
+      for (size_t j = 0; j < pts.size(); ++j) {
+        const float d = (pts[j] - c).sqrMagnitude();
+        if (d < bestD) bestD = d, best = j;
+      }
+      keep[best] = 1;
+    }
+    size_t n = 0;
+    for (size_t j = 0; j < pts.size(); ++j)
+      if (keep[j]) pts[n++] = pts[j];
+    pts.resize(n);
   }
 
   static ShapeKey KeyOf(Collider* c, Vector3 scale) {
@@ -230,14 +278,15 @@ struct BulletPhysics::Impl {
       p.bodyEpoch = epoch;
       p.parent = t->parent();
     }
-    if (body != p.body || c->isTrigger != p.trigger) p.dirty = true;
+    if (body != p.body || c->isTrigger != p.trigger) p.dirty = p.groupDirty = true;
     p.trigger = c->isTrigger;
     p.body = body;
     ShapeKey k = KeyOf(c, t->lossyScale());
     if (!p.hasKey || !(k == p.key)) {
       BuildShape(p, k);
-      p.dirty = true;
+      p.dirty = p.groupDirty = true;
     }
+    if (UpdateChain(p, t)) p.groupDirty = true;
     if (!p.inWorld) return;
     Vector3 pos = t->position();
     Quaternion rot = t->rotation();
@@ -250,6 +299,32 @@ struct BulletPhysics::Impl {
     Vector3 centre = pos + rot * p.offset;
     p.object.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), bt(centre)));
     world.updateSingleAabb(&p.object);
+  }
+
+  // Refreshes p.chain from `t`; true when anything in it changed.
+  static bool UpdateChain(Proxy& p, Transform* t) {
+    bool changed = false;
+    size_t i = 0;
+    for (; t; t = t->parent(), ++i) {
+      const bool root = t->parent() == nullptr;
+      Proxy::Link l{t, root ? Vector3() : t->localPosition(), root ? Quaternion() : t->localRotation(), t->localScale()};
+      if (i < p.chain.size()) {
+        Proxy::Link& o = p.chain[i];
+        if (o.t == l.t && Vector3::Exactly(o.position, l.position) && o.rotation.x == l.rotation.x &&
+            o.rotation.y == l.rotation.y && o.rotation.z == l.rotation.z && o.rotation.w == l.rotation.w &&
+            Vector3::Exactly(o.scale, l.scale))
+          continue;
+        o = l;
+      } else {
+        p.chain.push_back(l);
+      }
+      changed = true;
+    }
+    if (i != p.chain.size()) {
+      p.chain.resize(i);
+      changed = true;
+    }
+    return changed;
   }
 
   void SyncAll(uint64_t epoch) {
@@ -278,8 +353,8 @@ struct BulletPhysics::Impl {
       now.push_back({a, b, (a->trigger || b->trigger) ? PairKind::Trigger : PairKind::Collision, point});
     }
     for (const Contact& c : touching)
-      if (!c.a->dirty && !c.b->dirty && Interacts(c.a, c.b)) now.push_back(c);
-    for (auto& p : proxies) p->dirty = false;
+      if (!Changed(c.a, c.b) && Interacts(c.a, c.b)) now.push_back(c);
+    for (auto& p : proxies) p->dirty = p->groupDirty = false;
     std::sort(now.begin(), now.end(), Before);
     now.erase(std::unique(now.begin(), now.end(), SamePair), now.end());
     return now;

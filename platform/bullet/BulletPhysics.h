@@ -11,7 +11,8 @@
 // so a block that fits a hole by a hair passes untouched), and compares the touching pairs with
 // the last step's. Exits, then enters, are dispatched sorted by the colliders' creation order.
 // A collider that leaves the world (disabled, destroyed) ends its pairs silently. Pairs whose two
-// colliders did not move or change since the last step keep their answer without a narrowphase.
+// colliders did not move or change since the last step keep their answer without a narrowphase,
+// and so do pairs under one root that only moved with it (their relative pose is unchanged).
 // Callbacks go to every live behaviour of the collider's object (disabled ones too) and of its
 // body's object when that differs; each side gets the other collider.
 #pragma once
