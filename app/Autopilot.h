@@ -72,20 +72,24 @@ class Autopilot {
   std::vector<Vector2> HoleInBlockFrame(int index) const;
   /// Screen points of a swipe along the cross-section line a -> b.
   bool SwipePoints(Vector2 a, Vector2 b, Vector2& from, Vector2& to) const;
+  /// The riding blocks: "Sliceable" objects that are not falling and not inside another one.
+  static std::vector<SceneObject*> RidingBlocks();
+  /// No dropped piece (which carries a "Sliceable" copy of the back object) is still around.
+  static bool StraysGone();
+  /// Straight-line distance from the block to the gate.
+  float DistanceFromGate(int index) const;
+  /// The collision panel is up.
+  bool Collided() const;
+  /// Steps until `condition` holds or `seconds` have passed; returns the condition.
+  bool WaitFor(const std::function<bool()>& condition, float seconds);
   /// The level is built, its gates ordered, and the start button offered.
   bool LevelReady() const;
   /// Carves the block for gate `index`; returns the number of cuts made.
   int CarveFor(int index, LevelResult& result);
 
  private:
-  static std::vector<SceneObject*> RidingBlocks();
-  static bool StraysGone();
-  bool WaitFor(const std::function<bool()>& condition, float seconds);
   /// Along the block's heading, from the block's centre to the gate's wall.
   float DistanceToGate(int index) const;
-  /// Straight-line distance from the block to the gate.
-  float DistanceFromGate(int index) const;
-  bool Collided() const;
 
   Engine& engine_;
   GameScene::Handles scene_;

@@ -236,7 +236,9 @@ class Builder {
       trigger->size = {GameScene::kPassTriggerLength, 0.5f, 0.5f};
       SceneObject* hole = t_.Create("Hole", part->transform());
       hole->transform()->setLocalEulerAngles({0, -90, 0});  // back in the copy's x-y plane
-      Show(hole, MeshBuilder::Prism(s.outline, 1.0f), hole_);
+      // As deep as the block in the block mesh's units: a carved block's volume (mesh units) over
+      // the hole's is then the ratio of their cross-sections in the world.
+      Show(hole, MeshBuilder::Prism(s.outline, GameScene::kHoleDepth), hole_);
       pe->myMesh = hole;
       pe->part = part;
       t_.Register("Portals/" + s.name, gate);
@@ -247,6 +249,9 @@ class Builder {
   void BuildBlockAndRewards() {
     blockT_ = t_.Create("MainObject");
     blockT_->layer = kBlockLayer;
+    // The ghost is the block's mesh at 0.95 under the gate copy; at this scale it is the block
+    // itself, so its sign tells exactly whether the block will touch the wall.
+    blockT_->transform()->setLocalScale(Vector3::one() * GameScene::kBlockScale);
     Show(blockT_, MeshBuilder::Cube(), block_);
     MeshCollider* mc = blockT_->AddComponent<MeshCollider>();
     mc->convex = true;

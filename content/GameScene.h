@@ -48,6 +48,10 @@ class GameScene {
     SceneObject* tutorialPanel = nullptr;
   };
 
+  /// The block's scale: the ghost's 0.95 under a gate of scale 1, so the ghost has the block's size.
+  static constexpr float kBlockScale = 0.95f;
+  /// Depth of the hole prisms: the block's depth (1 in its mesh) over its scale squared.
+  static constexpr float kHoleDepth = 1.0f / (kBlockScale * kBlockScale);
   /// Wall around a hole, in the gate copy's frame (the hole's centre is the origin).
   static constexpr float kWallHalfWidth = 1.6f;
   static constexpr float kWallTop = 1.5f;

@@ -90,10 +90,12 @@ TEST_F(GameSceneTest, GateTemplatesMeasureTheirHolesAndTheBlockIsTheUnitCube) {
     EXPECT_EQ(pe->transform()->parent(), t->transform());  // a direct child of the gate copy
     auto* mf = pe->myMesh->GetComponent<MeshFilter>();
     ASSERT_NE(mf, nullptr);
-    // The hole is smaller than the block (volume 1): every gate needs a cut.
+    // Hole and block volumes compare as their cross-sections in the world: the hole's area over
+    // the uncut block's (0.95 x 0.95 in the world), which is below 1, so every gate needs a cut.
     float hole = VolumeCalculation::Calc(*mf->sharedMesh);
-    EXPECT_LT(hole, 0.9f);
-    EXPECT_GT(hole, 0.2f);
+    float areaRatio = MeshBuilder::SignedArea(s.outline) / (GameScene::kBlockScale * GameScene::kBlockScale);
+    EXPECT_NEAR(hole, areaRatio, 1e-4f);
+    EXPECT_LT(hole, 1.0f);
   }
   SceneObject* block = GameController::gc->mainObj;
   ASSERT_NE(block, nullptr);
