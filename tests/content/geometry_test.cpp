@@ -49,10 +49,12 @@ TEST(HoleShapes, AtLeastEightDistinctConvexHolesEachSmallerThanTheBlock) {
     EXPECT_TRUE(MeshBuilder::IsConvexAnticlockwise(s.outline));
     float area = MeshBuilder::SignedArea(s.outline);
     EXPECT_GT(area, 0.2f);
-    EXPECT_LT(area, 0.95f * 0.95f);  // the ghost's uncut square must not fit either
+    // Inside the uncut block's cross-section in the world (the unit cube at scale 0.95), so the
+    // uncut block never fits.
+    EXPECT_LT(area, 0.95f * 0.95f);
     for (Vector2 p : s.outline) {
-      EXPECT_LT(std::fabs(p.x), 0.5f);
-      EXPECT_LT(std::fabs(p.y), 0.5f);
+      EXPECT_LT(std::fabs(p.x), 0.475f);
+      EXPECT_LT(std::fabs(p.y), 0.475f);
     }
   }
   EXPECT_EQ(names.size(), shapes.size());

@@ -94,10 +94,6 @@ TEST(GhostSign, AgreesWithThePassOrTheWallInAtLeast99PercentOf500SeededRuns) {
       pilot.WaitFor([&] { return pilot.Collided() || GameController::gate > k; }, 20);
       if (!pilot.Collided()) pilot.WaitFor([&] { return pilot.Collided(); }, 0.5f);
       bool passed = !pilot.Collided();
-      if (std::getenv("GHOST_DEBUG"))
-        std::printf("run %d level %d gate %d planned %d margin %.3f made %d good %d passed %d\n", runs,
-                    static_cast<int>(Vars::currentLevel), k, int(planned), planned ? margin : 0.0, made, int(good),
-                    int(passed));
       ++runs;
       fits += passed;
       copyKept += keptCopy;
