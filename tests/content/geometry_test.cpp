@@ -97,9 +97,11 @@ TEST(HoleShapes, WallPiecesAreConvexAndTileTheFrameAroundTheHole) {
 }
 
 // The autopilot's plan for every hole, played with the real cutter on the block mesh: each cut
-// keeps the hole side as the larger piece, and the result fits the hole and scores 300.
+// keeps the hole side as the larger piece, and the result fits the hole and scores 300. The block
+// is the unit cube at scale 0.95 (its world cross-section), the hole prism 1 / 0.95^2 deep.
 TEST(CutPlan, EveryHoleIsCarvedToFitWithAPerfectVolume) {
-  const std::vector<Vector2> square = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  const float k = 0.95f;
+  const std::vector<Vector2> square = {{-k / 2, -k / 2}, {k / 2, -k / 2}, {k / 2, k / 2}, {-k / 2, k / 2}};
   for (const auto& s : HoleShapes::All()) {
     SCOPED_TRACE(s.name);
     auto plan = CutPlanner::PlanCuts(square, s.outline, 0.02f);
@@ -114,7 +116,7 @@ TEST(CutPlan, EveryHoleIsCarvedToFitWithAPerfectVolume) {
     for (const auto& cut : plan.cuts) {
       Vector2 d = (cut.b - cut.a).normalized();
       Vector3 normal(-d.y, d.x, 0);  // toward the kept (left, hole) side
-      Plane plane(normal, Vector3(cut.a));
+      Plane plane(normal, Vector3(cut.a) / k);  // into the mesh's units
       SCOPED_TRACE("cut " + std::to_string(&cut - plan.cuts.data()));
       bool sliced = false;
       ASSERT_NO_THROW(sliced = cutter.SliceMesh(block, plane));
@@ -134,8 +136,10 @@ TEST(CutPlan, EveryHoleIsCarvedToFitWithAPerfectVolume) {
       next.RecalculateBounds();
       block = next;
     }
-    EXPECT_NEAR(VolumeCalculation::VolumeOfMesh(block), MeshBuilder::SignedArea(plan.result), 1e-4f);
-    EXPECT_GE(300.0f * VolumeCalculation::VolumeOfMesh(block) / (0.8f * holeArea), 300.0f);
+    float blockVolume = VolumeCalculation::VolumeOfMesh(block);
+    EXPECT_NEAR(blockVolume * k * k, MeshBuilder::SignedArea(plan.result), 1e-4f);
+    float holeVolume = VolumeCalculation::VolumeOfMesh(*MeshBuilder::Prism(s.outline, 1.0f / (k * k)));
+    EXPECT_GE(300.0f * blockVolume / (0.8f * holeVolume), 300.0f);
   }
 }
 
