@@ -1,0 +1,54 @@
+// The run report: its keys, the speed-up, and a clear error when the file cannot be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Report.h"
+
+namespace cm {
+namespace {
+
+TEST(RunReport, CarriesEveryLevelTheTotalsAndTheSpeedUp) {
+  Autopilot::LevelResult a;
+  a.level = 0;
+  a.gates = 2;
+  a.gatesPassed = 2;
+  a.scores = {300, 300};
+  a.finalScore = 1;
+  a.bonusDiamonds = 200;
+  a.crownsCollected = 2;
+  a.cuts = 8;
+  a.frames = 1200;
+  a.completed = true;
+  Autopilot::LevelResult b = a;
+  b.level = 1;
+  b.collided = true;
+  b.completed = false;
+  b.failures = {"touched the wall of gate 1 in attempt 1"};
+  auto r = Report::Build({a, b}, 200, {"Level Started", "Level Complete"}, 40.0, 0.05);
+  ASSERT_EQ(r["levels"].size(), 2u);
+  for (const char* key : {"level", "gates", "gates_passed", "collided", "scores", "final_score", "bonus_diamonds",
+                          "crowns_collected", "cuts", "frames"})
+    EXPECT_TRUE(r["levels"][0].contains(key)) << key;
+  EXPECT_EQ(r["levels"][1]["level"], 1);
+  EXPECT_EQ(r["levels"][1]["collided"], true);
+  EXPECT_EQ(r["levels"][0]["scores"], nlohmann::json::array({300.0, 300.0}));
+  EXPECT_EQ(r["diamonds"], 200);
+  EXPECT_EQ(r["events"], nlohmann::json::array({"Level Started", "Level Complete"}));
+  EXPECT_DOUBLE_EQ(r["speedup"].get<double>(), 800.0);
+  EXPECT_DOUBLE_EQ(Report::Build({}, 0, {}, 1.0, 0.0)["speedup"].get<double>(), 0.0);  // no time, no ratio
+
+  std::string path = ::testing::TempDir() + "carvemoor_report_test.json";
+  std::string error;
+  ASSERT_TRUE(Report::Write(path, r, error)) << error;
+  std::ifstream f(path);
+  EXPECT_EQ(nlohmann::json::parse(f), r);
+  std::filesystem::remove(path);
+
+  EXPECT_FALSE(Report::Write("/nonexistent-dir/report.json", r, error));
+  EXPECT_NE(error.find("/nonexistent-dir/report.json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cm
