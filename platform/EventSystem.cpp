@@ -67,7 +67,9 @@ void EventSystem::Reset() {
 }
 
 void EventSystem::Process(Scene& /*scene*/) {
-  Canvas::ForceUpdateCanvases();
+  // The layout is for the routing below: a frame without input and without a selected widget
+  // skips it (the groups lay themselves out again in LateUpdate, before drawing).
+  if (!Input::frameEvents().empty() || gSelected.get()) Canvas::ForceUpdateCanvases();
   for (const InputEvent& e : Input::frameEvents()) {
     if (e.button != 0) continue;
     if (e.type == InputEvent::Type::ButtonDown) {

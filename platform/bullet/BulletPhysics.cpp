@@ -65,6 +65,10 @@ struct Proxy {
     Vector3 scale;
   };
   std::vector<Link> chain;
+  // The root's own place at the last sync: with the chain unchanged, the world pose is too.
+  Vector3 rootPosition;
+  Quaternion rootRotation;
+  bool posed = false;
   ShapeKey key;
   Vector3 offset;  // shape centre in the object's frame, scaled
   Vector3 lastPos;
@@ -282,12 +286,25 @@ struct BulletPhysics::Impl {
     p.trigger = c->isTrigger;
     p.body = body;
     ShapeKey k = KeyOf(c, t->lossyScale());
+    bool rebuilt = false;
     if (!p.hasKey || !(k == p.key)) {
       BuildShape(p, k);
       p.dirty = p.groupDirty = true;
+      rebuilt = true;
     }
-    if (UpdateChain(p, t)) p.groupDirty = true;
+    const bool chainChanged = UpdateChain(p, t);
+    if (chainChanged) p.groupDirty = true;
     if (!p.inWorld) return;
+    // Most colliders stand still: the same local values all the way up give the same pose.
+    Transform* root = p.chain.back().t;
+    const Vector3 rp = root->localPosition();
+    const Quaternion rr = root->localRotation();
+    const bool rootStill = Vector3::Exactly(rp, p.rootPosition) && rr.x == p.rootRotation.x &&
+                           rr.y == p.rootRotation.y && rr.z == p.rootRotation.z && rr.w == p.rootRotation.w;
+    p.rootPosition = rp;
+    p.rootRotation = rr;
+    if (p.posed && !rebuilt && !chainChanged && rootStill) return;
+    p.posed = true;
     Vector3 pos = t->position();
     Quaternion rot = t->rotation();
     if (Vector3::Exactly(pos, p.lastPos) && rot.x == p.lastRot.x && rot.y == p.lastRot.y && rot.z == p.lastRot.z &&
