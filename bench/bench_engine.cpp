@@ -9,6 +9,18 @@
 
 using namespace cm;
 
+// The yardstick's classes have external linkage and an out-of-line Update, so the compiler cannot
+// see the whole hierarchy and turn the loop's virtual calls into inlined arithmetic.
+struct BenchBase {
+  virtual ~BenchBase() = default;
+  virtual void Update() = 0;
+};
+struct BenchImpl : BenchBase {
+  float angle = 0;
+  [[gnu::noinline]] void Update() override;
+};
+void BenchImpl::Update() { angle += 1.0f; }
+
 namespace {
 struct Spin : BehaviourT<Spin> {
   float angle = 0;
@@ -21,14 +33,6 @@ struct Linked : BehaviourT<Linked> {
   float value = 0;
 };
 
-struct Base {
-  virtual ~Base() = default;
-  virtual void Update() = 0;
-};
-struct Impl : Base {
-  float angle = 0;
-  void Update() override { angle += 1.0f; }
-};
 
 void BM_EngineFrame1000Behaviours(benchmark::State& state) {
   Engine engine;
@@ -45,8 +49,8 @@ void BM_EngineFrameEmpty(benchmark::State& state) {
 BENCHMARK(BM_EngineFrameEmpty);
 
 void BM_PlainVirtualCalls1000(benchmark::State& state) {
-  std::vector<std::unique_ptr<Base>> v;
-  for (int i = 0; i < 1000; ++i) v.push_back(std::make_unique<Impl>());
+  std::vector<std::unique_ptr<BenchBase>> v;
+  for (int i = 0; i < 1000; ++i) v.push_back(std::make_unique<BenchImpl>());
   for (auto _ : state) {
     for (auto& b : v) b->Update();
     benchmark::ClobberMemory();
