@@ -264,9 +264,9 @@ class Builder {
     Animator* anim = blockT_->AddComponent<Animator>();
     anim->AddState("Idle");
     // The back object hangs at (-0.15, 0, 0) under the anchor, stretched along x by the score
-    // total / 1000 (up to 1.8 after six perfect gates). It is cut with the block and then carries
-    // colliders of its own (layer 11), so the anchor keeps it clear of the block and behind it,
-    // on the mesh's +x toward the camera: the block meets each wall and gate trigger first.
+    // total / 1000. It is cut with the block and then carries colliders of its own (layer 11), so
+    // it hangs behind the block, on the mesh's +x toward the camera, where the block meets each
+    // wall and gate trigger before it: a thin layer on the block's back face at the start.
     SceneObject* anchor = t_.Create("Anchor", blockT_->transform());
     anchor->transform()->setLocalPosition({GameScene::kBackAnchor, 0, 0});
     anchor->AddComponent<MainObjectAnchor>();

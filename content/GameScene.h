@@ -60,7 +60,7 @@ class GameScene {
   static constexpr float kPassTriggerCentre = 1.5f;
   static constexpr float kPassTriggerLength = 1.0f;
   /// The block's anchor on its mesh's x axis (+x points back along the travel, toward the camera).
-  static constexpr float kBackAnchor = 1.7f;
+  static constexpr float kBackAnchor = 0.52f;
   /// The layer-9 swipe surface, along the block parent's z: through the block's centre, so a
   /// swipe seen across the block cuts it there (a surface nearer the camera would shift every
   /// cut by the perspective).
