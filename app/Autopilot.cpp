@@ -159,13 +159,6 @@ bool Autopilot::SwipePoints(Vector2 a, Vector2 b, Vector2& from, Vector2& to) co
   return onScreen(from) && onScreen(to);
 }
 
-float Autopilot::DistanceToGate(int index) const {
-  GameController* gc = GameController::gc;
-  if (!gc || index >= static_cast<int>(gc->Portals.size()) || !gc->Portals[index]) return 1e9f;
-  Transform* copy = gc->Portals[index]->transform()->parent();
-  return scene_.mainObjParent->InverseTransformPoint(copy->position()).z;
-}
-
 float Autopilot::DistanceFromGate(int index) const {
   GameController* gc = GameController::gc;
   if (!gc || index >= static_cast<int>(gc->Portals.size()) || !gc->Portals[index]) return 1e9f;

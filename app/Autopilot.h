@@ -23,7 +23,7 @@ class Autopilot {
  public:
   struct Options {
     float dt = 1.0f / 60.0f;       ///< fixed frame time
-    float margin = 0.02f;          ///< how far inside each hole edge the cut runs (block units)
+    float margin = 0.02f;          ///< how far inside each hole edge the cut runs (world units)
     float pastPlus = 8.0f;         ///< carving starts this far past the gate before (its plus is at 7)
     float cutBy = 1.5f;            ///< no more swipes once the wall is this near (world units)
     int attemptsPerLevel = 2;      ///< a failed level is restarted until this many attempts
@@ -88,9 +88,6 @@ class Autopilot {
   int CarveFor(int index, LevelResult& result);
 
  private:
-  /// Along the block's heading, from the block's centre to the gate's wall.
-  float DistanceToGate(int index) const;
-
   Engine& engine_;
   GameScene::Handles scene_;
   Options options_;
