@@ -1,6 +1,9 @@
 #include "platform/bullet/BulletPhysics.h"
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
@@ -114,15 +117,72 @@ bool Changed(const Proxy* a, const Proxy* b) {
   return a->chain.empty() || b->chain.empty() || a->chain.back().t != b->chain.back().t;
 }
 
+// Penetration depth for the convex narrowphase. A trigger pair only asks whether the shapes
+// touch, so once the distance query finds them overlapping it reports a token depth instead of
+// running the expanding-polytope search; every other pair gets the full answer.
+class DepthSolver : public btConvexPenetrationDepthSolver {
+ public:
+  bool triggerPair = false;  // set by the dispatcher for the pair about to be processed
+
+  bool calcPenDepth(btSimplexSolverInterface& simplex, const btConvexShape* a, const btConvexShape* b,
+                    const btTransform& ta, const btTransform& tb, btVector3& v, btVector3& onA, btVector3& onB,
+                    btIDebugDraw* draw) override {
+    if (!triggerPair) return full_.calcPenDepth(simplex, a, b, ta, tb, v, onA, onB, draw);
+    // The full solver's guesses, in turn: separated shapes get the witnesses the full solver
+    // would return for them; overlapping ones a token depth.
+    const btVector3 guesses[] = {(tb.getOrigin() - ta.getOrigin()).safeNormalize(),
+                                 (ta.getOrigin() - tb.getOrigin()).safeNormalize(),
+                                 btVector3(0, 0, 1), btVector3(0, 1, 0), btVector3(1, 0, 0), btVector3(1, 1, 0),
+                                 btVector3(1, 1, 1), btVector3(0, 1, 1), btVector3(1, 0, 1)};
+    for (const btVector3& guess : guesses) {
+      simplex.reset();
+      btGjkEpaSolver2::sResults r;
+      if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) {
+        onA = r.witnesses[0];
+        onB = r.witnesses[1];
+        v = r.normal;
+        return false;
+      }
+      if (r.status == btGjkEpaSolver2::sResults::Penetrating) {
+        v = guess.fuzzyZero() ? btVector3(1, 0, 0) : guess.normalized();
+        onA = ta.getOrigin();
+        onB = onA - v * btScalar(1e-3);  // a token depth: the pair counts as touching
+        return true;
+      }
+    }
+    onA.setValue(0, 0, 0);
+    onB.setValue(0, 0, 0);
+    v.setValue(0, 0, 0);
+    return false;
+  }
+
+ private:
+  btGjkEpaPenetrationDepthSolver full_;
+};
+
+// The default configuration with the convex-convex algorithm pointed at DepthSolver.
+class Configuration : public btDefaultCollisionConfiguration {
+ public:
+  explicit Configuration(DepthSolver* solver) {
+    static_cast<btConvexConvexAlgorithm::CreateFunc*>(m_convexConvexCreateFunc)->m_pdSolver = solver;
+  }
+};
+
 class Dispatcher : public btCollisionDispatcher {
  public:
-  using btCollisionDispatcher::btCollisionDispatcher;
+  Dispatcher(btCollisionConfiguration* config, DepthSolver* solver) : btCollisionDispatcher(config), solver_(solver) {}
   bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
     auto* a = static_cast<const Proxy*>(o0->getUserPointer());
     auto* b = static_cast<const Proxy*>(o1->getUserPointer());
     // Two colliders that did not change keep last step's answer (carried over in Detect).
-    return a && b && Changed(a, b) && Interacts(a, b);
+    const bool needed = a && b && Changed(a, b) && Interacts(a, b);
+    // The pair asked about is processed right after this answer.
+    if (needed) solver_->triggerPair = a->trigger || b->trigger;
+    return needed;
   }
+
+ private:
+  DepthSolver* solver_;
 };
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
@@ -139,8 +199,9 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 struct BulletPhysics::Impl {
-  btDefaultCollisionConfiguration config;
-  Dispatcher dispatcher{&config};
+  DepthSolver depthSolver;
+  Configuration config{&depthSolver};
+  Dispatcher dispatcher{&config, &depthSolver};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
   std::vector<std::unique_ptr<Proxy>> proxies;

@@ -13,6 +13,7 @@
 // A collider that leaves the world (disabled, destroyed) ends its pairs silently. Pairs whose two
 // colliders did not move or change since the last step keep their answer without a narrowphase,
 // and so do pairs under one root that only moved with it (their relative pose is unchanged).
+// Trigger pairs only learn whether they touch: their penetration depth is never measured.
 // Callbacks go to every live behaviour of the collider's object (disabled ones too) and of its
 // body's object when that differs; each side gets the other collider.
 #pragma once
