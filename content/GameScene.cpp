@@ -637,7 +637,7 @@ class Builder {
     AdManager* skip1 = sideAds->gameObject()->AddComponent<AdManager>();
     skip1->videoName = AdManager::VideoName::skipVideo;
     skip1->mySurfacingId = Vars::videoSkipLevel;
-    (void)sideAdsB;
+    sideAdsB->onClick.AddListener(skip1, &AdManager::ShowRewardedVideo);
     RectTransform* sideShop = u.At("btnSideShop", rootRect, {1, 0.5f}, {-110, 0}, {160, 160});
     u.Btn(sideShop, white, Color::FromBytes(200, 160, 255), "SHOP");
 
@@ -649,10 +649,11 @@ class Builder {
     Button* restartB = u.Btn(restart, white, Color::FromBytes(250, 140, 90), "RESTART");
     restartB->onClick.AddListener(ui, &UIController::StartGame);
     RectTransform* skip = u.At("btn_skip", collision, {0.5f, 0.5f}, {0, -330}, {520, 160});
-    u.Btn(skip, white, Color::FromBytes(255, 200, 90), "SKIP LEVEL");
+    Button* skipB = u.Btn(skip, white, Color::FromBytes(255, 200, 90), "SKIP LEVEL");
     AdManager* skip2 = skip->gameObject()->AddComponent<AdManager>();
     skip2->videoName = AdManager::VideoName::skipVideo;
     skip2->mySurfacingId = Vars::videoSkipLevel;
+    skipB->onClick.AddListener(skip2, &AdManager::ShowRewardedVideo);
     collision->gameObject()->SetActive(false);
 
     RectTransform* tutorial = u.Box("PanelTutorial", rootRect, {0, 0}, {1, 1});
@@ -706,6 +707,9 @@ class Builder {
     AdManager* dblAd = dbl->gameObject()->AddComponent<AdManager>();
     dblAd->videoName = AdManager::VideoName::doubleDiamonds;
     dblAd->mySurfacingId = Vars::videoDoubleDiamonds;
+    fsl->btnDouble->onClick.AddListener(dblAd, &AdManager::ShowRewardedVideo);
+    // Shown once the meter has filled, so a doubled bonus is never shown undoubled.
+    dbl->gameObject()->SetActive(false);
     fsl->uiAnim = msgs;
     RectTransform* finalSlash = u.At("FinalSlash", panel, {0.5f, 0.5f}, {0, 300}, {600, 80});
     u.Txt(finalSlash, "BONUS", 56, Color::black());

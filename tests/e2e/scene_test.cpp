@@ -19,6 +19,10 @@
 #include "platform/Log.h"
 #include "platform/MeshFilter.h"
 #include "slicing/VolumeCalculation.h"
+#include "platform/services/LocalAppEventsService.h"
+#include "ui/UIController.h"
+
+#include <algorithm>
 
 namespace cm {
 namespace {
@@ -148,6 +152,27 @@ TEST_F(GameSceneTest, ACutThatRaisesACutterErrorLeavesTheBlockUnchangedAndTheGam
   ASSERT_TRUE(pilot->SwipePoints({-0.2f, 0.4f}, {-0.2f, -0.4f}, from, to));
   pilot->Swipe(from, to);
   EXPECT_LT(MeshBuilder::SignedArea(pilot->BlockSilhouette()), area0 - 0.1f);
+}
+
+}  // namespace
+}  // namespace cm
+
+namespace cm {
+namespace {
+
+TEST_F(GameSceneTest, VideoButtonsShowTheirVideoAndGrantTheReward) {
+  // The menu's side video button skips the level once the local ad service has a video ready.
+  for (int i = 0; i < 60; ++i) pilot->Step();
+  SceneObject* side = UIController::uic->btnSideAds.get();
+  ASSERT_TRUE(side && side->activeInHierarchy());
+  Button* b = side->GetComponent<Button>();
+  ASSERT_TRUE(b->interactable) << "the ad service should have a video ready by now";
+  const int before = Vars::currentLevel;
+  pilot->Tap(b->rectTransform()->screenRect().center());
+  for (int i = 0; i < 180; ++i) pilot->Step();
+  EXPECT_EQ(Vars::currentLevel, before + 1);
+  const auto& ev = app->appEvents().events();
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), std::string("Level Skipped")), 1);
 }
 
 }  // namespace
