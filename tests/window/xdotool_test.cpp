@@ -17,6 +17,11 @@
 #include <thread>
 
 #include "app/GameApp.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/Sprite.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -83,11 +88,60 @@ Layout Measure() {
   return l;
 }
 
+void ExpectColor(Color got, Color want, const char* where) {
+  EXPECT_NEAR(got.r, want.r, 0.03f) << where;
+  EXPECT_NEAR(got.g, want.g, 0.03f) << where;
+  EXPECT_NEAR(got.b, want.b, 0.03f) << where;
+}
+
 // xdotool speaks window coordinates with the origin at the top left.
 std::string At(Vector2 p) {
   return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(kH - p.y));
 }
 }  // namespace
+
+// The menu frame of the real game: the background gradient's rows at the screen's edge, and the
+// block standing out from it at its projected centre.
+TEST(WindowPlay, MenuFrameShowsTheGradientRowsAndTheBlock) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  SdlWindow window;
+  WindowOptions wo;
+  wo.width = kW;
+  wo.height = kH;
+  wo.vsync = false;
+  std::string error;
+  ASSERT_TRUE(window.Open(wo, error)) << error;
+  GlRenderer renderer;
+  ASSERT_TRUE(renderer.Init(error)) << error;
+  Engine engine;
+  GameApp game(engine);
+  engine.AddSystem(&renderer);
+  for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
+  auto shot = renderer.ReadScreen();
+  engine.RemoveSystem(&renderer);
+  ASSERT_EQ(shot->height(), kH);
+
+  std::shared_ptr<Texture2D> gradient;
+  for (Canvas* c : Canvas::all())
+    if (c->sortingOrder < 0)
+      if (Image* img = c->gameObject()->GetComponentInChildren<Image>())
+        if (img->activeSprite()) gradient = img->activeSprite()->texture;
+  ASSERT_TRUE(gradient) << "no background gradient";
+  const int rows = gradient->height();
+  // The path covers the lower screen; the sky shows the gradient's upper rows, top colour first.
+  const Color top = gradient->GetPixel(0, rows - 1), bottom = gradient->GetPixel(0, 0);
+  ASSERT_GT(std::fabs(top.r - bottom.r) + std::fabs(top.g - bottom.g) + std::fabs(top.b - bottom.b), 0.1f)
+      << "the level's gradient should have two colours";
+  ExpectColor(shot->GetPixel(3, kH - 3), top, "top row: the gradient's top colour");
+  ExpectColor(shot->GetPixel(3, kH * 6 / 10), top, "sky above the path: still the top colour");
+
+  Camera* cam = game.scene().mainCamera;
+  Vector3 c = cam->WorldToScreenPoint(game.scene().mainObjParent->position());
+  Color block = shot->GetPixel(static_cast<int>(c.x), static_cast<int>(c.y));
+  Color behind = gradient->GetPixelBilinear(0.5f, c.y / kH);
+  float diff = std::fabs(block.r - behind.r) + std::fabs(block.g - behind.g) + std::fabs(block.b - behind.b);
+  EXPECT_GT(diff, 0.3f) << "the block's centre shows the background";
+}
 
 TEST(WindowPlay, ClickStartAndDragAcrossTheBlockCutsIt) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
