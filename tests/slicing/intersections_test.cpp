@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -166,4 +167,51 @@ TEST(Intersections, LoneVertexOnThePlaneRaises) {
   Plane p = Horizontal(0);
   Split s({{0, 0, 0}, {1, -1, 0}, {-1, -1, 0}}, p);
   EXPECT_EQ(ErrorOf([&] { s.Run(p); }), "Line-Plane intersect in wrong direction");
+}
+
+// The exact triangles of a split, for every position of the lone vertex L (N next, P previous in
+// winding order): (L, B, A) in L's half, then (P, A, N) and (N, A, B) in the other, with A on edge
+// L-P and B on edge L-N and their uvs interpolated from L. A split along the other diagonal, or
+// emitted in another order, has the same counts, winding and area and only shows here.
+TEST(Intersections, SplitWritesLoneTriangleThenTheQuadAlongDiagonalNA) {
+  Plane p = Horizontal(0);
+  const std::vector<Vector3> base = {{0.2f, 1, 0.1f}, {1, -1, 0.3f}, {-1, -3, -0.2f}};
+  for (int lone = 0; lone < 3; ++lone) {
+    for (bool lonePositive : {true, false}) {
+      std::vector<Vector3> v(3);
+      for (int k = 0; k < 3; ++k) {
+        v[(lone + k) % 3] = base[k];
+        if (!lonePositive) v[(lone + k) % 3].y = -v[(lone + k) % 3].y;
+      }
+      SCOPED_TRACE(testing::Message() << "lone " << lone << (lonePositive ? " positive" : " negative"));
+      const int L = lone, N = (lone + 1) % 3, P = (lone + 2) % 3;
+      Split s(v, p);
+      ASSERT_TRUE(s.Run(p));
+      const TempMesh& loneHalf = lonePositive ? s.pos : s.neg;
+      const TempMesh& pairHalf = lonePositive ? s.neg : s.pos;
+      // Source copies sit in source order at the front of each half.
+      auto copyOf = [&](int src) { return static_cast<int32_t>(src == std::min(N, P) ? 0 : 1); };
+
+      auto onEdge = [&](int from, int to) {
+        float t = v[from].y / (v[from].y - v[to].y);
+        return std::pair{v[from] + (v[to] - v[from]) * t, s.uv[from].x + (s.uv[to].x - s.uv[from].x) * t};
+      };
+      auto [A, uA] = onEdge(L, P);
+      auto [B, uB] = onEdge(L, N);
+      auto expectPoint = [&](const TempMesh& h, int32_t id, Vector3 q, float u, const char* what) {
+        EXPECT_NEAR((h.vertices[id] - q).magnitude(), 0, 1e-5f) << what;
+        EXPECT_NEAR(h.uvs[id].x, u, 1e-5f) << what;
+      };
+
+      ASSERT_EQ(loneHalf.triangles, (std::vector<int32_t>{0, 1, 2}));
+      expectPoint(loneHalf, 1, B, uB, "lone triangle, second point is B");
+      expectPoint(loneHalf, 2, A, uA, "lone triangle, third point is A");
+
+      ASSERT_EQ(pairHalf.triangles,
+                (std::vector<int32_t>{copyOf(P), 2, copyOf(N), copyOf(N), 3, 4}));
+      expectPoint(pairHalf, 2, A, uA, "(P, A, N)");
+      expectPoint(pairHalf, 3, A, uA, "(N, A, B), A");
+      expectPoint(pairHalf, 4, B, uB, "(N, A, B), B");
+    }
+  }
 }

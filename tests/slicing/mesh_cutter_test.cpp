@@ -298,3 +298,34 @@ TEST(MeshCutter, RecuttingWithinTheReservationKeepsItsStorage) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(storage[k], after[k]) << k;
   ExpectClosed(cutter.PositiveMesh());
 }
+
+// A cube cut through its centre across the main diagonal has a hexagonal outline with corners at
+// six edge midpoints. The positive cap is the zigzag (5,0,1), (5,1,4), (4,1,2), (4,2,3) over the
+// corners in outline order, and each negative cap triangle is the positive one with its last two
+// points swapped. A fan or any other triangulation closes the halves just as well.
+TEST(MeshCutter, HexagonCapIsTheZigzagStripAndItsReversedCopy) {
+  Mesh cube = test::MakeCube();
+  const Plane plane(Vector3(1, 1, 1), Vector3(0, 0, 0));
+  MeshCutter cutter(64);
+  ASSERT_TRUE(cutter.SliceMesh(cube, plane));
+  Cap pos = CapOf(cutter.PositiveMesh(), 4), neg = CapOf(cutter.NegativeMesh(), 4);
+  ASSERT_EQ(OnPlaneTriangles(cutter.PositiveMesh(), plane), 4);
+
+  // Corners in outline order, read off the strip's first triangles.
+  const std::array<Vector3, 6> f = {pos.tris[0][1], pos.tris[0][2], pos.tris[2][2],
+                                    pos.tris[3][2], pos.tris[1][2], pos.tris[0][0]};
+  const int strip[4][3] = {{5, 0, 1}, {5, 1, 4}, {4, 1, 2}, {4, 2, 3}};
+  for (int t = 0; t < 4; ++t)
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_TRUE(Vector3::Exactly(pos.tris[t][k], f[strip[t][k]])) << "positive " << t << "," << k;
+      EXPECT_TRUE(Vector3::Exactly(neg.tris[t][k], f[strip[t][k == 0 ? 0 : 3 - k]])) << "negative " << t << "," << k;
+    }
+  // Consecutive corners are neighbours on the hexagon (side 0.5 * sqrt 2), so the six are distinct
+  // and in perimeter order.
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_NEAR(Vector3::Distance(f[k], f[(k + 1) % 6]), std::sqrt(0.5f), 1e-5f) << k;
+    float mid = 0;
+    for (int a = 0; a < 3; ++a) mid = std::max(mid, std::fabs(f[k][a]));
+    EXPECT_NEAR(mid, 0.5f, 1e-6f) << "corner " << k << " on a cube edge";
+  }
+}

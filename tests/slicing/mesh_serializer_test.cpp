@@ -66,6 +66,27 @@ TEST(MeshSerializer, TriangleWithoutTangentsIsNinetyBytesInTheTableLayout) {
   EXPECT_EQ(U16At(b, 88), 2);
 }
 
+// With tangents the block of four bytes per vertex sits between the normals and the texture
+// bounds; a writer and reader that agree on another order would still round-trip.
+TEST(MeshSerializer, TangentsFollowTheNormalsAndPrecedeTheTextureBlock) {
+  Mesh m = Triangle();
+  std::vector<uint8_t> b = MeshSerializer::WriteMesh(&m, true);
+  ASSERT_EQ(b.size(), 90u + 12);
+  EXPECT_EQ(b[4], 15);
+  const uint8_t normals[3] = {128, 128, 255};
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(b[47 + k], normals[k]) << k;
+  const uint8_t tangents[12] = {255, 128, 128, 255, 128, 255, 128, 1, 128, 128, 255, 255};
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(b[56 + k], tangents[k]) << k;
+  EXPECT_FLOAT_EQ(F32At(b, 68), -0.001f);
+  EXPECT_FLOAT_EQ(F32At(b, 72), 1.0f);
+  EXPECT_EQ(U16At(b, 84 + 4), 65535);  // u of vertex 1 = 1, the top of its bounds
+  EXPECT_EQ(U16At(b, 96 + 2), 1);
+  Mesh r = MeshSerializer::ReadMesh(b);
+  ASSERT_EQ(r.tangents.size(), 3u);
+  EXPECT_TRUE(r.tangents[1] == Vector4(0, 1, 0, -1));
+  EXPECT_NEAR(r.uv[2].x, 0.25f, 1.002f / 65535);
+}
+
 TEST(MeshSerializer, RoundTripWithinTheQuantisation) {
   Mesh m = test::MakeIcosphere(2);
   for (size_t i = 0; i < m.vertices.size(); ++i) m.tangents.push_back({m.normals[i].z, 0, -m.normals[i].x, -1});
