@@ -220,7 +220,14 @@ void MouseSlice::HandOver(SceneObject* from, SceneObject* to, int layer) {
   // piece that rides on it takes the cut object's parent, layer, contact check, name, children
   // and the game's references, so it keeps moving with the mover, passes gates and can fail on
   // a wall; the falling cut object loses the contact check, so it cannot fail the run.
-  to->transform()->SetParent(from->transform()->parent(), true);
+  Transform* ft = from->transform();
+  Transform* tt = to->transform();
+  // Both halves are in the cut object's mesh frame, so the copy needs its whole placement, scale
+  // included: under a scaled parent (the back object's anchor) the copy's own scale is not it.
+  tt->SetParent(ft->parent(), false);
+  tt->setLocalPosition(ft->localPosition());
+  tt->setLocalRotation(ft->localRotation());
+  tt->setLocalScale(ft->localScale());
   to->layer = layer;
   from->layer = 0;
   to->name = from->name;
@@ -229,14 +236,19 @@ void MouseSlice::HandOver(SceneObject* from, SceneObject* to, int layer) {
     to->AddComponent<ColliderDetector>();
   }
   // The copy's children were duplicated before the rest of this swipe ran; the cut object's own
-  // children (the back object and the anchor chain) move across instead.
-  for (Transform* c : std::vector<Transform*>(to->transform()->children())) SceneObject::Destroy(c->gameObject());
-  for (Transform* c : std::vector<Transform*>(from->transform()->children())) c->SetParent(to->transform(), true);
+  // children (the back object and the anchor chain) move across instead, keeping their local
+  // placement under the same world frame.
+  for (Transform* c : std::vector<Transform*>(tt->children())) SceneObject::Destroy(c->gameObject());
+  for (Transform* c : std::vector<Transform*>(ft->children())) c->SetParent(tt, false);
 
-  GameController& game = Instance(GameController::gc, "GameController::gc");
-  if (game.mainObj.get() == from) game.mainObj = to;
-  if (game.backObject.get() == from) game.backObject = to;
-  if (Transform* parent = to->transform()->parent())
+  // A missing controller is reported by the lane rebuild, after the pieces are sorted out.
+  if (GameController* game = GameController::gc) {
+    if (game->mainObj.get() == from) game->mainObj = to;
+    if (game->backObject.get() == from) game->backObject = to;
+    for (Ref<SceneObject>& o : game->fordelete)
+      if (o.get() == from) o = to;
+  }
+  if (Transform* parent = tt->parent())
     if (MainObjectAnchor* anchor = parent->gameObject()->GetComponent<MainObjectAnchor>())
       if (anchor->child.get() == from) anchor->child = to;
 }

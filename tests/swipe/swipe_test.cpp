@@ -223,14 +223,19 @@ class SwipeTest : public testing::Test {
   }
   void Swipe(Vector3 from, Vector3 to) { SwipePixels(ToScreen(from), ToScreen(to)); }
 
-  // Raises the line-drawn event with the markers at S and E, as a counted release does.
-  void Dispatch(Vector3 s, Vector3 e) {
+  // Markers at S and E, as earlier swipes leave them.
+  void PlaceMarkers(Vector3 s, Vector3 e) {
     SceneObject* a = SceneObject::Create("startT", cam->transform());
     SceneObject* b = SceneObject::Create("endT", cam->transform());
     a->transform()->setPosition(s);
     b->transform()->setPosition(e);
     ScreenLineRenderer::startT = a->transform();
     ScreenLineRenderer::endT = b->transform();
+  }
+
+  // Raises the line-drawn event with the markers at S and E, as a counted release does.
+  void Dispatch(Vector3 s, Vector3 e) {
+    PlaceMarkers(s, e);
     line->OnLineDrawn(Vector3(), Vector3(), Vector3());
   }
 
@@ -340,6 +345,58 @@ TEST_F(SwipeTest, SwipesWithinTheSensitivityAreDropped) {
     line->OnLineDrawn.Unsubscribe(id);
     engine.Frame(kDt);
     EXPECT_EQ(SceneObject::Find("startT") != nullptr, c.counts);
+  }
+}
+
+// The threshold is exclusive. Markers left by earlier swipes are compared as they are when
+// neither ray of a swipe hits the surface (its press and drag run along the left edge strip).
+TEST_F(SwipeTest, MarkersExactlyTheSensitivityApartAreDropped) {
+  struct Case {
+    float length;
+    bool counts;
+  };
+  for (Case c : {Case{0.1f, false}, Case{0.11f, true}}) {
+    SCOPED_TRACE(c.length);
+    int events = 0;
+    const int id = line->OnLineDrawn.Subscribe([&](Vector3, Vector3, Vector3) { ++events; });
+    PlaceMarkers({0, 2, 0}, {c.length, 2, 0});
+    ASSERT_EQ(Vector3::Distance(ScreenLineRenderer::startT->position(), ScreenLineRenderer::endT->position()),
+              c.length);
+    SwipePixels({5, 900}, {5, 1000});
+    EXPECT_EQ(events, c.counts ? 1 : 0);
+    EXPECT_EQ(static_cast<bool>(ScreenLineRenderer::startT), c.counts);
+    EXPECT_EQ(effect->activeSelf(), c.counts);
+    line->OnLineDrawn.Unsubscribe(id);
+    engine.Frame(kDt);
+  }
+}
+
+// The rays see only layer 9 (the block in front of the surface is on layer 11) and reach 10
+// units from the camera's near plane.
+TEST_F(SwipeTest, RaysHitOnlyLayerNineWithinTenUnits) {
+  const Vector2 centre(540, 960);
+  Input::QueuePointerDown(centre);
+  engine.Frame(kDt);
+  ASSERT_TRUE(ScreenLineRenderer::startT);
+  EXPECT_NEAR(ScreenLineRenderer::startT->position().z, 0, 1e-3) << "on the surface, not the block's face at -0.5";
+  Input::QueuePointerUp(centre);
+  engine.Frame(kDt);  // dropped: no markers left
+  ASSERT_FALSE(ScreenLineRenderer::startT);
+
+  SceneObject* surface = SceneObject::Find("SwipeSurface");
+  struct Case {
+    float faceZ;  // the near plane is at z = -4.7
+    bool hit;
+  };
+  for (Case c : {Case{5.2f, true}, Case{5.4f, false}}) {
+    SCOPED_TRACE(c.faceZ);
+    surface->transform()->setPosition({0, 0, c.faceZ + 0.005f});
+    engine.Frame(kDt);
+    Input::QueuePointerDown(centre);
+    engine.Frame(kDt);
+    EXPECT_EQ(static_cast<bool>(ScreenLineRenderer::startT), c.hit);
+    Input::QueuePointerUp(centre);
+    engine.Frame(kDt);
   }
 }
 
@@ -512,6 +569,75 @@ TEST_F(SwipeTest, CutObjectIsDroppedWhenItsLargerSurfaceHoldsTheSmallerVolume) {
   EXPECT_EQ(rider->transform()->GetChild(0)->gameObject(), anchor);
   EXPECT_EQ(wedge->transform()->childCount(), 0);
   EXPECT_EQ(rider->transform()->position(), Vector3(0, 0, 0));
+}
+
+// The halves share the cut object's mesh frame, so a riding copy must sit exactly where the cut
+// object sat, scale included, even when ObjectContainer is scaled differently from its parent;
+// it also takes the cut object's entry in the deletion list.
+TEST_F(SwipeTest, RidingCopyTakesTheCutObjectsWholePlacement) {
+  SceneObject::Destroy(block);
+  engine.Frame(kDt);
+  Transform* anchorParent = SceneObject::Create("ScaledAnchor")->transform();
+  anchorParent->setLocalScale({2, 2, 2});
+  SceneObject* wedge = MakeSliceable("Wedge", Wedge(), {0, 0, 0});
+  wedge->transform()->SetParent(anchorParent, false);
+  wedge->transform()->setLocalPosition({0.25f, 0, 0});
+  SceneObject* child = SceneObject::Create("Child", wedge->transform());
+  child->transform()->setLocalPosition({0, 1, 0});
+  game.fordelete.push_back(wedge);
+  const Vector3 scale = wedge->transform()->lossyScale();
+  const float c = -0.342f;  // local x of the cut, as in the test above
+  Dispatch({0.5f + 2 * c, 1, 0}, {0.5f + 2 * c, -1, 0});
+
+  ASSERT_EQ(wedge->tag, "Player");
+  ASSERT_EQ(Tagged("Sliceable").size(), 1u);
+  Transform* rider = Tagged("Sliceable")[0]->transform();
+  EXPECT_EQ(rider->parent(), anchorParent);
+  EXPECT_EQ(rider->lossyScale(), scale);
+  EXPECT_EQ(rider->localScale(), Vector3(1, 1, 1));
+  EXPECT_EQ(rider->localPosition(), Vector3(0.25f, 0, 0));
+  EXPECT_EQ(child->transform()->parent(), rider);
+  EXPECT_EQ(child->transform()->localPosition(), Vector3(0, 1, 0));
+  ASSERT_EQ(game.fordelete.size(), 1u);
+  EXPECT_EQ(game.fordelete[0].get(), rider->gameObject());
+}
+
+// A missing controller is reported, but the pieces are still sorted out: one rides on, one falls.
+TEST_F(SwipeTest, MissingControllerStillLeavesOneSliceablePiece) {
+  LogCapture log;
+  SceneObject::Destroy(block);
+  engine.Frame(kDt);
+  SceneObject* wedge = MakeSliceable("Wedge", Wedge(), {0, 0, 0});
+  GameController::gc = nullptr;
+  Dispatch({-0.342f, 1, 0}, {-0.342f, -1, 0});
+  EXPECT_TRUE(log.Contains("GameController", LogLevel::Error));
+  EXPECT_EQ(wedge->tag, "Player");
+  EXPECT_NE(wedge->GetComponent<LateDestroy>(), nullptr);
+  ASSERT_EQ(Tagged("Sliceable").size(), 1u);
+  EXPECT_FLOAT_EQ(GameController::mainObjMass, Volume(Tagged("Sliceable")[0]));
+}
+
+// Missing singletons raise a null reference that the engine logs; the swipe does nothing else.
+TEST_F(SwipeTest, MissingSingletonsAreLoggedAndCutNothing) {
+  struct Case {
+    const char* name;
+    bool mover;  // else the sound controller
+  };
+  for (Case c : {Case{"MainObjMovement", true}, Case{"SoundController", false}}) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    if (c.mover)
+      MainObjMovement::mom = nullptr;
+    else
+      SoundController::sc = nullptr;
+    Swipe({-1, 0.2f, 0}, {1, 0.1f, 0});
+    EXPECT_TRUE(log.Contains(c.name, LogLevel::Error));
+    EXPECT_NEAR(Volume(block), 1.0f, 1e-6);
+    EXPECT_EQ(Tagged("Sliceable").size(), 1u);
+    EXPECT_FALSE(line->dragging);
+    MainObjMovement::mom = &mover;
+    SoundController::sc = &sound;
+  }
 }
 
 // A dropped piece is a copy with the block's children; a "Sliceable" child among them (the back
