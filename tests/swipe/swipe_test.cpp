@@ -296,6 +296,7 @@ TEST_F(SwipeTest, SwipeAcrossTheBlockCutsItAndKeepsTheLargerPiece) {
 
   EXPECT_EQ(source.playCount(), 1);
   EXPECT_EQ(log.Count("CreateLaneParent"), 1);
+  EXPECT_FALSE(log.Contains("1b")) << "only a dropped cut object logs it";
 
   Ref<SceneObject> pieceRef = piece;
   const float pieceY = piece->transform()->position().y;
