@@ -161,6 +161,16 @@ TEST(WindowPlay, ClickStartAndDragAcrossTheBlockCutsIt) {
           static_cast<char*>(nullptr));
     _exit(127);
   }
+  // However the test ends, the game does not outlive it.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid > 0 && kill(pid, 0) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{pid};
   std::string win;
   for (int i = 0; i < 100 && win.empty(); ++i) {
     Sleep(0.1);
@@ -185,6 +195,7 @@ TEST(WindowPlay, ClickStartAndDragAcrossTheBlockCutsIt) {
   kill(pid, SIGTERM);  // SDL turns it into a quit request
   int status = 0;
   waitpid(pid, &status, 0);
+  reaper.pid = 0;
   std::string text = ReadFile(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
   size_t started = text.find("app event: Level Started");
