@@ -878,10 +878,17 @@ Routine GameController::GrowMainObjectC() {
 Routine GameController::GrowWithCrown(int pIndex) {
   co_await NextFrame{};
   if (Animator* a = AnimatorOf(mainObjParent)) a->SetTrigger("Crown");
+  // A piece cut off just before the pass still falls under mainObjParent with its copied
+  // anchors; a crown box hung there would fall and vanish with it.
+  auto onDroppedPiece = [this](const MainObjectAnchor* a) {
+    for (const Transform* t = a->transform(); t && t != mainObjParent.get(); t = t->parent())
+      if (t->gameObject()->CompareTag("Player")) return true;
+    return false;
+  };
   MainObjectAnchor* freeEnd = nullptr;
   if (mainObjParent)
     for (MainObjectAnchor* a : mainObjParent->gameObject()->GetComponentsInChildren<MainObjectAnchor>(true))
-      if (!a->child && !a->gameObject()->destroyPending()) freeEnd = a;
+      if (!a->child && !a->gameObject()->destroyPending() && !onDroppedPiece(a)) freeEnd = a;
   if (!freeEnd || !boxCrownPrefab) {
     Log::Error("GrowWithCrown: no free anchor or no crown box template");
     co_return;

@@ -250,6 +250,26 @@ TEST(Anchors, CrownBoxesExtendTheChainAndTheDropCopyHangsFromItsFreeEnd) {
   EXPECT_NE(gc->dropObject(), nullptr);
 }
 
+TEST(Anchors, ACrownRightAfterACutHangsOnTheRidingBlockNotOnTheFallingPiece) {
+  GameWorld w(kTwoGates);
+  w.BuildFirstLevel();
+  GameController* gc = w.gc;
+  w.mover->transform()->setPosition({3, 0, 250});
+  // A piece just cut off: a copy of the block, re-tagged, still under the block's parent and
+  // made after it, so its free anchor comes last in the depth-first order.
+  SceneObject* dropped = SceneObject::Instantiate(gc->mainObj.get(), gc->mainObjParent.get());
+  dropped->tag = "Player";
+  gc->GrowMainObject(300, 5, true);
+  w.Step(2);
+  // main -> back -> box: the back object's anchor holds the box.
+  std::vector<MainObjectAnchor*> chain = gc->mainObj->GetComponentsInChildren<MainObjectAnchor>(true);
+  ASSERT_EQ(chain.size(), 3u);
+  ASSERT_TRUE(chain[1]->child);
+  EXPECT_EQ(chain[1]->child->name, "BoxCrown");
+  for (MainObjectAnchor* a : dropped->GetComponentsInChildren<MainObjectAnchor>(true))
+    EXPECT_FALSE(a->child && a->child->name == "BoxCrown");
+}
+
 TEST(Anchors, APlusRestoresAFreshBlock) {
   GameWorld w(kTwoGates);
   w.BuildFirstLevel();
