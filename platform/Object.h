@@ -37,4 +37,12 @@ class NullReference : public std::runtime_error {
   explicit NullReference(const std::string& what) : std::runtime_error(what) {}
 };
 
+/// A singleton the scene must have set up; a missing one is a scene fault, reported as a null
+/// reference (logged by the engine) rather than a crash.
+template <class T>
+T& Required(T* p, const char* name) {
+  if (!p) throw NullReference(std::string(name) + " is not set up");
+  return *p;
+}
+
 }  // namespace cm

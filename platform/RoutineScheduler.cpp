@@ -35,16 +35,25 @@ RoutineScheduler::~RoutineScheduler() {
     if (e.h) e.h.destroy();
 }
 
+namespace {
+// A routine's exception ends it; the engine logs it and goes on.
+void LogError(Routine::Handle h, const std::string& where) {
+  if (!h.promise().error) return;
+  try {
+    std::rethrow_exception(h.promise().error);
+  } catch (const std::exception& e) {
+    Log::Error(std::string(e.what()) + " (in a routine" + where + ")");
+  } catch (...) {
+    Log::Error("unknown error (in a routine" + where + ")");
+  }
+  h.promise().error = nullptr;
+}
+}  // namespace
+
 void RoutineScheduler::Adopt(Behaviour* owner, Routine&& r) {
   Routine::Handle h = r.release();
   if (!h) return;
-  if (h.promise().error) {
-    try {
-      std::rethrow_exception(h.promise().error);
-    } catch (const std::exception& e) {
-      Log::Error(std::string(e.what()) + " (in a routine of " + owner->name() + ")");
-    }
-  }
+  LogError(h, owner ? " of " + owner->name() : "");
   if (h.done() || !owner || !owner->gameObject()) {
     h.destroy();
     return;
@@ -61,18 +70,17 @@ void RoutineScheduler::StopAll(const Behaviour* owner) {
     }
 }
 
-void RoutineScheduler::Resume(Entry& e) {
-  Routine::Handle h = e.h;
+bool RoutineScheduler::Resume(Routine::Handle h) {
   h.promise().kind = WaitKind::None;
   h.resume();
-  if (h.promise().error) {
-    try {
-      std::rethrow_exception(h.promise().error);
-    } catch (const std::exception& ex) {
-      Log::Error(std::string(ex.what()) + " (in a routine)");
-    }
-    h.promise().error = nullptr;
-  }
+  LogError(h, "");
+  if (!h.done()) return true;
+  h.destroy();
+  // Its entry may have moved if the routine started others; find it by handle.
+  for (Entry& e : entries_)
+    if (e.h == h) e.h = {};
+  sweep_ = true;
+  return false;
 }
 
 void RoutineScheduler::ResumeTimed() {
@@ -85,16 +93,7 @@ void RoutineScheduler::ResumeTimed() {
     auto& p = entries_[i].h.promise();
     bool ready = (p.kind == WaitKind::Frame && frame > p.fromFrame) ||
                  (p.kind == WaitKind::Seconds && frame > p.fromFrame && now >= p.until);
-    if (!ready) continue;
-    Routine::Handle h = entries_[i].h;
-    Resume(entries_[i]);
-    if (h.done()) {
-      h.destroy();
-      // The entry may have moved if the routine started others; find it by handle.
-      for (Entry& e : entries_)
-        if (e.h == h) e.h = {};
-      sweep_ = true;
-    }
+    if (ready) Resume(entries_[i].h);
   }
   Sweep();
 }
@@ -107,15 +106,8 @@ void RoutineScheduler::ResumeEndOfFrame() {
     auto& p = entries_[i].h.promise();
     if (p.kind != WaitKind::EndOfFrame || p.fromFrame > frame) continue;
     Routine::Handle h = entries_[i].h;
-    Resume(entries_[i]);
     // A wait for the end of frame begun now means the end of the next frame.
-    if (!h.done() && h.promise().kind == WaitKind::EndOfFrame) h.promise().fromFrame = frame + 1;
-    if (h.done()) {
-      h.destroy();
-      for (Entry& e : entries_)
-        if (e.h == h) e.h = {};
-      sweep_ = true;
-    }
+    if (Resume(h) && h.promise().kind == WaitKind::EndOfFrame) h.promise().fromFrame = frame + 1;
   }
   Sweep();
 }

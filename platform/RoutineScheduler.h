@@ -37,7 +37,8 @@ class RoutineScheduler {
     std::shared_ptr<Life> objectLife;
     bool dead() const;
   };
-  void Resume(Entry& e);
+  /// Resumes one routine; false when it has finished (and is then destroyed).
+  bool Resume(Routine::Handle h);
   void Sweep();
   std::vector<Entry> entries_;
   bool sweep_ = false;

@@ -21,15 +21,6 @@ namespace cm {
 
 namespace {
 
-// The singletons are set up by the scene; a missing one is a scene fault, reported as a null
-// reference (logged by the engine) rather than a crash.
-template <class T>
-T& Instance(T* p, const char* name) {
-  if (!p) throw NullReference(std::string(name) + " is not set up");
-  return *p;
-}
-
-
 // Per-vertex tangents from positions, normals and texture coordinates (w is the bitangent sign).
 void RecalculateTangents(Mesh& mesh) {
   const size_t n = mesh.vertices.size();
@@ -118,7 +109,7 @@ void MouseSlice::DrawPlane(Vector3 start, Vector3 end, Vector3 normalVec) {
 }
 
 void MouseSlice::SliceObjects(Vector3 point, Vector3 /*point2*/, Vector3 normal) {
-  Instance(SoundController::sc, "SoundController::sc").PlaySound(SoundController::sCut);
+  Required(SoundController::sc, "SoundController::sc").PlaySound(SoundController::sCut);
 
   const std::vector<SceneObject*> objs = SceneObject::FindGameObjectsWithTag("Sliceable");
   std::vector<Transform*> positives, negatives;
@@ -257,7 +248,7 @@ void MouseSlice::RebuildLane(Mesh* kept) {
   // The cut itself is done by now; a failing lane rebuild must not leave both pieces
   // "Sliceable" or the mass stale, so it is logged here and the dispatch goes on.
   try {
-    Instance(GameController::gc, "GameController::gc").CreateLaneParent(kept);
+    Required(GameController::gc, "GameController::gc").CreateLaneParent(kept);
   } catch (const std::exception& ex) {
     Log::Error(ex.what());
   }

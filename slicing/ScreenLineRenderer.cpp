@@ -12,18 +12,6 @@
 
 namespace cm {
 
-namespace {
-
-// The singletons are set up by the scene; a missing one is a scene fault, reported as a null
-// reference (logged by the engine) rather than a crash.
-template <class T>
-T& Instance(T* p, const char* name) {
-  if (!p) throw NullReference(std::string(name) + " is not set up");
-  return *p;
-}
-
-}  // namespace
-
 void ScreenLineRenderer::Setup() {
   dragging = false;
   if (UIController::uic) cam = UIController::uic->mainCamera;
@@ -31,12 +19,12 @@ void ScreenLineRenderer::Setup() {
 
 void ScreenLineRenderer::Start() {
   // A scene built in code may set up the interface after this object; by the first frame it is.
-  if (!cam) cam = Instance(UIController::uic, "UIController::uic").mainCamera;
+  if (!cam) cam = Required(UIController::uic, "UIController::uic").mainCamera;
 }
 
 bool ScreenLineRenderer::SwipesAllowed() {
-  return Instance(MainObjMovement::mom, "MainObjMovement::mom").startmove() ||
-         Instance(GameController::gc, "GameController::gc").tutorialActive;
+  return Required(MainObjMovement::mom, "MainObjMovement::mom").startmove() ||
+         Required(GameController::gc, "GameController::gc").tutorialActive;
 }
 
 bool ScreenLineRenderer::CastPointer(Vector3 screenPos, Vector3& hitPoint) const {
