@@ -100,6 +100,10 @@ bool GlRenderer::Init(std::string& error) {
   if (!meshProgram_) return false;
   flatProgram_ = Link(glsl::kFlatVS, glsl::kFlatFS, error);
   if (!flatProgram_) return false;
+  // Looked up once: these are set for every mesh drawn.
+  mesh_ = {U(meshProgram_, "uModel"), U(meshProgram_, "uNormalMat"), U(meshProgram_, "uColor"),
+           U(meshProgram_, "uEmission"), U(meshProgram_, "uLit"),     U(meshProgram_, "uDissolve"),
+           U(meshProgram_, "uHasTex")};
   glGenVertexArrays(1, &flatVao_);
   glGenBuffers(1, &flatVbo_);
   glBindVertexArray(flatVao_);
@@ -383,16 +387,16 @@ void GlRenderer::DrawCamera(Camera& cam) {
     Matrix4x4 model = it.r->transform()->localToWorldMatrix();
     Matrix4x4 nm = model.inverse().transpose();
     float n3[9] = {nm(0, 0), nm(1, 0), nm(2, 0), nm(0, 1), nm(1, 1), nm(2, 1), nm(0, 2), nm(1, 2), nm(2, 2)};
-    SetMatrix(meshProgram_, "uModel", model);
-    glUniformMatrix3fv(U(meshProgram_, "uNormalMat"), 1, GL_FALSE, n3);
+    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, model.m);
+    glUniformMatrix3fv(mesh_.normalMat, 1, GL_FALSE, n3);
     Color c = m.color();
-    glUniform4f(U(meshProgram_, "uColor"), c.r, c.g, c.b, c.a);
+    glUniform4f(mesh_.color, c.r, c.g, c.b, c.a);
     Color e = m.colors().count("_EmissionColor") ? m.GetColor("_EmissionColor") : Color(0, 0, 0, 0);
-    glUniform4f(U(meshProgram_, "uEmission"), e.r, e.g, e.b, e.a);
-    glUniform1i(U(meshProgram_, "uLit"), m.shader == "Lit" || m.shader == "Dissolve");
-    glUniform1f(U(meshProgram_, "uDissolve"), m.shader == "Dissolve" ? m.GetFloat("_Amount") : -1.0f);
+    glUniform4f(mesh_.emission, e.r, e.g, e.b, e.a);
+    glUniform1i(mesh_.lit, m.shader == "Lit" || m.shader == "Dissolve");
+    glUniform1f(mesh_.dissolve, m.shader == "Dissolve" ? m.GetFloat("_Amount") : -1.0f);
     unsigned tex = m.mainTexture ? TextureId(m.mainTexture) : 0;
-    glUniform1i(U(meshProgram_, "uHasTex"), tex != 0);
+    glUniform1i(mesh_.hasTex, tex != 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);
     if (m.shader == "Lit" || m.shader == "Dissolve")

@@ -74,6 +74,9 @@ class GlRenderer : public EngineSystem {
   void Sweep();
 
   unsigned meshProgram_ = 0, flatProgram_ = 0;
+  struct MeshUniforms {
+    int model = -1, normalMat = -1, color = -1, emission = -1, lit = -1, dissolve = -1, hasTex = -1;
+  } mesh_;
   unsigned flatVao_ = 0, flatVbo_ = 0;
   unsigned whiteTexture_ = 0;
   std::vector<FlatVertex> flat_;
