@@ -15,7 +15,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MeshFilter.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Screen.h"
 #include "platform/SceneObject.h"
 #include "ui/FinalSceneLogic.h"
@@ -37,7 +37,7 @@ std::string ShapeName(std::string name) {
 
 Vector2 Centre(Button* b) { return b->rectTransform()->screenRect().center(); }
 
-bool Clickable(Button* b) { return b && b->gameObject()->activeInHierarchy() && b->interactable; }
+bool Clickable(Button* b) { return b && b->sceneObject()->activeInHierarchy() && b->interactable; }
 
 }  // namespace
 
@@ -85,10 +85,10 @@ std::vector<SceneObject*> Autopilot::RidingBlocks() {
   // the block's own shape is the one that meets the wall.
   std::vector<SceneObject*> out;
   for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Sliceable")) {
-    if (o->destroyPending() || o->GetComponentInParent<LateDestroy>()) continue;
+    if (o->destroyPending() || o->GetBehaviourInParent<LateDestroy>()) continue;
     bool inner = false;
     for (Transform* t = o->transform()->parent(); t && !inner; t = t->parent())
-      inner = t->gameObject()->CompareTag("Sliceable");
+      inner = t->sceneObject()->CompareTag("Sliceable");
     if (!inner) out.push_back(o);
   }
   return out;
@@ -96,7 +96,7 @@ std::vector<SceneObject*> Autopilot::RidingBlocks() {
 
 bool Autopilot::StraysGone() {
   for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Sliceable"))
-    if (!o->destroyPending() && o->GetComponentInParent<LateDestroy>()) return false;
+    if (!o->destroyPending() && o->GetBehaviourInParent<LateDestroy>()) return false;
   return true;
 }
 
@@ -104,7 +104,7 @@ std::vector<Vector2> Autopilot::BlockSilhouette() const {
   const Transform* parent = scene_.mainObjParent;
   std::vector<Vector2> pts;
   for (SceneObject* o : RidingBlocks()) {
-    MeshFilter* mf = o->GetComponent<MeshFilter>();
+    MeshFilter* mf = o->GetBehaviour<MeshFilter>();
     if (!mf || !mf->sharedMesh) continue;
     for (const Vector3& v : mf->sharedMesh->vertices) {
       Vector3 p = parent->InverseTransformPoint(o->transform()->TransformPoint(v));
@@ -119,7 +119,7 @@ std::vector<Vector2> Autopilot::HoleInBlockFrame(int index) const {
   if (!gc || index < 0 || index >= static_cast<int>(gc->Portals.size()) || !gc->Portals[index]) return {};
   Transform* copy = gc->Portals[index]->transform()->parent();
   if (!copy) return {};
-  const HoleShapes::Shape* shape = HoleShapes::Find(ShapeName(copy->gameObject()->name));
+  const HoleShapes::Shape* shape = HoleShapes::Find(ShapeName(copy->sceneObject()->name));
   if (!shape) return {};
   // Once the gates are turned, the gate copy's +z runs along the travel, so the copy's x-y plane is
   // the block parent's cross-section as the block will stand in the gate, wherever it is now.
@@ -147,7 +147,7 @@ bool Autopilot::SwipePoints(Vector2 a, Vector2 b, Vector2& from, Vector2& to) co
   // The rays hit the surface's face toward the camera; the cut contains the depth axis, so only
   // the cross-section position of the hit matters.
   float face = scene_.swipeSurface->transform()->localPosition().z;
-  if (auto* box = scene_.swipeSurface->GetComponent<BoxCollider>()) face += box->center.z - box->size.z * 0.5f;
+  if (auto* box = scene_.swipeSurface->GetBehaviour<BoxCollider>()) face += box->center.z - box->size.z * 0.5f;
   auto screen = [&](Vector2 p) {
     Vector3 w = scene_.mainObjParent->TransformPoint(Vector3(p.x, p.y, face));
     Vector3 s = scene_.mainCamera->WorldToScreenPoint(w);
@@ -173,7 +173,7 @@ bool Autopilot::LevelReady() const {
   if (!Clickable(scene_.startButton)) return false;
   if (gc->Portals.empty()) return false;
   for (const auto& p : gc->Portals)
-    if (!p || !p->GetComponent<PartElement>()) return false;  // still the unsorted gate copies
+    if (!p || !p->GetBehaviour<PartElement>()) return false;  // still the unsorted gate copies
   return gc->mainObj && !gc->mainObj->destroyPending();
 }
 

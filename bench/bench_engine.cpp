@@ -9,22 +9,22 @@
 
 using namespace cm;
 
-// The yardstick's classes have external linkage and an out-of-line Update, so the compiler cannot
+// The yardstick's classes have external linkage and an out-of-line FrameTick, so the compiler cannot
 // see the whole hierarchy and turn the loop's virtual calls into inlined arithmetic.
 struct BenchBase {
   virtual ~BenchBase() = default;
-  virtual void Update() = 0;
+  virtual void FrameTick() = 0;
 };
 struct BenchImpl : BenchBase {
   float angle = 0;
-  [[gnu::noinline]] void Update() override;
+  [[gnu::noinline]] void FrameTick() override;
 };
-void BenchImpl::Update() { angle += 1.0f; }
+void BenchImpl::FrameTick() { angle += 1.0f; }
 
 namespace {
 struct Spin : BehaviourT<Spin> {
   float angle = 0;
-  void Update() override { angle += 1.0f; }
+  void FrameTick() override { angle += 1.0f; }
 };
 
 struct Linked : BehaviourT<Linked> {
@@ -36,7 +36,7 @@ struct Linked : BehaviourT<Linked> {
 
 void BM_EngineFrame1000Behaviours(benchmark::State& state) {
   Engine engine;
-  for (int i = 0; i < 1000; ++i) SceneObject::Create("o")->AddComponent<Spin>();
+  for (int i = 0; i < 1000; ++i) SceneObject::Create("o")->AddBehaviour<Spin>();
   engine.Frame(1.0f / 60);
   for (auto _ : state) engine.Frame(1.0f / 60);
 }
@@ -52,7 +52,7 @@ void BM_PlainVirtualCalls1000(benchmark::State& state) {
   std::vector<std::unique_ptr<BenchBase>> v;
   for (int i = 0; i < 1000; ++i) v.push_back(std::make_unique<BenchImpl>());
   for (auto _ : state) {
-    for (auto& b : v) b->Update();
+    for (auto& b : v) b->FrameTick();
     benchmark::ClobberMemory();
   }
 }
@@ -64,14 +64,14 @@ void BM_CopyTemplate20Objects(benchmark::State& state) {
   SceneObject* prev = root;
   for (int i = 1; i < 20; ++i) {
     SceneObject* o = engine.templates().Create("part", (i % 3 ? prev : root)->transform());
-    Linked* l = o->AddComponent<Linked>();
+    Linked* l = o->AddBehaviour<Linked>();
     l->next = prev;
     l->root = root->transform();
     prev = o;
   }
   SceneObject* holder = SceneObject::Create("holder");
   for (auto _ : state) {
-    SceneObject* c = SceneObject::Instantiate(root, holder->transform());
+    SceneObject* c = SceneObject::CopyTemplate(root, holder->transform());
     benchmark::DoNotOptimize(c);
     SceneObject::Destroy(c);
     engine.Frame(1.0f / 60);

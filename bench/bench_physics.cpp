@@ -40,9 +40,9 @@ void BM_IdleColliders(benchmark::State& state) {
     SceneObject* o = engine.scene().Create("Idle");
     o->transform()->setPosition(Vector3(static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 3));
     if (i % 2)
-      o->AddComponent<BoxCollider>();
+      o->AddBehaviour<BoxCollider>();
     else
-      o->AddComponent<SphereCollider>()->isTrigger = true;
+      o->AddBehaviour<SphereCollider>()->isTrigger = true;
   }
   for (auto _ : state) physics.PhysicsStep(0.02f);
 }
@@ -55,7 +55,7 @@ void BM_SwipeRaycast(benchmark::State& state) {
     SceneObject* o = engine.scene().Create("Idle");
     o->layer = i % 10 == 0 ? 9 : 0;
     o->transform()->setPosition(Vector3(static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 3));
-    o->AddComponent<BoxCollider>();
+    o->AddBehaviour<BoxCollider>();
   }
   physics.PhysicsStep(0.02f);
   RaycastHit hit;

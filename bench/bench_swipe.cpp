@@ -16,7 +16,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MeshFilter.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 #include "ui/LateDestroy.h"
@@ -50,7 +50,7 @@ class RunningGame {
   // A fresh uncut block at the same place, no dropped pieces, no swipe in progress.
   void Reset() {
     for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Player"))
-      if (o->GetComponent<LateDestroy>()) SceneObject::Destroy(o);
+      if (o->GetBehaviour<LateDestroy>()) SceneObject::Destroy(o);
     GameController::gc->MakeNewMainObject();
     const GameScene::Handles& h = app_.scene();
     h.mover->transform()->setPosition(moverPosition_);
@@ -74,7 +74,7 @@ class RunningGame {
 
   size_t BlockVertices() const {
     GameController* gc = GameController::gc;
-    const MeshFilter* mf = gc->mainObj ? gc->mainObj->GetComponent<MeshFilter>() : nullptr;
+    const MeshFilter* mf = gc->mainObj ? gc->mainObj->GetBehaviour<MeshFilter>() : nullptr;
     return mf && mf->sharedMesh ? mf->sharedMesh->vertices.size() : 0;
   }
 
@@ -83,7 +83,7 @@ class RunningGame {
     GameController* gc = GameController::gc;
     const GameScene::Handles& h = app_.scene();
     if (!gc || !MainObjMovement::mom || gc->Portals.empty() || !gc->mainObj) return false;
-    return h.startButton->gameObject()->activeInHierarchy() && h.startButton->interactable && gc->LaneParent;
+    return h.startButton->sceneObject()->activeInHierarchy() && h.startButton->interactable && gc->LaneParent;
   }
 
   bool Until(const std::function<bool()>& done, int frames, const char* failure) {

@@ -12,42 +12,42 @@
 #include "platform/HorizontalLayoutGroup.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Text.h"
 
 using namespace cm;
 
 namespace {
-RectTransform* Box(const std::string& name, RectTransform* parent, Vector2 pos, Vector2 size) {
-  RectTransform* r = RectTransform::Create(name, parent);
+LayoutRect* Box(const std::string& name, LayoutRect* parent, Vector2 pos, Vector2 size) {
+  LayoutRect* r = LayoutRect::Create(name, parent);
   r->setSizeDelta(size);
   r->setAnchoredPosition(pos);
-  r->gameObject()->AddComponent<Image>();
+  r->sceneObject()->AddBehaviour<Image>();
   return r;
 }
 
 void BM_UiFrameWithClick(benchmark::State& state) {
   Engine engine;
-  RectTransform* root = Canvas::Create()->rectTransform();
-  RectTransform* panel = Box("ingamePanel", root, {0, 0}, {1080, 1920});
-  panel->GetComponent<Image>()->raycastTarget = false;
-  RectTransform* map = Box("levelParent", panel, {0, 700}, {900, 150});
+  LayoutRect* root = Canvas::Create()->rectTransform();
+  LayoutRect* panel = Box("ingamePanel", root, {0, 0}, {1080, 1920});
+  panel->GetBehaviour<Image>()->raycastTarget = false;
+  LayoutRect* map = Box("levelParent", panel, {0, 700}, {900, 150});
   for (int i = 0; i < 5; ++i) {
-    RectTransform* icon = Box("lvl" + std::to_string(i), map, {-360.0f + 180 * i, 0}, {120, 120});
-    RectTransform* t = RectTransform::Create("txt", icon);
-    t->gameObject()->AddComponent<Text>()->text = std::to_string(i + 1);
+    LayoutRect* icon = Box("lvl" + std::to_string(i), map, {-360.0f + 180 * i, 0}, {120, 120});
+    LayoutRect* t = LayoutRect::Create("txt", icon);
+    t->sceneObject()->AddBehaviour<Text>()->text = std::to_string(i + 1);
   }
-  RectTransform* strip = Box("gatesParent", panel, {0, 850}, {1000, 80});
-  strip->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  LayoutRect* strip = Box("gatesParent", panel, {0, 850}, {1000, 80});
+  strip->sceneObject()->AddBehaviour<HorizontalLayoutGroup>();
   for (int i = 0; i < 20; ++i) {
-    RectTransform* g = Box("gate" + std::to_string(i), strip, {0, 0}, {40, 40});
-    Box("crown", g, {0, 20}, {30, 30})->gameObject()->SetActive(i % 3 == 0);
+    LayoutRect* g = Box("gate" + std::to_string(i), strip, {0, 0}, {40, 40});
+    Box("crown", g, {0, 20}, {30, 30})->sceneObject()->SetActive(i % 3 == 0);
   }
   int clicks = 0;
   for (int i = 0; i < 4; ++i)
     Box("btn" + std::to_string(i), panel, {-300.0f + 200 * i, -700}, {160, 100})
-        ->gameObject()
-        ->AddComponent<Button>()
+        ->sceneObject()
+        ->AddBehaviour<Button>()
         ->onClick.AddListener([&] { ++clicks; });
   Vector2 at = root->screenRect().center() + Vector2(-300, -700);
   const bool click = state.range(0) != 0;

@@ -29,7 +29,7 @@
 #include "platform/MeshCollider.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Rigidbody.h"
 #include "platform/SphereCollider.h"
 #include "platform/Sprite.h"
@@ -69,8 +69,8 @@ std::shared_ptr<Material> Mat(const std::string& name, Color c, const std::strin
 }
 
 void Show(SceneObject* o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
-  o->AddComponent<MeshFilter>()->setMesh(std::move(mesh));
-  o->AddComponent<MeshRenderer>()->setMaterial(std::move(mat));
+  o->AddBehaviour<MeshFilter>()->setMesh(std::move(mesh));
+  o->AddBehaviour<MeshRenderer>()->setMaterial(std::move(mat));
 }
 
 // A sprite of one colour with an optional shape mask drawn in code.
@@ -96,40 +96,40 @@ std::shared_ptr<Sprite> MakeSprite(const std::string& name, Color fill, int shap
 }
 
 struct Ui {
-  RectTransform* canvas;
-  RectTransform* Box(const std::string& name, RectTransform* parent, Vector2 aMin, Vector2 aMax, Vector2 oMin = {0, 0},
+  LayoutRect* canvas;
+  LayoutRect* Box(const std::string& name, LayoutRect* parent, Vector2 aMin, Vector2 aMax, Vector2 oMin = {0, 0},
                      Vector2 oMax = {0, 0}) {
-    RectTransform* r = RectTransform::Create(name, parent ? parent : canvas);
+    LayoutRect* r = LayoutRect::Create(name, parent ? parent : canvas);
     r->SetAnchors(aMin, aMax);
     r->offsetMin = oMin;
     r->offsetMax = oMax;
     return r;
   }
   // A widget centred at `pos` (reference pixels from the parent's anchor point).
-  RectTransform* At(const std::string& name, RectTransform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+  LayoutRect* At(const std::string& name, LayoutRect* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
     return Box(name, parent, anchor, anchor, pos - size * 0.5f, pos + size * 0.5f);
   }
-  Image* Img(RectTransform* r, std::shared_ptr<Sprite> s, Color c = Color::white(), bool raycast = false) {
-    Image* i = r->gameObject()->AddComponent<Image>();
+  Image* Img(LayoutRect* r, std::shared_ptr<Sprite> s, Color c = Color::white(), bool raycast = false) {
+    Image* i = r->sceneObject()->AddBehaviour<Image>();
     i->sprite = std::move(s);
     i->color = c;
     i->raycastTarget = raycast;
     return i;
   }
-  Text* Txt(RectTransform* r, const std::string& t, int size, Color c = Color::white()) {
-    Text* x = r->gameObject()->AddComponent<Text>();
+  Text* Txt(LayoutRect* r, const std::string& t, int size, Color c = Color::white()) {
+    Text* x = r->sceneObject()->AddBehaviour<Text>();
     x->text = t;
     x->fontSize = size;
     x->color = c;
     x->raycastTarget = false;
     return x;
   }
-  Button* Btn(RectTransform* r, std::shared_ptr<Sprite> s, Color c, const std::string& label) {
+  Button* Btn(LayoutRect* r, std::shared_ptr<Sprite> s, Color c, const std::string& label) {
     Image* i = Img(r, std::move(s), c, true);
-    Button* b = r->gameObject()->AddComponent<Button>();
+    Button* b = r->sceneObject()->AddBehaviour<Button>();
     b->targetGraphic = i;
     if (!label.empty()) {
-      RectTransform* t = Box(r->gameObject()->name + "Label", r, {0, 0}, {1, 1});
+      LayoutRect* t = Box(r->sceneObject()->name + "Label", r, {0, 0}, {1, 1});
       Txt(t, label, 56, Color::black());
     }
     return b;
@@ -184,7 +184,7 @@ class Builder {
         Show(root, MeshBuilder::Box({0, -0.05f, -7.5f}, {3, 0.1f, 15}), road_);
         SceneObject* pp = t_.Create("PortalPoint", root->transform());
         pp->transform()->setLocalPosition(e.portalPoint);
-        root->AddComponent<AddObjects>()->PortalPoint = pp;
+        root->AddBehaviour<AddObjects>()->PortalPoint = pp;
       } else {
         Vector3 centre;
         float a0 = 0, a1 = 0;
@@ -206,7 +206,7 @@ class Builder {
   // ---- gates ----------------------------------------------------------------------------------
   void BuildGates() {
     carrier_ = t_.Create("Carrier");
-    carrier_->AddComponent<CarrierEvent>();
+    carrier_->AddBehaviour<CarrierEvent>();
     t_.Register("Carrier", carrier_);
     lane_ = t_.Create("LaneParent");
     t_.Register("LaneParent", lane_);
@@ -221,15 +221,15 @@ class Builder {
         w->tag = "Portal";  // wall contacts fail the run only on objects with this tag
         auto mesh = MeshBuilder::Prism(piece, GameScene::kWallThickness);
         Show(w, mesh, wall_);
-        MeshCollider* mc = w->AddComponent<MeshCollider>();
+        MeshCollider* mc = w->AddBehaviour<MeshCollider>();
         mc->sharedMesh = mesh;
         mc->convex = true;
       }
       // The gate part: turned so that its right axis runs along the travel (the copy's -z).
       SceneObject* part = t_.Create("Part", gate->transform());
       part->transform()->setLocalEulerAngles({0, 90, 0});
-      PartElement* pe = part->AddComponent<PartElement>();
-      BoxCollider* trigger = part->AddComponent<BoxCollider>();
+      PartElement* pe = part->AddBehaviour<PartElement>();
+      BoxCollider* trigger = part->AddBehaviour<BoxCollider>();
       trigger->isTrigger = true;
       // Beyond the wall: the part's -x is the copy's +z, the way the block goes on.
       trigger->center = {-GameScene::kPassTriggerCentre, 0, 0};
@@ -253,15 +253,15 @@ class Builder {
     // itself, so its sign tells exactly whether the block will touch the wall.
     blockT_->transform()->setLocalScale(Vector3::one() * GameScene::kBlockScale);
     Show(blockT_, MeshBuilder::Cube(), block_);
-    MeshCollider* mc = blockT_->AddComponent<MeshCollider>();
+    MeshCollider* mc = blockT_->AddBehaviour<MeshCollider>();
     mc->convex = true;
     mc->isTrigger = true;
     // A solid core on the same object: the second layer-11 collider the gate part counts, and the
     // one that makes a collision contact with the pickups.
-    BoxCollider* core = blockT_->AddComponent<BoxCollider>();
+    BoxCollider* core = blockT_->AddBehaviour<BoxCollider>();
     core->size = {0.3f, 0.3f, 0.3f};
-    blockT_->AddComponent<ColliderDetector>();
-    Animator* anim = blockT_->AddComponent<Animator>();
+    blockT_->AddBehaviour<ColliderDetector>();
+    Animator* anim = blockT_->AddBehaviour<Animator>();
     anim->AddState("Idle");
     // The back object hangs at (-0.15, 0, 0) under the anchor, stretched along x by the score
     // total / 1000. It is cut with the block and then carries colliders of its own (layer 11), so
@@ -269,27 +269,27 @@ class Builder {
     // wall and gate trigger before it: a thin layer on the block's back face at the start.
     SceneObject* anchor = t_.Create("Anchor", blockT_->transform());
     anchor->transform()->setLocalPosition({GameScene::kBackAnchor, 0, 0});
-    anchor->AddComponent<MainObjectAnchor>();
+    anchor->AddBehaviour<MainObjectAnchor>();
     t_.Register("MainObject", blockT_);
 
     crownBoxT_ = t_.Create("BoxCrown");
     Show(crownBoxT_, MeshBuilder::Box({-0.15f, 0, 0}, {0.3f, 0.9f, 0.9f}), crownBox_);
     SceneObject* boxAnchor = t_.Create("Anchor", crownBoxT_->transform());
     boxAnchor->transform()->setLocalPosition({-0.3f, 0, 0});
-    boxAnchor->AddComponent<MainObjectAnchor>();
+    boxAnchor->AddBehaviour<MainObjectAnchor>();
     t_.Register("BoxCrown", crownBoxT_);
 
     pickupEffect_ = t_.Create("PickupEffect");
     Show(pickupEffect_, MeshBuilder::Box({0, 0, 0}, {0.4f, 0.4f, 0.4f}), plus_);
-    pickupEffect_->AddComponent<DestroyMeTimed>()->time = 0.6f;
+    pickupEffect_->AddBehaviour<DestroyMeTimed>()->time = 0.6f;
     t_.Register("PickupEffect", pickupEffect_);
 
     rewardT_ = t_.Create("Reward");
-    RewardPickup* rp = rewardT_->AddComponent<RewardPickup>();
-    Rigidbody* rb = rewardT_->AddComponent<Rigidbody>();
+    RewardPickup* rp = rewardT_->AddBehaviour<RewardPickup>();
+    Rigidbody* rb = rewardT_->AddBehaviour<Rigidbody>();
     rb->isKinematic = true;
     rb->useGravity = false;
-    SphereCollider* sc = rewardT_->AddComponent<SphereCollider>();
+    SphereCollider* sc = rewardT_->AddBehaviour<SphereCollider>();
     sc->radius = 0.45f;
     SceneObject* crown = t_.Create("crown", rewardT_->transform());
     SceneObject* plus = t_.Create("plus", rewardT_->transform());
@@ -297,15 +297,15 @@ class Builder {
     Show(plus, MeshBuilder::Plus(0.6f, 0.18f), plus_);
     rp->crown = crown;
     rp->plus = plus;
-    rp->crownImg = crown->AddComponent<SpriteRenderer>();
+    rp->crownImg = crown->AddBehaviour<SpriteRenderer>();
     rp->crownImg->sprite = MakeSprite("crown", Color::FromBytes(255, 215, 0), 4);
-    rp->plusImg = plus->AddComponent<SpriteRenderer>();
+    rp->plusImg = plus->AddBehaviour<SpriteRenderer>();
     rp->plusImg->sprite = MakeSprite("plus", Color::FromBytes(80, 220, 120), 3);
     rp->prefPickupEffect = pickupEffect_;
     rp->prefPickupEffectMax = pickupEffect_;
     // Only the looks bob; the collider stays at the block's height.
-    crown->AddComponent<floatSineAnim>();
-    plus->AddComponent<floatSineAnim>();
+    crown->AddBehaviour<floatSineAnim>();
+    plus->AddBehaviour<floatSineAnim>();
     t_.Register("Reward", rewardT_);
 
     pivot_ = t_.Create("Centar");
@@ -317,20 +317,20 @@ class Builder {
                         std::shared_ptr<Sprite> finished, std::shared_ptr<Sprite> current,
                         std::shared_ptr<Sprite> notfinished, std::shared_ptr<Sprite> crownS) {
     levelIcon_ = t_.Create("LevelIcon");
-    RectTransform* lr = RectTransform::Of(levelIcon_);
+    LayoutRect* lr = LayoutRect::Of(levelIcon_);
     lr->setSizeDelta({120, 120});
-    Image* face = levelIcon_->AddComponent<Image>();
+    Image* face = levelIcon_->AddBehaviour<Image>();
     face->raycastTarget = false;
-    UIlevelPrefab* lp = levelIcon_->AddComponent<UIlevelPrefab>();
+    UIlevelPrefab* lp = levelIcon_->AddBehaviour<UIlevelPrefab>();
     SceneObject* number = t_.Create("txt", levelIcon_->transform());
-    RectTransform::Of(number)->setSizeDelta({120, 120});
-    Text* nt = number->AddComponent<Text>();
+    LayoutRect::Of(number)->setSizeDelta({120, 120});
+    Text* nt = number->AddBehaviour<Text>();
     nt->fontSize = 48;
     nt->color = Color::black();
     nt->raycastTarget = false;
     SceneObject* present = t_.Create("present", levelIcon_->transform());
-    RectTransform::Of(present)->setSizeDelta({100, 100});
-    present->AddComponent<Image>()->sprite = MakeSprite("present", Color::FromBytes(230, 60, 120), 0);
+    LayoutRect::Of(present)->setSizeDelta({100, 100});
+    present->AddBehaviour<Image>()->sprite = MakeSprite("present", Color::FromBytes(230, 60, 120), 0);
     lp->gray = gray;
     lp->green = green;
     lp->blue = blue;
@@ -340,16 +340,16 @@ class Builder {
     t_.Register("UI/LevelIcon", levelIcon_);
 
     gateIcon_ = t_.Create("GateIcon");
-    RectTransform::Of(gateIcon_)->setSizeDelta({90, 90});
-    Image* gface = gateIcon_->AddComponent<Image>();
+    LayoutRect::Of(gateIcon_)->setSizeDelta({90, 90});
+    Image* gface = gateIcon_->AddBehaviour<Image>();
     gface->raycastTarget = false;
-    UIgatePrefab* gp = gateIcon_->AddComponent<UIgatePrefab>();
+    UIgatePrefab* gp = gateIcon_->AddBehaviour<UIgatePrefab>();
     SceneObject* crown = t_.Create("crown", gateIcon_->transform());
-    RectTransform::Of(crown)->setSizeDelta({70, 70});
-    crown->AddComponent<Image>()->sprite = crownS;
+    LayoutRect::Of(crown)->setSizeDelta({70, 70});
+    crown->AddBehaviour<Image>()->sprite = crownS;
     SceneObject* collected = t_.Create("crownCollected", gateIcon_->transform());
-    RectTransform::Of(collected)->setSizeDelta({70, 70});
-    collected->AddComponent<Image>()->sprite = crownS;
+    LayoutRect::Of(collected)->setSizeDelta({70, 70});
+    collected->AddBehaviour<Image>()->sprite = crownS;
     gp->finished = finished;
     gp->current = current;
     gp->notfinished = notfinished;
@@ -359,11 +359,11 @@ class Builder {
     t_.Register("UI/GateIcon", gateIcon_);
 
     message_ = t_.Create("Message");
-    RectTransform::Of(message_)->setSizeDelta({400, 160});
+    LayoutRect::Of(message_)->setSizeDelta({400, 160});
     SceneObject* picture = t_.Create("picture", message_->transform());
-    RectTransform::Of(picture)->setSizeDelta({400, 160});
-    picture->AddComponent<Image>()->raycastTarget = false;
-    message_->AddComponent<DestroyMeTimed>()->time = 2;
+    LayoutRect::Of(picture)->setSizeDelta({400, 160});
+    picture->AddBehaviour<Image>()->raycastTarget = false;
+    message_->AddBehaviour<DestroyMeTimed>()->time = 2;
     t_.Register("UI/Message", message_);
   }
 
@@ -377,14 +377,14 @@ class Builder {
 
     SceneObject* environment = SceneObject::Create("Environment");
     SceneObject* circle = SceneObject::Create("Circle");
-    circle->AddComponent<Circle>();
+    circle->AddBehaviour<Circle>();
 
     SceneObject* mover = SceneObject::Create("Mover");
     mover->SetActive(false);
     mover->transform()->setPosition(probe.startPoz);
-    MainObjMovement* mom = mover->AddComponent<MainObjMovement>();
+    MainObjMovement* mom = mover->AddBehaviour<MainObjMovement>();
     mom->centarObj = pivot_;
-    mover->AddComponent<LookAt>();
+    mover->AddBehaviour<LookAt>();
     SceneObject* parent = SceneObject::Create("MainObjParent", mover->transform());
     parent->transform()->setLocalPosition({0, kH, 0});
     BuildParentAnimator(parent);
@@ -393,31 +393,31 @@ class Builder {
     // Through the block's centre, across the travel. It overlaps the block, which is harmless:
     // wall contacts need the "Portal" tag and gate parts and pickups count only layer 11.
     surface->transform()->setLocalPosition({0, 0, GameScene::kSwipeSurfaceOffset});
-    BoxCollider* sb = surface->AddComponent<BoxCollider>();
+    BoxCollider* sb = surface->AddBehaviour<BoxCollider>();
     sb->size = {2.0f, 2.0f, 0.02f};  // the swipes stay within 0.6 of the block's centre
     SceneObject* slicePlane = SceneObject::Create("SlicePlane", parent->transform());
     SceneObject* camObj = SceneObject::Create("Main Camera", mover->transform());
     camObj->tag = "MainCamera";
     camObj->transform()->setLocalPosition(GameScene::kCameraOffset);
     camObj->transform()->setLocalEulerAngles({GameScene::kCameraPitch, 0, 0});
-    Camera* cam = camObj->AddComponent<Camera>();
+    Camera* cam = camObj->AddBehaviour<Camera>();
     cam->fieldOfView = 60;
     cam->nearClipPlane = 0.3f;
     cam->farClipPlane = 400;
     cam->clearFlags = CameraClearFlags::Depth;
     cam->depth = 0;
-    Animator* camAnim = camObj->AddComponent<Animator>();
+    Animator* camAnim = camObj->AddBehaviour<Animator>();
     BuildCameraAnimator(camAnim);
     camAnim->setEnabled(false);
     SceneObject* effect = SceneObject::Create("SliceEffect", camObj->transform());
     Show(effect, MeshBuilder::Box({0, 0, 0}, {1.0f, 0.03f, 0.03f}), line_);
-    effect->AddComponent<DisableMeTimed>()->time = 0.25f;
+    effect->AddBehaviour<DisableMeTimed>()->time = 0.25f;
     effect->SetActive(false);
     mover->SetActive(true);
 
     SceneObject* uiCamObj = SceneObject::Create("UICamera");
     uiCamObj->transform()->setPosition({0, 0, -1000});
-    Camera* uiCam = uiCamObj->AddComponent<Camera>();
+    Camera* uiCam = uiCamObj->AddBehaviour<Camera>();
     uiCam->orthographic = true;
     uiCam->orthographicSize = 5;
     uiCam->depth = 1;
@@ -437,7 +437,7 @@ class Builder {
     Show(good, MeshBuilder::Box({0, 1.3f, 0}, {0.3f, 0.3f, 0.05f}), plus_);
     SceneObject* bad = SceneObject::Create("bad", passObj->transform());
     Show(bad, MeshBuilder::Box({0, 1.3f, 0}, {0.3f, 0.3f, 0.05f}), Mat("Bad", Color::red()));
-    PassMark* pm = passObj->AddComponent<PassMark>();
+    PassMark* pm = passObj->AddBehaviour<PassMark>();
     pm->good = good;
     pm->bad = bad;
     pm->colGood = Color::green();
@@ -454,16 +454,16 @@ class Builder {
 
     // Lane line template: local positions, drawn relative to the lane.
     SceneObject* lineT = SceneObject::Create("LaneLine");
-    LineRenderer* lr = lineT->AddComponent<LineRenderer>();
+    LineRenderer* lr = lineT->AddBehaviour<LineRenderer>();
     lr->useWorldSpace = false;
     lr->setWidth(0.04f);
     lr->setMaterial(line_);
 
     SceneObject* soundObj = SceneObject::Create("Sound");
     soundObj->SetActive(false);
-    AudioSource* src = soundObj->AddComponent<AudioSource>();
+    AudioSource* src = soundObj->AddBehaviour<AudioSource>();
     src->volume = 0.8f;
-    SoundController* sound = soundObj->AddComponent<SoundController>();
+    SoundController* sound = soundObj->AddBehaviour<SoundController>();
     sound->audio = src;
     int id = 0;
     for (const std::string* n : {&SoundController::sCollision, &SoundController::sCut, &SoundController::sfall,
@@ -476,10 +476,10 @@ class Builder {
     // The game controller, with the outline builder and the volume measure on the same object.
     SceneObject* gcObj = SceneObject::Create("GameController");
     gcObj->SetActive(false);
-    gcObj->AddComponent<VolumeCalculation>();
-    DrawLines* dl = gcObj->AddComponent<DrawLines>();
+    gcObj->AddBehaviour<VolumeCalculation>();
+    DrawLines* dl = gcObj->AddBehaviour<DrawLines>();
     dl->lr = lr;
-    GameController* gc = gcObj->AddComponent<GameController>();
+    GameController* gc = gcObj->AddBehaviour<GameController>();
     gc->BackObjMat = back_;
     gc->mover = mover;
     gc->environment = environment;
@@ -500,16 +500,16 @@ class Builder {
     // Swipe line and slice dispatch (after the interface: the swipe line takes its main camera).
     SceneObject* swipeObj = SceneObject::Create("ScreenLine");
     swipeObj->SetActive(false);
-    LineRenderer* swipeLine = swipeObj->AddComponent<LineRenderer>();
+    LineRenderer* swipeLine = swipeObj->AddBehaviour<LineRenderer>();
     swipeLine->setWidth(0.05f);
     swipeLine->setMaterial(line_);
-    ScreenLineRenderer* slr = swipeObj->AddComponent<ScreenLineRenderer>();
+    ScreenLineRenderer* slr = swipeObj->AddBehaviour<ScreenLineRenderer>();
     slr->lr = swipeLine;
     slr->uicam = uiCam;
     slr->sliceEffecrt = effect;
     slr->sensitivity = 0.1f;
     slr->mask = 1 << kSwipeLayer;
-    MouseSlice* ms = swipeObj->AddComponent<MouseSlice>();
+    MouseSlice* ms = swipeObj->AddBehaviour<MouseSlice>();
     ms->plane = slicePlane;
     ms->ObjectContainer = parent->transform();  // a kept second piece rides on with the block
     ms->separation = 0;                         // the kept piece stays on the path's centre line
@@ -529,7 +529,7 @@ class Builder {
   }
 
   void BuildParentAnimator(SceneObject* parent) {
-    Animator* a = parent->AddComponent<Animator>();
+    Animator* a = parent->AddBehaviour<Animator>();
     a->AddBool("Final");
     for (const char* t : {"End", "Collect", "Crown"}) a->AddTrigger(t);
     auto idle = AnimationClip::Create("Idle");
@@ -573,12 +573,12 @@ class Builder {
 
     Canvas* canvas = Canvas::Create("Canvas");
     Ui u{canvas->rectTransform()};
-    SceneObject* root = u.Box("UI", nullptr, {0, 0}, {1, 1})->gameObject();
+    SceneObject* root = u.Box("UI", nullptr, {0, 0}, {1, 1})->sceneObject();
     root->SetActive(false);
-    GradientControll* grad = root->AddComponent<GradientControll>();
-    UImsgsAnimation* msgs = root->AddComponent<UImsgsAnimation>();
-    UIController* ui = root->AddComponent<UIController>();
-    RectTransform* rootRect = RectTransform::Of(root);
+    GradientControll* grad = root->AddBehaviour<GradientControll>();
+    UImsgsAnimation* msgs = root->AddBehaviour<UImsgsAnimation>();
+    UIController* ui = root->AddBehaviour<UIController>();
+    LayoutRect* rootRect = LayoutRect::Of(root);
 
     grad->bgMain = bgImage;
     grad->colors = {{"sky", Color::FromBytes(120, 190, 255), Color::FromBytes(240, 250, 255)},
@@ -594,145 +594,145 @@ class Builder {
     msgs->prefab = message_;
     msgs->anchor = u.At("MsgAnchor", rootRect, {0.5f, 0.5f}, {0, 300}, {10, 10});
     auto notice = [&](const std::string& name, const std::string& text, Color c) {
-      RectTransform* r = u.At(name, rootRect, {0.5f, 0.5f}, {0, 520}, {800, 160});
+      LayoutRect* r = u.At(name, rootRect, {0.5f, 0.5f}, {0, 520}, {800, 160});
       u.Txt(r, text, 90, c);
-      r->gameObject()->AddComponent<DisableMeTimed>()->time = 1.2f;
-      r->gameObject()->SetActive(false);
-      return r->gameObject();
+      r->sceneObject()->AddBehaviour<DisableMeTimed>()->time = 1.2f;
+      r->sceneObject()->SetActive(false);
+      return r->sceneObject();
     };
     msgs->goPerfectCut = notice("PerfectCut", "PERFECT!", Color::FromBytes(255, 215, 0));
     msgs->goGoodCut = notice("GoodCut", "GOOD CUT", Color::FromBytes(70, 140, 240));
     msgs->goBadCut = notice("BadCut", "BAD CUT", Color::FromBytes(240, 90, 80));
-    RectTransform* crownParent = u.Box("CrownFlight", rootRect, {0, 0}, {1, 1});
-    RectTransform* crownImg = u.At("CrownImg", crownParent, {0.5f, 0.5f}, {0, 300}, {120, 120});
+    LayoutRect* crownParent = u.Box("CrownFlight", rootRect, {0, 0}, {1, 1});
+    LayoutRect* crownImg = u.At("CrownImg", crownParent, {0.5f, 0.5f}, {0, 300}, {120, 120});
     u.Img(crownImg, crownS)->setEnabled(false);
-    msgs->goCrownImg = crownImg->gameObject();
-    RectTransform* testRect = u.At("TestRect", rootRect, {0.5f, 1}, {0, -120}, {80, 80});
+    msgs->goCrownImg = crownImg->sceneObject();
+    LayoutRect* testRect = u.At("TestRect", rootRect, {0.5f, 1}, {0, -120}, {80, 80});
     u.Img(testRect, crownS)->setEnabled(false);
     msgs->testRect = testRect;
 
     // In-game panel: gate strip, level map, weight display, diamonds.
-    RectTransform* ingame = u.Box("IngamePanel", rootRect, {0, 0}, {1, 1});
-    RectTransform* gates = u.At("Gates", ingame, {0.5f, 1}, {0, -170}, {900, 100});
-    HorizontalLayoutGroup* hl = gates->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    LayoutRect* ingame = u.Box("IngamePanel", rootRect, {0, 0}, {1, 1});
+    LayoutRect* gates = u.At("Gates", ingame, {0.5f, 1}, {0, -170}, {900, 100});
+    HorizontalLayoutGroup* hl = gates->sceneObject()->AddBehaviour<HorizontalLayoutGroup>();
     hl->spacing = 12;
-    RectTransform* lvlStart = u.At("lvlStart", gates, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    LayoutRect* lvlStart = u.At("lvlStart", gates, {0.5f, 0.5f}, {0, 0}, {40, 40});
     u.Img(lvlStart, blue);
-    RectTransform* lvlEnd = u.At("lvlEnd", gates, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    LayoutRect* lvlEnd = u.At("lvlEnd", gates, {0.5f, 0.5f}, {0, 0}, {40, 40});
     u.Img(lvlEnd, green);
-    RectTransform* levels = u.At("Levels", ingame, {0.5f, 1}, {0, -170}, {900, 130});
-    levels->gameObject()->AddComponent<HorizontalLayoutGroup>()->spacing = 40;
-    RectTransform* info = u.At("InfoText", ingame, {0.5f, 1}, {0, -300}, {700, 80});
+    LayoutRect* levels = u.At("Levels", ingame, {0.5f, 1}, {0, -170}, {900, 130});
+    levels->sceneObject()->AddBehaviour<HorizontalLayoutGroup>()->spacing = 40;
+    LayoutRect* info = u.At("InfoText", ingame, {0.5f, 1}, {0, -300}, {700, 80});
     gc->InfoText = u.Txt(info, "", 48, Color::black());
-    RectTransform* diamonds = u.At("Diamonds", rootRect, {1, 1}, {-160, -70}, {240, 90});
+    LayoutRect* diamonds = u.At("Diamonds", rootRect, {1, 1}, {-160, -70}, {240, 90});
     u.Img(u.At("DiamondIcon", diamonds, {0, 0.5f}, {-40, 0}, {70, 70}), diamond);
     Text* txtDiamonds = u.Txt(diamonds, "0", 56, Color::black());
 
-    RectTransform* startBtn = u.At("btn_start", rootRect, {0.5f, 0}, {0, 330}, {520, 180});
+    LayoutRect* startBtn = u.At("btn_start", rootRect, {0.5f, 0}, {0, 330}, {520, 180});
     Button* startB = u.Btn(startBtn, white, Color::FromBytes(90, 200, 110), "TAP TO PLAY");
     startB->onClick.AddListener(ui, &UIController::JustPlay);
 
-    RectTransform* sideAds = u.At("btnSideAds", rootRect, {0, 0.5f}, {110, 0}, {160, 160});
+    LayoutRect* sideAds = u.At("btnSideAds", rootRect, {0, 0.5f}, {110, 0}, {160, 160});
     Button* sideAdsB = u.Btn(sideAds, white, Color::FromBytes(255, 200, 90), "AD");
-    AdManager* skip1 = sideAds->gameObject()->AddComponent<AdManager>();
+    AdManager* skip1 = sideAds->sceneObject()->AddBehaviour<AdManager>();
     skip1->videoName = AdManager::VideoName::skipVideo;
     skip1->mySurfacingId = Vars::videoSkipLevel;
     sideAdsB->onClick.AddListener(skip1, &AdManager::ShowRewardedVideo);
-    RectTransform* sideShop = u.At("btnSideShop", rootRect, {1, 0.5f}, {-110, 0}, {160, 160});
+    LayoutRect* sideShop = u.At("btnSideShop", rootRect, {1, 0.5f}, {-110, 0}, {160, 160});
     u.Btn(sideShop, white, Color::FromBytes(200, 160, 255), "SHOP");
 
     // Collision panel: restart and a skip-level video.
-    RectTransform* collision = u.Box("PanelCollision", rootRect, {0, 0}, {1, 1});
+    LayoutRect* collision = u.Box("PanelCollision", rootRect, {0, 0}, {1, 1});
     u.Img(collision, white, Color(0, 0, 0, 0.35f));
     u.Txt(u.At("FailText", collision, {0.5f, 0.5f}, {0, 300}, {900, 160}), "OOPS!", 110, Color::white());
-    RectTransform* restart = u.At("btn_restart", collision, {0.5f, 0.5f}, {0, -100}, {520, 180});
+    LayoutRect* restart = u.At("btn_restart", collision, {0.5f, 0.5f}, {0, -100}, {520, 180});
     Button* restartB = u.Btn(restart, white, Color::FromBytes(250, 140, 90), "RESTART");
     restartB->onClick.AddListener(ui, &UIController::StartGame);
-    RectTransform* skip = u.At("btn_skip", collision, {0.5f, 0.5f}, {0, -330}, {520, 160});
+    LayoutRect* skip = u.At("btn_skip", collision, {0.5f, 0.5f}, {0, -330}, {520, 160});
     Button* skipB = u.Btn(skip, white, Color::FromBytes(255, 200, 90), "SKIP LEVEL");
-    AdManager* skip2 = skip->gameObject()->AddComponent<AdManager>();
+    AdManager* skip2 = skip->sceneObject()->AddBehaviour<AdManager>();
     skip2->videoName = AdManager::VideoName::skipVideo;
     skip2->mySurfacingId = Vars::videoSkipLevel;
     skipB->onClick.AddListener(skip2, &AdManager::ShowRewardedVideo);
-    collision->gameObject()->SetActive(false);
+    collision->sceneObject()->SetActive(false);
 
-    RectTransform* tutorial = u.Box("PanelTutorial", rootRect, {0, 0}, {1, 1});
+    LayoutRect* tutorial = u.Box("PanelTutorial", rootRect, {0, 0}, {1, 1});
     u.Txt(u.At("TutorialText", tutorial, {0.5f, 0.5f}, {0, -500}, {900, 200}), "SWIPE TO CUT", 90, Color::black());
-    tutorial->gameObject()->SetActive(false);
+    tutorial->sceneObject()->SetActive(false);
 
-    RectTransform* loading = u.Box("PanelLoading", rootRect, {0, 0}, {1, 1});
+    LayoutRect* loading = u.Box("PanelLoading", rootRect, {0, 0}, {1, 1});
     u.Img(loading, white, Color::FromBytes(120, 190, 255));
     u.Txt(u.At("LoadingText", loading, {0.5f, 0.5f}, {0, 0}, {900, 200}), "CARVEMOOR", 120, Color::white());
-    loading->gameObject()->AddComponent<DisableMeTimed>()->time = 0.5f;
+    loading->sceneObject()->AddBehaviour<DisableMeTimed>()->time = 0.5f;
 
     // Result screen.
-    SceneObject* result = u.Box("Result", rootRect, {0, 0}, {1, 1})->gameObject();
-    FinalSceneLogic* fsl = result->AddComponent<FinalSceneLogic>();
-    RectTransform* panel = u.Box("PanelFinal", RectTransform::Of(result), {0, 0}, {1, 1});
+    SceneObject* result = u.Box("Result", rootRect, {0, 0}, {1, 1})->sceneObject();
+    FinalSceneLogic* fsl = result->AddBehaviour<FinalSceneLogic>();
+    LayoutRect* panel = u.Box("PanelFinal", LayoutRect::Of(result), {0, 0}, {1, 1});
     u.Img(panel, white, Color(1, 1, 1, 0.6f));
-    fsl->PanelFinal = panel->gameObject();
-    RectTransform* top = u.At("DiamondTop", panel, {0.5f, 1}, {0, -200}, {400, 100});
+    fsl->PanelFinal = panel->sceneObject();
+    LayoutRect* top = u.At("DiamondTop", panel, {0.5f, 1}, {0, -200}, {400, 100});
     fsl->txtDiamondTop = u.Txt(top, "0", 64, Color::black());
-    RectTransform* slash = u.At("DiamondSlash", panel, {0.5f, 0.5f}, {0, 420}, {400, 120});
+    LayoutRect* slash = u.At("DiamondSlash", panel, {0.5f, 0.5f}, {0, 420}, {400, 120});
     fsl->txtDiamondSlash = u.Txt(slash, "000", 90, Color::black());
     SceneObject* holder = SceneObject::Create("Main2DObjNull");
     holder->transform()->setPosition({0, -50, -200});  // far from the level: the copy keeps colliders
     fsl->Main2DObjNull = holder;
-    RectTransform* starR = u.At("Star", panel, {0.5f, 0.5f}, {260, 420}, {120, 120});
+    LayoutRect* starR = u.At("Star", panel, {0.5f, 0.5f}, {260, 420}, {120, 120});
     u.Img(starR, star);
-    fsl->objStar = starR->gameObject();
-    RectTransform* mid = u.At("DiamondMid", panel, {0.5f, 0.5f}, {0, 0}, {10, 10});
-    fsl->objDiamondMid = mid->gameObject();
-    fsl->objDiamondTop = diamonds->gameObject();
-    RectTransform* flying = u.At("DiamondFinal", rootRect, {0.5f, 0.5f}, {0, 0}, {90, 90});
+    fsl->objStar = starR->sceneObject();
+    LayoutRect* mid = u.At("DiamondMid", panel, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    fsl->objDiamondMid = mid->sceneObject();
+    fsl->objDiamondTop = diamonds->sceneObject();
+    LayoutRect* flying = u.At("DiamondFinal", rootRect, {0.5f, 0.5f}, {0, 0}, {90, 90});
     u.Img(flying, diamond);
-    flying->gameObject()->SetActive(false);
+    flying->sceneObject()->SetActive(false);
     fsl->diamondFinal = flying;
-    RectTransform* meter = u.At("Meter", panel, {0.5f, 0.5f}, {-300, 0}, {80, 600});
+    LayoutRect* meter = u.At("Meter", panel, {0.5f, 0.5f}, {-300, 0}, {80, 600});
     u.Img(meter, white, Color::FromBytes(220, 220, 220));
-    RectTransform* fillR = u.Box("Fill", meter, {0, 0}, {1, 1});
+    LayoutRect* fillR = u.Box("Fill", meter, {0, 0}, {1, 1});
     Image* fill = u.Img(fillR, white, Color::FromBytes(90, 200, 110));
     fill->type = Image::Type::Filled;
     fill->fillAmount = 0;
     fsl->fillImg = fill;
     SceneObject* slider = SceneObject::Create("Slider", meter->transform());
     fsl->slider = slider->transform();
-    RectTransform* cont = u.At("btn_continue", panel, {0.5f, 0}, {0, 330}, {520, 180});
+    LayoutRect* cont = u.At("btn_continue", panel, {0.5f, 0}, {0, 330}, {520, 180});
     Button* contB = u.Btn(cont, white, Color::FromBytes(90, 200, 110), "CONTINUE");
     contB->onClick.AddListener(fsl, &FinalSceneLogic::Continue);
     fsl->btnContineu = contB;
-    cont->gameObject()->SetActive(false);
-    RectTransform* dbl = u.At("btn_double", panel, {0.5f, 0}, {0, 560}, {520, 160});
+    cont->sceneObject()->SetActive(false);
+    LayoutRect* dbl = u.At("btn_double", panel, {0.5f, 0}, {0, 560}, {520, 160});
     fsl->btnDouble = u.Btn(dbl, white, Color::FromBytes(255, 200, 90), "x2 DIAMONDS");
-    AdManager* dblAd = dbl->gameObject()->AddComponent<AdManager>();
+    AdManager* dblAd = dbl->sceneObject()->AddBehaviour<AdManager>();
     dblAd->videoName = AdManager::VideoName::doubleDiamonds;
     dblAd->mySurfacingId = Vars::videoDoubleDiamonds;
     fsl->btnDouble->onClick.AddListener(dblAd, &AdManager::ShowRewardedVideo);
     // Shown once the meter has filled, so a doubled bonus is never shown undoubled.
-    dbl->gameObject()->SetActive(false);
+    dbl->sceneObject()->SetActive(false);
     fsl->uiAnim = msgs;
-    RectTransform* finalSlash = u.At("FinalSlash", panel, {0.5f, 0.5f}, {0, 300}, {600, 80});
+    LayoutRect* finalSlash = u.At("FinalSlash", panel, {0.5f, 0.5f}, {0, 300}, {600, 80});
     u.Txt(finalSlash, "BONUS", 56, Color::black());
-    finalSlash->gameObject()->SetActive(false);
-    msgs->finalSlash = finalSlash->gameObject();
-    RectTransform* finalAd = u.At("FinalAd", panel, {0.5f, 0}, {0, 700}, {600, 80});
+    finalSlash->sceneObject()->SetActive(false);
+    msgs->finalSlash = finalSlash->sceneObject();
+    LayoutRect* finalAd = u.At("FinalAd", panel, {0.5f, 0}, {0, 700}, {600, 80});
     u.Txt(finalAd, "WATCH TO DOUBLE", 48, Color::black());
-    finalAd->gameObject()->SetActive(false);
-    msgs->finalAd = finalAd->gameObject();
+    finalAd->sceneObject()->SetActive(false);
+    msgs->finalAd = finalAd->sceneObject();
 
     ui->fsl = fsl;
-    ui->btn_start = startBtn->gameObject();
-    ui->btn_continue = cont->gameObject();
+    ui->btn_start = startBtn->sceneObject();
+    ui->btn_continue = cont->sceneObject();
     ui->lvlPrefab = levelIcon_;
     ui->gatePrefab = gateIcon_;
-    ui->lvlStart = lvlStart->gameObject();
-    ui->lvlEnd = lvlEnd->gameObject();
-    ui->ingamePanel = ingame->gameObject();
-    ui->panelCollision = collision->gameObject();
-    ui->panelTutorial = tutorial->gameObject();
-    ui->panelLoading = loading->gameObject();
-    ui->btnSideAds = sideAds->gameObject();
-    ui->btnSideShop = sideShop->gameObject();
+    ui->lvlStart = lvlStart->sceneObject();
+    ui->lvlEnd = lvlEnd->sceneObject();
+    ui->ingamePanel = ingame->sceneObject();
+    ui->panelCollision = collision->sceneObject();
+    ui->panelTutorial = tutorial->sceneObject();
+    ui->panelLoading = loading->sceneObject();
+    ui->btnSideAds = sideAds->sceneObject();
+    ui->btnSideShop = sideShop->sceneObject();
     ui->mainCamera = cam;
     ui->txtDiamonds = txtDiamonds;
     ui->gatesParent = gates->transform();
@@ -744,7 +744,7 @@ class Builder {
     h_.startButton = startB;
     h_.restartButton = restartB;
     h_.continueButton = contB;
-    h_.tutorialPanel = tutorial->gameObject();
+    h_.tutorialPanel = tutorial->sceneObject();
   }
 };
 

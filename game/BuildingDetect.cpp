@@ -5,8 +5,8 @@
 
 namespace cm {
 
-void BuildingDetect::OnTriggerEnter(Collider* other) {
-  if (other && other->gameObject()->name == bld) SceneObject::Destroy(other->gameObject());
+void BuildingDetect::OnOverlapEnter(Collider* other) {
+  if (other && other->sceneObject()->name == bld) SceneObject::Destroy(other->sceneObject());
 }
 
 }  // namespace cm

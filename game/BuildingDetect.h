@@ -10,7 +10,7 @@ namespace cm {
 class BuildingDetect : public BehaviourT<BuildingDetect> {
  public:
   std::string bld = "bld";
-  void OnTriggerEnter(Collider* other) override;
+  void OnOverlapEnter(Collider* other) override;
 };
 
 }  // namespace cm

@@ -4,6 +4,6 @@
 
 namespace cm {
 
-void CarrierEvent::EventReached() { GameController::gc->EventReached(gameObject()); }
+void CarrierEvent::EventReached() { GameController::gc->EventReached(sceneObject()); }
 
 }  // namespace cm

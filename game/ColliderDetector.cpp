@@ -6,8 +6,8 @@
 
 namespace cm {
 
-void ColliderDetector::OnTriggerEnter(Collider* other) {
-  if (!other || !other->gameObject()->CompareTag("Portal")) return;
+void ColliderDetector::OnOverlapEnter(Collider* other) {
+  if (!other || !other->sceneObject()->CompareTag("Portal")) return;
   Log::Info("other.name: " + other->name());
   GameController::gc->DetectedCollision();
 }

@@ -8,7 +8,7 @@ namespace cm {
 
 class ColliderDetector : public BehaviourT<ColliderDetector> {
  public:
-  void OnTriggerEnter(Collider* other) override;
+  void OnOverlapEnter(Collider* other) override;
 };
 
 }  // namespace cm

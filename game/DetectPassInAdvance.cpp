@@ -8,16 +8,16 @@
 
 namespace cm {
 
-void DetectPassInAdvance::OnEnable() { StartCoroutine(PrintCollisionC()); }
+void DetectPassInAdvance::OnEnable() { StartRoutine(PrintCollisionC()); }
 
-void DetectPassInAdvance::OnTriggerEnter(Collider* other) {
-  if (!other || !other->gameObject()->CompareTag("Portal")) return;
+void DetectPassInAdvance::OnOverlapEnter(Collider* other) {
+  if (!other || !other->sceneObject()->CompareTag("Portal")) return;
   Log::Info(name() + ": Udario sam u " + other->name());
   collided = true;
 }
 
 Routine DetectPassInAdvance::PrintCollisionC() {
-  co_await WaitForSeconds{0.2f};
+  co_await WaitSeconds{0.2f};
   Log::Info(name() + ": I collided = " + (collided ? "True" : "False"));
   PassMark::ShowSign(!collided);
 }

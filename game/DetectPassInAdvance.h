@@ -14,7 +14,7 @@ class DetectPassInAdvance : public BehaviourT<DetectPassInAdvance> {
   static inline bool collided = false;
 
   void OnEnable() override;
-  void OnTriggerEnter(Collider* other) override;
+  void OnOverlapEnter(Collider* other) override;
   Routine PrintCollisionC();
 };
 

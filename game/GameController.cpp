@@ -23,7 +23,7 @@
 #include "platform/MeshCollider.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Resources.h"
 #include "platform/Rigidbody.h"
 #include "platform/Storage.h"
@@ -100,7 +100,7 @@ std::string FloatText(float v) {
 // Read only: going through MeshFilter::mesh() would make the object a fresh instance each time.
 const Mesh* CurrentMesh(SceneObject* obj) {
   if (!obj) return nullptr;
-  MeshFilter* mf = obj->GetComponent<MeshFilter>();
+  MeshFilter* mf = obj->GetBehaviour<MeshFilter>();
   return mf ? mf->sharedMesh.get() : nullptr;
 }
 
@@ -108,7 +108,7 @@ void SetActive(SceneObject* obj, bool on) {
   if (obj) obj->SetActive(on);
 }
 
-Animator* AnimatorOf(Transform* t) { return t ? t->gameObject()->GetComponent<Animator>() : nullptr; }
+Animator* AnimatorOf(Transform* t) { return t ? t->sceneObject()->GetBehaviour<Animator>() : nullptr; }
 
 float Volume(const Mesh* mesh) {
   return mesh ? VolumeCalculation::Calc(*mesh) : 0.0f;
@@ -136,7 +136,7 @@ void LogAppEvent(const std::string& name) {
 
 // The element that owns a path point is the point's parent.
 SceneObject* ElementOf(Transform* point) {
-  return point && point->parent() ? point->parent()->gameObject() : nullptr;
+  return point && point->parent() ? point->parent()->sceneObject() : nullptr;
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ void GameController::Setup() {
   MotionHooks::EndLevel = [] {
     if (gc) gc->EndLevel();
   };
-  MotionHooks::controllerObject = [] { return gc ? gc->gameObject() : nullptr; };
+  MotionHooks::controllerObject = [] { return gc ? gc->sceneObject() : nullptr; };
   if (dissolve) dissolve->SetFloat("_Amount", 1);
   Analytics::StartAppEvents();
 }
@@ -172,7 +172,7 @@ void GameController::Start() {
   Analytics::StartAttribution(ServicesConfig::attributionAppToken());
 }
 
-void GameController::Update() {
+void GameController::FrameTick() {
   // The tutorial pause: the first press hides the hint, its release ends the pause.
   if (tutorialActive) {
     if (Input::GetMouseButtonUp(0)) StopTutorial();
@@ -182,9 +182,9 @@ void GameController::Update() {
   }
 
   if (dissolve) {
-    if (Input::GetKeyDown(KeyCode::KeypadPlus))
+    if (Input::GetKeyDown(Key::KeypadPlus))
       dissolve->SetFloat("_Amount", std::min(dissolve->GetFloat("_Amount") + 0.1f, 1.0f));
-    if (Input::GetKeyDown(KeyCode::KeypadMinus))
+    if (Input::GetKeyDown(Key::KeypadMinus))
       dissolve->SetFloat("_Amount", std::max(dissolve->GetFloat("_Amount") - 0.1f, 0.0f));
   }
 
@@ -197,12 +197,12 @@ void GameController::Update() {
     }
   }
 
-  if (Input::GetKeyUp(KeyCode::Q))
+  if (Input::GetKeyUp(Key::Q))
     Log::Info("ElPoints GC: " + std::to_string(SceneObject::FindGameObjectsWithTag("ElPoints").size()));
 
   if (showweight) {
     t += Time::deltaTime();
-    tempweight += (levelweight - tempweight) * Mathf::Clamp01(Time::deltaTime());
+    tempweight += (levelweight - tempweight) * Scalar::Clamp01(Time::deltaTime());
     SetWeightText(tempweight);
     if (t > 1) {
       t = 0;
@@ -220,7 +220,7 @@ void GameController::SetWeightText(float volume) {
 }
 
 void GameController::ShowInfoText(bool on) {
-  if (InfoText) SetActive(InfoText->gameObject(), on);
+  if (InfoText) SetActive(InfoText->sceneObject(), on);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -294,7 +294,7 @@ void GameController::ReadData() {
   maxlevelfromdefault = static_cast<int>(levels->size()) - 1;
   for (auto& [level, line] : *levels)
     for (const std::string& p : CheckLevelLine(level, line)) Log::Warning(p);
-  StartCoroutine(Create3DEnvironment());
+  StartRoutine(Create3DEnvironment());
 }
 
 void GameController::ProcessGameDataFromString(const std::string& mapText) {
@@ -303,7 +303,7 @@ void GameController::ProcessGameDataFromString(const std::string& mapText) {
   gate = 0;
   for (auto& [level, line] : *levels)
     for (const std::string& p : CheckLevelLine(level, line)) Log::Warning(p);
-  StartCoroutine(Create3DEnvironment());
+  StartRoutine(Create3DEnvironment());
 }
 
 int GameController::LevelToBuild() const {
@@ -349,7 +349,7 @@ Routine GameController::Create3DEnvironment() {
       Log::Error(at + ": no element template \"3dEl/" + cell->templateName + "\"; nothing is placed");
       continue;
     }
-    SceneObject* e = SceneObject::Instantiate(tmpl, environment ? environment->transform() : nullptr);
+    SceneObject* e = SceneObject::CopyTemplate(tmpl, environment ? environment->transform() : nullptr);
     e->transform()->setRotation(Quaternion::Euler(0, cell->yaw, 0));
     e->transform()->setPosition(cell->position);
     e->name = cell->templateName;
@@ -363,13 +363,13 @@ Routine GameController::Create3DEnvironment() {
   }
   if (!LaneParent) CreateLaneParent();
   environmentcreated = true;
-  StartCoroutine(cLateCall(build));
+  StartRoutine(cLateCall(build));
 }
 
 Routine GameController::cLateCall() { return cLateCall(buildGeneration_); }
 
 Routine GameController::cLateCall(int build) {
-  co_await WaitForSeconds{0.1f};
+  co_await WaitSeconds{0.1f};
   if (build != buildGeneration_) co_return;
   if (MainObjMovement::mom) MainObjMovement::mom->PopulateList();
   co_await EndOfFrame{};
@@ -416,7 +416,7 @@ void GameController::JustPlay() {
   PlaceMoverAtStart();
   SetStartMove(true);
   SetMoverSpeed(Vars::movementSpeed);
-  if (Vars::currentLevel == 0) StartCoroutine(TutorialC());
+  if (Vars::currentLevel == 0) StartRoutine(TutorialC());
 }
 
 void GameController::PlayWithTap() {
@@ -470,7 +470,7 @@ void GameController::ResetAnimator() {
 }
 
 Routine GameController::TutorialC() {
-  co_await WaitForSeconds{0.01f};
+  co_await WaitSeconds{0.01f};
   SetStartMove(false);
   if (UIController::uic) SetActive(UIController::uic->panelTutorial, true);
   tutorialActive = true;
@@ -501,13 +501,13 @@ void GameController::EndLevel() {
   }
   levelEnded_ = true;
   UIController* uic = UIController::uic;
-  if (uic && uic->mainCamera) SetActive(uic->mainCamera->gameObject(), false);
+  if (uic && uic->mainCamera) SetActive(uic->mainCamera->sceneObject(), false);
   SetActive(final3dObject, true);
   MakeDropObject();
   SetStartMove(false);
   SetMoverSpeed(0);
   float finalScore = CalculateFinalScore();
-  if (uic && uic->fsl) uic->fsl->StartCoroutine(uic->fsl->SetFinalDataC(finalScore, 0));
+  if (uic && uic->fsl) uic->fsl->StartRoutine(uic->fsl->SetFinalDataC(finalScore, 0));
   if (Vars::currentLevel >= Vars::MaxLevel) {
     Log::Info("GAME OVER - " + std::to_string(Vars::MaxLevel));
     Vars::currentLevel = 0;
@@ -523,25 +523,25 @@ void GameController::MakeNewMainObject() {
     Log::Error("MakeNewMainObject: no main object template");
     return;
   }
-  mainObj = SceneObject::Instantiate(MainObjPrefab.get(), mainObjParent.get());
+  mainObj = SceneObject::CopyTemplate(MainObjPrefab.get(), mainObjParent.get());
   mainObj->tag = "Sliceable";
   mainObj->name = "MainObject";
   mainObj->transform()->setLocalEulerAngles({-90, 0, 90});
 
-  MainObjectAnchor* anchor = mainObj->GetComponentInChildren<MainObjectAnchor>(true);
+  MainObjectAnchor* anchor = mainObj->GetBehaviourInChildren<MainObjectAnchor>(true);
   if (!anchor) {
     Log::Error("Missing anchor");
     CreateLaneParent();
     return;
   }
   backObjAnchor = anchor->transform();
-  backObject = SceneObject::Instantiate(mainObj.get(), anchor->transform());
+  backObject = SceneObject::CopyTemplate(mainObj.get(), anchor->transform());
   backObject->transform()->setLocalPosition({-0.15f, 0, 0});
   backObject->transform()->setLocalRotation(Quaternion::identity());
   anchor->child = backObject;
-  if (Renderer* r = backObject->GetComponent<Renderer>()) r->setMaterial(BackObjMat);
-  if (auto* cd = backObject->GetComponent<ColliderDetector>()) SceneObject::Destroy(cd);
-  if (auto* mc = backObject->GetComponent<MeshCollider>()) SceneObject::Destroy(mc);
+  if (Renderer* r = backObject->GetBehaviour<Renderer>()) r->setMaterial(BackObjMat);
+  if (auto* cd = backObject->GetBehaviour<ColliderDetector>()) SceneObject::Destroy(cd);
+  if (auto* mc = backObject->GetBehaviour<MeshCollider>()) SceneObject::Destroy(mc);
 
   CreateLaneParent();
 
@@ -558,7 +558,7 @@ void GameController::CreateLaneParent(const Mesh* mesh) {
     if (LaneParent) {
       if (DrawLines::drl())
         for (auto& lr : DrawLines::drl()->myLineRenderers)
-          if (lr) SceneObject::Destroy(lr->gameObject());
+          if (lr) SceneObject::Destroy(lr->sceneObject());
       SceneObject::Destroy(LaneParent.get());
     }
     SceneObject* g = Portals[gate].get();
@@ -567,11 +567,11 @@ void GameController::CreateLaneParent(const Mesh* mesh) {
     if (!carrier || !LaneParentObj) {
       Log::Error("CreateLaneParent: gate " + std::to_string(gate) + " has no carrier, or there is no lane template");
     } else {
-      LaneParent = SceneObject::Instantiate(LaneParentObj.get(), carrier);
+      LaneParent = SceneObject::CopyTemplate(LaneParentObj.get(), carrier);
       float y = gateCopy->localEulerAngles().y;
       Transform* lane = LaneParent->transform();
       // Euler angles read back with float noise; an unturned copy reads 0 (or just under 360).
-      if (std::fabs(Mathf::DeltaAngle(y, 0)) < 0.01f) {
+      if (std::fabs(Scalar::DeltaAngle(y, 0)) < 0.01f) {
         lane->setLocalPosition({0, 0.03f, -0.78f});
         lane->setLocalEulerAngles({0, 180, 0});
       } else {
@@ -591,12 +591,12 @@ void GameController::CreateLaneParent(const Mesh* mesh) {
 void GameController::MakeDropObject() {
   if (finalGameObjectOld) SceneObject::Destroy(finalGameObjectOld.get());
   if (!mainObj) return;
-  SceneObject* c = SceneObject::Instantiate(mainObj.get(), nullptr);
-  if (auto* cd = c->GetComponent<ColliderDetector>()) SceneObject::Destroy(cd);
-  if (auto* an = c->GetComponent<Animator>()) SceneObject::Destroy(an);
+  SceneObject* c = SceneObject::CopyTemplate(mainObj.get(), nullptr);
+  if (auto* cd = c->GetBehaviour<ColliderDetector>()) SceneObject::Destroy(cd);
+  if (auto* an = c->GetBehaviour<Animator>()) SceneObject::Destroy(an);
 
   MainObjectAnchor* freeEnd = nullptr;
-  for (MainObjectAnchor* a : c->GetComponentsInChildren<MainObjectAnchor>(true))
+  for (MainObjectAnchor* a : c->GetBehavioursInChildren<MainObjectAnchor>(true))
     if (!a->child) freeEnd = a;
   if (!freeEnd) {
     Log::Error("Missing anchor");
@@ -610,7 +610,7 @@ void GameController::MakeDropObject() {
     at->SetParent(holder);
     at->setLocalPosition({0, 0, 0});
     at->setLocalEulerAngles({0, 0, 90});
-    finalGameObjectOld = at->gameObject();
+    finalGameObjectOld = at->sceneObject();
   }
   if (final3dObject) {
     Vector3 p = mainObj->transform()->position();
@@ -625,7 +625,7 @@ void GameController::MakeDropObject() {
 
 void GameController::CreatePortal(SceneObject* go, const std::string& type) {
   if (type == "S") return;
-  AddObjects* holder = go ? go->GetComponent<AddObjects>() : nullptr;
+  AddObjects* holder = go ? go->GetBehaviour<AddObjects>() : nullptr;
   SceneObject* pp = holder ? holder->PortalPoint.get() : nullptr;
   if (!pp) {
     Log::Error("CreatePortal: " + (go ? go->name : std::string("?")) + " has no portal point; gate " + Quote(type) +
@@ -638,15 +638,15 @@ void GameController::CreatePortal(SceneObject* go, const std::string& type) {
     return;
   }
   pp->tag = "PortalPoint";
-  carrierobj = SceneObject::Instantiate(Carrier.get(), pp->transform());
+  carrierobj = SceneObject::CopyTemplate(Carrier.get(), pp->transform());
   if (Transform* parent = pp->transform()->parent()) pp->transform()->setForward(parent->forward());
   carrierobj->transform()->setLocalPosition({0, 0, 0});
 
-  SceneObject* g = SceneObject::Instantiate(tmpl, carrierobj->transform());
+  SceneObject* g = SceneObject::CopyTemplate(tmpl, carrierobj->transform());
   g->tag = "Portal";
   g->transform()->setLocalRotation(Quaternion::identity());
-  if (PartElement* part = g->GetComponentInChildren<PartElement>(true)) {
-    Rigidbody* rb = part->gameObject()->AddComponent<Rigidbody>();
+  if (PartElement* part = g->GetBehaviourInChildren<PartElement>(true)) {
+    Rigidbody* rb = part->sceneObject()->AddBehaviour<Rigidbody>();
     rb->isKinematic = true;
     part->controller = this;
   } else {
@@ -671,8 +671,8 @@ void GameController::SortPortals() {
   for (Transform* p : path) {
     SceneObject* e = ElementOf(p);
     if (!e || e == gateElement) continue;
-    if (PartElement* part = e->GetComponentInChildren<PartElement>(true)) {
-      gates.push_back(part->gameObject());
+    if (PartElement* part = e->GetBehaviourInChildren<PartElement>(true)) {
+      gates.push_back(part->sceneObject());
       gateElement = e;
     }
   }
@@ -691,7 +691,7 @@ void GameController::RotatePortals() {
     SceneObject* e = pathobj[i].get();
     SceneObject* prev = pathobj[i - 1].get();
     if (!e || !prev) continue;
-    PartElement* part = e->GetComponentInChildren<PartElement>(true);
+    PartElement* part = e->GetBehaviourInChildren<PartElement>(true);
     if (!part || !part->transform()->parent()) continue;
     Vector3 p = part->transform()->position();
     Vector3 r = part->transform()->right();
@@ -708,7 +708,7 @@ void GameController::RotatePortals() {
 void GameController::CreateDetectionObject() {
   if (passMark) passMark->transform()->SetParent(nullptr);
   if (!LaneParent || !LaneParent->transform()->parent() || !mainObj) return;
-  PartElement* part = LaneParent->transform()->parent()->gameObject()->GetComponentInChildren<PartElement>(true);
+  PartElement* part = LaneParent->transform()->parent()->sceneObject()->GetBehaviourInChildren<PartElement>(true);
   if (!part || !part->transform()->parent()) return;
 
   if (detectionObject) SceneObject::Destroy(detectionObject.get());
@@ -717,7 +717,7 @@ void GameController::CreateDetectionObject() {
   char name[32];
   std::snprintf(name, sizeof name, "Ghost%03d", ghostObjcount);
   SceneObject* ghost = SceneObject::Create(name);
-  MeshCollider* mc = ghost->AddComponent<MeshCollider>();
+  MeshCollider* mc = ghost->AddBehaviour<MeshCollider>();
   Transform* gt = ghost->transform();
   gt->SetParent(part->transform()->parent(), false);
   gt->setLocalEulerAngles({-90, mainObj->transform()->localEulerAngles().y, 0});
@@ -728,7 +728,7 @@ void GameController::CreateDetectionObject() {
   mc->sharedMesh = m ? std::make_shared<Mesh>(*m) : std::make_shared<Mesh>();
   mc->convex = true;
   mc->isTrigger = true;
-  ghost->AddComponent<DetectPassInAdvance>();
+  ghost->AddBehaviour<DetectPassInAdvance>();
 
   Vector3 e = gt->eulerAngles();
   Log::Info(std::string(name) + " euler: (" + FloatText(e.x) + ", " + FloatText(e.y) + ", " + FloatText(e.z) + ")");
@@ -751,7 +751,7 @@ void GameController::DetectedCollision() {
   LogAppEvent("Level Failed");
 }
 
-void GameController::PassSucess(float score) { StartCoroutine(PassSucessC(score)); }
+void GameController::PassSucess(float score) { StartRoutine(PassSucessC(score)); }
 
 // ---------------------------------------------------------------------------------------------
 // Scoring and rewards
@@ -778,33 +778,33 @@ Routine GameController::PassSucessC(float score) {
     uic->ShowGates();
     if (uic->uiAnim) {
       int message = CutMessage(score);
-      RectTransform* rect = nullptr;
+      LayoutRect* rect = nullptr;
       int icon = gate - 1;
       // The perfect cut's crown flies to the icon of the gate just passed.
       if (message == 4 && icon >= 0 && icon < static_cast<int>(uic->gatesList.size()) && uic->gatesList[icon] &&
           uic->gatesList[icon]->crown)
-        rect = uic->gatesList[icon]->crown->GetComponent<RectTransform>();
+        rect = uic->gatesList[icon]->crown->GetBehaviour<LayoutRect>();
       uic->uiAnim->ShowMessage(message, rect);
     }
   }
   CreatePlusSign(score);
-  co_await WaitForSeconds{0.1f};
+  co_await WaitSeconds{0.1f};
   if (gate == static_cast<int>(Portals.size())) {
     if (uic && uic->mainCamera)
-      if (Animator* cam = uic->mainCamera->GetComponent<Animator>()) {
+      if (Animator* cam = uic->mainCamera->GetBehaviour<Animator>()) {
         cam->setEnabled(true);
         cam->SetTrigger("CameraFallOff");
       }
-    StartCoroutine(CreateRewards());
+    StartRoutine(CreateRewards());
     SetStartMove(false);
     if (Animator* a = AnimatorOf(mainObjParent)) {
       a->SetBool("Final", true);
       a->SetTrigger("End");
     }
-    co_await WaitForSeconds{1.5f};
+    co_await WaitSeconds{1.5f};
     EndLevel();
   }
-  co_await WaitForSeconds{0.5f};
+  co_await WaitSeconds{0.5f};
   ShowInfoText(false);
 }
 
@@ -812,8 +812,8 @@ namespace {
 // A pickup copy showing its crown or its plus; null when the template has no RewardPickup.
 SceneObject* Pickup(SceneObject* prefab, float points, bool crown, int index) {
   if (!prefab) return nullptr;
-  SceneObject* p = SceneObject::Instantiate(prefab, nullptr);
-  RewardPickup* r = p->GetComponent<RewardPickup>();
+  SceneObject* p = SceneObject::CopyTemplate(prefab, nullptr);
+  RewardPickup* r = p->GetBehaviour<RewardPickup>();
   if (!r) {
     Log::Error("The pickup template has no RewardPickup");
     SceneObject::Destroy(p);
@@ -855,15 +855,15 @@ Routine GameController::CreateRewards() {
         c->transform()->setForward(last->right());
       }
     }
-    co_await WaitForSeconds{0.1f};
+    co_await WaitSeconds{0.1f};
   }
 }
 
 void GameController::GrowMainObject(float pPoints, int pIndex, bool isCrown) {
   if (isCrown)
-    StartCoroutine(GrowWithCrown(pIndex));
+    StartRoutine(GrowWithCrown(pIndex));
   else
-    StartCoroutine(GrowMainObjectC());
+    StartRoutine(GrowMainObjectC());
 }
 
 Routine GameController::GrowMainObjectC() {
@@ -882,22 +882,22 @@ Routine GameController::GrowWithCrown(int pIndex) {
   // anchors; a crown box hung there would fall and vanish with it.
   auto onDroppedPiece = [this](const MainObjectAnchor* a) {
     for (const Transform* t = a->transform(); t && t != mainObjParent.get(); t = t->parent())
-      if (t->gameObject()->CompareTag("Player")) return true;
+      if (t->sceneObject()->CompareTag("Player")) return true;
     return false;
   };
   MainObjectAnchor* freeEnd = nullptr;
   if (mainObjParent)
-    for (MainObjectAnchor* a : mainObjParent->gameObject()->GetComponentsInChildren<MainObjectAnchor>(true))
-      if (!a->child && !a->gameObject()->destroyPending() && !onDroppedPiece(a)) freeEnd = a;
+    for (MainObjectAnchor* a : mainObjParent->sceneObject()->GetBehavioursInChildren<MainObjectAnchor>(true))
+      if (!a->child && !a->sceneObject()->destroyPending() && !onDroppedPiece(a)) freeEnd = a;
   if (!freeEnd || !boxCrownPrefab) {
     Log::Error("GrowWithCrown: no free anchor or no crown box template");
     co_return;
   }
-  SceneObject* b = SceneObject::Instantiate(boxCrownPrefab.get(), freeEnd->transform());
+  SceneObject* b = SceneObject::CopyTemplate(boxCrownPrefab.get(), freeEnd->transform());
   freeEnd->child = b;
   b->transform()->setLocalPosition({-0.15f, 0, 0});
   b->transform()->setLocalRotation(Quaternion::identity());
-  if (Renderer* r = b->GetComponent<Renderer>()) StartCoroutine(BoxGlowGold(r));
+  if (Renderer* r = b->GetBehaviour<Renderer>()) StartRoutine(BoxGlowGold(r));
 
   bool iconSet = false;
   if (UIController* uic = UIController::uic)
@@ -944,7 +944,7 @@ Routine GameController::BoxGlowGold(Renderer* renderer) {
 
 void GameController::TestGlow() {
   if (!TestGlowObj) return;
-  if (Renderer* r = TestGlowObj->GetComponent<Renderer>()) StartCoroutine(BoxGlowGold(r));
+  if (Renderer* r = TestGlowObj->GetBehaviour<Renderer>()) StartRoutine(BoxGlowGold(r));
 }
 
 float GameController::CalculateFinalScore() {
@@ -970,7 +970,7 @@ float GameController::CalculateFinalScore() {
 void GameController::RewardVideoEnd(const std::string& adName) {
   if (adName == Vars::videoDoubleDiamonds) {
     if (UIController::uic && UIController::uic->fsl)
-      UIController::uic->fsl->StartCoroutine(UIController::uic->fsl->BonusDiamondsDoubleC());
+      UIController::uic->fsl->StartRoutine(UIController::uic->fsl->BonusDiamondsDoubleC());
   }
   if (adName == Vars::videoSkipLevel) {
     if (gc) gc->PlayWithTap();

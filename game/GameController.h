@@ -106,7 +106,7 @@ class GameController : public BehaviourT<GameController> {
   // --- engine calls -----------------------------------------------------------------------------
   void Setup() override;
   void Start() override;
-  void Update() override;
+  void FrameTick() override;
 
   // --- level table ------------------------------------------------------------------------------
   void ReadData();

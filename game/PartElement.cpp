@@ -10,15 +10,15 @@ namespace cm {
 
 void PartElement::Start() {
   if (myMesh)
-    if (MeshFilter* mf = myMesh->GetComponent<MeshFilter>(); mf && mf->sharedMesh)
+    if (MeshFilter* mf = myMesh->GetBehaviour<MeshFilter>(); mf && mf->sharedMesh)
       myMass = VolumeCalculation::Calc(*mf->sharedMesh);
 }
 
-void PartElement::OnTriggerEnter(Collider* other) {
-  if (other && other->gameObject()->layer == kMainObjectLayer) ++passCount;
+void PartElement::OnOverlapEnter(Collider* other) {
+  if (other && other->sceneObject()->layer == kMainObjectLayer) ++passCount;
 }
 
-void PartElement::Update() {
+void PartElement::FrameTick() {
   if (!checkingPass && passCount >= 2) CalcluateDifference();
 }
 

@@ -21,8 +21,8 @@ class PartElement : public BehaviourT<PartElement> {
   Ref<GameController> controller;
 
   void Start() override;
-  void OnTriggerEnter(Collider* other) override;
-  void Update() override;
+  void OnOverlapEnter(Collider* other) override;
+  void FrameTick() override;
   /// Scores the pass: maxScore * mainObjMass / (myMass * precision).
   void CalcluateDifference();
   /// The gate score formula, before clamping.

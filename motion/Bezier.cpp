@@ -5,7 +5,7 @@
 namespace cm {
 
 void Bezier::Prepare() {
-  if (!lineRenderer) lineRenderer = GetComponent<LineRenderer>();
+  if (!lineRenderer) lineRenderer = GetBehaviour<LineRenderer>();
   lineRenderer->sortingLayerID = layerOrder;
   curveCount = static_cast<int>(controlPoints.size()) / 3;
 }

@@ -20,7 +20,7 @@ class Bezier : public BehaviourT<Bezier> {
   int curveCount = 0;
 
   void Start() override { Prepare(); }
-  void Update() override { start = false; }
+  void FrameTick() override { start = false; }
   /// The start-up set-up again, on demand; marks this frame as the set-up frame.
   void Init() {
     Prepare();

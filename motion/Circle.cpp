@@ -24,7 +24,7 @@ std::vector<Vector3> Circle::EllipsePoints() const {
   return pts;
 }
 
-void Circle::OnDrawGizmos() const {
+void Circle::OnDebugDraw() const {
   std::vector<Vector3> pts = EllipsePoints();
   for (size_t i = 1; i < pts.size(); ++i) DebugLines::DrawLine(pts[i - 1], pts[i], Color);
 }

@@ -19,7 +19,7 @@ class Circle : public BehaviourT<Circle> {
   /// The Segments + 1 corners of the ellipse, first and last at the local top (+y).
   std::vector<Vector3> EllipsePoints() const;
   /// Editor-view drawing: one line per side, lasting one frame.
-  void OnDrawGizmos() const;
+  void OnDebugDraw() const;
 };
 
 }  // namespace cm

@@ -9,8 +9,8 @@ class DravCircleAroundMe : public BehaviourT<DravCircleAroundMe> {
  public:
   float radius = 5;
 
-  void Update() override {}
-  void OnDrawGizmos() const {}
+  void FrameTick() override {}
+  void OnDebugDraw() const {}
 };
 
 }  // namespace cm

@@ -76,9 +76,9 @@ void DrawLines::CreateAllLines() {
 
 void DrawLines::CreateTranforms() {
   for (Ref<Transform>& t : transforms)
-    if (t) SceneObject::Destroy(t->gameObject());
+    if (t) SceneObject::Destroy(t->sceneObject());
   transforms.clear();
-  SceneObject* holder = MotionHooks::controllerObject ? MotionHooks::controllerObject() : gameObject();
+  SceneObject* holder = MotionHooks::controllerObject ? MotionHooks::controllerObject() : sceneObject();
   for (size_t i = 0; i < points.size(); ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "point_%02zu", i);
@@ -124,11 +124,11 @@ void DrawLines::MakeLinesRotateMethod() {
 
 void DrawLines::DrawLineRenderer() {
   for (Ref<LineRenderer>& r : myLineRenderers)
-    if (r) SceneObject::Destroy(r->gameObject());
+    if (r) SceneObject::Destroy(r->sceneObject());
   myLineRenderers.clear();
   for (const LineT& line : lines) {
-    SceneObject* copy = SceneObject::Instantiate(lr->gameObject());
-    LineRenderer* segment = copy->GetComponent<LineRenderer>();
+    SceneObject* copy = SceneObject::CopyTemplate(lr->sceneObject());
+    LineRenderer* segment = copy->GetBehaviour<LineRenderer>();
     segment->setPositionCount(2);
     segment->SetPosition(0, line.A->position());
     segment->SetPosition(1, line.B->position());
@@ -139,7 +139,7 @@ void DrawLines::DrawLineRenderer() {
   }
 }
 
-void DrawLines::Update() {
+void DrawLines::FrameTick() {
   if (lines.empty() || !DebugLines::enabled) return;
   for (size_t n = 0; n < lines.size(); ++n) {
     const LineT& l = lines[n];

@@ -41,7 +41,7 @@ class DrawLines : public BehaviourT<DrawLines> {
     if (_drl == this) _drl = nullptr;
   }
   /// Debug aid: the segments as black lines in the editor view, the n-th shifted n * 0.05 forward.
-  void Update() override;
+  void FrameTick() override;
 
   /// Outlines `mesh` under `par`: extraction, reduction, outline search, drawing.
   void CreateNewMesh(const Mesh& mesh, SceneObject* par);

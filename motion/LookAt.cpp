@@ -6,7 +6,7 @@
 
 namespace cm {
 
-void LookAt::Update() {
+void LookAt::FrameTick() {
   if (!target) return;
   Transform* self = transform();
   Quaternion desired = Quaternion::LookRotation(target->position() - self->position(), Vector3::up());

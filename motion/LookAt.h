@@ -19,7 +19,7 @@ class LookAt : public BehaviourT<LookAt> {
   void OnDestroy() override {
     if (lat == this) lat = nullptr;
   }
-  void Update() override;
+  void FrameTick() override;
 
   /// Forgets the target and turns the bearer back to no rotation (before every run).
   void StartTarget();

@@ -25,7 +25,7 @@ LookAt& LookAhead() {
 std::string CornerCode(const Transform* point) {
   const Transform* parent = point->parent();
   if (!parent) return "";
-  const std::string& n = parent->gameObject()->name;
+  const std::string& n = parent->sceneObject()->name;
   size_t first = n.find('_');
   if (first == std::string::npos) return "";
   size_t second = n.find('_', first + 1);
@@ -47,7 +47,7 @@ std::string Vec(Vector3 v) {
 Circle* FindCircle() {
   for (auto& o : Engine::current().scene().objects()) {
     if (!o->alive() || !o->activeInHierarchy()) continue;
-    if (Circle* c = o->GetComponent<Circle>(); c && c->isActiveAndEnabled()) return c;
+    if (Circle* c = o->GetBehaviour<Circle>(); c && c->isActiveAndEnabled()) return c;
   }
   return nullptr;
 }
@@ -118,11 +118,11 @@ void MainObjMovement::SortPathObjects() {
   for (size_t a = 0; a < n; ++a) {
     Transform* next = GetClosestEnemy(targetkids.back()->position());
     if (!next) break;
-    SceneObject* o = next->gameObject();
+    SceneObject* o = next->sceneObject();
     if (!Contains(o->name, "rot")) o->name += "_" + std::to_string(a);
     targetkids.emplace_back(next);
   }
-  target = startPoint->gameObject();
+  target = startPoint->sceneObject();
   if (targetkids.size() >= 2) LookAhead().target = targetkids[1];
 }
 
@@ -134,14 +134,14 @@ Transform* MainObjMovement::PathPoint(int i) const {
 void MainObjMovement::SetLookAhead(int i, bool remember) {
   Transform* p = PathPoint(i);
   LookAhead().target = p;
-  if (remember) lookat = p ? p->gameObject() : nullptr;
+  if (remember) lookat = p ? p->sceneObject() : nullptr;
 }
 
-void MainObjMovement::Update() {
-  if (Input::GetKeyDown(KeyCode::Space)) speed = 30;
-  if (Input::GetKeyUp(KeyCode::Space)) speed = 5;
+void MainObjMovement::FrameTick() {
+  if (Input::GetKeyDown(Key::Space)) speed = 30;
+  if (Input::GetKeyUp(Key::Space)) speed = 5;
   if (_startmove) FlyBaby();
-  if (Input::GetKeyDown(KeyCode::X)) FindExtremeXZ();
+  if (Input::GetKeyDown(Key::X)) FindExtremeXZ();
 }
 
 void MainObjMovement::FlyBaby() {
@@ -157,7 +157,7 @@ void MainObjMovement::FlyBaby() {
       rotating = false;
       k += 2;
       Transform* next = PathPoint(k);
-      target = next ? next->gameObject() : nullptr;
+      target = next ? next->sceneObject() : nullptr;
       if (k + 3 < count) SetLookAhead(k + 3, false);
     }
   }
@@ -177,7 +177,7 @@ void MainObjMovement::FlyBaby() {
   k += 1;
   Transform* next = PathPoint(k);
   if (!next) return;  // destroyed: the next frame passes on to the following index
-  target = next->gameObject();
+  target = next->sceneObject();
 
   if (Contains(target->name, "rot")) {
     BeginTurn(next);
@@ -221,10 +221,10 @@ void MainObjMovement::BeginTurn(Transform* entry) {
   Transform* exit = PathPoint(kidstep + 1);
   Vector3 e = entry->position();
   Vector3 x = exit ? exit->position() : e;
-  const std::string& name = entry->gameObject()->name;
+  const std::string& name = entry->sceneObject()->name;
   bool endsWithR = !name.empty() && name.back() == 'R';
   TurnFor(CornerCode(entry), endsWithR, e, x, center, dir);
-  cObj = SceneObject::Instantiate(centarObj.operator->(), center, centarObj->transform()->rotation());
+  cObj = SceneObject::CopyTemplate(centarObj.operator->(), center, centarObj->transform()->rotation());
 }
 
 void MainObjMovement::RotateCobj() {
@@ -234,7 +234,7 @@ void MainObjMovement::RotateCobj() {
   float a = pivot->eulerAngles().y;
   Transform* entry = PathPoint(kidstep);
   if (!entry) throw NullReference("the turn's entry point is gone");
-  target = entry->gameObject();
+  target = entry->sceneObject();
   if (entry->parent() != pivot) entry->SetParent(pivot, true);
   pivot->setEulerAngles({0, a + speed * Time::deltaTime() * static_cast<float>(dir) * kPI * 2, 0});
 }

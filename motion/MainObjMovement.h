@@ -52,7 +52,7 @@ class MainObjMovement : public BehaviourT<MainObjMovement> {
     if (mom == this) mom = nullptr;
   }
   void Start() override;
-  void Update() override;
+  void FrameTick() override;
 
   /// Rebuilds the path from every object tagged "ElPoints" (after each level build).
   void PopulateList();

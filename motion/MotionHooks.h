@@ -3,7 +3,7 @@
 // The game sets these once (GameController's set-up is the natural place), before any Start:
 //   MotionHooks::startObj         = [] { return GameController::gc->startObj; };
 //   MotionHooks::EndLevel         = [] { GameController::gc->EndLevel(); };
-//   MotionHooks::controllerObject = [] { return GameController::gc->gameObject(); };
+//   MotionHooks::controllerObject = [] { return GameController::gc->sceneObject(); };
 // An unset startObj or EndLevel hook is a missing game controller: using it throws NullReference,
 // which the engine logs before going on with the frame.
 #pragma once

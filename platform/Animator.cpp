@@ -47,7 +47,7 @@ AnimatorTransition& Animator::AddTransition(const std::string& from, const std::
 void Animator::SetBool(const std::string& name, bool value) {
   auto it = params_.find(name);
   if (it == params_.end() || it->second.isTrigger) {
-    Log::Warning("Animator: no bool parameter \"" + name + "\" on " + (gameObject() ? gameObject()->name : ""));
+    Log::Warning("Animator: no bool parameter \"" + name + "\" on " + (sceneObject() ? sceneObject()->name : ""));
     return;
   }
   it->second.value = value;
@@ -61,7 +61,7 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::SetTrigger(const std::string& name) {
   auto it = params_.find(name);
   if (it == params_.end() || !it->second.isTrigger) {
-    Log::Warning("Animator: no trigger parameter \"" + name + "\" on " + (gameObject() ? gameObject()->name : ""));
+    Log::Warning("Animator: no trigger parameter \"" + name + "\" on " + (sceneObject() ? sceneObject()->name : ""));
     return;
   }
   it->second.value = true;
@@ -179,7 +179,7 @@ void Animator::Apply() {
     auto [kind, axis] = ParseProperty(b.property);
     if (kind < 0) {
       std::string field = b.property.rfind("Field.", 0) == 0 ? b.property.substr(6) : b.property;
-      for (const auto& beh : target->gameObject()->behaviours())
+      for (const auto& beh : target->sceneObject()->behaviours())
         if (auto* af = dynamic_cast<AnimatedFields*>(beh.get()))
           if (af->SetAnimatedFloat(field, v)) break;
       continue;
@@ -208,7 +208,7 @@ void Animator::Apply() {
   }
 }
 
-void Animator::LateUpdate() { Step(Time::deltaTime()); }
+void Animator::LateTick() { Step(Time::deltaTime()); }
 
 void Animator::OnDisable() {
   if (!keepAnimatorStateOnDisable) Rebind();

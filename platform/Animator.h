@@ -1,6 +1,6 @@
 // Animator: a small state machine of clips driven by bool and trigger parameters.
 //
-// Each enabled animator steps in LateUpdate, so parameters set in this frame's Update act in the
+// Each enabled animator steps in LateTick, so parameters set in this frame's FrameTick act in the
 // same frame: the state time advances, at most one transition fires (transitions from any state
 // first, then the current state's, in the order added), and the current state's clip writes its
 // curves at the state time. A transition fires when all its conditions hold and, if it has an
@@ -78,10 +78,10 @@ class Animator : public BehaviourT<Animator> {
   /// Back to the default state with parameters at their initial values.
   void Rebind();
 
-  /// One step of `dt` seconds (LateUpdate calls it with the frame time).
+  /// One step of `dt` seconds (LateTick calls it with the frame time).
   void Step(float dt);
 
-  void LateUpdate() override;
+  void LateTick() override;
   void OnDisable() override;
 
  private:

@@ -4,7 +4,7 @@
 
 namespace cm {
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
+void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& c, float volumeScale) {
   if (!c) return;
   ++playCount_;
   lastPlayed_ = c;
@@ -12,7 +12,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
   if (AudioMixer* m = AudioMixer::current()) m->Play(c, volume * volumeScale, pitch);
 }
 
-void AudioSource::Play() { PlayOneShot(clip); }
+void AudioSource::Play() { PlayOnce(clip); }
 
 void AudioSource::Stop() {
   if (AudioMixer* m = AudioMixer::current()) m->StopAll();

@@ -1,4 +1,4 @@
-// AudioSource: plays clips into the installed mixer. PlayOneShot starts a voice that overlaps
+// AudioSource: plays clips into the installed mixer. PlayOnce starts a voice that overlaps
 // whatever is playing and keeps the pitch and volume the source had when it started.
 // Without an audio output (AudioMixer::current() null) playing does nothing.
 #pragma once
@@ -17,7 +17,7 @@ class AudioSource : public BehaviourT<AudioSource> {
   float pitch = 1.0f;
   bool mute = false;
 
-  void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);
+  void PlayOnce(const std::shared_ptr<AudioClip>& c, float volumeScale = 1.0f);
   /// Plays `clip` once (as a one-shot).
   void Play();
   /// Stops every voice of the mixer (the game has one shared source).

@@ -24,8 +24,8 @@ void Behaviour::setEnabled(bool on) {
     owner_->scene()->Deactivate(this);
 }
 
-void Behaviour::StartCoroutine(Routine&& routine) { Engine::current().routines().Adopt(this, std::move(routine)); }
+void Behaviour::StartRoutine(Routine&& routine) { Engine::current().routines().Adopt(this, std::move(routine)); }
 
-void Behaviour::StopAllCoroutines() { Engine::current().routines().StopAll(this); }
+void Behaviour::StopAllRoutines() { Engine::current().routines().StopAll(this); }
 
 }  // namespace cm

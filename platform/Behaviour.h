@@ -3,8 +3,8 @@
 // Lifecycle, driven by the scene and the engine frame:
 //   Setup      once, when the object is first active in a live scene (created or copied active)
 //   OnEnable   each time the behaviour becomes enabled on an active object
-//   Start      once, at the start phase of the next frame, before its first Update
-//   Update / LateUpdate   every frame while enabled and active
+//   Start      once, at the start phase of the next frame, before its first FrameTick
+//   FrameTick / LateTick   every frame while enabled and active
 //   OnDisable  when it stops being enabled-and-active (also before OnDestroy)
 //   OnDestroy  when its destroy is applied
 // Behaviours must be copyable (templates are copied); store references to other objects as Ref<T>
@@ -43,19 +43,19 @@ class Behaviour : public Object {
   virtual void OnEnable() {}
   virtual void Start() {}
   // The base versions mark the behaviour so the frame loop stops calling what it does not use.
-  virtual void Update() { noUpdate_ = true; }
-  virtual void LateUpdate() { noLateUpdate_ = true; }
+  virtual void FrameTick() { noTick_ = true; }
+  virtual void LateTick() { noLateTick_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   /// On a camera's object: just before and after that camera draws (window only).
-  virtual void OnPreRender() {}
-  virtual void OnPostRender() {}
-  virtual void OnTriggerEnter(Collider* /*other*/) {}
-  virtual void OnTriggerExit(Collider* /*other*/) {}
-  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnBeforeDraw() {}
+  virtual void OnAfterDraw() {}
+  virtual void OnOverlapEnter(Collider* /*other*/) {}
+  virtual void OnOverlapExit(Collider* /*other*/) {}
+  virtual void OnContactEnter(const Collision& /*collision*/) {}
+  virtual void OnContactExit(const Collision& /*collision*/) {}
 
-  SceneObject* gameObject() const { return owner_; }
+  SceneObject* sceneObject() const { return owner_; }
   Transform* transform() const;
   const std::string& name() const;
 
@@ -66,11 +66,11 @@ class Behaviour : public Object {
 
   /// Registers a routine whose first step has already run; it resumes at the frame boundaries
   /// its waits name and stops when this behaviour or its object is destroyed.
-  void StartCoroutine(Routine&& routine);
-  void StopAllCoroutines();
+  void StartRoutine(Routine&& routine);
+  void StopAllRoutines();
 
   template <class T>
-  T* GetComponent() const;
+  T* GetBehaviour() const;
 
  private:
   friend class SceneObject;
@@ -84,8 +84,8 @@ class Behaviour : public Object {
   bool startQueued_ = false;
   bool activeAndEnabled_ = false;
   bool destroyPending_ = false;
-  bool noUpdate_ = false;
-  bool noLateUpdate_ = false;
+  bool noTick_ = false;
+  bool noLateTick_ = false;
 };
 
 /// CRTP helper: gives a behaviour its Clone() from its copy constructor.

@@ -111,9 +111,9 @@ Camera* Camera::main() {
   const Scene* s = &Engine::current().scene();
   Camera* best = nullptr;
   for (Camera* c : enabledCameras()) {
-    SceneObject* o = c->gameObject();
+    SceneObject* o = c->sceneObject();
     if (!o || o->scene() != s || !c->isActiveAndEnabled() || !o->CompareTag("MainCamera")) continue;
-    if (!best || o->creationIndex() < best->gameObject()->creationIndex()) best = c;
+    if (!best || o->creationIndex() < best->sceneObject()->creationIndex()) best = c;
   }
   return best;
 }
@@ -123,10 +123,10 @@ std::vector<Camera*> Camera::allCameras() {
   if (!Engine::hasCurrent()) return r;
   const Scene* s = &Engine::current().scene();
   for (Camera* c : enabledCameras())
-    if (c->gameObject() && c->gameObject()->scene() == s && c->isActiveAndEnabled()) r.push_back(c);
+    if (c->sceneObject() && c->sceneObject()->scene() == s && c->isActiveAndEnabled()) r.push_back(c);
   std::stable_sort(r.begin(), r.end(), [](Camera* a, Camera* b) {
     if (a->depth != b->depth) return a->depth < b->depth;
-    return a->gameObject()->creationIndex() < b->gameObject()->creationIndex();
+    return a->sceneObject()->creationIndex() < b->sceneObject()->creationIndex();
   });
   return r;
 }

@@ -5,7 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/HorizontalLayoutGroup.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
 
@@ -27,11 +27,11 @@ float Canvas::scaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || s.x <= 0 || s.y <= 0) return 1.0f;
   float lw = std::log2(s.x / referenceResolution.x);
   float lh = std::log2(s.y / referenceResolution.y);
-  float m = Mathf::Clamp01(matchWidthOrHeight);
+  float m = Scalar::Clamp01(matchWidthOrHeight);
   return std::exp2(lw + (lh - lw) * m);
 }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+LayoutRect* Canvas::rectTransform() const { return GetBehaviour<LayoutRect>(); }
 
 void Canvas::OnEnable() {
   auto& r = Registry();
@@ -53,25 +53,25 @@ std::vector<Canvas*> Canvas::all() {
   Scene* live = Engine::hasCurrent() ? &Engine::current().scene() : nullptr;
   for (auto& c : r) {
     Canvas* p = c.get();
-    if (p->isActiveAndEnabled() && (!live || p->gameObject()->scene() == live)) out.push_back(p);
+    if (p->isActiveAndEnabled() && (!live || p->sceneObject()->scene() == live)) out.push_back(p);
   }
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->gameObject()->creationIndex() < b->gameObject()->creationIndex();
+    return a->sceneObject()->creationIndex() < b->sceneObject()->creationIndex();
   });
   return out;
 }
 
 void Canvas::ForceUpdateCanvases() {
   for (Canvas* c : all())
-    for (HorizontalLayoutGroup* g : c->gameObject()->GetComponentsInChildren<HorizontalLayoutGroup>())
+    for (HorizontalLayoutGroup* g : c->sceneObject()->GetBehavioursInChildren<HorizontalLayoutGroup>())
       if (g->isActiveAndEnabled()) g->SetLayout();
 }
 
 Canvas* Canvas::Create(const std::string& name) {
   SceneObject* o = SceneObject::Create(name);
-  o->AddComponent<RectTransform>()->Stretch();
-  return o->AddComponent<Canvas>();
+  o->AddBehaviour<LayoutRect>()->Stretch();
+  return o->AddBehaviour<Canvas>();
 }
 
 }  // namespace cm

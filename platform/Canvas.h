@@ -11,7 +11,7 @@
 
 namespace cm {
 
-class RectTransform;
+class LayoutRect;
 
 class Canvas : public BehaviourT<Canvas> {
  public:
@@ -23,7 +23,7 @@ class Canvas : public BehaviourT<Canvas> {
   float scaleFactor() const;
   /// Screen size in pixels (Screen's size; 1080 x 1920 without a window).
   static Vector2 screenSize();
-  RectTransform* rectTransform() const;
+  LayoutRect* rectTransform() const;
 
   /// Enabled canvases of the current engine's scene, back to front.
   static std::vector<Canvas*> all();

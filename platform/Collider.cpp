@@ -11,8 +11,8 @@ Collider::~Collider() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  SceneObject* o = gameObject();
-  return o ? o->GetComponentInParent<Rigidbody>() : nullptr;
+  SceneObject* o = sceneObject();
+  return o ? o->GetBehaviourInParent<Rigidbody>() : nullptr;
 }
 
 Bounds Collider::bounds() const {
@@ -30,7 +30,7 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::OnEnable() {
-  if (PhysicsWorld* w = PhysicsWorld::ForScene(gameObject() ? gameObject()->scene() : nullptr)) w->Add(this);
+  if (PhysicsWorld* w = PhysicsWorld::ForScene(sceneObject() ? sceneObject()->scene() : nullptr)) w->Add(this);
 }
 
 void Collider::OnDisable() {

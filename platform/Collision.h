@@ -12,7 +12,7 @@ class Rigidbody;
 
 struct Collision {
   Collider* collider = nullptr;
-  SceneObject* gameObject = nullptr;
+  SceneObject* sceneObject = nullptr;
   Transform* transform = nullptr;
   Rigidbody* rigidbody = nullptr;  ///< the other side's body, or null
   Vector3 point;                   ///< a world contact point

@@ -1,7 +1,7 @@
 #include "platform/Dropdown.h"
 
 #include "platform/EventSystem.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Text.h"
 
 namespace cm {
@@ -13,7 +13,7 @@ void Dropdown::AddOptions(const std::vector<std::string>& texts) {
 
 void Dropdown::SetValueWithoutNotify(int v) {
   int last = static_cast<int>(options.size()) - 1;
-  value = last < 0 ? 0 : Mathf::Clamp(v, 0, last);
+  value = last < 0 ? 0 : Scalar::Clamp(v, 0, last);
   RefreshShownValue();
 }
 
@@ -36,7 +36,7 @@ void Dropdown::Show() {
 }
 
 Rect Dropdown::optionScreenRect(int i) const {
-  RectTransform* rt = rectTransform();
+  LayoutRect* rt = rectTransform();
   Rect r = rt ? rt->screenRect() : Rect{};
   return {r.x, r.y - r.height * static_cast<float>(i + 1), r.width, r.height};
 }
@@ -48,7 +48,7 @@ void Dropdown::OnPointerClick(Vector2) {
 
 bool Dropdown::OnPressWhileSelected(Vector2 p) {
   if (!expanded_) return false;
-  RectTransform* rt = rectTransform();
+  LayoutRect* rt = rectTransform();
   if (rt && rt->ContainsScreenPoint(p)) return false;  // a click on the widget itself closes it
   for (int i = 0; i < static_cast<int>(options.size()); ++i)
     if (optionScreenRect(i).Contains(p)) {

@@ -47,7 +47,7 @@ class Dropdown : public BehaviourT<Dropdown, Selectable> {
   void OnPointerClick(Vector2 screen) override;
   bool OnPressWhileSelected(Vector2 screen) override;
   void OnDeselect() override { expanded_ = false; }
-  void LateUpdate() override { RefreshShownValue(); }
+  void LateTick() override { RefreshShownValue(); }
 
  private:
   bool expanded_ = false;

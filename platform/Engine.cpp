@@ -55,7 +55,7 @@ void Engine::Frame(float dt) {
   scene_.RunStarts();
   scene_.RunUpdates();
   routines_.ResumeTimed();
-  scene_.RunLateUpdates();
+  scene_.RunLateTicks();
   for (EngineSystem* s : systems_) {
     try {
       s->Render();

@@ -3,9 +3,9 @@
 //   1. time advanced, input sampled, UI pointer routing (EventSystem: presses, clicks, typing)
 //   2. physics step and contact callbacks      (physics hook)
 //   3. Start of behaviours new since last frame
-//   4. Update of every active behaviour
+//   4. FrameTick of every active behaviour
 //   5. routines whose seconds or frame wait is over
-//   6. LateUpdate
+//   6. LateTick
 //   7. render                                  (render hook)
 //   8. pending destroys applied
 //   9. end-of-frame routines

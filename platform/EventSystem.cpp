@@ -5,7 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/Graphic.h"
 #include "platform/Input.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Selectable.h"
@@ -14,19 +14,19 @@ namespace cm {
 
 namespace {
 // Pre-order walk: later hits lie on top (siblings in order, children over their parent).
-void Collect(SceneObject* obj, Vector2 p, const RectTransform::Frame& parent, Graphic*& top) {
+void Collect(SceneObject* obj, Vector2 p, const LayoutRect::Frame& parent, Graphic*& top) {
   if (!obj->activeInHierarchy()) return;
-  RectTransform* rt = obj->GetComponent<RectTransform>();
-  RectTransform::Frame f = rt ? rt->ComputeFrameFrom(parent) : parent;
+  LayoutRect* rt = obj->GetBehaviour<LayoutRect>();
+  LayoutRect::Frame f = rt ? rt->ComputeFrameFrom(parent) : parent;
   if (rt && f.rect.Contains(p))
-    for (Graphic* g : obj->GetComponents<Graphic>())
+    for (Graphic* g : obj->GetBehaviours<Graphic>())
       if (g->isActiveAndEnabled() && g->raycastTarget) top = g;
-  for (Transform* c : obj->transform()->children()) Collect(c->gameObject(), p, f, top);
+  for (Transform* c : obj->transform()->children()) Collect(c->sceneObject(), p, f, top);
 }
 
 Selectable* HandlerFor(Graphic* g) {
-  for (const Transform* t = g ? g->gameObject()->transform() : nullptr; t; t = t->parent())
-    for (Selectable* s : t->gameObject()->GetComponents<Selectable>())
+  for (const Transform* t = g ? g->sceneObject()->transform() : nullptr; t; t = t->parent())
+    for (Selectable* s : t->sceneObject()->GetBehaviours<Selectable>())
       if (s->isActiveAndEnabled()) return s;
   return nullptr;
 }
@@ -42,7 +42,7 @@ Selectable* EventSystem::currentSelected() { return gSelected.get(); }
 
 Graphic* EventSystem::RaycastTopmost(Vector2 p) {
   Graphic* top = nullptr;
-  for (Canvas* c : Canvas::all()) Collect(c->gameObject(), p, RectTransform::ScreenFrame(), top);
+  for (Canvas* c : Canvas::all()) Collect(c->sceneObject(), p, LayoutRect::ScreenFrame(), top);
   return top;
 }
 
@@ -68,7 +68,7 @@ void EventSystem::Reset() {
 
 void EventSystem::Process(Scene& /*scene*/) {
   // The layout is for the routing below: a frame without input and without a selected widget
-  // skips it (the groups lay themselves out again in LateUpdate, before drawing).
+  // skips it (the groups lay themselves out again in LateTick, before drawing).
   if (!Input::frameEvents().empty() || gSelected.get()) Canvas::ForceUpdateCanvases();
   for (const InputEvent& e : Input::frameEvents()) {
     if (e.button != 0) continue;

@@ -1,5 +1,5 @@
 // EventSystem: routes the pointer to UI widgets once per frame, right after input is sampled and
-// before physics and Update (the engine frame calls Process).
+// before physics and FrameTick (the engine frame calls Process).
 //
 // A press goes to the topmost raycast-target graphic under the pointer (canvas order, then
 // sibling order, children over parents), and from it to the nearest Selectable on that object or

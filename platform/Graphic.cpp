@@ -1,11 +1,11 @@
 #include "platform/Graphic.h"
 
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/SceneObject.h"
 
 namespace cm {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+LayoutRect* Graphic::rectTransform() const { return GetBehaviour<LayoutRect>(); }
 
 bool Graphic::SetAnimatedFloat(const std::string& field, float v) {
   if (field == "color.r") color.r = v;

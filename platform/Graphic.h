@@ -7,7 +7,7 @@
 
 namespace cm {
 
-class RectTransform;
+class LayoutRect;
 
 class Graphic : public Behaviour, public AnimatedFields {
  public:
@@ -15,7 +15,7 @@ class Graphic : public Behaviour, public AnimatedFields {
   /// False lets presses pass through to what lies below.
   bool raycastTarget = true;
 
-  RectTransform* rectTransform() const;
+  LayoutRect* rectTransform() const;
 
   // Animated fields "color.r|g|b|a".
   bool SetAnimatedFloat(const std::string& field, float value) override;

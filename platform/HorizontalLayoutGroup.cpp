@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/SceneObject.h"
 
 namespace cm {
 
 void HorizontalLayoutGroup::SetLayout() {
-  RectTransform* self = GetComponent<RectTransform>();
+  LayoutRect* self = GetBehaviour<LayoutRect>();
   if (!self) return;
-  std::vector<RectTransform*> kids;
+  std::vector<LayoutRect*> kids;
   for (Transform* c : transform()->children())
-    if (c->gameObject()->activeSelf())
-      if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) kids.push_back(rt);
+    if (c->sceneObject()->activeSelf())
+      if (auto* rt = c->sceneObject()->GetBehaviour<LayoutRect>()) kids.push_back(rt);
   if (kids.empty()) return;
 
   Rect r = self->rect();
@@ -29,7 +29,7 @@ void HorizontalLayoutGroup::SetLayout() {
   float sum = 0;
   for (int i = 0; i < n; ++i) {
     // The child's own size in this rectangle's units (its rect(), without walking up again).
-    const RectTransform* k = kids[i];
+    const LayoutRect* k = kids[i];
     float cw = (k->anchorMax.x - k->anchorMin.x) * r.width + k->sizeDelta().x;
     float ch = (k->anchorMax.y - k->anchorMin.y) * r.height + k->sizeDelta().y;
     w[i] = (childControlWidth && childForceExpandWidth) ? std::max(0.0f, (W - gaps) / static_cast<float>(n)) : cw;
@@ -44,7 +44,7 @@ void HorizontalLayoutGroup::SetLayout() {
   for (int i = 0; i < n; ++i) {
     float cx = x + (slot[i] - w[i]) * alignX;
     float top = padding.top + (H - h[i]) * alignY;
-    RectTransform* k = kids[i];
+    LayoutRect* k = kids[i];
     k->anchorMin = k->anchorMax = {0, 1};
     k->offsetMin = {cx, -(top + h[i])};
     k->offsetMax = {cx + w[i], -top};

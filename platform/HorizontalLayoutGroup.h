@@ -26,7 +26,7 @@ class HorizontalLayoutGroup : public BehaviourT<HorizontalLayoutGroup> {
 
   /// Lays the children out now.
   void SetLayout();
-  void LateUpdate() override { SetLayout(); }
+  void LateTick() override { SetLayout(); }
 };
 
 }  // namespace cm

@@ -1,14 +1,14 @@
 #include "platform/Image.h"
 
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 
 namespace cm {
 
 Rect Image::filledScreenRect() const {
-  RectTransform* rt = rectTransform();
+  LayoutRect* rt = rectTransform();
   Rect r = rt ? rt->screenRect() : Rect{};
   if (type != Type::Filled) return r;
-  float f = Mathf::Clamp01(fillAmount);
+  float f = Scalar::Clamp01(fillAmount);
   if (fillMethod == FillMethod::Horizontal) {
     float w = r.width * f;
     return {fillOrigin == 1 ? r.x + r.width - w : r.x, r.y, w, r.height};

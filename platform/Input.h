@@ -13,7 +13,7 @@
 
 namespace cm {
 
-enum class KeyCode {
+enum class Key {
   None, Space, Return, Escape, Backspace, Tab, Delete, Left, Right, Up, Down, Home, End,
   KeypadPlus, KeypadMinus, Plus, Minus,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -27,7 +27,7 @@ struct InputEvent {
   Vector2 position;  ///< pointer position for moves and buttons
   int button = 0;    ///< 0 primary, 1 secondary, 2 middle
   Vector2 delta;     ///< wheel
-  KeyCode key = KeyCode::None;
+  Key key = Key::None;
   std::string text;
 };
 
@@ -42,9 +42,9 @@ class Input {
   /// "Mouse X", "Mouse Y" (pixels moved this frame, scaled by 0.1), "Mouse ScrollWheel".
   static float GetAxis(const std::string& name);
   static Vector2 mouseScrollDelta() { return wheel_; }
-  static bool GetKeyDown(KeyCode k) { return keyDown_[idx(k)]; }
-  static bool GetKey(KeyCode k) { return keyHeld_[idx(k)]; }
-  static bool GetKeyUp(KeyCode k) { return keyUp_[idx(k)]; }
+  static bool GetKeyDown(Key k) { return keyDown_[idx(k)]; }
+  static bool GetKey(Key k) { return keyHeld_[idx(k)]; }
+  static bool GetKeyUp(Key k) { return keyUp_[idx(k)]; }
   /// Text typed this frame.
   static const std::string& inputString() { return text_; }
   static bool anyKeyDown() { return anyKeyDown_; }
@@ -54,7 +54,7 @@ class Input {
   static void QueuePointerMove(Vector2 p) { Queue(Make(InputEvent::Type::PointerMove, p)); }
   static void QueuePointerDown(Vector2 p, int button = 0) { Queue(Make(InputEvent::Type::ButtonDown, p, button)); }
   static void QueuePointerUp(Vector2 p, int button = 0) { Queue(Make(InputEvent::Type::ButtonUp, p, button)); }
-  static void QueueKey(KeyCode k, bool down) {
+  static void QueueKey(Key k, bool down) {
     InputEvent e = Make(down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp);
     e.key = k;
     Queue(e);
@@ -88,8 +88,8 @@ class Input {
     return e;
   }
   static bool valid(int b) { return b >= 0 && b < kButtons; }
-  static size_t idx(KeyCode k) { return static_cast<size_t>(k); }
-  static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+  static size_t idx(Key k) { return static_cast<size_t>(k); }
+  static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
 
   static inline std::vector<InputEvent> queue_;
   static inline std::vector<InputEvent> frameEvents_;

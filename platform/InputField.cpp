@@ -41,25 +41,25 @@ void InputField::OnDeselect() {
 void InputField::OnUpdateSelected() {
   if (!focused_ || !IsInteractable()) return;
   std::string before = text;
-  bool ctrl = Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl);
-  if (Input::GetKeyDown(KeyCode::Backspace) && !text.empty()) {
+  bool ctrl = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
+  if (Input::GetKeyDown(Key::Backspace) && !text.empty()) {
     // Drop one UTF-8 character.
     size_t n = text.size() - 1;
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
     text.erase(n);
   }
-  if (ctrl && Input::GetKeyDown(KeyCode::V))
+  if (ctrl && Input::GetKeyDown(Key::V))
     for (char c : Clipboard::current().GetText())
       if (Accepts(c)) text += c;
-  if (ctrl && Input::GetKeyDown(KeyCode::C)) Clipboard::current().SetText(text);
+  if (ctrl && Input::GetKeyDown(Key::C)) Clipboard::current().SetText(text);
   for (char c : Input::inputString())
     if (static_cast<unsigned char>(c) >= 0x80 ? contentType == ContentType::Standard : Accepts(c)) text += c;
   if (text != before) onValueChanged.Invoke(text);
-  if (Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
+  if (Input::GetKeyDown(Key::Return)) DeactivateInputField();
 }
 
-void InputField::LateUpdate() {
-  if (Text* t = textComponent.get())
+void InputField::LateTick() {
+  if (Text* t = textWidget.get())
     if (t->text != text) t->text = text;
 }
 

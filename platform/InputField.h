@@ -21,7 +21,7 @@ class InputField : public BehaviourT<InputField, Selectable> {
   ContentType contentType = ContentType::Standard;
   int characterLimit = 0;  ///< 0: none
   /// Shows the text (optional); kept in step with `text` each frame.
-  Ref<Text> textComponent;
+  Ref<Text> textWidget;
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
 
@@ -35,7 +35,7 @@ class InputField : public BehaviourT<InputField, Selectable> {
   void OnSelect() override;
   void OnDeselect() override;
   void OnUpdateSelected() override;
-  void LateUpdate() override;
+  void LateTick() override;
 
  private:
   bool Accepts(char c) const;

@@ -19,7 +19,7 @@ Bounds MeshCollider::localBounds() const {
 
 void MeshCollider::Setup() {
   if (!sharedMesh)
-    if (MeshFilter* f = GetComponent<MeshFilter>()) sharedMesh = f->sharedMesh;
+    if (MeshFilter* f = GetBehaviour<MeshFilter>()) sharedMesh = f->sharedMesh;
 }
 
 }  // namespace cm

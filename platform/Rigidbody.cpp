@@ -41,7 +41,7 @@ void Rigidbody::MoveRotation(Quaternion q) {
 }
 
 void Rigidbody::OnEnable() {
-  if (PhysicsWorld* w = PhysicsWorld::ForScene(gameObject() ? gameObject()->scene() : nullptr)) w->Add(this);
+  if (PhysicsWorld* w = PhysicsWorld::ForScene(sceneObject() ? sceneObject()->scene() : nullptr)) w->Add(this);
 }
 
 void Rigidbody::OnDisable() {

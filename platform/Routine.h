@@ -1,9 +1,9 @@
 // Timed routines as C++20 coroutines.
 //
 // A routine's first step runs at once, inside the caller, up to its first wait (the coroutine
-// does not suspend initially). Behaviour::StartCoroutine hands the suspended routine to the
+// does not suspend initially). Behaviour::StartRoutine hands the suspended routine to the
 // engine's RoutineScheduler, which resumes it at the frame boundary its wait names:
-//   co_await WaitForSeconds{s};  // scaled seconds, checked after the frame ticks (never the same frame)
+//   co_await WaitSeconds{s};  // scaled seconds, checked after the frame ticks (never the same frame)
 //   co_await NextFrame{};        // after the next frame's ticks
 //   co_await EndOfFrame{};       // at the end of this frame, after pending destroys
 // A routine stops when its behaviour or scene object is destroyed.
@@ -16,7 +16,7 @@
 
 namespace cm {
 
-struct WaitForSeconds {
+struct WaitSeconds {
   float seconds;
 };
 struct NextFrame {};
@@ -37,7 +37,7 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
-    std::suspend_always await_transform(WaitForSeconds w);
+    std::suspend_always await_transform(WaitSeconds w);
     std::suspend_always await_transform(NextFrame);
     std::suspend_always await_transform(EndOfFrame);
   };

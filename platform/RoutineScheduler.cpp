@@ -9,7 +9,7 @@
 
 namespace cm {
 
-std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
   kind = WaitKind::Seconds;
   until = Time::timeAsDouble() + w.seconds;
   fromFrame = Time::frameCount();
@@ -54,11 +54,11 @@ void RoutineScheduler::Adopt(Behaviour* owner, Routine&& r) {
   Routine::Handle h = r.release();
   if (!h) return;
   LogError(h, owner ? " of " + owner->name() : "");
-  if (h.done() || !owner || !owner->gameObject()) {
+  if (h.done() || !owner || !owner->sceneObject()) {
     h.destroy();
     return;
   }
-  entries_.push_back({h, owner, owner->life(), owner->gameObject()->life()});
+  entries_.push_back({h, owner, owner->life(), owner->sceneObject()->life()});
 }
 
 void RoutineScheduler::StopAll(const Behaviour* owner) {

@@ -16,7 +16,7 @@ void Scene::Call(Behaviour* b, const char* what, const std::function<void()>& f)
   try {
     f();
   } catch (const std::exception& e) {
-    Log::Error(std::string(e.what()) + " (in " + what + " of " + (b && b->gameObject() ? b->gameObject()->name : "?") +
+    Log::Error(std::string(e.what()) + " (in " + what + " of " + (b && b->sceneObject() ? b->sceneObject()->name : "?") +
                ")");
   }
 }
@@ -56,15 +56,15 @@ SceneObject* Scene::CloneTree(const SceneObject* src, std::unordered_map<const O
     o->behaviours_.push_back(std::move(c));
   }
   for (Transform* child : st->children()) {
-    SceneObject* cc = CloneTree(child->gameObject(), map);
+    SceneObject* cc = CloneTree(child->sceneObject(), map);
     cc->transform_.parent_ = t;
     t->children_.push_back(&cc->transform_);
   }
   return o;
 }
 
-SceneObject* Scene::Instantiate(const SceneObject* original, Transform* parent, std::optional<Pose> pose) {
-  if (!original) throw NullReference("Instantiate: the object to copy is null");
+SceneObject* Scene::CopyTemplate(const SceneObject* original, Transform* parent, std::optional<Pose> pose) {
+  if (!original) throw NullReference("CopyTemplate: the object to copy is null");
   std::unordered_map<const Object*, Object*> map;
   SceneObject* root;
   {
@@ -83,8 +83,8 @@ SceneObject* Scene::Instantiate(const SceneObject* original, Transform* parent, 
     // Template scene: flags only.
     std::function<void(SceneObject*)> mark = [&](SceneObject* o) {
       Transform* p = o->transform_.parent_;
-      o->activeInHierarchy_ = o->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
-      for (Transform* c : o->transform_.children_) mark(c->gameObject());
+      o->activeInHierarchy_ = o->activeSelf_ && (!p || p->sceneObject()->activeInHierarchy_);
+      for (Transform* c : o->transform_.children_) mark(c->sceneObject());
     };
     mark(root);
   }
@@ -154,7 +154,7 @@ void Scene::DestroyTreeNow(SceneObject* obj, bool callbacks) {
   std::vector<SceneObject*> tree;
   std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
     tree.push_back(o);
-    for (Transform* c : o->transform_.children_) collect(c->gameObject());
+    for (Transform* c : o->transform_.children_) collect(c->sceneObject());
   };
   collect(obj);
   for (SceneObject* o : tree)
@@ -246,31 +246,31 @@ void Scene::RunUpdates() {
     Behaviour* b = updateList_[i];
     if (!b->activeAndEnabled_) continue;  // destroyed ones leave the list before they are freed
     try {
-      b->Update();
+      b->FrameTick();
     } catch (const std::exception& e) {
-      Log::Error(std::string(e.what()) + " (in Update of " + b->name() + ")");
+      Log::Error(std::string(e.what()) + " (in FrameTick of " + b->name() + ")");
     }
-    drop |= b->noUpdate_;
+    drop |= b->noTick_;
   }
   if (drop)
-    updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(), [](Behaviour* b) { return b->noUpdate_; }),
+    updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(), [](Behaviour* b) { return b->noTick_; }),
                       updateList_.end());
 }
 
-void Scene::RunLateUpdates() {
+void Scene::RunLateTicks() {
   bool drop = false;
   for (size_t i = 0; i < lateList_.size(); ++i) {
     Behaviour* b = lateList_[i];
     if (!b->activeAndEnabled_) continue;
     try {
-      b->LateUpdate();
+      b->LateTick();
     } catch (const std::exception& e) {
-      Log::Error(std::string(e.what()) + " (in LateUpdate of " + b->name() + ")");
+      Log::Error(std::string(e.what()) + " (in LateTick of " + b->name() + ")");
     }
-    drop |= b->noLateUpdate_;
+    drop |= b->noLateTick_;
   }
   if (drop)
-    lateList_.erase(std::remove_if(lateList_.begin(), lateList_.end(), [](Behaviour* b) { return b->noLateUpdate_; }),
+    lateList_.erase(std::remove_if(lateList_.begin(), lateList_.end(), [](Behaviour* b) { return b->noLateTick_; }),
                     lateList_.end());
 }
 

@@ -1,7 +1,7 @@
 // Scene: owns scene objects in creation order and runs the behaviour phases of a frame.
 //
 // A live scene runs lifecycle calls; the template store keeps its templates in a scene that is
-// not live (no Setup, no Update, never searched by find-by-tag). Destroy in a live scene is
+// not live (no Setup, no FrameTick, never searched by find-by-tag). Destroy in a live scene is
 // deferred to ApplyDestroys(), which the engine calls at the end of the frame.
 #pragma once
 
@@ -35,7 +35,7 @@ class Scene {
   /// Deep copy of `original` (from any scene) under `parent`, keeping its local values there.
   /// References inside the copied hierarchy are remapped to the copies; others are kept.
   /// With a pose, the copy is placed at that world position and rotation before its set-up runs.
-  SceneObject* Instantiate(const SceneObject* original, Transform* parent = nullptr,
+  SceneObject* CopyTemplate(const SceneObject* original, Transform* parent = nullptr,
                            std::optional<Pose> pose = std::nullopt);
 
   void Destroy(SceneObject* obj);
@@ -51,7 +51,7 @@ class Scene {
   // Frame phases, called by the engine in its fixed order.
   void RunStarts();
   void RunUpdates();
-  void RunLateUpdates();
+  void RunLateTicks();
   /// Applies pending destroys; true when anything was destroyed.
   bool ApplyDestroys();
   /// Calls f on every live behaviour that is active and enabled and has started.
@@ -77,7 +77,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // live scene only, in attach order
   std::vector<Behaviour*> startQueue_;
-  // Started behaviours that use the phase; ones whose base Update/LateUpdate ran drop out.
+  // Started behaviours that use the phase; ones whose base FrameTick/LateTick ran drop out.
   std::vector<Behaviour*> updateList_;
   std::vector<Behaviour*> lateList_;
   std::vector<Behaviour*> dead_;                         // destroyed since the last Compact

@@ -34,7 +34,7 @@ void SceneObject::SetActive(bool on) {
 
 void SceneObject::RefreshActive() {
   Transform* p = transform_.parent_;
-  bool now = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+  bool now = activeSelf_ && (!p || p->sceneObject()->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   if (scene_->live()) {
@@ -47,7 +47,7 @@ void SceneObject::RefreshActive() {
         scene_->Deactivate(b);
     }
   }
-  for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->gameObject()->RefreshActive();
+  for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->sceneObject()->RefreshActive();
 }
 
 bool SceneObject::isTemplateScene() const { return !scene_->live(); }
@@ -65,13 +65,13 @@ SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
   return Engine::current().scene().Create(name, parent);
 }
 
-SceneObject* SceneObject::Instantiate(const SceneObject* original, Transform* parent) {
-  return Engine::current().scene().Instantiate(original, parent);
+SceneObject* SceneObject::CopyTemplate(const SceneObject* original, Transform* parent) {
+  return Engine::current().scene().CopyTemplate(original, parent);
 }
 
-SceneObject* SceneObject::Instantiate(const SceneObject* original, Vector3 position, Quaternion rotation,
+SceneObject* SceneObject::CopyTemplate(const SceneObject* original, Vector3 position, Quaternion rotation,
                                       Transform* parent) {
-  return Engine::current().scene().Instantiate(original, parent, Pose{position, rotation});
+  return Engine::current().scene().CopyTemplate(original, parent, Pose{position, rotation});
 }
 
 void SceneObject::Destroy(SceneObject* obj) {
@@ -79,7 +79,7 @@ void SceneObject::Destroy(SceneObject* obj) {
 }
 
 void SceneObject::Destroy(Behaviour* b) {
-  if (b && b->gameObject()) b->gameObject()->scene_->Destroy(b);
+  if (b && b->sceneObject()) b->sceneObject()->scene_->Destroy(b);
 }
 
 SceneObject* SceneObject::FindWithTag(const std::string& tag) { return Engine::current().scene().FindWithTag(tag); }

@@ -41,21 +41,21 @@ class SceneObject : public Object {
 
   /// Adds a behaviour; on an active object of the live scene its Setup and OnEnable run now.
   template <class T, class... Args>
-  T* AddComponent(Args&&... args) {
+  T* AddBehaviour(Args&&... args) {
     auto b = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = b.get();
     Attach(std::move(b));
     return raw;
   }
   template <class T>
-  T* GetComponent() const {
+  T* GetBehaviour() const {
     for (auto& b : behaviours_)
       if (!b->destroyPending_)
         if (T* t = dynamic_cast<T*>(b.get())) return t;
     return nullptr;
   }
   template <class T>
-  std::vector<T*> GetComponents() const {
+  std::vector<T*> GetBehaviours() const {
     std::vector<T*> r;
     for (auto& b : behaviours_)
       if (T* t = dynamic_cast<T*>(b.get())) r.push_back(t);
@@ -63,23 +63,23 @@ class SceneObject : public Object {
   }
   /// Depth-first, this object first; inactive objects are skipped unless asked for.
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
+  T* GetBehaviourInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_ && !isTemplateScene()) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
+    if (T* t = GetBehaviour<T>()) return t;
     for (Transform* c : transform_.children())
-      if (T* t = c->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+      if (T* t = c->sceneObject()->GetBehaviourInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+  std::vector<T*> GetBehavioursInChildren(bool includeInactive = false) const {
     std::vector<T*> r;
     CollectInChildren(r, includeInactive);
     return r;
   }
   template <class T>
-  T* GetComponentInParent() const {
+  T* GetBehaviourInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
-      if (T* c = t->gameObject()->GetComponent<T>()) return c;
+      if (T* c = t->sceneObject()->GetBehaviour<T>()) return c;
     return nullptr;
   }
   const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
@@ -87,8 +87,8 @@ class SceneObject : public Object {
   // Shortcuts to the current engine's live scene.
   static SceneObject* Create(const std::string& name, Transform* parent = nullptr);
   /// Copies a template (or any object) under `parent`, keeping its local values there.
-  static SceneObject* Instantiate(const SceneObject* original, Transform* parent = nullptr);
-  static SceneObject* Instantiate(const SceneObject* original, Vector3 position, Quaternion rotation,
+  static SceneObject* CopyTemplate(const SceneObject* original, Transform* parent = nullptr);
+  static SceneObject* CopyTemplate(const SceneObject* original, Vector3 position, Quaternion rotation,
                                   Transform* parent = nullptr);
   static void Destroy(SceneObject* obj);
   static void Destroy(Behaviour* b);
@@ -110,7 +110,7 @@ class SceneObject : public Object {
     if (!includeInactive && !activeInHierarchy_ && !isTemplateScene()) return;
     for (auto& b : behaviours_)
       if (T* t = dynamic_cast<T*>(b.get())) out.push_back(t);
-    for (Transform* c : transform_.children()) c->gameObject()->CollectInChildren(out, includeInactive);
+    for (Transform* c : transform_.children()) c->sceneObject()->CollectInChildren(out, includeInactive);
   }
 
   Scene* scene_;
@@ -123,8 +123,8 @@ class SceneObject : public Object {
 };
 
 template <class T>
-T* Behaviour::GetComponent() const {
-  return owner_ ? owner_->GetComponent<T>() : nullptr;
+T* Behaviour::GetBehaviour() const {
+  return owner_ ? owner_->GetBehaviour<T>() : nullptr;
 }
 
 }  // namespace cm

@@ -1,10 +1,10 @@
 #include "platform/Selectable.h"
 
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/SceneObject.h"
 
 namespace cm {
 
-RectTransform* Selectable::rectTransform() const { return GetComponent<RectTransform>(); }
+LayoutRect* Selectable::rectTransform() const { return GetBehaviour<LayoutRect>(); }
 
 }  // namespace cm

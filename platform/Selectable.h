@@ -11,7 +11,7 @@
 
 namespace cm {
 
-class RectTransform;
+class LayoutRect;
 
 /// Tints of a widget's target graphic by state (multiplied with the graphic's colour).
 struct ColorBlock {
@@ -33,7 +33,7 @@ class Selectable : public Behaviour {
     return pressed_ ? colors.pressedColor : colors.normalColor;
   }
 
-  RectTransform* rectTransform() const;
+  LayoutRect* rectTransform() const;
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
   /// Between press and release while the pointer stays over it.
   bool isPressed() const { return pressed_; }

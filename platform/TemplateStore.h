@@ -1,6 +1,6 @@
 // TemplateStore: template objects kept outside the live scene, keyed by resource path
 // ("Portals/Gate3", "3dEl/Straight", ...). Templates get no lifecycle calls and are never
-// found by find-by-tag; copy them into the scene with SceneObject::Instantiate.
+// found by find-by-tag; copy them into the scene with SceneObject::CopyTemplate.
 #pragma once
 
 #include <map>

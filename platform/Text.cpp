@@ -1,6 +1,6 @@
 #include "platform/Text.h"
 
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 
 namespace cm {
 
@@ -11,7 +11,7 @@ const std::shared_ptr<Font>& Text::activeFont() const {
 }
 
 std::vector<GlyphQuad> Text::Layout() const {
-  RectTransform* rt = rectTransform();
+  LayoutRect* rt = rectTransform();
   if (!rt) return {};
   return activeFont()->Layout(text, static_cast<float>(fontSize) * rt->screenScale().y, rt->screenRect(), alignment,
                               wrap);

@@ -7,7 +7,7 @@
 namespace cm {
 
 namespace {
-uint8_t ToByte(float f) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(f) * 255.0f)); }
+uint8_t ToByte(float f) { return static_cast<uint8_t>(std::lround(Scalar::Clamp01(f) * 255.0f)); }
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill) : width_(width), height_(height) {
@@ -19,8 +19,8 @@ Texture2D::Texture2D(int width, int height, Color fill) : width_(width), height_
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-  x = Mathf::Clamp(x, 0, width_ - 1);
-  y = Mathf::Clamp(y, 0, height_ - 1);
+  x = Scalar::Clamp(x, 0, width_ - 1);
+  y = Scalar::Clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }

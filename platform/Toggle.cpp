@@ -10,7 +10,7 @@ void Toggle::SetIsOn(bool on) {
 
 void Toggle::OnPointerClick(Vector2) { SetIsOn(!isOn); }
 
-void Toggle::LateUpdate() {
+void Toggle::LateTick() {
   if (Graphic* g = graphic.get())
     if (g->enabled() != isOn) g->setEnabled(isOn);
 }

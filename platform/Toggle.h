@@ -17,7 +17,7 @@ class Toggle : public BehaviourT<Toggle, Selectable> {
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on) { isOn = on; }
   void OnPointerClick(Vector2 screen) override;
-  void LateUpdate() override;
+  void LateTick() override;
 };
 
 }  // namespace cm

@@ -20,7 +20,7 @@ class Transform : public Object {
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  SceneObject* gameObject() const { return owner_; }
+  SceneObject* sceneObject() const { return owner_; }
 
   // Local values.
   Vector3 localPosition() const { return localPosition_; }

@@ -44,7 +44,7 @@ Vector3 Quaternion::eulerAngles() const {
   float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
   float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
   float m20 = 2 * (q.x * q.z - q.w * q.y);
-  float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
+  float sx = Scalar::Clamp(-m12, -1.0f, 1.0f);
   float ex, ey, ez;
   if (std::fabs(sx) < 0.99999f) {
     ex = std::asin(sx);
@@ -90,7 +90,7 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-  t = Mathf::Clamp01(t);
+  t = Scalar::Clamp01(t);
   float d = Dot(a, b);
   if (d < 0) {
     b = {-b.x, -b.y, -b.z, -b.w};

@@ -22,7 +22,7 @@ constexpr float kPI = 3.14159265358979f;
 constexpr float Deg2Rad = kPI / 180.0f;
 constexpr float Rad2Deg = 57.29578f;
 
-namespace Mathf {
+namespace Scalar {
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
@@ -51,7 +51,7 @@ inline float PingPong(float t, float length) {
 inline int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
 inline int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
 inline int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
-}  // namespace Mathf
+}  // namespace Scalar
 
 struct Vector2 {
   float x = 0, y = 0;
@@ -70,7 +70,7 @@ struct Vector2 {
   static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
   static float Distance(Vector2 a, Vector2 b) { return Vector2(a.x - b.x, a.y - b.y).magnitude(); }
   static Vector2 Lerp(Vector2 a, Vector2 b, float t) {
-    t = Mathf::Clamp01(t);
+    t = Scalar::Clamp01(t);
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
   }
   friend Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
@@ -124,14 +124,14 @@ struct Vector3 {
   static float Angle(Vector3 from, Vector3 to) {
     float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
     if (denom < 1e-15f) return 0.0f;
-    float d = Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
+    float d = Scalar::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
     return std::acos(d) * Rad2Deg;
   }
   static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     float a = Angle(from, to);
     return Dot(axis, Cross(from, to)) < 0 ? -a : a;
   }
-  static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+  static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Scalar::Clamp01(t)); }
   static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
   }
@@ -186,7 +186,7 @@ struct Vector4 {
     return d.x * d.x + d.y * d.y + d.z * d.z + d.w * d.w < 9.99999944e-11f;
   }
   static Vector4 Lerp(Vector4 a, Vector4 b, float t) {
-    t = Mathf::Clamp01(t);
+    t = Scalar::Clamp01(t);
     return a + (b - a) * t;
   }
 };
@@ -204,7 +204,7 @@ struct Color {
   static constexpr Color yellow() { return {1, 0.92156863f, 0.015686275f, 1}; }
   static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1}; }
   static Color Lerp(Color x, Color y, float t) {
-    t = Mathf::Clamp01(t);
+    t = Scalar::Clamp01(t);
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
   }
   /// From 0-255 channels.
@@ -281,7 +281,7 @@ struct Quaternion {
   /// The shortest rotation taking direction `from` to direction `to`.
   static Quaternion FromToRotation(Vector3 from, Vector3 to);
   /// Component-wise interpolation along the shorter way, factor clamped to [0, 1], normalized.
-  static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+  static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Scalar::Clamp01(t)); }
   static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
   static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {

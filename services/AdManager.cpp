@@ -25,7 +25,7 @@ void AdManager::OnEnable() {
     mySurfacingId = Vars::videoDoubleDiamonds;
   else if (videoName == VideoName::skipVideo)
     mySurfacingId = Vars::videoSkipLevel;
-  myButton = GetComponent<Button>();
+  myButton = GetBehaviour<Button>();
   AdService& ads = AdService::Get();
   myButton->interactable = ads.IsReady(mySurfacingId);
   if (firestSetup) {

@@ -20,7 +20,7 @@ void Analytics::StartAttribution(const std::string& appToken) {
   AttributionService::Config config(appToken, AttributionService::Environment::Production, true);
   config.setLogLevel(AttributionService::LogLevel::Info);
   config.setSendInBackground(true);
-  SceneObject::Create("Attribution")->AddComponent<AttributionAgent>();
+  SceneObject::Create("Attribution")->AddBehaviour<AttributionAgent>();
   AttributionService::Get().Start(config);
 }
 

@@ -17,11 +17,11 @@ std::string Screenshotter::FileName(int n) {
   return std::string("Assets/Resources/screenshot") + digits + ".png";
 }
 
-void Screenshotter::Update() {
-  if (Input::GetKeyDown(KeyCode::S)) TakeScreenshot();
+void Screenshotter::FrameTick() {
+  if (Input::GetKeyDown(Key::S)) TakeScreenshot();
 }
 
-void Screenshotter::TakeScreenshot() { StartCoroutine(CaptureC()); }
+void Screenshotter::TakeScreenshot() { StartRoutine(CaptureC()); }
 
 Routine Screenshotter::CaptureC() {
   Ref<Camera> camera = Camera::main();

@@ -20,7 +20,7 @@ class Screenshotter : public BehaviourT<Screenshotter> {
   /// Number of the next file; 0 at every launch.
   int counter = 0;
 
-  void Update() override;
+  void FrameTick() override;
   /// Points the main camera at renderTexture; at the end of this frame, once the renderer has
   /// drawn into it, the picture is written and the camera points back at the screen.
   void TakeScreenshot();

@@ -11,7 +11,7 @@ namespace cm {
 class testUrl : public BehaviourT<testUrl> {
  public:
   void Start() override;
-  void Update() override {}
+  void FrameTick() override {}
 
   static inline const std::string kStoreDetails = "https://play.google.com/store/apps/details";
   static inline const std::string kPackageId = "com.brindlewick.carvemoor";

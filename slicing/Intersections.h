@@ -42,7 +42,7 @@ class Intersections {
     if (h > length) Fail("Intersect outside of line");
 
     Vector3 point = edgeRay.origin + edgeRay.direction * h;
-    float f = Mathf::Clamp01(h * invLength);
+    float f = Scalar::Clamp01(h * invLength);
     Vector2 uv(uv1.x + (uv2.x - uv1.x) * f, uv1.y + (uv2.y - uv1.y) * f);
     return {point, uv};
   }

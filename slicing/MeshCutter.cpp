@@ -92,7 +92,7 @@ bool MeshCutter::AngleAboveThreshold(Vector3 d1, Vector3 d2) {
   static_assert(threshold < 0.0198f);
   float denom = std::sqrt(d1.sqrMagnitude() * d2.sqrMagnitude());
   if (denom < 1e-15f) return false;
-  return Mathf::Clamp(Vector3::Dot(d1, d2) / denom, -1.0f, 1.0f) < 1.0f;
+  return Scalar::Clamp(Vector3::Dot(d1, d2) / denom, -1.0f, 1.0f) < 1.0f;
 }
 
 const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs) {

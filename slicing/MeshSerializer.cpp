@@ -69,10 +69,10 @@ T Code(float f) {
 }
 
 uint16_t QuantizeClamped(float c, float lo, float hi) {
-  return Code<uint16_t>(Mathf::Clamp((c - lo) / (hi - lo) * 65535.0f, 0.0f, 65535.0f));
+  return Code<uint16_t>(Scalar::Clamp((c - lo) / (hi - lo) * 65535.0f, 0.0f, 65535.0f));
 }
 float Dequantize(uint16_t q, float lo, float hi) { return lo + (hi - lo) * static_cast<float>(q) / 65535.0f; }
-uint8_t ByteOf(float c) { return Code<uint8_t>(Mathf::Clamp(c * 127.0f + 128.0f, 0.0f, 255.0f)); }
+uint8_t ByteOf(float c) { return Code<uint8_t>(Scalar::Clamp(c * 127.0f + 128.0f, 0.0f, 255.0f)); }
 float FromByte(uint8_t b) { return (static_cast<float>(b) - 128.0f) / 127.0f; }
 
 void CheckLength(size_t n, size_t vertices, const char* what) {

@@ -57,7 +57,7 @@ void RecalculateTangents(Mesh& mesh) {
 }
 
 std::shared_ptr<Mesh> OwnMesh(SceneObject* obj) {
-  MeshFilter* f = obj->GetComponent<MeshFilter>();
+  MeshFilter* f = obj->GetBehaviour<MeshFilter>();
   if (!f) throw NullReference("no mesh filter on " + obj->name);
   f->mesh();  // makes the per-object instance
   return f->sharedMesh;
@@ -140,7 +140,7 @@ bool MouseSlice::SliceObject(Plane& plane_, SceneObject* obj, std::vector<Transf
   smallerMesh = positiveBigger ? &meshCutter->NegativeMesh() : &meshCutter->PositiveMesh();
 
   Transform* t = obj->transform();
-  SceneObject* copy = SceneObject::Instantiate(obj, t->position(), t->rotation(), ObjectContainer.get());
+  SceneObject* copy = SceneObject::CopyTemplate(obj, t->position(), t->rotation(), ObjectContainer.get());
   std::shared_ptr<Mesh> copyMesh = OwnMesh(copy);
 
   ReplaceMesh(mesh, *biggerMesh, nullptr);
@@ -157,7 +157,7 @@ bool MouseSlice::SliceObject(Plane& plane_, SceneObject* obj, std::vector<Transf
   mc = RenewCollider(obj, mesh);
 
   copy->layer = 0;
-  if (ColliderDetector* cd = copy->GetComponent<ColliderDetector>()) SceneObject::Destroy(cd);
+  if (ColliderDetector* cd = copy->GetBehaviour<ColliderDetector>()) SceneObject::Destroy(cd);
   mcm = RenewCollider(copy, copyMesh);
 
   float kept;
@@ -183,15 +183,15 @@ bool MouseSlice::SliceObject(Plane& plane_, SceneObject* obj, std::vector<Transf
 }
 
 MeshCollider* MouseSlice::RenewCollider(SceneObject* obj, std::shared_ptr<Mesh> mesh) {
-  if (MeshCollider* old = obj->GetComponent<MeshCollider>()) SceneObject::Destroy(old);
-  MeshCollider* c = obj->AddComponent<MeshCollider>();
+  if (MeshCollider* old = obj->GetBehaviour<MeshCollider>()) SceneObject::Destroy(old);
+  MeshCollider* c = obj->AddBehaviour<MeshCollider>();
   c->convex = true;
   c->isTrigger = true;
   c->sharedMesh = std::move(mesh);
   return c;
 }
 
-void MouseSlice::Drop(SceneObject* piece) { piece->AddComponent<LateDestroy>(); }
+void MouseSlice::Drop(SceneObject* piece) { piece->AddBehaviour<LateDestroy>(); }
 
 void MouseSlice::UntagDropped(SceneObject* piece) {
   // A copy duplicates the children too (the back object hangs under the block), and a duplicate
@@ -201,7 +201,7 @@ void MouseSlice::UntagDropped(SceneObject* piece) {
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    if (t->gameObject()->CompareTag("Sliceable")) t->gameObject()->tag = "Player";
+    if (t->sceneObject()->CompareTag("Sliceable")) t->sceneObject()->tag = "Player";
     stack.insert(stack.end(), t->children().begin(), t->children().end());
   }
 }
@@ -222,14 +222,14 @@ void MouseSlice::HandOver(SceneObject* from, SceneObject* to, int layer) {
   to->layer = layer;
   from->layer = 0;
   to->name = from->name;
-  if (ColliderDetector* cd = from->GetComponent<ColliderDetector>()) {
+  if (ColliderDetector* cd = from->GetBehaviour<ColliderDetector>()) {
     SceneObject::Destroy(cd);
-    to->AddComponent<ColliderDetector>();
+    to->AddBehaviour<ColliderDetector>();
   }
   // The copy's children were duplicated before the rest of this swipe ran; the cut object's own
   // children (the back object and the anchor chain) move across instead, keeping their local
   // placement under the same world frame.
-  for (Transform* c : std::vector<Transform*>(tt->children())) SceneObject::Destroy(c->gameObject());
+  for (Transform* c : std::vector<Transform*>(tt->children())) SceneObject::Destroy(c->sceneObject());
   for (Transform* c : std::vector<Transform*>(ft->children())) c->SetParent(tt, false);
 
   // A missing controller is reported by the lane rebuild, after the pieces are sorted out.
@@ -240,7 +240,7 @@ void MouseSlice::HandOver(SceneObject* from, SceneObject* to, int layer) {
       if (o.get() == from) o = to;
   }
   if (Transform* parent = tt->parent())
-    if (MainObjectAnchor* anchor = parent->gameObject()->GetComponent<MainObjectAnchor>())
+    if (MainObjectAnchor* anchor = parent->sceneObject()->GetBehaviour<MainObjectAnchor>())
       if (anchor->child.get() == from) anchor->child = to;
 }
 

@@ -40,7 +40,7 @@ void ScreenLineRenderer::PlaceMarker(Ref<Transform>& marker, const char* name, V
   marker->setPosition(point);
 }
 
-void ScreenLineRenderer::Update() {
+void ScreenLineRenderer::FrameTick() {
   const Vector3 pointer = Input::mousePosition();
 
   // Press: only taken while idle, so a second touch during a drag is ignored. A press the
@@ -87,8 +87,8 @@ void ScreenLineRenderer::Release() {
     }
     if (!OnLineDrawn.empty()) RaiseLineDrawn();
   } else {
-    SceneObject::Destroy(startT->gameObject());
-    SceneObject::Destroy(endT->gameObject());
+    SceneObject::Destroy(startT->sceneObject());
+    SceneObject::Destroy(endT->sceneObject());
     // The objects go at the end of the frame; forget them now so the next hits make new ones.
     startT.reset();
     endT.reset();

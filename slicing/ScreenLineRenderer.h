@@ -87,7 +87,7 @@ class ScreenLineRenderer : public BehaviourT<ScreenLineRenderer> {
 
   void Setup() override;
   void Start() override;
-  void Update() override;
+  void FrameTick() override;
 
  private:
   /// Screen pixels to the view rectangle of an unrotated orthographic camera.

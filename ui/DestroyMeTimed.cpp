@@ -4,11 +4,11 @@
 
 namespace cm {
 
-void DestroyMeTimed::Start() { StartCoroutine(DestroyAfter(time)); }
+void DestroyMeTimed::Start() { StartRoutine(DestroyAfter(time)); }
 
 Routine DestroyMeTimed::DestroyAfter(float seconds) {
-  co_await WaitForSeconds{seconds};
-  SceneObject::Destroy(gameObject());
+  co_await WaitSeconds{seconds};
+  SceneObject::Destroy(sceneObject());
 }
 
 }  // namespace cm

@@ -4,11 +4,11 @@
 
 namespace cm {
 
-void DisableMeTimed::OnEnable() { StartCoroutine(DisableAfter(time)); }
+void DisableMeTimed::OnEnable() { StartRoutine(DisableAfter(time)); }
 
 Routine DisableMeTimed::DisableAfter(float seconds) {
-  co_await WaitForSeconds{seconds};
-  gameObject()->SetActive(false);
+  co_await WaitSeconds{seconds};
+  sceneObject()->SetActive(false);
 }
 
 }  // namespace cm

@@ -4,8 +4,8 @@
 
 namespace cm {
 
-void Example::OnPreRender() { RenderSettings::wireframe = true; }
+void Example::OnBeforeDraw() { RenderSettings::wireframe = true; }
 
-void Example::OnPostRender() { RenderSettings::wireframe = false; }
+void Example::OnAfterDraw() { RenderSettings::wireframe = false; }
 
 }  // namespace cm

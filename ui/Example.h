@@ -9,8 +9,8 @@ namespace cm {
 class Example : public BehaviourT<Example> {
  public:
   /// Called by the renderer around the drawing of this object's camera.
-  void OnPreRender() override;
-  void OnPostRender() override;
+  void OnBeforeDraw() override;
+  void OnAfterDraw() override;
 };
 
 }  // namespace cm

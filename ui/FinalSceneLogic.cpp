@@ -12,7 +12,7 @@
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "services/Analytics.h"
@@ -42,36 +42,36 @@ void FinalSceneLogic::Init() {
 }
 
 void FinalSceneLogic::SetFinalData(float pPercentage, int pNoOfGold) {
-  StartCoroutine(SetFinalDataC(pPercentage, pNoOfGold));
+  StartRoutine(SetFinalDataC(pPercentage, pNoOfGold));
 }
 
 Routine FinalSceneLogic::SetFinalDataC(float pPercentage, int /*pNoOfGold*/) {
   Init();
-  co_await WaitForSeconds{0.8f};
+  co_await WaitSeconds{0.8f};
   SoundController::sc->PlaySound(SoundController::sfall);
   UIController::uic->ingamePanel->SetActive(false);
   PanelFinal->SetActive(true);
   percentage = pPercentage;
-  co_await WaitForSeconds{0.01f};
+  co_await WaitSeconds{0.01f};
   animateFill = true;
   SoundController::sc->PlaySound(SoundController::sboxHit);
-  co_await WaitForSeconds{3.0f};
+  co_await WaitSeconds{3.0f};
   // A screen already left (a double video watched during the fill) offers no continue: the
   // button would otherwise stand on the next level's screen.
   if (btnContineu->interactable) {
     UIController::uic->btn_continue->SetActive(true);
-    btnContineu->gameObject()->SetActive(true);
+    btnContineu->sceneObject()->SetActive(true);
   }
   UIController::uic->ShowLevel();
 }
 
-void FinalSceneLogic::Update() {
+void FinalSceneLogic::FrameTick() {
   if (reset) {
     reset = false;
     Init();
   }
   if (animateFill) FillMeter();
-  if (Input::GetKeyDown(KeyCode::D)) StartCoroutine(FinalDiamondEffectC());
+  if (Input::GetKeyDown(Key::D)) StartRoutine(FinalDiamondEffectC());
 }
 
 void FinalSceneLogic::FillMeter() {
@@ -93,7 +93,7 @@ void FinalSceneLogic::FillMeter() {
     uiAnim->ShowMessage(7, nullptr);
     // Continuing hid the buttons; the double button comes back once the bonus is final (its
     // clickability comes from the ad service as it is shown), continue with btn_continue.
-    btnDouble->gameObject()->SetActive(true);
+    btnDouble->sceneObject()->SetActive(true);
     txtDiamondSlash->text = Format000(bonusDiamonds);
     if (bonusDiamonds >= 199) {
       objStar->SetActive(true);
@@ -102,42 +102,42 @@ void FinalSceneLogic::FillMeter() {
   }
 }
 
-void FinalSceneLogic::Continue() { StartCoroutine(ContinueC()); }
+void FinalSceneLogic::Continue() { StartRoutine(ContinueC()); }
 
 Routine FinalSceneLogic::ContinueC() {
-  btnContineu->gameObject()->SetActive(false);
-  btnDouble->gameObject()->SetActive(false);
+  btnContineu->sceneObject()->SetActive(false);
+  btnDouble->sceneObject()->SetActive(false);
   btnContineu->interactable = false;
   btnDouble->interactable = false;
-  StartCoroutine(FinalDiamondEffectC());
+  StartRoutine(FinalDiamondEffectC());
   Vars::diamonds += bonusDiamonds;
-  co_await WaitForSeconds{1.5f};
+  co_await WaitSeconds{1.5f};
   UIController& ui = *UIController::uic;
   ui.btn_continue->SetActive(false);
   GameController::gc->PlayWithTap();
   GameController::gc->final3dObject->SetActive(false);
   GameController::gc->mainObj->SetActive(true);
-  ui.mainCamera->gameObject()->SetActive(true);
-  if (Animator* anim = ui.mainCamera->GetComponent<Animator>()) anim->setEnabled(false);
+  ui.mainCamera->sceneObject()->SetActive(true);
+  if (Animator* anim = ui.mainCamera->GetBehaviour<Animator>()) anim->setEnabled(false);
   ui.mainCamera->transform()->setPosition(ui.mainCamOldPosition);
   Analytics::LogEvent(Analytics::LevelComplete);
   co_await NextFrame{};
 }
 
-void FinalSceneLogic::BonusDiamondsDouble() { StartCoroutine(BonusDiamondsDoubleC()); }
+void FinalSceneLogic::BonusDiamondsDouble() { StartRoutine(BonusDiamondsDoubleC()); }
 
 Routine FinalSceneLogic::BonusDiamondsDoubleC() {
   bonusDiamonds *= 2;
   txtDiamondSlash->text = Format000(bonusDiamonds);
   Log::Info("<color=green>Double DDD</color>");
-  StartCoroutine(ContinueC());
+  StartRoutine(ContinueC());
   co_await NextFrame{};
 }
 
 Routine FinalSceneLogic::FinalDiamondEffectC() {
   float time = 0;
   const float duration = 0.6f;
-  diamondFinal->gameObject()->SetActive(true);
+  diamondFinal->sceneObject()->SetActive(true);
   diamondFinal->transform()->setPosition(objDiamondMid->transform()->position());
   while (time < duration) {
     Vector3 mid = objDiamondMid->transform()->position();
@@ -149,8 +149,8 @@ Routine FinalSceneLogic::FinalDiamondEffectC() {
   }
   diamondFinal->transform()->setPosition(objDiamondTop->transform()->position());
   txtDiamondTop->text = std::to_string(Vars::diamonds);
-  co_await WaitForSeconds{0.5f};
-  diamondFinal->gameObject()->SetActive(false);
+  co_await WaitSeconds{0.5f};
+  diamondFinal->sceneObject()->SetActive(false);
 }
 
 }  // namespace cm

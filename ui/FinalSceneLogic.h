@@ -17,7 +17,7 @@ namespace cm {
 class Text;
 class Image;
 class Button;
-class RectTransform;
+class LayoutRect;
 class UImsgsAnimation;
 
 class FinalSceneLogic : public BehaviourT<FinalSceneLogic> {
@@ -44,14 +44,14 @@ class FinalSceneLogic : public BehaviourT<FinalSceneLogic> {
   Ref<SceneObject> objStar;
   Ref<SceneObject> objDiamondMid;
   Ref<SceneObject> objDiamondTop;
-  Ref<RectTransform> diamondFinal;
+  Ref<LayoutRect> diamondFinal;
   Ref<Transform> slider;
   Ref<Image> fillImg;
   Ref<Button> btnContineu;
   Ref<Button> btnDouble;
   Ref<UImsgsAnimation> uiAnim;
 
-  void Update() override;
+  void FrameTick() override;
 
   void Init();
   void FillMeter();

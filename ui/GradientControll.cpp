@@ -26,9 +26,9 @@ void GradientControll::SetGradient(int index, bool change) {
   bgMain->sprite = Sprite::Create(texture, Rect{0, 0, 1, kRows}, Vector2(0, 0));
 }
 
-void GradientControll::Update() {
-  if (Input::GetKeyDown(KeyCode::T)) SetGradient(sellectedGradient, false);
-  if (Input::GetKey(KeyCode::O)) SetGradient(sellectedGradient, true);
+void GradientControll::FrameTick() {
+  if (Input::GetKeyDown(Key::T)) SetGradient(sellectedGradient, false);
+  if (Input::GetKey(Key::O)) SetGradient(sellectedGradient, true);
 }
 
 }  // namespace cm

@@ -31,7 +31,7 @@ class GradientControll : public BehaviourT<GradientControll> {
   /// The last pulse factor of the test key O.
   float f = 0;
 
-  void Update() override;
+  void FrameTick() override;
   void SetGradient(int index, bool change);
 };
 

@@ -8,13 +8,13 @@
 namespace cm {
 
 void LateDestroy::Start() {
-  if (auto* renderer = GetComponent<Renderer>()) renderer->material()->setColor(Color(1, 0, 0, 1));
-  gameObject()->AddComponent<Rigidbody>();
+  if (auto* renderer = GetBehaviour<Renderer>()) renderer->material()->setColor(Color(1, 0, 0, 1));
+  sceneObject()->AddBehaviour<Rigidbody>();
 }
 
-void LateDestroy::Update() {
+void LateDestroy::FrameTick() {
   t += Time::deltaTime();
-  if (t > duration) SceneObject::Destroy(gameObject());
+  if (t > duration) SceneObject::Destroy(sceneObject());
 }
 
 }  // namespace cm

@@ -11,7 +11,7 @@ class LateDestroy : public BehaviourT<LateDestroy> {
   float t = 0;
   float duration = 0.5f;
   void Start() override;
-  void Update() override;
+  void FrameTick() override;
 };
 
 }  // namespace cm

@@ -12,15 +12,15 @@
 
 namespace cm {
 
-void RewardPickup::Update() {
+void RewardPickup::FrameTick() {
   crownImg->color = Color(1, 1, 1, opacity);
   plusImg->color = Color(1, 1, 1, opacity);
 }
 
-void RewardPickup::OnCollisionEnter(const Collision& collision) {
-  SceneObject* other = collision.gameObject;
+void RewardPickup::OnContactEnter(const Collision& collision) {
+  SceneObject* other = collision.sceneObject;
   if (!pickupStarted && other && other->layer == kMainObjectLayer) {
-    StartCoroutine(Pickup());
+    StartRoutine(Pickup());
   } else if (other) {
     Log::Info(std::to_string(other->layer) + other->name);
   }
@@ -31,7 +31,7 @@ Routine RewardPickup::Pickup() {
   plus->SetActive(false);
   pickupStarted = true;
   if (prefPickupEffect) {
-    SceneObject* effect = SceneObject::Instantiate(prefPickupEffect.get());
+    SceneObject* effect = SceneObject::CopyTemplate(prefPickupEffect.get());
     effect->transform()->setPosition(transform()->position());
   }
   GameController::gc->GrowMainObject(points, index, isCrown);
@@ -39,15 +39,15 @@ Routine RewardPickup::Pickup() {
   if (isCrown) {
     SoundController::sc->PlaySound(SoundController::scrown);
     messages.ShowMessage(1, nullptr);
-    SceneObject::Destroy(gameObject());
+    SceneObject::Destroy(sceneObject());
     co_return;
   }
   SoundController::sc->PlaySound(SoundController::splus);
   const bool big = points > 200;
   messages.ShowMessage(big ? 0 : 2, nullptr);
-  co_await WaitForSeconds{0.15f};
+  co_await WaitSeconds{0.15f};
   UIController::uic->uiAnim->ShowMessage(big ? 1 : 3, nullptr);
-  SceneObject::Destroy(gameObject());
+  SceneObject::Destroy(sceneObject());
 }
 
 }  // namespace cm

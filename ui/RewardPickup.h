@@ -34,8 +34,8 @@ class RewardPickup : public BehaviourT<RewardPickup> {
   /// The template's clips; the game's code never reads them.
   std::shared_ptr<AnimationClip> upDown, pickup;
 
-  void Update() override;
-  void OnCollisionEnter(const Collision& collision) override;
+  void FrameTick() override;
+  void OnContactEnter(const Collision& collision) override;
   Routine Pickup();
 };
 

@@ -27,7 +27,7 @@ void SoundController::PlaySound(int id) {
 
 void SoundController::PlaySoundNow(const std::shared_ptr<AudioClip>& clip) {
   audio->pitch = Random::Range(0.95f, 1.05f);
-  audio->PlayOneShot(clip);
+  audio->PlayOnce(clip);
 }
 
 }  // namespace cm

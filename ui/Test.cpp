@@ -15,7 +15,7 @@ void Test::Start() {
   mesh->topology = MeshTopology::Lines;
   mesh->triangles = {0, 1, 2, 3, 4, 5};
   mesh->RecalculateBounds();
-  if (MeshFilter* filter = GetComponent<MeshFilter>()) filter->setMesh(mesh);
+  if (MeshFilter* filter = GetBehaviour<MeshFilter>()) filter->setMesh(mesh);
 }
 
 }  // namespace cm

@@ -23,19 +23,19 @@ std::string ToText(Vector3 v) {
 }  // namespace
 
 void UIController::Setup() {
-  grad = GetComponent<GradientControll>();
+  grad = GetBehaviour<GradientControll>();
   panelLoading->SetActive(true);
   ingamePanel->SetActive(true);
   panelTutorial->SetActive(false);
   fsl->PanelFinal->SetActive(false);
   uic = this;
-  uiAnim = GetComponent<UImsgsAnimation>();
+  uiAnim = GetBehaviour<UImsgsAnimation>();
   mainCamOldPosition = mainCamera->transform()->position();
   Log::Info(ToText(mainCamOldPosition));
   Log::Info("main camera at " + ToText(mainCamOldPosition));
 }
 
-void UIController::Update() {
+void UIController::FrameTick() {
   std::string count = std::to_string(Vars::diamonds);
   if (txtDiamonds->text != count) txtDiamonds->text = count;
 }
@@ -66,16 +66,16 @@ void UIController::SetBacgourndColor() {
 }
 
 void UIController::ShowLevel() {
-  levelParent->gameObject()->SetActive(true);
-  gatesParent->gameObject()->SetActive(false);
+  levelParent->sceneObject()->SetActive(true);
+  gatesParent->sceneObject()->SetActive(false);
   btnSideAds->SetActive(true);
   btnSideShop->SetActive(true);
   CreateLevelIcons();
 }
 
 void UIController::ShowGates() {
-  levelParent->gameObject()->SetActive(false);
-  gatesParent->gameObject()->SetActive(true);
+  levelParent->sceneObject()->SetActive(false);
+  gatesParent->sceneObject()->SetActive(true);
   btnSideAds->SetActive(false);
   btnSideShop->SetActive(false);
   CreateGatesIcons();
@@ -90,11 +90,11 @@ void UIController::CreateLevelIcons() {
   const int base = (level / 4) * 4;
   const int r = level - base;
   for (const Ref<UIlevelPrefab>& icon : levelList)
-    if (icon) SceneObject::Destroy(icon->gameObject());
+    if (icon) SceneObject::Destroy(icon->sceneObject());
   levelList.clear();
   for (int i = 0; i < 5; ++i) {
-    SceneObject* copy = SceneObject::Instantiate(lvlPrefab.get(), levelParent.get());
-    UIlevelPrefab* icon = copy->GetComponent<UIlevelPrefab>();
+    SceneObject* copy = SceneObject::CopyTemplate(lvlPrefab.get(), levelParent.get());
+    UIlevelPrefab* icon = copy->GetBehaviour<UIlevelPrefab>();
     int state = i == 4 ? 3 : (i > r ? 0 : (i == r ? 1 : 2));
     icon->SetLevel(base + i, state);
     levelList.emplace_back(icon);
@@ -103,14 +103,14 @@ void UIController::CreateLevelIcons() {
 
 void UIController::CreateGatesIcons() {
   for (const Ref<UIgatePrefab>& icon : gatesList)
-    if (icon) SceneObject::Destroy(icon->gameObject());
+    if (icon) SceneObject::Destroy(icon->sceneObject());
   gatesList.clear();
   const int g = GameController::gate;
   const GameController& game = *GameController::gc;
   const int count = static_cast<int>(game.Portals.size());
   for (int i = 0; i < count; ++i) {
-    SceneObject* copy = SceneObject::Instantiate(gatePrefab.get(), gatesParent.get());
-    UIgatePrefab* icon = copy->GetComponent<UIgatePrefab>();
+    SceneObject* copy = SceneObject::CopyTemplate(gatePrefab.get(), gatesParent.get());
+    UIgatePrefab* icon = copy->GetBehaviour<UIgatePrefab>();
     int state = 2;
     if (i > g) {
       state = 0;

@@ -49,7 +49,7 @@ class UIController : public BehaviourT<UIController> {
   std::vector<Ref<UIgatePrefab>> gatesList;
 
   void Setup() override;
-  void Update() override;
+  void FrameTick() override;
 
   // Click handlers.
   void JustPlay();

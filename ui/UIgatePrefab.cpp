@@ -10,7 +10,7 @@ void UIgatePrefab::SetImage(int level) {
   const bool crownShown = level == 3 || level == 5;
   crown->SetActive(crownShown);
   if (crownShown)
-    if (Image* picture = crown->GetComponent<Image>()) picture->setEnabled(level == 3);
+    if (Image* picture = crown->GetBehaviour<Image>()) picture->setEnabled(level == 3);
   crownCollected->SetActive(level == 4);
 }
 

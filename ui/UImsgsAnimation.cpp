@@ -4,7 +4,7 @@
 
 #include "platform/Image.h"
 #include "platform/Input.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Time.h"
 #include "ui/DestroyMeTimed.h"
 #include "ui/SoundController.h"
@@ -17,21 +17,21 @@ void UImsgsAnimation::Start() {
   goBadCut->SetActive(false);
 }
 
-void UImsgsAnimation::Update() {
-  if (Input::GetKeyDown(KeyCode::M)) ShowMessage(testInt, nullptr);
+void UImsgsAnimation::FrameTick() {
+  if (Input::GetKeyDown(Key::M)) ShowMessage(testInt, nullptr);
 }
 
 void UImsgsAnimation::TestShow() { ShowMessage(testInt, nullptr); }
 
-void UImsgsAnimation::ShowMessage(int id, RectTransform* rect) {
+void UImsgsAnimation::ShowMessage(int id, LayoutRect* rect) {
   if (id <= 3) {
-    SceneObject* copy = SceneObject::Instantiate(prefab.get(), anchor->transform());
-    if (Image* picture = copy->GetComponentInChildren<Image>(true)) picture->sprite = msgImages.at(id);
-    if (DestroyMeTimed* timer = copy->GetComponent<DestroyMeTimed>()) timer->time = 2;
+    SceneObject* copy = SceneObject::CopyTemplate(prefab.get(), anchor->transform());
+    if (Image* picture = copy->GetBehaviourInChildren<Image>(true)) picture->sprite = msgImages.at(id);
+    if (DestroyMeTimed* timer = copy->GetBehaviour<DestroyMeTimed>()) timer->time = 2;
   }
   switch (id) {
     case 4:
-      StartCoroutine(PerfectCutC(rect));
+      StartRoutine(PerfectCutC(rect));
       break;
     case 5:
       goGoodCut->SetActive(true);
@@ -48,17 +48,17 @@ void UImsgsAnimation::ShowMessage(int id, RectTransform* rect) {
   }
 }
 
-Routine UImsgsAnimation::PerfectCutC(Ref<RectTransform> rect) {
+Routine UImsgsAnimation::PerfectCutC(Ref<LayoutRect> rect) {
   if (!rect) rect = testRect;
   goPerfectCut->SetActive(true);
-  co_await WaitForSeconds{0.25f};
+  co_await WaitSeconds{0.25f};
   SoundController::sc->PlaySound(SoundController::sperfectf);
-  co_await WaitForSeconds{0.8f};
-  SceneObject* copy = SceneObject::Instantiate(goCrownImg.get(), goCrownImg->transform()->parent());
-  RectTransform* flying = RectTransform::Of(copy);
+  co_await WaitSeconds{0.8f};
+  SceneObject* copy = SceneObject::CopyTemplate(goCrownImg.get(), goCrownImg->transform()->parent());
+  LayoutRect* flying = LayoutRect::Of(copy);
   flying->SetParent(rect.get(), true);
-  Ref<RectTransform> flyingRef = flying;
-  if (Image* picture = copy->GetComponent<Image>()) picture->setEnabled(true);
+  Ref<LayoutRect> flyingRef = flying;
+  if (Image* picture = copy->GetBehaviour<Image>()) picture->setEnabled(true);
   float timer = 1;
   for (;;) {
     const float dt = Time::deltaTime();
@@ -68,8 +68,8 @@ Routine UImsgsAnimation::PerfectCutC(Ref<RectTransform> rect) {
     timer -= dt;
     co_await EndOfFrame{};
     if (timer > 0) continue;
-    SceneObject::Destroy(flyingRef->gameObject());
-    if (Image* slot = rect->GetComponent<Image>()) slot->setEnabled(true);
+    SceneObject::Destroy(flyingRef->sceneObject());
+    if (Image* slot = rect->GetBehaviour<Image>()) slot->setEnabled(true);
     co_return;
   }
 }

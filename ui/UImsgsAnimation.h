@@ -14,26 +14,26 @@
 namespace cm {
 
 class Sprite;
-class RectTransform;
+class LayoutRect;
 
 class UImsgsAnimation : public BehaviourT<UImsgsAnimation> {
  public:
   std::vector<std::shared_ptr<Sprite>> msgImages;
   Ref<SceneObject> prefab;  ///< template: an image widget inside, DestroyMeTimed on its root
-  Ref<RectTransform> anchor;
+  Ref<LayoutRect> anchor;
   Ref<SceneObject> goPerfectCut, goGoodCut, goBadCut;
   Ref<SceneObject> goCrownImg;  ///< image widget and layout rectangle
   Ref<SceneObject> finalSlash, finalAd;
   int testInt = 0;
-  Ref<RectTransform> testRect;
+  Ref<LayoutRect> testRect;
 
   void Start() override;
-  void Update() override;
+  void FrameTick() override;
 
   /// `rect` matters only for id 4 and may be null.
-  void ShowMessage(int id, RectTransform* rect = nullptr);
+  void ShowMessage(int id, LayoutRect* rect = nullptr);
   void TestShow();
-  Routine PerfectCutC(Ref<RectTransform> rect);
+  Routine PerfectCutC(Ref<LayoutRect> rect);
 };
 
 }  // namespace cm

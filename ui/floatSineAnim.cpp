@@ -13,7 +13,7 @@ void floatSineAnim::Start() {
   offset = Random::Range(0.0f, 1.0f) * 1000.0f;
 }
 
-void floatSineAnim::Update() {
+void floatSineAnim::FrameTick() {
   transform()->setPosition({startPos.x, startPos.y + std::sin(Time::realtimeSinceStartup() + offset), startPos.z});
 }
 

@@ -12,7 +12,7 @@ class floatSineAnim : public BehaviourT<floatSineAnim> {
   Vector3 startPos;
   float offset = 0;
   void Start() override;
-  void Update() override;
+  void FrameTick() override;
 };
 
 }  // namespace cm

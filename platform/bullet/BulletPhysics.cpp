@@ -335,7 +335,7 @@ struct BulletPhysics::Impl {
   void SyncOne(Proxy& p, uint64_t epoch) {
     Collider* c = p.collider;
     Transform* t = c->transform();
-    p.owner = c->gameObject();
+    p.owner = c->sceneObject();
     p.layer = p.owner->layer;
     Rigidbody* body = p.body;
     if (p.bodyEpoch != epoch || p.parent != t->parent()) {
@@ -445,7 +445,7 @@ struct BulletPhysics::Impl {
       for (auto& b : o->behaviours()) r.emplace_back(b.get(), b->life());
     };
     add(p.owner);
-    if (p.body && p.body->gameObject() && p.body->gameObject() != p.owner) add(p.body->gameObject());
+    if (p.body && p.body->sceneObject() && p.body->sceneObject() != p.owner) add(p.body->sceneObject());
     return r;
   }
 
@@ -454,7 +454,7 @@ struct BulletPhysics::Impl {
     Collision col;
     if (c.kind == PairKind::Collision) {
       col.collider = other->collider;
-      col.gameObject = other->owner;
+      col.sceneObject = other->owner;
       col.transform = other->owner->transform();
       col.rigidbody = other->body;
       col.point = c.point;
@@ -464,14 +464,14 @@ struct BulletPhysics::Impl {
       Collider* oc = other->collider;
       if (c.kind == PairKind::Trigger) {
         if (enter)
-          Scene::Call(b, "OnTriggerEnter", [b, oc] { b->OnTriggerEnter(oc); });
+          Scene::Call(b, "OnOverlapEnter", [b, oc] { b->OnOverlapEnter(oc); });
         else
-          Scene::Call(b, "OnTriggerExit", [b, oc] { b->OnTriggerExit(oc); });
+          Scene::Call(b, "OnOverlapExit", [b, oc] { b->OnOverlapExit(oc); });
       } else {
         if (enter)
-          Scene::Call(b, "OnCollisionEnter", [b, &col] { b->OnCollisionEnter(col); });
+          Scene::Call(b, "OnContactEnter", [b, &col] { b->OnContactEnter(col); });
         else
-          Scene::Call(b, "OnCollisionExit", [b, &col] { b->OnCollisionExit(col); });
+          Scene::Call(b, "OnContactExit", [b, &col] { b->OnContactExit(col); });
       }
     }
   }
@@ -522,7 +522,7 @@ void* BulletPhysics::OnAdd(Collider* c) {
   auto p = std::make_unique<Proxy>();
   p->collider = c;
   p->id = impl_->nextId++;
-  SceneObject* o = c->gameObject();
+  SceneObject* o = c->sceneObject();
   uint64_t slot = 0;
   for (auto& b : o->behaviours()) {
     if (b.get() == c) break;

@@ -13,7 +13,7 @@
 #include "platform/Log.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/RenderSettings.h"
 #include "platform/RenderTexture.h"
 #include "platform/Screen.h"
@@ -278,9 +278,9 @@ void GlRenderer::Render() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (Camera* cam : Camera::allCameras()) {
     auto around = [cam](bool pre) {
-      for (auto& b : cam->gameObject()->behaviours())
-        if (b->isActiveAndEnabled()) Scene::Call(b.get(), pre ? "OnPreRender" : "OnPostRender", [&] {
-            pre ? b->OnPreRender() : b->OnPostRender();
+      for (auto& b : cam->sceneObject()->behaviours())
+        if (b->isActiveAndEnabled()) Scene::Call(b.get(), pre ? "OnBeforeDraw" : "OnAfterDraw", [&] {
+            pre ? b->OnBeforeDraw() : b->OnAfterDraw();
           });
     };
     around(true);
@@ -342,10 +342,10 @@ void GlRenderer::DrawCamera(Camera& cam) {
   std::vector<LineRenderer*> lines;
   std::vector<SpriteRenderer*> sprites;
   Engine::current().scene().ForEachActive([&](Behaviour* b) {
-    int layer = b->gameObject()->layer;
+    int layer = b->sceneObject()->layer;
     if (!InMask(cam.cullingMask, layer)) return;
     if (auto* mr = dynamic_cast<MeshRenderer*>(b)) {
-      auto* mf = b->gameObject()->GetComponent<MeshFilter>();
+      auto* mf = b->sceneObject()->GetBehaviour<MeshFilter>();
       if (!mf || !mf->sharedMesh) return;
       float d = Vector3::Dot(mr->transform()->position() - camPos, camFwd);
       Material* m = mr->sharedMaterial.get();
@@ -432,8 +432,8 @@ void GlRenderer::DrawCamera(Camera& cam) {
       Vector3 a = world[i], b = world[i + 1];
       Vector3 view = cam.orthographic ? -camFwd : (camPos - (a + b) * 0.5f);
       Vector3 side = Vector3::Cross(b - a, view).normalized();
-      float w0 = Mathf::LerpUnclamped(lr->startWidth, lr->endWidth, t0) * 0.5f;
-      float w1 = Mathf::LerpUnclamped(lr->startWidth, lr->endWidth, t1) * 0.5f;
+      float w0 = Scalar::LerpUnclamped(lr->startWidth, lr->endWidth, t0) * 0.5f;
+      float w1 = Scalar::LerpUnclamped(lr->startWidth, lr->endWidth, t1) * 0.5f;
       Color c0 = Color::Lerp(lr->startColor, lr->endColor, t0) * tint;
       Color c1 = Color::Lerp(lr->startColor, lr->endColor, t1) * tint;
       FlatVertex v[4] = {{a - side * w0, c0, {0, 0}}, {b - side * w1, c1, {1, 0}},
@@ -490,7 +490,7 @@ void GlRenderer::DrawCanvases(bool backdrop) {
     // A control tints its target graphic by state (pressed, disabled).
     auto tintOf = [o](const Graphic* g) {
       Color t = Color::white();
-      if (auto* sel = o->GetComponent<Selectable>())
+      if (auto* sel = o->GetBehaviour<Selectable>())
         if (sel->targetGraphic.get() == g || !sel->targetGraphic) t = sel->tint();
       return t;
     };
@@ -509,8 +509,8 @@ void GlRenderer::DrawCanvases(bool backdrop) {
           if (full.width > 0 && full.height > 0) {
             float u0 = (r.xMin() - full.xMin()) / full.width, u1 = (r.xMax() - full.xMin()) / full.width;
             float v0 = (r.yMin() - full.yMin()) / full.height, v1 = (r.yMax() - full.yMin()) / full.height;
-            uv = {Mathf::LerpUnclamped(uv.x, uv.z, u0), Mathf::LerpUnclamped(uv.y, uv.w, v0),
-                  Mathf::LerpUnclamped(uv.x, uv.z, u1), Mathf::LerpUnclamped(uv.y, uv.w, v1)};
+            uv = {Scalar::LerpUnclamped(uv.x, uv.z, u0), Scalar::LerpUnclamped(uv.y, uv.w, v0),
+                  Scalar::LerpUnclamped(uv.x, uv.z, u1), Scalar::LerpUnclamped(uv.y, uv.w, v1)};
           }
         }
         if (r.width <= 0 || r.height <= 0 || img->color.a <= 0) continue;
@@ -524,10 +524,10 @@ void GlRenderer::DrawCanvases(bool backdrop) {
         for (const GlyphQuad& g : txt->Layout()) quad(g.screen, g.uv, txt->color);
       }
     }
-    for (Transform* c : o->transform()->children()) visit(c->gameObject());
+    for (Transform* c : o->transform()->children()) visit(c->sceneObject());
   };
   for (Canvas* c : canvases)
-    if (c->isActiveAndEnabled()) visit(c->gameObject());
+    if (c->isActiveAndEnabled()) visit(c->sceneObject());
   // Open drop-down lists float above everything else.
   const auto& font = Font::Default();
   for (Dropdown* dd : openLists) {

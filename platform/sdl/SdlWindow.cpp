@@ -12,31 +12,31 @@
 namespace cm {
 
 namespace {
-KeyCode MapKey(SDL_Keycode k) {
-  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+Key MapKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
   switch (k) {
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
-    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
-    case SDLK_PLUS: return KeyCode::Plus;
-    case SDLK_MINUS: return KeyCode::Minus;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    default: return KeyCode::None;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_KP_PLUS: return Key::KeypadPlus;
+    case SDLK_KP_MINUS: return Key::KeypadMinus;
+    case SDLK_PLUS: return Key::Plus;
+    case SDLK_MINUS: return Key::Minus;
+    case SDLK_LCTRL: return Key::LeftControl;
+    case SDLK_RCTRL: return Key::RightControl;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    default: return Key::None;
   }
 }
 
@@ -137,8 +137,8 @@ void SdlWindow::PumpEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
-        KeyCode k = MapKey(e.key.keysym.sym);
-        if (k != KeyCode::None) Input::QueueKey(k, e.type == SDL_KEYDOWN);
+        Key k = MapKey(e.key.keysym.sym);
+        if (k != Key::None) Input::QueueKey(k, e.type == SDL_KEYDOWN);
         break;
       }
       case SDL_TEXTINPUT:

@@ -14,7 +14,7 @@ namespace {
 // Steps whatever local ad service is in use once per frame.
 class LocalAdServiceClock : public BehaviourT<LocalAdServiceClock> {
  public:
-  void Update() override {
+  void FrameTick() override {
     if (auto* local = dynamic_cast<LocalAdService*>(&AdService::Get())) local->Step(Time::unscaledDeltaTime());
   }
 };
@@ -97,7 +97,7 @@ void LocalAdService::Step(float dt) {
 void LocalAdService::EnsureClock() {
   if (clock_ || !Engine::hasCurrent() || !Engine::current().scene().live()) return;
   SceneObject* o = SceneObject::Create("LocalAdServiceClock");
-  o->AddComponent<LocalAdServiceClock>();
+  o->AddBehaviour<LocalAdServiceClock>();
   clock_ = o;
 }
 

@@ -15,7 +15,7 @@
 #include "motion/MainObjMovement.h"
 #include "platform/Button.h"
 #include "platform/Log.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/PassMark.h"
 
@@ -108,9 +108,9 @@ TEST(GhostSign, AgreesWithThePassOrTheWallInAtLeast99PercentOf500SeededRuns) {
     }
     // Leave the level: restart after a wall, or run its end to the result screen.
     if (pilot.Collided()) {
-      pilot.WaitFor([&] { return scene.restartButton->gameObject()->activeInHierarchy(); }, 2);
+      pilot.WaitFor([&] { return scene.restartButton->sceneObject()->activeInHierarchy(); }, 2);
       pilot.Tap(Centre(scene.restartButton));
-    } else if (pilot.WaitFor([&] { return scene.continueButton->gameObject()->activeInHierarchy(); }, 12)) {
+    } else if (pilot.WaitFor([&] { return scene.continueButton->sceneObject()->activeInHierarchy(); }, 12)) {
       pilot.Tap(Centre(scene.continueButton));
       pilot.WaitFor([&] { return !scene.result->PanelFinal->activeSelf(); }, 3);
     }

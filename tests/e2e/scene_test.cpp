@@ -11,7 +11,7 @@
 #include "content/MeshBuilder.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "game/GameController.h"
 #include "game/PartElement.h"
 #include "game/Vars.h"
@@ -62,12 +62,12 @@ TEST_F(GameSceneTest, PathOrderOfEveryBuiltInLevelFollowsThePath) {
     auto walk = test::WalkLevel(levels[n]);
     std::vector<Transform*> order = GameController::gc->PathOrder();
     ASSERT_EQ(order.size(), 1 + 2 * walk.size());
-    EXPECT_EQ(order[0]->gameObject()->name, "Point");
+    EXPECT_EQ(order[0]->sceneObject()->name, "Point");
     for (size_t i = 1; i < order.size(); ++i) {
       Transform* element = order[i]->parent();
       ASSERT_NE(element, nullptr);
       const auto& expected = walk[(i - 1) / 2];
-      EXPECT_EQ(element->position(), expected.origin) << "point " << i << " " << order[i]->gameObject()->name;
+      EXPECT_EQ(element->position(), expected.origin) << "point " << i << " " << order[i]->sceneObject()->name;
       EXPECT_LT(Vector3::Distance(order[i - 1]->position(), order[i]->position()), 10.0f) << "point " << i;
     }
     // Gates in path order, each turned so its right axis points back along the path.
@@ -77,8 +77,8 @@ TEST_F(GameSceneTest, PathOrderOfEveryBuiltInLevelFollowsThePath) {
     ASSERT_EQ(GameController::gc->Portals.size(), gates.size());
     for (size_t g = 0; g < gates.size(); ++g) {
       SceneObject* part = GameController::gc->Portals[g];
-      ASSERT_NE(part->GetComponent<PartElement>(), nullptr);
-      EXPECT_EQ(part->transform()->parent()->gameObject()->name, gates[g]);
+      ASSERT_NE(part->GetBehaviour<PartElement>(), nullptr);
+      EXPECT_EQ(part->transform()->parent()->sceneObject()->name, gates[g]);
     }
   }
 }
@@ -89,10 +89,10 @@ TEST_F(GameSceneTest, GateTemplatesMeasureTheirHolesAndTheBlockIsTheUnitCube) {
     SCOPED_TRACE(s.name);
     SceneObject* t = engine.templates().Load("Portals/" + s.name);
     ASSERT_NE(t, nullptr);
-    PartElement* pe = t->GetComponentInChildren<PartElement>(true);
+    PartElement* pe = t->GetBehaviourInChildren<PartElement>(true);
     ASSERT_NE(pe, nullptr);
     EXPECT_EQ(pe->transform()->parent(), t->transform());  // a direct child of the gate copy
-    auto* mf = pe->myMesh->GetComponent<MeshFilter>();
+    auto* mf = pe->myMesh->GetBehaviour<MeshFilter>();
     ASSERT_NE(mf, nullptr);
     // Hole and block volumes compare as their cross-sections in the world: the hole's area over
     // the uncut block's (0.95 x 0.95 in the world), which is below 1, so every gate needs a cut.
@@ -104,8 +104,8 @@ TEST_F(GameSceneTest, GateTemplatesMeasureTheirHolesAndTheBlockIsTheUnitCube) {
   SceneObject* block = GameController::gc->mainObj;
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->layer, 11);
-  EXPECT_EQ(block->GetComponent<MeshFilter>()->sharedMesh->vertexCount(), 24);
-  EXPECT_FLOAT_EQ(VolumeCalculation::Calc(*block->GetComponent<MeshFilter>()->sharedMesh), 1.0f);
+  EXPECT_EQ(block->GetBehaviour<MeshFilter>()->sharedMesh->vertexCount(), 24);
+  EXPECT_FLOAT_EQ(VolumeCalculation::Calc(*block->GetBehaviour<MeshFilter>()->sharedMesh), 1.0f);
   // The swipe surface is within the swipe ray's reach of the main camera.
   float reach = Vector3::Distance(app->scene().mainCamera->transform()->position(),
                                   app->scene().swipeSurface->transform()->position());
@@ -131,12 +131,12 @@ TEST_F(GameSceneTest, ACutThatRaisesACutterErrorLeavesTheBlockUnchangedAndTheGam
     Vector2 from, to;
     ASSERT_TRUE(pilot->SwipePoints({x, -0.4f}, {x, 0.4f}, from, to));
     SceneObject* block = GameController::gc->mainObj;
-    std::vector<Vector3> before = block->GetComponent<MeshFilter>()->sharedMesh->vertices;
+    std::vector<Vector3> before = block->GetBehaviour<MeshFilter>()->sharedMesh->vertices;
     int errorsBefore = cutterErrors();
     pilot->Swipe(from, to);
     if (cutterErrors() > errorsBefore) {
       sawError = true;
-      EXPECT_EQ(block->GetComponent<MeshFilter>()->sharedMesh->vertices, before);
+      EXPECT_EQ(block->GetBehaviour<MeshFilter>()->sharedMesh->vertices, before);
       EXPECT_EQ(block->tag, "Sliceable");
       EXPECT_EQ(block, GameController::gc->mainObj.get());
     }
@@ -165,7 +165,7 @@ TEST_F(GameSceneTest, VideoButtonsShowTheirVideoAndGrantTheReward) {
   for (int i = 0; i < 60; ++i) pilot->Step();
   SceneObject* side = UIController::uic->btnSideAds.get();
   ASSERT_TRUE(side && side->activeInHierarchy());
-  Button* b = side->GetComponent<Button>();
+  Button* b = side->GetBehaviour<Button>();
   ASSERT_TRUE(b->interactable) << "the ad service should have a video ready by now";
   const int before = Vars::currentLevel;
   pilot->Tap(b->rectTransform()->screenRect().center());

@@ -15,7 +15,7 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Sprite.h"
 #include "platform/Texture2D.h"
 #include "ui/DestroyMeTimed.h"
@@ -68,9 +68,9 @@ class GameUi {
     s->name = name;
     return s;
   }
-  RectTransform* Ui(const std::string& name, RectTransform* parent) { return RectTransform::Create(name, parent); }
+  LayoutRect* Ui(const std::string& name, LayoutRect* parent) { return LayoutRect::Create(name, parent); }
   SceneObject* Panel(const std::string& name, bool active = true) {
-    SceneObject* o = Ui(name, canvas_)->gameObject();
+    SceneObject* o = Ui(name, canvas_)->sceneObject();
     o->SetActive(active);
     return o;
   }
@@ -78,43 +78,43 @@ class GameUi {
   void BuildTemplates() {
     TemplateStore& t = w_.engine.templates();
     levelIcon_ = t.Create("LevelIcon");
-    RectTransform::Of(levelIcon_);
-    auto* level = levelIcon_->AddComponent<UIlevelPrefab>();
+    LayoutRect::Of(levelIcon_);
+    auto* level = levelIcon_->AddBehaviour<UIlevelPrefab>();
     level->gray = level->green = level->blue = NamedSprite("level");
-    level->img = levelIcon_->AddComponent<Image>();
-    level->txt = t.Create("txt", levelIcon_->transform())->AddComponent<Text>();
+    level->img = levelIcon_->AddBehaviour<Image>();
+    level->txt = t.Create("txt", levelIcon_->transform())->AddBehaviour<Text>();
     level->present = t.Create("present", levelIcon_->transform());
 
     gateIcon_ = t.Create("GateIcon");
-    RectTransform::Of(gateIcon_);
-    auto* gate = gateIcon_->AddComponent<UIgatePrefab>();
+    LayoutRect::Of(gateIcon_);
+    auto* gate = gateIcon_->AddBehaviour<UIgatePrefab>();
     gate->finished = gate->current = gate->notfinished = NamedSprite("gate");
-    gate->img = gateIcon_->AddComponent<Image>();
+    gate->img = gateIcon_->AddBehaviour<Image>();
     SceneObject* crown = t.Create("crown", gateIcon_->transform());
-    RectTransform::Of(crown);
-    crown->AddComponent<Image>();
+    LayoutRect::Of(crown);
+    crown->AddBehaviour<Image>();
     gate->crown = crown;
     gate->crownCollected = t.Create("crownCollected", gateIcon_->transform());
 
     message_ = t.Create("Message");
-    RectTransform::Of(message_);
-    RectTransform::Of(t.Create("picture", message_->transform()))->gameObject()->AddComponent<Image>();
-    message_->AddComponent<DestroyMeTimed>();
+    LayoutRect::Of(message_);
+    LayoutRect::Of(t.Create("picture", message_->transform()))->sceneObject()->AddBehaviour<Image>();
+    message_->AddBehaviour<DestroyMeTimed>();
   }
 
   void BuildCamera() {
     SceneObject* o = SceneObject::Create("Main Camera");
     o->tag = "MainCamera";
-    camera = o->AddComponent<Camera>();
-    cameraAnimator = o->AddComponent<Animator>();
+    camera = o->AddBehaviour<Camera>();
+    cameraAnimator = o->AddBehaviour<Animator>();
     cameraAnimator->AddTrigger("CameraFallOff");
   }
 
   void BuildSound() {
     SceneObject* o = SceneObject::Create("Sound");
     o->SetActive(false);
-    source = o->AddComponent<AudioSource>();
-    SoundController* sound = o->AddComponent<SoundController>();
+    source = o->AddBehaviour<AudioSource>();
+    SoundController* sound = o->AddBehaviour<SoundController>();
     sound->audio = source;
     int id = 0;
     for (const std::string* n : {&SoundController::sCollision, &SoundController::sCut, &SoundController::sfall,
@@ -126,13 +126,13 @@ class GameUi {
   }
 
   void BuildInterface() {
-    SceneObject* root = Ui("UI", canvas_)->gameObject();
+    SceneObject* root = Ui("UI", canvas_)->sceneObject();
     root->SetActive(false);
-    grad = root->AddComponent<GradientControll>();
-    msgs = root->AddComponent<UImsgsAnimation>();
-    ui = root->AddComponent<UIController>();
+    grad = root->AddBehaviour<GradientControll>();
+    msgs = root->AddBehaviour<UImsgsAnimation>();
+    ui = root->AddBehaviour<UIController>();
 
-    grad->bgMain = Ui("background", canvas_)->gameObject()->AddComponent<Image>();
+    grad->bgMain = Ui("background", canvas_)->sceneObject()->AddBehaviour<Image>();
     for (int i = 0; i < 6; ++i) grad->colors.push_back({"g" + std::to_string(i), Color::red(), Color::blue()});
 
     msgs->msgImages = {NamedSprite("m0"), NamedSprite("m1"), NamedSprite("m2"), NamedSprite("m3")};
@@ -143,29 +143,29 @@ class GameUi {
     msgs->goBadCut = Panel("bad");
     msgs->finalSlash = Panel("finalSlash", false);
     msgs->finalAd = Panel("finalAd", false);
-    RectTransform* crownImg = Ui("crownImg", Ui("crownParent", canvas_));
-    crownImg->gameObject()->AddComponent<Image>()->setEnabled(false);
-    msgs->goCrownImg = crownImg->gameObject();
-    RectTransform* testRect = Ui("testRect", canvas_);
-    testRect->gameObject()->AddComponent<Image>()->setEnabled(false);
+    LayoutRect* crownImg = Ui("crownImg", Ui("crownParent", canvas_));
+    crownImg->sceneObject()->AddBehaviour<Image>()->setEnabled(false);
+    msgs->goCrownImg = crownImg->sceneObject();
+    LayoutRect* testRect = Ui("testRect", canvas_);
+    testRect->sceneObject()->AddBehaviour<Image>()->setEnabled(false);
     msgs->testRect = testRect;
 
-    fsl = Ui("Result", canvas_)->gameObject()->AddComponent<FinalSceneLogic>();
+    fsl = Ui("Result", canvas_)->sceneObject()->AddBehaviour<FinalSceneLogic>();
     fsl->PanelFinal = Panel("PanelFinal");
-    fsl->txtDiamondTop = Ui("top", canvas_)->gameObject()->AddComponent<Text>();
-    fsl->txtDiamondSlash = Ui("slash", canvas_)->gameObject()->AddComponent<Text>();
+    fsl->txtDiamondTop = Ui("top", canvas_)->sceneObject()->AddBehaviour<Text>();
+    fsl->txtDiamondSlash = Ui("slash", canvas_)->sceneObject()->AddBehaviour<Text>();
     fsl->Main2DObjNull = Panel("Main2DObjNull");
     fsl->objStar = Panel("star", false);
     fsl->objDiamondMid = Panel("diamondMid");
     fsl->objDiamondTop = Panel("diamondTop");
     fsl->diamondFinal = Ui("diamondFinal", canvas_);
-    fsl->diamondFinal->gameObject()->SetActive(false);
+    fsl->diamondFinal->sceneObject()->SetActive(false);
     fsl->slider = Ui("slider", canvas_)->transform();
-    Image* fill = Ui("fill", canvas_)->gameObject()->AddComponent<Image>();
+    Image* fill = Ui("fill", canvas_)->sceneObject()->AddBehaviour<Image>();
     fill->type = Image::Type::Filled;
     fsl->fillImg = fill;
-    fsl->btnContineu = Ui("continue", canvas_)->gameObject()->AddComponent<Button>();
-    fsl->btnDouble = Ui("double", canvas_)->gameObject()->AddComponent<Button>();
+    fsl->btnContineu = Ui("continue", canvas_)->sceneObject()->AddBehaviour<Button>();
+    fsl->btnDouble = Ui("double", canvas_)->sceneObject()->AddBehaviour<Button>();
     fsl->uiAnim = msgs;
 
     ui->fsl = fsl;
@@ -180,10 +180,10 @@ class GameUi {
     ui->btnSideAds = Panel("sideAds", false);
     ui->btnSideShop = Panel("sideShop", false);
     ui->mainCamera = camera;
-    ui->txtDiamonds = Ui("diamonds", canvas_)->gameObject()->AddComponent<Text>();
-    RectTransform* gates = Ui("gates", canvas_);
-    ui->lvlStart = Ui("lvlStart", gates)->gameObject();
-    ui->lvlEnd = Ui("lvlEnd", gates)->gameObject();
+    ui->txtDiamonds = Ui("diamonds", canvas_)->sceneObject()->AddBehaviour<Text>();
+    LayoutRect* gates = Ui("gates", canvas_);
+    ui->lvlStart = Ui("lvlStart", gates)->sceneObject();
+    ui->lvlEnd = Ui("lvlEnd", gates)->sceneObject();
     ui->gatesParent = gates->transform();
     ui->levelParent = Ui("levels", canvas_)->transform();
     root->SetActive(true);
@@ -192,7 +192,7 @@ class GameUi {
   void BuildPassMark() {
     SceneObject* o = SceneObject::Create("PassMark");
     o->SetActive(false);
-    passMark = o->AddComponent<PassMark>();
+    passMark = o->AddBehaviour<PassMark>();
     passMark->good = SceneObject::Create("good", o->transform());
     passMark->bad = SceneObject::Create("bad", o->transform());
     passMark->lineMat = std::make_shared<Material>("Line");
@@ -201,7 +201,7 @@ class GameUi {
   }
 
   GameWorld& w_;
-  RectTransform* canvas_ = nullptr;
+  LayoutRect* canvas_ = nullptr;
   SceneObject* levelIcon_ = nullptr;
   SceneObject* gateIcon_ = nullptr;
   SceneObject* message_ = nullptr;

@@ -140,7 +140,7 @@ class GameWorld {
     v->tag = "3DEL";
     SceneObject* pp = T().Create("PortalPoint", v->transform());
     pp->transform()->setLocalPosition({0, 0, -7.5f});
-    v->AddComponent<AddObjects>()->PortalPoint = pp;
+    v->AddBehaviour<AddObjects>()->PortalPoint = pp;
     PathPoint(v, "a", {0, 0, -3.75f});
     PathPoint(v, "b", {0, 0, -11.25f});
     T().Register("3dEl/3dElement_V", v);
@@ -157,16 +157,16 @@ class GameWorld {
     // A bar above the hole: a unit block touches it, a block cut below 0.8 high does not.
     SceneObject* wall = T().Create("Wall", gate->transform());
     wall->tag = "Portal";
-    BoxCollider* bar = wall->AddComponent<BoxCollider>();
+    BoxCollider* bar = wall->AddBehaviour<BoxCollider>();
     bar->center = {0, 0.6f, 0};
     bar->size = {2, 0.4f, 0.2f};
     SceneObject* part = T().Create("Part", gate->transform());
     part->transform()->setLocalEulerAngles({0, 90, 0});  // its right is the copy's -z
-    PartElement* pe = part->AddComponent<PartElement>();
-    BoxCollider* trigger = part->AddComponent<BoxCollider>();
+    PartElement* pe = part->AddBehaviour<PartElement>();
+    BoxCollider* trigger = part->AddBehaviour<BoxCollider>();
     trigger->isTrigger = true;
     SceneObject* hole = T().Create("Hole", part->transform());
-    hole->AddComponent<MeshFilter>()->setMesh(BoxMesh({0.5f, 0.5f, 1}));
+    hole->AddBehaviour<MeshFilter>()->setMesh(BoxMesh({0.5f, 0.5f, 1}));
     pe->myMesh = hole;
     pe->part = part;
     T().Register("Portals/Square", gate);
@@ -176,33 +176,33 @@ class GameWorld {
 
     SceneObject* block = T().Create("Block");
     block->layer = 11;
-    block->AddComponent<MeshFilter>()->setMesh(BoxMesh({1, 1, 1}));
-    block->AddComponent<MeshRenderer>();
-    block->AddComponent<ColliderDetector>();
-    MeshCollider* mc = block->AddComponent<MeshCollider>();
+    block->AddBehaviour<MeshFilter>()->setMesh(BoxMesh({1, 1, 1}));
+    block->AddBehaviour<MeshRenderer>();
+    block->AddBehaviour<ColliderDetector>();
+    MeshCollider* mc = block->AddBehaviour<MeshCollider>();
     mc->convex = true;
     mc->isTrigger = true;
     SceneObject* anchor = T().Create("Anchor", block->transform());
     anchor->transform()->setLocalPosition({-0.5f, 0, 0});
-    anchor->AddComponent<MainObjectAnchor>();
+    anchor->AddBehaviour<MainObjectAnchor>();
     T().Register("Block", block);
 
     SceneObject* box = T().Create("BoxCrown");
-    box->AddComponent<MeshFilter>()->setMesh(BoxMesh({0.3f, 1, 1}));
-    box->AddComponent<MeshRenderer>()->material()->SetColor("_EmissionColor", Color(1, 0.5f, 0, 1));
+    box->AddBehaviour<MeshFilter>()->setMesh(BoxMesh({0.3f, 1, 1}));
+    box->AddBehaviour<MeshRenderer>()->material()->SetColor("_EmissionColor", Color(1, 0.5f, 0, 1));
     SceneObject* boxAnchor = T().Create("Anchor", box->transform());
     boxAnchor->transform()->setLocalPosition({-0.3f, 0, 0});
-    boxAnchor->AddComponent<MainObjectAnchor>();
+    boxAnchor->AddBehaviour<MainObjectAnchor>();
     T().Register("BoxCrown", box);
 
     SceneObject* reward = T().Create("Reward");
-    RewardPickup* rp = reward->AddComponent<RewardPickup>();
+    RewardPickup* rp = reward->AddBehaviour<RewardPickup>();
     SceneObject* crown = T().Create("crown", reward->transform());
     SceneObject* plus = T().Create("plus", reward->transform());
     rp->crown = crown;
     rp->plus = plus;
-    rp->crownImg = crown->AddComponent<SpriteRenderer>();
-    rp->plusImg = plus->AddComponent<SpriteRenderer>();
+    rp->crownImg = crown->AddBehaviour<SpriteRenderer>();
+    rp->plusImg = plus->AddBehaviour<SpriteRenderer>();
     T().Register("Reward", reward);
   }
 
@@ -214,12 +214,12 @@ class GameWorld {
     final3d = SceneObject::Create("Final3d");
     final3d->SetActive(false);
     infoText = SceneObject::Create("InfoText");
-    Text* text = infoText->AddComponent<Text>();
+    Text* text = infoText->AddBehaviour<Text>();
 
     // As in the scene: the values are set before the controller's set-up runs.
     gcObj = SceneObject::Create("GameController");
     gcObj->SetActive(false);
-    gc = gcObj->AddComponent<GameController>();
+    gc = gcObj->AddBehaviour<GameController>();
     gc->BackObjMat = backMat;
     gc->dissolve = dissolve;
     gc->environment = environment;
@@ -233,10 +233,10 @@ class GameWorld {
     gc->InfoText = text;
 
     mover = SceneObject::Create("Mover");
-    mom = mover->AddComponent<MainObjMovement>();
-    mover->AddComponent<LookAt>();
+    mom = mover->AddBehaviour<MainObjMovement>();
+    mover->AddBehaviour<LookAt>();
     mainObjParent = SceneObject::Create("MainObjParent", mover->transform());
-    parentAnimator = mainObjParent->AddComponent<Animator>();
+    parentAnimator = mainObjParent->AddBehaviour<Animator>();
     parentAnimator->AddBool("Final");
     for (const char* t : {"End", "Collect", "Crown"}) parentAnimator->AddTrigger(t);
     gc->mover = mover;

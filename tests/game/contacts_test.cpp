@@ -29,8 +29,8 @@ struct Signs {
 
 // What the slicing code does after a cut: a new mesh on the block, then the lane and ghost rebuilt.
 void Cut(GameWorld& w, Vector3 size) {
-  w.gc->mainObj->GetComponent<MeshFilter>()->setMesh(BoxMesh(size));
-  w.gc->CreateLaneParent(w.gc->mainObj->GetComponent<MeshFilter>()->mesh());
+  w.gc->mainObj->GetBehaviour<MeshFilter>()->setMesh(BoxMesh(size));
+  w.gc->CreateLaneParent(w.gc->mainObj->GetBehaviour<MeshFilter>()->mesh());
 }
 }  // namespace
 
@@ -94,19 +94,19 @@ TEST(Contacts, TheGatePartCountsOnlyTheBlocksLayer) {
   BulletPhysics physics(w.engine);
   Signs signs;
   w.BuildFirstLevel();
-  PartElement* part = w.gc->Portals[0]->GetComponent<PartElement>();
+  PartElement* part = w.gc->Portals[0]->GetBehaviour<PartElement>();
   Vector3 at = part->transform()->position();
   SceneObject* other = SceneObject::Create("other");
-  other->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
-  other->AddComponent<Rigidbody>()->isKinematic = true;
+  other->AddBehaviour<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+  other->AddBehaviour<Rigidbody>()->isKinematic = true;
   other->transform()->setPosition(at);
   w.Step(2);
   EXPECT_EQ(part->passCount, 0);
   for (int i = 0; i < 2; ++i) {
     SceneObject* piece = SceneObject::Create("piece");
     piece->layer = 11;
-    piece->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
-    piece->AddComponent<Rigidbody>()->isKinematic = true;
+    piece->AddBehaviour<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+    piece->AddBehaviour<Rigidbody>()->isKinematic = true;
     piece->transform()->setPosition(at);
   }
   w.Step(3);
@@ -119,13 +119,13 @@ TEST(Contacts, BuildingDetectRemovesOnlyObjectsNamedBld) {
   GameWorld w("");
   BulletPhysics physics(w.engine);
   SceneObject* zone = SceneObject::Create("zone");
-  zone->AddComponent<BoxCollider>()->isTrigger = true;
-  zone->AddComponent<BuildingDetect>();
+  zone->AddBehaviour<BoxCollider>()->isTrigger = true;
+  zone->AddBehaviour<BuildingDetect>();
   Ref<SceneObject> bld, other;
   for (const char* name : {"bld", "bld (1)"}) {
     SceneObject* o = SceneObject::Create(name);
-    o->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
-    o->AddComponent<Rigidbody>()->isKinematic = true;
+    o->AddBehaviour<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+    o->AddBehaviour<Rigidbody>()->isKinematic = true;
     (std::string(name) == "bld" ? bld : other) = o;
   }
   w.Step(3);
@@ -144,11 +144,11 @@ TEST(Contacts, ARunThroughTheLevelScoresTheGateAndEndsOnce) {
   SceneObject* block = w.gc->mainObj.get();
   SceneObject* core = SceneObject::Create("core", block->transform());
   core->layer = 11;
-  core->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+  core->AddBehaviour<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
   // A cut that clears the bar above the hole.
   auto cut = BoxMesh({0.6f, 0.6f, 0.6f});
-  block->GetComponent<MeshFilter>()->setMesh(cut);
-  block->GetComponent<MeshCollider>()->sharedMesh = cut;
+  block->GetBehaviour<MeshFilter>()->setMesh(cut);
+  block->GetBehaviour<MeshCollider>()->sharedMesh = cut;
   w.gc->CreateLaneParent(cut.get());
 
   w.mom->startPoz = {0, 0, 305};

@@ -23,7 +23,7 @@ void ExpectNoErrors(const LogCapture& cap) {
 }
 
 void Pass(GameWorld& w, size_t k) {
-  w.gc->Portals.at(k)->GetComponent<PartElement>()->passCount = 2;
+  w.gc->Portals.at(k)->GetBehaviour<PartElement>()->passCount = 2;
   w.Step();
 }
 }  // namespace
@@ -51,7 +51,7 @@ TEST(InterfaceCalls, PreparingTheNextLevelColoursTheBackgroundBeforeTheWrapAndOf
   EXPECT_FALSE(u.fsl->PanelFinal->activeSelf());
   EXPECT_FALSE(w.mom->startmove());
   w.BuildFirstLevel();
-  EXPECT_TRUE(u.ui->levelParent->gameObject()->activeSelf());  // the late call shows the level map
+  EXPECT_TRUE(u.ui->levelParent->sceneObject()->activeSelf());  // the late call shows the level map
   ExpectNoErrors(all);
 }
 
@@ -63,8 +63,8 @@ TEST(InterfaceCalls, APassPlaysTheGateSoundAndShowsItsCutMessageAWallTouchShowsT
   Vars::currentLevel = 1;  // no tutorial pause
   u.fsl->PanelFinal->SetActive(true);
   w.gc->JustPlay();
-  EXPECT_TRUE(u.ui->gatesParent->gameObject()->activeSelf());
-  EXPECT_FALSE(u.ui->levelParent->gameObject()->activeSelf());
+  EXPECT_TRUE(u.ui->gatesParent->sceneObject()->activeSelf());
+  EXPECT_FALSE(u.ui->levelParent->sceneObject()->activeSelf());
   EXPECT_TRUE(u.ui->ingamePanel->activeSelf());
   EXPECT_FALSE(u.fsl->PanelFinal->activeSelf());
   ASSERT_FALSE(u.msgs->goGoodCut->activeSelf());
@@ -112,7 +112,7 @@ TEST(InterfaceCalls, APerfectLastGateFliesItsCrownThenTheLevelEndOpensTheResultS
   EXPECT_EQ(crownSlot->childCount(), 1);
 
   w.StepSeconds(0.5f);  // 1.65 s after the pass: the level has ended
-  EXPECT_FALSE(u.camera->gameObject()->activeSelf());
+  EXPECT_FALSE(u.camera->sceneObject()->activeSelf());
   EXPECT_TRUE(w.final3d->activeSelf());
   ASSERT_NE(w.gc->dropObject(), nullptr);
   EXPECT_EQ(w.gc->dropObject()->transform()->parent(), u.fsl->Main2DObjNull->transform());

@@ -91,16 +91,16 @@ TEST(LevelBuild, GatesAreMountedOnPortalPointsAndOrderedAlongThePath) {
     Transform* gateCopy = part->transform()->parent();
     Transform* carrier = gateCopy->parent();
     Transform* portalPoint = carrier->parent();
-    EXPECT_EQ(gateCopy->gameObject()->tag, "Portal");
-    EXPECT_EQ(carrier->gameObject()->name, "Carrier");
-    EXPECT_EQ(portalPoint->gameObject()->tag, "PortalPoint");
+    EXPECT_EQ(gateCopy->sceneObject()->tag, "Portal");
+    EXPECT_EQ(carrier->sceneObject()->name, "Carrier");
+    EXPECT_EQ(portalPoint->sceneObject()->tag, "PortalPoint");
     // Gate k sits on the element of row 1 + 2k.
-    EXPECT_EQ(portalPoint->parent()->gameObject(), gc->pathobj[2 + 2 * k].get());
+    EXPECT_EQ(portalPoint->parent()->sceneObject(), gc->pathobj[2 + 2 * k].get());
     ExpectNear(carrier->localPosition(), {0, 0, 0});
-    PartElement* pe = part->GetComponent<PartElement>();
+    PartElement* pe = part->GetBehaviour<PartElement>();
     EXPECT_EQ(pe->controller.get(), gc);
     EXPECT_NEAR(pe->myMass, 0.25f, 1e-5f);
-    Rigidbody* rb = part->GetComponent<Rigidbody>();
+    Rigidbody* rb = part->GetBehaviour<Rigidbody>();
     ASSERT_NE(rb, nullptr);
     EXPECT_TRUE(rb->isKinematic);
     // Turned so that the part's right points back toward the element before it.
@@ -159,13 +159,13 @@ TEST(LevelBuild, LaneAndGhostStandAtTheNextGate) {
   ExpectNear(ghost->transform()->localScale(), {0.95f, 0.95f, 0.95f});
   Quaternion want = Quaternion::Euler(-90, gc->mainObj->transform()->localEulerAngles().y, 0);
   EXPECT_TRUE(ghost->transform()->localRotation() == want);
-  MeshCollider* mc = ghost->GetComponent<MeshCollider>();
+  MeshCollider* mc = ghost->GetBehaviour<MeshCollider>();
   ASSERT_NE(mc, nullptr);
   EXPECT_TRUE(mc->convex);
   EXPECT_TRUE(mc->isTrigger);
   ASSERT_TRUE(mc->sharedMesh);
   EXPECT_EQ(mc->sharedMesh->vertexCount(), 8);
-  EXPECT_NE(ghost->GetComponent<DetectPassInAdvance>(), nullptr);
+  EXPECT_NE(ghost->GetBehaviour<DetectPassInAdvance>(), nullptr);
 
   // After the last gate no lane is rebuilt, but a ghost is still made under the lane's carrier.
   GameController::gate = 2;

@@ -176,7 +176,7 @@ TEST(Lifecycle, WeightDisplayEasesAndEndsOnTheExactValue) {
   EXPECT_FLOAT_EQ(w.gc->levelweight, 1.0f);  // the unit cube
   w.Step(10);
   EXPECT_FALSE(ev);
-  Text* text = w.infoText->GetComponent<Text>();
+  Text* text = w.infoText->GetBehaviour<Text>();
   float shown = std::stof(text->text.substr(8));
   EXPECT_GT(shown, 0);
   EXPECT_LT(shown, 1000);
@@ -193,7 +193,7 @@ TEST(Lifecycle, WeightDisplayEndsAfterOneSecondWhateverTheFrameRate) {
   EXPECT_TRUE(w.gc->showweightOn());
   w.engine.Frame(0.6f);
   EXPECT_FALSE(w.gc->showweightOn());
-  EXPECT_EQ(w.infoText->GetComponent<Text>()->text, "Weight: 1000.00");
+  EXPECT_EQ(w.infoText->GetBehaviour<Text>()->text, "Weight: 1000.00");
 }
 
 TEST(Lifecycle, AWatchedSkipVideoPreparesTheNextLevelThenReportsIt) {

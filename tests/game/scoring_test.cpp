@@ -19,7 +19,7 @@ const std::string kTwoGates = [] {
   return s;
 }();
 
-PartElement* Part(GameWorld& w, size_t k) { return w.gc->Portals.at(k)->GetComponent<PartElement>(); }
+PartElement* Part(GameWorld& w, size_t k) { return w.gc->Portals.at(k)->GetBehaviour<PartElement>(); }
 
 // Two layer-11 colliders have entered the gate part: it scores at the next frame tick.
 void Pass(GameWorld& w, size_t k) {
@@ -30,7 +30,7 @@ void Pass(GameWorld& w, size_t k) {
 std::vector<SceneObject*> Pickups(bool crown) {
   std::vector<SceneObject*> r;
   for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Untagged"))
-    if (RewardPickup* p = o->GetComponent<RewardPickup>(); p && p->isCrown == crown) r.push_back(o);
+    if (RewardPickup* p = o->GetBehaviour<RewardPickup>(); p && p->isCrown == crown) r.push_back(o);
   return r;
 }
 }  // namespace
@@ -94,7 +94,7 @@ TEST(Scoring, APassScoresOnceAndLeavesAPlusBeyondTheGate) {
 
   auto plus = Pickups(false);
   ASSERT_EQ(plus.size(), 1u);
-  RewardPickup* rp = plus[0]->GetComponent<RewardPickup>();
+  RewardPickup* rp = plus[0]->GetBehaviour<RewardPickup>();
   EXPECT_FLOAT_EQ(rp->points, 300);
   EXPECT_FALSE(rp->crown->activeSelf());
   EXPECT_TRUE(rp->plus->activeSelf());
@@ -131,7 +131,7 @@ TEST(Scoring, TheLastGateLaysOutCrownsAndEndsTheLevel) {
   EXPECT_EQ(w.gc->crownsPlaced(), 2);
   Transform* last = w.gc->Portals[1]->transform();
   for (size_t n = 0; n < crowns.size(); ++n) {
-    RewardPickup* rp = crowns[n]->GetComponent<RewardPickup>();
+    RewardPickup* rp = crowns[n]->GetBehaviour<RewardPickup>();
     EXPECT_EQ(rp->index, static_cast<int>(n));
     EXPECT_FLOAT_EQ(rp->points, 300);
     EXPECT_TRUE(rp->crown->activeSelf());
@@ -187,7 +187,7 @@ TEST(Anchors, BackObjectHangsOnTheFirstAnchorStretchedByTheScoreTotal) {
   EXPECT_EQ(main->transform()->parent(), w.mainObjParent->transform());
   EXPECT_TRUE(main->transform()->localRotation() == Quaternion::Euler(-90, 0, 90));
   EXPECT_NEAR(main->transform()->localEulerAngles().y, 90, 1e-3f);
-  MainObjectAnchor* a = main->GetComponentInChildren<MainObjectAnchor>(true);
+  MainObjectAnchor* a = main->GetBehaviourInChildren<MainObjectAnchor>(true);
   EXPECT_EQ(gc->backObjAnchor.get(), a->transform());
   EXPECT_EQ(a->child.get(), gc->backObject.get());
   Transform* back = gc->backObject->transform();
@@ -195,11 +195,11 @@ TEST(Anchors, BackObjectHangsOnTheFirstAnchorStretchedByTheScoreTotal) {
   ExpectNear(back->localPosition(), {-0.15f, 0, 0});
   ExpectNear(back->localScale(), {1, 1, 1});
   EXPECT_NEAR(a->transform()->localScale().x, 0.0001f, 1e-7f);
-  EXPECT_EQ(gc->backObject->GetComponent<Renderer>()->sharedMaterial, w.backMat);
-  EXPECT_EQ(gc->backObject->GetComponent<ColliderDetector>(), nullptr);
-  EXPECT_EQ(gc->backObject->GetComponent<MeshCollider>(), nullptr);
+  EXPECT_EQ(gc->backObject->GetBehaviour<Renderer>()->sharedMaterial, w.backMat);
+  EXPECT_EQ(gc->backObject->GetBehaviour<ColliderDetector>(), nullptr);
+  EXPECT_EQ(gc->backObject->GetBehaviour<MeshCollider>(), nullptr);
   // The back object keeps its own free anchor, so the chain goes on behind it.
-  MainObjectAnchor* backAnchor = gc->backObject->GetComponentInChildren<MainObjectAnchor>(true);
+  MainObjectAnchor* backAnchor = gc->backObject->GetBehaviourInChildren<MainObjectAnchor>(true);
   ASSERT_NE(backAnchor, nullptr);
   EXPECT_FALSE(backAnchor->child);
 
@@ -220,7 +220,7 @@ TEST(Anchors, CrownBoxesExtendTheChainAndTheDropCopyHangsFromItsFreeEnd) {
   EXPECT_EQ(gc->crownsCollected(), 3);
   ExpectNear(gc->mainObj->transform()->localScale(), Vector3(1, 1, 1) * 1.331f);
   // main -> back -> box -> box -> box, the last box's anchor free.
-  std::vector<MainObjectAnchor*> chain = gc->mainObj->GetComponentsInChildren<MainObjectAnchor>(true);
+  std::vector<MainObjectAnchor*> chain = gc->mainObj->GetBehavioursInChildren<MainObjectAnchor>(true);
   ASSERT_EQ(chain.size(), 5u);
   for (size_t i = 0; i + 1 < chain.size(); ++i) EXPECT_TRUE(chain[i]->child) << i;
   EXPECT_FALSE(chain.back()->child);
@@ -230,13 +230,13 @@ TEST(Anchors, CrownBoxesExtendTheChainAndTheDropCopyHangsFromItsFreeEnd) {
   gc->MakeDropObject();
   SceneObject* drop = gc->dropObject();
   ASSERT_NE(drop, nullptr);
-  EXPECT_NE(drop->GetComponent<MainObjectAnchor>(), nullptr);
-  EXPECT_FALSE(drop->GetComponent<MainObjectAnchor>()->child);
+  EXPECT_NE(drop->GetBehaviour<MainObjectAnchor>(), nullptr);
+  EXPECT_FALSE(drop->GetBehaviour<MainObjectAnchor>()->child);
   ASSERT_EQ(drop->transform()->childCount(), 1);
-  SceneObject* copy = drop->transform()->GetChild(0)->gameObject();
+  SceneObject* copy = drop->transform()->GetChild(0)->sceneObject();
   EXPECT_EQ(copy->name, "MainObject");
   w.Step();
-  EXPECT_EQ(copy->GetComponent<ColliderDetector>(), nullptr);
+  EXPECT_EQ(copy->GetBehaviour<ColliderDetector>(), nullptr);
   ExpectNear(drop->transform()->localPosition(), {0, 0, 0});
   EXPECT_TRUE(drop->transform()->localRotation() == Quaternion::Euler(0, 0, 90));
   EXPECT_FALSE(gc->mainObj->activeSelf());
@@ -257,16 +257,16 @@ TEST(Anchors, ACrownRightAfterACutHangsOnTheRidingBlockNotOnTheFallingPiece) {
   w.mover->transform()->setPosition({3, 0, 250});
   // A piece just cut off: a copy of the block, re-tagged, still under the block's parent and
   // made after it, so its free anchor comes last in the depth-first order.
-  SceneObject* dropped = SceneObject::Instantiate(gc->mainObj.get(), gc->mainObjParent.get());
+  SceneObject* dropped = SceneObject::CopyTemplate(gc->mainObj.get(), gc->mainObjParent.get());
   dropped->tag = "Player";
   gc->GrowMainObject(300, 5, true);
   w.Step(2);
   // main -> back -> box: the back object's anchor holds the box.
-  std::vector<MainObjectAnchor*> chain = gc->mainObj->GetComponentsInChildren<MainObjectAnchor>(true);
+  std::vector<MainObjectAnchor*> chain = gc->mainObj->GetBehavioursInChildren<MainObjectAnchor>(true);
   ASSERT_EQ(chain.size(), 3u);
   ASSERT_TRUE(chain[1]->child);
   EXPECT_EQ(chain[1]->child->name, "BoxCrown");
-  for (MainObjectAnchor* a : dropped->GetComponentsInChildren<MainObjectAnchor>(true))
+  for (MainObjectAnchor* a : dropped->GetBehavioursInChildren<MainObjectAnchor>(true))
     EXPECT_FALSE(a->child && a->child->name == "BoxCrown");
 }
 
@@ -275,7 +275,7 @@ TEST(Anchors, APlusRestoresAFreshBlock) {
   w.BuildFirstLevel();
   GameController* gc = w.gc;
   Ref<SceneObject> old = gc->mainObj;
-  gc->mainObj->GetComponent<MeshFilter>()->mesh()->vertices.resize(4);  // "cut"
+  gc->mainObj->GetBehaviour<MeshFilter>()->mesh()->vertices.resize(4);  // "cut"
   w.dissolve->SetFloat("_Amount", 0.2f);
   GameController::TotalScore = 300;
   gc->GrowMainObject(250, 0, false);
@@ -283,7 +283,7 @@ TEST(Anchors, APlusRestoresAFreshBlock) {
   w.Step(2);
   EXPECT_FALSE(old);
   ASSERT_TRUE(gc->mainObj);
-  EXPECT_EQ(gc->mainObj->GetComponent<MeshFilter>()->mesh()->vertexCount(), 8);
+  EXPECT_EQ(gc->mainObj->GetBehaviour<MeshFilter>()->mesh()->vertexCount(), 8);
   EXPECT_FLOAT_EQ(w.dissolve->GetFloat("_Amount"), 1);
   EXPECT_NEAR(gc->backObjAnchor->localScale().x, 0.3001f, 1e-6f);
   EXPECT_EQ(SceneObject::FindGameObjectsWithTag("Sliceable").size(), 2u);
@@ -295,10 +295,10 @@ TEST(Anchors, ACrownBoxGlowsFromTwentyTimesItsEmissionDownToAboutOnce) {
   w.gc->GrowMainObject(300, 0, true);
   w.Step(2);  // one frame's wait, then the box hangs and its glow starts
   MainObjectAnchor* end = nullptr;
-  for (MainObjectAnchor* a : w.gc->mainObj->GetComponentsInChildren<MainObjectAnchor>(true))
+  for (MainObjectAnchor* a : w.gc->mainObj->GetBehavioursInChildren<MainObjectAnchor>(true))
     if (a->child && a->child->name == "BoxCrown") end = a;
   ASSERT_NE(end, nullptr);
-  Material* m = end->child->GetComponent<Renderer>()->material();
+  Material* m = end->child->GetBehaviour<Renderer>()->material();
   float r = m->GetColor("_EmissionColor").r;
   EXPECT_GT(r, 15);   // 20 times 1, less one or two frames of fall
   EXPECT_LE(r, 20);

@@ -26,14 +26,14 @@ void Advance(GameWorld& w, float seconds) { w.Step(static_cast<int>(std::lround(
 
 // Two layer-11 colliders have entered gate part k: the pass routine starts in the next frame tick.
 void Pass(GameWorld& w, size_t k) {
-  w.gc->Portals.at(k)->GetComponent<PartElement>()->passCount = 2;
+  w.gc->Portals.at(k)->GetBehaviour<PartElement>()->passCount = 2;
   w.Step();
 }
 
 int Crowns() {
   int n = 0;
   for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Untagged"))
-    if (RewardPickup* p = o->GetComponent<RewardPickup>(); p && p->isCrown) ++n;
+    if (RewardPickup* p = o->GetBehaviour<RewardPickup>(); p && p->isCrown) ++n;
   return n;
 }
 
@@ -125,28 +125,28 @@ TEST(Scoring, TheCutMessageIsPerfectGoodOrBadByTheClampedScore) {
 TEST(DebugKeys, KeypadPlusAndMinusKeepTheDissolveWithinZeroAndOne) {
   GameWorld w("V_,V_");
   w.BuildFirstLevel();
-  auto press = [&](KeyCode k) {
+  auto press = [&](Key k) {
     Input::QueueKey(k, true);
     w.Step();
     Input::QueueKey(k, false);
     w.Step();
   };
   EXPECT_FLOAT_EQ(w.dissolve->GetFloat("_Amount"), 1);
-  press(KeyCode::KeypadPlus);
+  press(Key::KeypadPlus);
   EXPECT_FLOAT_EQ(w.dissolve->GetFloat("_Amount"), 1);
-  press(KeyCode::KeypadMinus);
+  press(Key::KeypadMinus);
   EXPECT_NEAR(w.dissolve->GetFloat("_Amount"), 0.9f, 1e-5f);
-  for (int i = 0; i < 10; ++i) press(KeyCode::KeypadMinus);
+  for (int i = 0; i < 10; ++i) press(Key::KeypadMinus);
   EXPECT_FLOAT_EQ(w.dissolve->GetFloat("_Amount"), 0);
-  press(KeyCode::KeypadPlus);
+  press(Key::KeypadPlus);
   EXPECT_NEAR(w.dissolve->GetFloat("_Amount"), 0.1f, 1e-5f);
 
   // Q counts the path points when it is released, not when it is pressed.
   LogCapture cap;
-  Input::QueueKey(KeyCode::Q, true);
+  Input::QueueKey(Key::Q, true);
   w.Step();
   EXPECT_EQ(cap.Count("ElPoints GC: "), 0);
-  Input::QueueKey(KeyCode::Q, false);
+  Input::QueueKey(Key::Q, false);
   w.Step();
   EXPECT_TRUE(HasLine(cap, "ElPoints GC: 4"));
 }
@@ -201,7 +201,7 @@ TEST(PassSign, TheSignLeavesItsParentAndStandsOnTheGhostTurnedToFaceTheBlock) {
     SceneObject* holder = SceneObject::Create("Holder");
     SceneObject* sign = SceneObject::Create("Sign", holder->transform());
     sign->transform()->setLocalPosition({1, 2, 3});
-    w.gc->passMark = sign->AddComponent<PassMark>();
+    w.gc->passMark = sign->AddBehaviour<PassMark>();
     w.BuildFirstLevel();
     // Detached even when there is no lane and so no ghost.
     EXPECT_EQ(sign->transform()->parent(), nullptr) << withGate;
@@ -247,7 +247,7 @@ TEST(WeightDisplay, AfterAPlusHasReplacedTheLevelsBlockTheCurrentBlockIsWeighed)
   w.Step(2);
   ASSERT_FALSE(first);  // the level's first block is gone
   SceneObject* carrier = SceneObject::Create("carrier");
-  carrier->AddComponent<CarrierEvent>()->EventReached();
+  carrier->AddBehaviour<CarrierEvent>()->EventReached();
   EXPECT_FLOAT_EQ(w.gc->levelweight, 1.0f);  // the fresh unit cube, not nothing
   EXPECT_TRUE(w.gc->showweightOn());
   Ref<SceneObject> carrierRef(carrier);

@@ -23,8 +23,8 @@ using Lines = std::vector<std::string>;
 class Recorder : public BehaviourT<Recorder> {
  public:
   Lines* out = nullptr;
-  void OnTriggerEnter(Collider* o) override { out->push_back(name() + " enter " + o->name()); }
-  void OnTriggerExit(Collider* o) override { out->push_back(name() + " exit " + o->name()); }
+  void OnOverlapEnter(Collider* o) override { out->push_back(name() + " enter " + o->name()); }
+  void OnOverlapExit(Collider* o) override { out->push_back(name() + " exit " + o->name()); }
 };
 
 // A closed box mesh; `extra` adds points that are no corner: edge midpoints, face centres and
@@ -59,16 +59,16 @@ class ContactShortcuts : public testing::Test {
   SceneObject* Object(const std::string& name, Transform* parent, Vector3 local) {
     SceneObject* o = scene.Create(name, parent);
     o->transform()->setLocalPosition(local);
-    o->AddComponent<Recorder>()->out = &log;
+    o->AddBehaviour<Recorder>()->out = &log;
     return o;
   }
   static void Hull(SceneObject* o, Vector3 size, bool extra = false) {
-    auto* mc = o->AddComponent<MeshCollider>();
+    auto* mc = o->AddBehaviour<MeshCollider>();
     mc->sharedMesh = BoxMesh(size, extra);
     mc->convex = true;
     mc->isTrigger = true;
   }
-  static void Solid(SceneObject* o, Vector3 size) { o->AddComponent<BoxCollider>()->size = size; }
+  static void Solid(SceneObject* o, Vector3 size) { o->AddBehaviour<BoxCollider>()->size = size; }
   Lines Frame() {
     log.clear();
     engine.Frame(0.02f);
@@ -131,7 +131,7 @@ TEST_F(ContactShortcuts, AMeshChangedUnderAMovingRootIsCheckedAgain) {
   Solid(core, {0.3f, 0.3f, 0.3f});
   EXPECT_EQ(Frame(), (Lines{"Block enter Core", "Core enter Block"}));
   // The block is cut narrower while it rides on: the core no longer reaches it.
-  auto* mc = block->GetComponent<MeshCollider>();
+  auto* mc = block->GetBehaviour<MeshCollider>();
   mc->sharedMesh = BoxMesh({0.8f, 1, 1}, false);
   root->transform()->setPosition({0, 0, 1});
   EXPECT_EQ(Frame(), (Lines{"Block exit Core", "Core exit Block"}));

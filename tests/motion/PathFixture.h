@@ -39,10 +39,10 @@ class PathFixture : public testing::Test {
     };
     pivotTemplate = engine.templates().Create("Pivot");
     mover = SceneObject::Create("Mover");
-    mom = mover->AddComponent<MainObjMovement>();
+    mom = mover->AddBehaviour<MainObjMovement>();
     mom->centarObj = pivotTemplate;
     facing = SceneObject::Create("Facing", mover->transform());
-    look = facing->AddComponent<LookAt>();
+    look = facing->AddBehaviour<LookAt>();
   }
   void TearDown() override { MotionHooks::Reset(); }
 
@@ -61,7 +61,7 @@ class PathFixture : public testing::Test {
   }
   std::vector<std::string> OrderNames() const {
     std::vector<std::string> r;
-    for (auto& t : mom->targetkids) r.push_back(t ? t->gameObject()->name : "<gone>");
+    for (auto& t : mom->targetkids) r.push_back(t ? t->sceneObject()->name : "<gone>");
     return r;
   }
 

@@ -102,9 +102,9 @@ class Outline : public testing::Test {
     MotionHooks::Reset();
     controller = SceneObject::Create("GameController");
     MotionHooks::controllerObject = [this] { return controller; };
-    drl = controller->AddComponent<DrawLines>();
+    drl = controller->AddBehaviour<DrawLines>();
     SceneObject* t = SceneObject::Create("LineTemplate");
-    lineTemplate = t->AddComponent<LineRenderer>();
+    lineTemplate = t->AddBehaviour<LineRenderer>();
     lineTemplate->useWorldSpace = false;
     lineTemplate->setPositionCount(5);
     drl->lr = lineTemplate;
@@ -148,7 +148,7 @@ TEST_F(Outline, CubeFrontFaceGivesFourAnticlockwiseCornerToCornerSegmentsUnderTh
   }
   ASSERT_EQ(drl->transforms.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(drl->transforms[i]->gameObject()->name, "point_0" + std::to_string(i));
+    EXPECT_EQ(drl->transforms[i]->sceneObject()->name, "point_0" + std::to_string(i));
     EXPECT_EQ(drl->transforms[i]->parent(), controller->transform());
     ExpectNear(drl->transforms[i]->position(), drl->points[i]);
   }

@@ -61,7 +61,7 @@ TEST(CircleGuide, EllipseHasSegmentsSidesFromTheTopAndFollowsScaleAndTurn) {
   o->transform()->setPosition({1, 2, 3});
   o->transform()->setEulerAngles({0, 90, 0});  // local x is world -z
   o->transform()->setLocalScale({2, 1, 1});
-  Circle* c = o->AddComponent<Circle>();
+  Circle* c = o->AddBehaviour<Circle>();
   std::vector<Vector3> pts = c->EllipsePoints();
   ASSERT_EQ(pts.size(), 33u);
   ExpectNear(pts[0], {1, 3, 3});    // top: YRadius 1 along local y
@@ -73,7 +73,7 @@ TEST(CircleGuide, EllipseHasSegmentsSidesFromTheTopAndFollowsScaleAndTurn) {
   DebugLines::Clear();
   DebugLines::enabled = true;
   c->Segments = 6;
-  c->OnDrawGizmos();
+  c->OnDebugDraw();
   DebugLines::enabled = false;
   ASSERT_EQ(DebugLines::lines().size(), 6u);
   EXPECT_EQ(DebugLines::lines()[0].color, Color::blue());
@@ -85,8 +85,8 @@ TEST(CircleGuide, EllipseHasSegmentsSidesFromTheTopAndFollowsScaleAndTurn) {
 TEST(BezierPrep, CountsWholeSectionsAndSortsItsOwnRenderer) {
   Engine e;
   SceneObject* o = SceneObject::Create("Curve");
-  LineRenderer* own = o->AddComponent<LineRenderer>();
-  Bezier* b = o->AddComponent<Bezier>();
+  LineRenderer* own = o->AddBehaviour<LineRenderer>();
+  Bezier* b = o->AddBehaviour<Bezier>();
   for (int i = 0; i < 7; ++i) b->controlPoints.emplace_back(SceneObject::Create("cp")->transform());
   b->layerOrder = 4;
   e.Frame(0.02f);
@@ -96,7 +96,7 @@ TEST(BezierPrep, CountsWholeSectionsAndSortsItsOwnRenderer) {
   EXPECT_FALSE(b->starting());
 
   // Init on another renderer: set up again, flagged for this frame only.
-  LineRenderer* other = SceneObject::Create("Other")->AddComponent<LineRenderer>();
+  LineRenderer* other = SceneObject::Create("Other")->AddBehaviour<LineRenderer>();
   b->lineRenderer = other;
   b->layerOrder = 7;
   b->controlPoints.resize(9);

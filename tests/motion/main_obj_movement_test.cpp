@@ -139,11 +139,11 @@ TEST_F(Travel, SpaceRunsFastAndItsReleaseSetsFive) {
   Go(7);
   engine.Frame(kDt);  // at the start point
   float z = mover->transform()->position().z;
-  Input::QueueKey(KeyCode::Space, true);
+  Input::QueueKey(Key::Space, true);
   engine.Frame(kDt);
   EXPECT_EQ(mom->speed, 30);
   EXPECT_NEAR(mover->transform()->position().z, z - 30 * kDt, 1e-4f);
-  Input::QueueKey(KeyCode::Space, false);
+  Input::QueueKey(Key::Space, false);
   engine.Frame(kDt);
   EXPECT_EQ(mom->speed, 5);
 }
@@ -155,7 +155,7 @@ TEST_F(Travel, KeyXLogsTheMeshVerticesAndBounds) {
   mom->currentMesh = mesh;
   engine.Frame(kDt);
   LogCapture log;
-  Input::QueueKey(KeyCode::X, true);
+  Input::QueueKey(Key::X, true);
   engine.Frame(kDt);
   ASSERT_EQ(log.lines().size(), 3u);
   EXPECT_EQ(log.lines()[0].text, "0.5");

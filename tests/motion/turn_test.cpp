@@ -71,7 +71,7 @@ TEST_P(Turn, SweepsAQuarterCircleAboutTheCellCornerAndHeadsOnBeyondTheExit) {
   Point("in", E - din * w.approach);
   for (int i = 0; i < 5; ++i) Point("out", X + dout * (3.75f + 7.5f * i));
   SceneObject* guide = SceneObject::Create("Guide");
-  guide->AddComponent<Circle>();
+  guide->AddBehaviour<Circle>();
 
   Go();
   ASSERT_EQ(mom->targetkids.size(), 9u);
@@ -86,7 +86,7 @@ TEST_P(Turn, SweepsAQuarterCircleAboutTheCellCornerAndHeadsOnBeyondTheExit) {
   ASSERT_TRUE(mom->cObj);
   ExpectNear(mom->cObj->transform()->position(), C);
   EXPECT_EQ(look->target.get(), mom->targetkids[4].get());
-  EXPECT_EQ(mom->lookat.get(), mom->targetkids[4]->gameObject());
+  EXPECT_EQ(mom->lookat.get(), mom->targetkids[4]->sceneObject());
 
   // Follow the turn; measure the mover's distance from the centre line (way in, arc, way out).
   Ref<SceneObject> pivot = mom->cObj;
@@ -105,7 +105,7 @@ TEST_P(Turn, SweepsAQuarterCircleAboutTheCellCornerAndHeadsOnBeyondTheExit) {
   // About 90 degrees at 2 pi x 5 degrees per second, less the last 0.3 units of chord.
   EXPECT_NEAR(turnFrames * kDt, 90.0f / (2 * kPI * 5), 0.15f);
   EXPECT_EQ(mom->kidstep, 4);
-  EXPECT_EQ(mom->target.get(), mom->targetkids[4]->gameObject());
+  EXPECT_EQ(mom->target.get(), mom->targetkids[4]->sceneObject());
   EXPECT_EQ(look->target.get(), mom->targetkids[7].get());  // three beyond the new target
   engine.Frame(kDt);
   EXPECT_FALSE(pivot);   // the pivot and the entry riding on it are gone

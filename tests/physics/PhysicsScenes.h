@@ -52,7 +52,7 @@ inline SceneObject* MakeWall(Scene& s, Vector3 at = Vector3()) {
   SceneObject* w = s.Create("Wall");
   w->tag = "Portal";
   w->transform()->setPosition(at);
-  auto* mc = w->AddComponent<MeshCollider>();
+  auto* mc = w->AddBehaviour<MeshCollider>();
   mc->sharedMesh = WallWithHole(4.0f, kHole, 0.5f);
   return w;
 }
@@ -62,7 +62,7 @@ inline SceneObject* MakeBlock(Scene& s, float side, Vector3 at) {
   SceneObject* b = s.Create("Block");
   b->layer = 11;
   b->transform()->setPosition(at);
-  auto* mc = b->AddComponent<MeshCollider>();
+  auto* mc = b->AddBehaviour<MeshCollider>();
   mc->sharedMesh = BoxMesh(Vector3::one() * side);
   mc->convex = true;
   mc->isTrigger = true;
@@ -73,7 +73,7 @@ inline SceneObject* MakeBlock(Scene& s, float side, Vector3 at) {
 inline SceneObject* MakeGateTrigger(Scene& s, Vector3 at, const std::string& name = "Gate") {
   SceneObject* g = s.Create(name);
   g->transform()->setPosition(at);
-  auto* bc = g->AddComponent<BoxCollider>();
+  auto* bc = g->AddBehaviour<BoxCollider>();
   bc->size = Vector3(kHole, kHole, 0.2f);
   bc->isTrigger = true;
   return g;

@@ -22,7 +22,7 @@ class CameraTest : public ::testing::TestWithParam<bool> {
 
 TEST_P(CameraTest, ScreenPointToRayAndWorldToScreenPointAreInverse) {
   SceneObject* o = engine.scene().Create("Cam");
-  auto* cam = o->AddComponent<Camera>();
+  auto* cam = o->AddBehaviour<Camera>();
   cam->orthographic = GetParam();
   cam->orthographicSize = 7;
   cam->fieldOfView = 50;
@@ -48,7 +48,7 @@ TEST_P(CameraTest, ScreenPointToRayAndWorldToScreenPointAreInverse) {
 
 TEST_P(CameraTest, ScreenOriginIsBottomLeftAndEdgesMatchTheFrustum) {
   SceneObject* o = engine.scene().Create("Cam");
-  auto* cam = o->AddComponent<Camera>();
+  auto* cam = o->AddBehaviour<Camera>();
   cam->orthographic = GetParam();
   cam->orthographicSize = 4;
   cam->fieldOfView = 90;
@@ -78,14 +78,14 @@ TEST(CameraLookup, MainIsTheFirstEnabledMainCamera) {
   auto make = [&](const char* name, const char* tag) {
     SceneObject* o = engine.scene().Create(name);
     o->tag = tag;
-    return o->AddComponent<Camera>();
+    return o->AddBehaviour<Camera>();
   };
   Camera* ui = make("UI", "Untagged");
   EXPECT_EQ(Camera::main(), nullptr);
   Camera* first = make("First", "MainCamera");
   Camera* second = make("Second", "MainCamera");
   EXPECT_EQ(Camera::main(), first);
-  first->gameObject()->SetActive(false);
+  first->sceneObject()->SetActive(false);
   EXPECT_EQ(Camera::main(), second);
   ui->depth = 5;
   EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{second, ui}));

@@ -22,20 +22,20 @@ using Lines = std::vector<std::string>;
 class Recorder : public BehaviourT<Recorder> {
  public:
   Lines* out = nullptr;
-  void OnTriggerEnter(Collider* o) override { out->push_back(name() + " enter " + o->name()); }
-  void OnTriggerExit(Collider* o) override { out->push_back(name() + " exit " + o->name()); }
-  void OnCollisionEnter(const Collision& c) override {
-    out->push_back(name() + " hit " + c.gameObject->name + (c.rigidbody ? " body" : ""));
+  void OnOverlapEnter(Collider* o) override { out->push_back(name() + " enter " + o->name()); }
+  void OnOverlapExit(Collider* o) override { out->push_back(name() + " exit " + o->name()); }
+  void OnContactEnter(const Collision& c) override {
+    out->push_back(name() + " hit " + c.sceneObject->name + (c.rigidbody ? " body" : ""));
     lastPoint = c.point;
-    EXPECT_EQ(c.collider->gameObject(), c.gameObject);
-    EXPECT_EQ(c.transform, c.gameObject->transform());
+    EXPECT_EQ(c.collider->sceneObject(), c.sceneObject);
+    EXPECT_EQ(c.transform, c.sceneObject->transform());
   }
   Vector3 lastPoint;
-  void OnCollisionExit(const Collision& c) override { out->push_back(name() + " unhit " + c.gameObject->name); }
+  void OnContactExit(const Collision& c) override { out->push_back(name() + " unhit " + c.sceneObject->name); }
 };
 
 Recorder* Record(SceneObject* o, Lines& out) {
-  auto* r = o->AddComponent<Recorder>();
+  auto* r = o->AddBehaviour<Recorder>();
   r->out = &out;
   return r;
 }
@@ -94,11 +94,11 @@ TEST_F(ContactsTest, BlockOffCentreTouchesTheHoleEdge) {
 
 TEST_F(ContactsTest, TwoTriggersOnOneObjectGiveTwoEntersInCreationOrder) {
   SceneObject* gate = scene.Create("Gate");
-  auto* front = gate->AddComponent<BoxCollider>();
+  auto* front = gate->AddBehaviour<BoxCollider>();
   front->isTrigger = true;
   front->center = Vector3(0, 0, -0.5f);
   front->size = Vector3(1, 1, 0.2f);
-  auto* back = gate->AddComponent<BoxCollider>();
+  auto* back = gate->AddBehaviour<BoxCollider>();
   back->isTrigger = true;
   back->center = Vector3(0, 0, 0.5f);
   back->size = Vector3(1, 1, 0.2f);
@@ -106,7 +106,7 @@ TEST_F(ContactsTest, TwoTriggersOnOneObjectGiveTwoEntersInCreationOrder) {
   Record(gate, log);
   Record(later, log);
   SceneObject* ball = scene.Create("Ball");
-  ball->AddComponent<SphereCollider>()->radius = 0.2f;
+  ball->AddBehaviour<SphereCollider>()->radius = 0.2f;
   ball->transform()->setPosition(Vector3(0, 0, -2));
   Record(ball, log);
   Sweep(ball, -2, 2, 0.1f);
@@ -118,7 +118,7 @@ TEST_F(ContactsTest, TwoTriggersOnOneObjectGiveTwoEntersInCreationOrder) {
   // All three at once: enters follow the colliders' creation order.
   log.clear();
   SceneObject* wide = scene.Create("Wide");
-  wide->AddComponent<BoxCollider>()->size = Vector3(1, 1, 3);
+  wide->AddBehaviour<BoxCollider>()->size = Vector3(1, 1, 3);
   Record(wide, log);
   engine.Frame(0.02f);
   Lines gateSide;
@@ -130,17 +130,17 @@ TEST_F(ContactsTest, TwoTriggersOnOneObjectGiveTwoEntersInCreationOrder) {
 TEST_F(ContactsTest, CollisionNeedsTwoSolidsAndABody) {
   // A solid block on a kinematic body runs into a solid pickup: a collision, not a trigger.
   SceneObject* carrier = scene.Create("Carrier");
-  auto* rb = carrier->AddComponent<Rigidbody>();
+  auto* rb = carrier->AddBehaviour<Rigidbody>();
   rb->isKinematic = true;
   SceneObject* block = scene.Create("Block", carrier->transform());
-  block->AddComponent<BoxCollider>();
+  block->AddBehaviour<BoxCollider>();
   SceneObject* sensor = scene.Create("Sensor", carrier->transform());  // same body: never touches the block
-  sensor->AddComponent<SphereCollider>()->isTrigger = true;
+  sensor->AddBehaviour<SphereCollider>()->isTrigger = true;
   SceneObject* pickup = scene.Create("Pickup");
-  pickup->AddComponent<SphereCollider>()->radius = 0.5f;
+  pickup->AddBehaviour<SphereCollider>()->radius = 0.5f;
   pickup->transform()->setPosition(Vector3(0, 0, 2));
   SceneObject* bare = scene.Create("Bare");  // solid, no body: no contact with the pickup
-  bare->AddComponent<BoxCollider>();
+  bare->AddBehaviour<BoxCollider>();
   bare->transform()->setPosition(Vector3(0.8f, 0, 2));
   Record(block, log);
   Record(carrier, log);
@@ -156,7 +156,7 @@ TEST_F(ContactsTest, CollisionNeedsTwoSolidsAndABody) {
   EXPECT_EQ(Count(log, "Block hit Pickup"), 1);
   EXPECT_EQ(Count(log, "Carrier hit Pickup"), 1);  // the body's object hears too
   // The contact point lies where the block's front face meets the ball.
-  EXPECT_NEAR(pickup->GetComponent<Recorder>()->lastPoint.z, 1.5f, 0.11f);
+  EXPECT_NEAR(pickup->GetBehaviour<Recorder>()->lastPoint.z, 1.5f, 0.11f);
   EXPECT_EQ(Count(log, "Pickup hit Bare"), 0);
   EXPECT_EQ(Count(log, "Bare hit Pickup"), 0);
   for (auto& s : log) {
@@ -170,14 +170,14 @@ TEST_F(ContactsTest, CollisionNeedsTwoSolidsAndABody) {
 
 class Killer : public BehaviourT<Killer> {
  public:
-  void OnTriggerEnter(Collider* o) override { o->gameObject()->SetActive(false); }
+  void OnOverlapEnter(Collider* o) override { o->sceneObject()->SetActive(false); }
 };
 
 TEST_F(ContactsTest, CallbacksNeverReachDestroyedOrDisabledObjects) {
   SceneObject* trap = scenes::MakeGateTrigger(scene, Vector3(0, 0, 0), "Trap");
-  trap->AddComponent<Killer>();
+  trap->AddBehaviour<Killer>();
   SceneObject* victim = scene.Create("Victim");
-  victim->AddComponent<SphereCollider>()->radius = 0.3f;
+  victim->AddBehaviour<SphereCollider>()->radius = 0.3f;
   victim->transform()->setPosition(Vector3(0, 0, 0));
   Record(victim, log);
   engine.Frame(0.02f);
@@ -189,7 +189,7 @@ TEST_F(ContactsTest, CallbacksNeverReachDestroyedOrDisabledObjects) {
   // A destroyed object gets no exit, and its partner no dangling collider, in later frames.
   SceneObject* a = scenes::MakeGateTrigger(scene, Vector3(5, 0, 0), "A");
   SceneObject* b = scene.Create("B");
-  b->AddComponent<SphereCollider>();
+  b->AddBehaviour<SphereCollider>();
   b->transform()->setPosition(Vector3(5, 0, 0));
   Record(a, log);
   Record(b, log);
@@ -211,7 +211,7 @@ TEST_F(ContactsTest, ChangesTakeEffectAtTheNextStep) {
   SceneObject* gate = scenes::MakeGateTrigger(scene, Vector3(0, 0, 0));
   Record(gate, log);
   SceneObject* box = scene.Create("Box");
-  auto* bc = box->AddComponent<BoxCollider>();
+  auto* bc = box->AddBehaviour<BoxCollider>();
   box->transform()->setPosition(Vector3(0, 0, 1.5f));
   engine.Frame(0.02f);
   EXPECT_TRUE(log.empty());
@@ -222,7 +222,7 @@ TEST_F(ContactsTest, ChangesTakeEffectAtTheNextStep) {
   EXPECT_EQ(log, (Lines{"Gate enter Box"}));
   EXPECT_EQ(physics.contactCount(), 1u);
   // A flag change alone ends the pair: two solids without a body do not touch.
-  auto* gc = gate->GetComponent<BoxCollider>();
+  auto* gc = gate->GetBehaviour<BoxCollider>();
   gc->isTrigger = false;
   engine.Frame(0.02f);
   EXPECT_EQ(physics.contactCount(), 0u);
@@ -245,7 +245,7 @@ TEST_F(ContactsTest, ChangesTakeEffectAtTheNextStep) {
   SceneObject* block = scenes::MakeBlock(scene, 0.2f, Vector3(0, 3, 0));
   engine.Frame(0.02f);
   EXPECT_EQ(Count(log, "Gate enter Block"), 0);
-  auto* mc = block->GetComponent<MeshCollider>();
+  auto* mc = block->GetBehaviour<MeshCollider>();
   for (Vector3& v : mc->sharedMesh->vertices) v.y -= 3;
   mc->sharedMesh->RecalculateBounds();
   engine.Frame(0.02f);
@@ -256,10 +256,10 @@ TEST_F(ContactsTest, TemplatesStayOutOfTheWorldUntilCopied) {
   SceneObject* gate = scenes::MakeGateTrigger(scene, Vector3(0, 0, 0));
   Record(gate, log);
   SceneObject* t = engine.templates().Create("Piece");
-  t->AddComponent<BoxCollider>();
+  t->AddBehaviour<BoxCollider>();
   engine.RunFrames(2, 0.02f);
   EXPECT_TRUE(log.empty());
-  SceneObject::Instantiate(t);
+  SceneObject::CopyTemplate(t);
   engine.Frame(0.02f);
   EXPECT_EQ(log, (Lines{"Gate enter Piece"}));
 }
@@ -270,7 +270,7 @@ TEST(ContactsLateWorld, AWorldMadeLaterPicksUpEnabledColliders) {
   SceneObject* gate = scenes::MakeGateTrigger(engine.scene(), Vector3(0, 0, 0));
   Record(gate, log);
   SceneObject* box = engine.scene().Create("Box");
-  box->AddComponent<BoxCollider>();
+  box->AddBehaviour<BoxCollider>();
   engine.Frame(0.02f);
   {
     BulletPhysics physics(engine);
@@ -279,7 +279,7 @@ TEST(ContactsLateWorld, AWorldMadeLaterPicksUpEnabledColliders) {
   }
   // The world is gone; colliders outlive it and frames go on.
   engine.Frame(0.02f);
-  EXPECT_EQ(box->GetComponent<BoxCollider>()->world(), nullptr);
+  EXPECT_EQ(box->GetBehaviour<BoxCollider>()->world(), nullptr);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class RaycastTest : public ::testing::Test {
     SceneObject* o = engine.scene().Create(name);
     o->layer = layer;
     o->transform()->setPosition(Vector3(0, 0, z));
-    o->AddComponent<BoxCollider>()->isTrigger = trigger;
+    o->AddBehaviour<BoxCollider>()->isTrigger = trigger;
     return o;
   }
 };
@@ -48,7 +48,7 @@ TEST_F(RaycastTest, LayerMaskAndMaximumDistance) {
     bool got = Physics::Raycast(ray, hit, c.maxDistance, c.mask);
     ASSERT_EQ(got, c.expected != nullptr);
     if (!got) continue;
-    EXPECT_EQ(hit.collider->gameObject()->name, c.expected);
+    EXPECT_EQ(hit.collider->sceneObject()->name, c.expected);
     EXPECT_EQ(hit.transform, hit.collider->transform());
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
     EXPECT_NEAR(hit.point.z, c.distance, 1e-4f);
@@ -61,20 +61,20 @@ TEST_F(RaycastTest, LayerMaskAndMaximumDistance) {
   EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
   swipe->SetActive(false);
   ASSERT_TRUE(Physics::Raycast(ray, hit, 10, 1 << 9));
-  EXPECT_EQ(hit.collider->gameObject()->name, "Far");
+  EXPECT_EQ(hit.collider->sceneObject()->name, "Far");
 }
 
 TEST_F(RaycastTest, CameraRayHitsAWallMeshAndRotatedScaledShapes) {
   SceneObject* wall = scenes::MakeWall(engine.scene(), Vector3(0, 0, 10));
   wall->layer = 9;
   SceneObject* camObj = engine.scene().Create("Cam");
-  auto* cam = camObj->AddComponent<Camera>();
+  auto* cam = camObj->AddBehaviour<Camera>();
   RaycastHit hit;
   // Through the hole: nothing; on the wall's band: a hit on its front face.
   EXPECT_FALSE(Physics::Raycast(cam->ViewportPointToRay(Vector3(0.5f, 0.5f, 0)), hit, 100, 1 << 9));
   Vector3 band = cam->WorldToScreenPoint(Vector3(0, 1.2f, 9.75f));
   ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay(band), hit, 100, 1 << 9));
-  EXPECT_EQ(hit.collider->gameObject(), wall);
+  EXPECT_EQ(hit.collider->sceneObject(), wall);
   EXPECT_NEAR(hit.point.y, 1.2f, 1e-3f);
   EXPECT_NEAR(hit.point.z, 9.75f, 1e-3f);
 
@@ -84,14 +84,14 @@ TEST_F(RaycastTest, CameraRayHitsAWallMeshAndRotatedScaledShapes) {
   ball->transform()->setPosition(Vector3(0, 0, 20));
   ball->transform()->setLocalScale(Vector3(4, 4, 4));
   ball->transform()->setEulerAngles(Vector3(0, 180, 0));
-  ball->AddComponent<SphereCollider>()->center = Vector3(0, 0, -1);
+  ball->AddBehaviour<SphereCollider>()->center = Vector3(0, 0, -1);
   ASSERT_TRUE(Physics::Raycast(Ray(Vector3(0, 0, 0), Vector3::forward()), hit, 100, 1));
   EXPECT_NEAR(hit.distance, 22.0f, 1e-3f);
 }
 
 TEST(RaycastNoWorld, MissesWithoutAWorld) {
   Engine engine;
-  engine.scene().Create("Box")->AddComponent<BoxCollider>();
+  engine.scene().Create("Box")->AddBehaviour<BoxCollider>();
   RaycastHit hit;
   EXPECT_FALSE(Physics::Raycast(Ray(Vector3(0, 0, -5), Vector3::forward()), hit, 100));
 }
@@ -110,7 +110,7 @@ TEST(ColliderBounds, FollowTheWorldTransformWithScale) {
   SceneObject* o = engine.scene().Create("Box", parent->transform());
   o->transform()->setLocalPosition(Vector3(0, 1, 0));
   o->transform()->setLocalEulerAngles(Vector3(0, 90, 0));
-  auto* box = o->AddComponent<BoxCollider>();
+  auto* box = o->AddBehaviour<BoxCollider>();
   box->center = Vector3(1, 0, 0);
   box->size = Vector3(2, 1, 4);
   Bounds b = box->bounds();

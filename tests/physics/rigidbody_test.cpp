@@ -21,8 +21,8 @@ TEST(RigidbodyTest, DynamicBodiesFallAndOthersStay) {
   std::vector<SceneObject*> objs;
   for (const Case& c : cases) {
     SceneObject* o = engine.scene().Create(c.name);
-    o->AddComponent<BoxCollider>()->isTrigger = true;
-    auto* rb = o->AddComponent<Rigidbody>();
+    o->AddBehaviour<BoxCollider>()->isTrigger = true;
+    auto* rb = o->AddBehaviour<Rigidbody>();
     rb->isKinematic = c.kinematic;
     rb->useGravity = c.gravity;
     objs.push_back(o);
@@ -33,7 +33,7 @@ TEST(RigidbodyTest, DynamicBodiesFallAndOthersStay) {
     float y = objs[i]->transform()->position().y;
     if (cases[i].falls) {
       EXPECT_NEAR(y, -0.5f * 9.81f, 0.15f);  // g t^2 / 2 within the integrator's step error
-      EXPECT_NEAR(objs[i]->GetComponent<Rigidbody>()->velocity.y, -9.81f, 1e-3f);
+      EXPECT_NEAR(objs[i]->GetBehaviour<Rigidbody>()->velocity.y, -9.81f, 1e-3f);
     } else {
       EXPECT_FLOAT_EQ(y, 0);
     }
@@ -44,10 +44,10 @@ TEST(RigidbodyTest, ABodyAddedLaterFallsAndItsCollidersFollow) {
   Engine engine;
   BulletPhysics physics(engine);
   SceneObject* piece = engine.scene().Create("Piece");
-  piece->AddComponent<BoxCollider>()->isTrigger = true;
+  piece->AddBehaviour<BoxCollider>()->isTrigger = true;
   engine.RunFrames(3, 0.02f);
   EXPECT_FLOAT_EQ(piece->transform()->position().y, 0);
-  auto* rb = piece->AddComponent<Rigidbody>();
+  auto* rb = piece->AddBehaviour<Rigidbody>();
   rb->freezeRotation = true;
   rb->angularVelocity = Vector3(0, 5, 0);
   engine.RunFrames(25, 0.02f);
@@ -69,7 +69,7 @@ TEST(RigidbodyTest, ABodyAddedLaterFallsAndItsCollidersFollow) {
 TEST(RigidbodyTest, ForcesAndImpulses) {
   Engine engine;
   BulletPhysics physics(engine);
-  auto* rb = engine.scene().Create("Puck")->AddComponent<Rigidbody>();
+  auto* rb = engine.scene().Create("Puck")->AddBehaviour<Rigidbody>();
   rb->useGravity = false;
   rb->mass = 2;
   rb->AddForce(Vector3(4, 0, 0), ForceMode::Impulse);  // +2 m/s

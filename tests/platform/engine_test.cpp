@@ -15,8 +15,8 @@ std::vector<std::string>* trace = nullptr;
 
 struct Phases : BehaviourT<Phases> {
   std::string tag;
-  void Update() override { trace->push_back(tag + ".update"); }
-  void LateUpdate() override { trace->push_back(tag + ".late"); }
+  void FrameTick() override { trace->push_back(tag + ".update"); }
+  void LateTick() override { trace->push_back(tag + ".late"); }
 };
 
 struct Runner : BehaviourT<Runner> {
@@ -30,7 +30,7 @@ struct Runner : BehaviourT<Runner> {
     trace->push_back(doomed ? "end.sees-alive" : "end.sees-gone");
   }
   Routine Seconds(float s) {
-    co_await WaitForSeconds{s};
+    co_await WaitSeconds{s};
     trace->push_back("seconds@" + std::to_string(Time::frameCount()));
   }
   Routine Forever() {
@@ -56,8 +56,8 @@ class EngineTest : public testing::Test {
 }  // namespace
 
 TEST_F(EngineTest, RoutineFirstStepRunsInsideTheCaller) {
-  Runner* r = SceneObject::Create("r")->AddComponent<Runner>();
-  r->StartCoroutine(r->WaitOneFrame());
+  Runner* r = SceneObject::Create("r")->AddBehaviour<Runner>();
+  r->StartRoutine(r->WaitOneFrame());
   EXPECT_EQ(log, std::vector<std::string>{"r.first"});
 }
 
@@ -65,14 +65,14 @@ TEST_F(EngineTest, FrameOrder) {
   Recorder rec;
   engine.AddSystem(&rec);
   SceneObject* o = SceneObject::Create("o");
-  o->AddComponent<Phases>()->tag = "a";
-  Runner* r = o->AddComponent<Runner>();
+  o->AddBehaviour<Phases>()->tag = "a";
+  Runner* r = o->AddBehaviour<Runner>();
   engine.Frame(0.02f);  // start frame
   log.clear();
-  r->StartCoroutine(r->WaitOneFrame());
+  r->StartRoutine(r->WaitOneFrame());
   SceneObject* doomed = SceneObject::Create("doomed");
   SceneObject::Destroy(doomed);
-  r->StartCoroutine(r->WaitEnd(doomed));
+  r->StartRoutine(r->WaitEnd(doomed));
   engine.Frame(0.02f);
   // The end-of-frame routine ran in the frame it was started from the outside, after destroys.
   EXPECT_EQ(log, (std::vector<std::string>{"r.first", "physics", "a.update", "r.after-frame", "a.late", "render",
@@ -80,10 +80,10 @@ TEST_F(EngineTest, FrameOrder) {
 }
 
 TEST_F(EngineTest, SecondsAreScaledAndNeverResumeInTheSameFrame) {
-  Runner* r = SceneObject::Create("r")->AddComponent<Runner>();
+  Runner* r = SceneObject::Create("r")->AddBehaviour<Runner>();
   engine.Frame(0.1f);                         // frame 1
-  r->StartCoroutine(r->Seconds(0.25f));        // due at t = 0.35
-  r->StartCoroutine(r->Seconds(0.0f));         // zero seconds: next frame
+  r->StartRoutine(r->Seconds(0.25f));        // due at t = 0.35
+  r->StartRoutine(r->Seconds(0.0f));         // zero seconds: next frame
   engine.Frame(0.1f);                         // frame 2, t = 0.2
   EXPECT_EQ(log, std::vector<std::string>{"seconds@2"});
   Time::setTimeScale(0.5f);
@@ -97,8 +97,8 @@ TEST_F(EngineTest, SecondsAreScaledAndNeverResumeInTheSameFrame) {
 
 TEST_F(EngineTest, RoutineStopsWithItsObject) {
   SceneObject* o = SceneObject::Create("o");
-  Runner* r = o->AddComponent<Runner>();
-  r->StartCoroutine(r->Forever());
+  Runner* r = o->AddBehaviour<Runner>();
+  r->StartRoutine(r->Forever());
   engine.Frame(0.02f);
   engine.Frame(0.02f);
   EXPECT_EQ(log.size(), 2u);
@@ -114,15 +114,15 @@ TEST_F(EngineTest, RoutineStopsWithItsObject) {
 TEST_F(EngineTest, StartRunsBeforeFirstUpdateOfBehavioursMadeDuringAFrame) {
   struct Spawner : BehaviourT<Spawner> {
     bool done = false;
-    void Update() override {
+    void FrameTick() override {
       if (done) return;
       done = true;
-      SceneObject::Create("child")->AddComponent<Phases>()->tag = "child";
+      SceneObject::Create("child")->AddBehaviour<Phases>()->tag = "child";
     }
   };
-  SceneObject::Create("s")->AddComponent<Spawner>();
+  SceneObject::Create("s")->AddBehaviour<Spawner>();
   engine.Frame(0.02f);
-  EXPECT_TRUE(log.empty());  // made during Update: waits for its start next frame
+  EXPECT_TRUE(log.empty());  // made during FrameTick: waits for its start next frame
   engine.Frame(0.02f);
   EXPECT_EQ(log, (std::vector<std::string>{"child.update", "child.late"}));
 }
@@ -143,10 +143,10 @@ TEST(Input, PressAndReleaseInOneFrameAreBothSeen) {
   e.Frame(0.02f);
   EXPECT_FALSE(Input::GetMouseButtonDown(0));
   EXPECT_TRUE(Input::GetMouseButton(0));
-  Input::QueueKey(KeyCode::Space, true);
+  Input::QueueKey(Key::Space, true);
   e.Frame(0.02f);
-  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+  EXPECT_TRUE(Input::GetKeyDown(Key::Space));
   e.Frame(0.02f);
-  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
-  EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+  EXPECT_FALSE(Input::GetKeyDown(Key::Space));
+  EXPECT_TRUE(Input::GetKey(Key::Space));
 }

@@ -76,11 +76,11 @@ TEST(Scene, DepthFirstSearchFindsSelfFirst) {
   SceneObject* a = SceneObject::Create("a", root->transform());
   SceneObject* a1 = SceneObject::Create("a1", a->transform());
   SceneObject* b = SceneObject::Create("b", root->transform());
-  a1->AddComponent<Marker>()->id = 2;
-  b->AddComponent<Marker>()->id = 3;
-  EXPECT_EQ(root->GetComponentInChildren<Marker>()->id, 2);
-  root->AddComponent<Marker>()->id = 1;
-  auto all = root->GetComponentsInChildren<Marker>();
+  a1->AddBehaviour<Marker>()->id = 2;
+  b->AddBehaviour<Marker>()->id = 3;
+  EXPECT_EQ(root->GetBehaviourInChildren<Marker>()->id, 2);
+  root->AddBehaviour<Marker>()->id = 1;
+  auto all = root->GetBehavioursInChildren<Marker>();
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0]->id, 1);
   EXPECT_EQ(all[1]->id, 2);
@@ -90,7 +90,7 @@ TEST(Scene, DepthFirstSearchFindsSelfFirst) {
 TEST(Scene, DestroyedReferenceReadsNullOnlyAfterTheFrameEnds) {
   Engine e;
   SceneObject* o = SceneObject::Create("o");
-  Marker* m = o->AddComponent<Marker>();
+  Marker* m = o->AddBehaviour<Marker>();
   Ref<SceneObject> ro(o);
   Ref<Marker> rm(m);
   Ref<Transform> rt(o->transform());
@@ -111,8 +111,8 @@ TEST(Scene, TemplateCopyRemapsInternalReferencesAndKeepsExternalOnes) {
   SceneObject* t = e.templates().Create("gate");
   t->transform()->setLocalPosition({1, 2, 3});
   SceneObject* part = e.templates().Create("part", t->transform());
-  Link* root = t->AddComponent<Link>();
-  Link* inner = part->AddComponent<Link>();
+  Link* root = t->AddBehaviour<Link>();
+  Link* inner = part->AddBehaviour<Link>();
   root->target = part;
   root->peer = inner;
   root->list = {part->transform(), outside->transform()};
@@ -123,12 +123,12 @@ TEST(Scene, TemplateCopyRemapsInternalReferencesAndKeepsExternalOnes) {
 
   SceneObject* holder = SceneObject::Create("holder");
   holder->transform()->setPosition({10, 0, 0});
-  SceneObject* copy = SceneObject::Instantiate(e.templates().Load("Portals/gate"), holder->transform());
+  SceneObject* copy = SceneObject::CopyTemplate(e.templates().Load("Portals/gate"), holder->transform());
   ExpectNear(copy->transform()->localPosition(), {1, 2, 3});
   ExpectNear(copy->transform()->position(), {11, 2, 3});
-  Link* cr = copy->GetComponent<Link>();
-  SceneObject* cpart = copy->transform()->GetChild(0)->gameObject();
-  Link* ci = cpart->GetComponent<Link>();
+  Link* cr = copy->GetBehaviour<Link>();
+  SceneObject* cpart = copy->transform()->GetChild(0)->sceneObject();
+  Link* ci = cpart->GetBehaviour<Link>();
   ASSERT_NE(cr, root);
   EXPECT_EQ(cr->value, 7);
   EXPECT_EQ(cr->target.get(), cpart);
@@ -149,19 +149,19 @@ struct Counter : BehaviourT<Counter> {
   void Setup() override { log->push_back("setup"); }
   void OnEnable() override { log->push_back("enable"); }
   void Start() override { log->push_back("start"); }
-  void Update() override { log->push_back("update"); }
+  void FrameTick() override { log->push_back("update"); }
   void OnDisable() override { log->push_back("disable"); }
   void OnDestroy() override { log->push_back("destroy"); }
 };
 }  // namespace
 
-TEST(Scene, LifecycleOfAnInstantiatedTemplate) {
+TEST(Scene, LifecycleOfACopiedTemplate) {
   Engine e;
   std::vector<std::string> log;
   SceneObject* t = e.templates().Create("t");
-  t->AddComponent<Counter>()->log = &log;
+  t->AddBehaviour<Counter>()->log = &log;
   EXPECT_TRUE(log.empty());  // templates get no calls
-  SceneObject* c = SceneObject::Instantiate(t);
+  SceneObject* c = SceneObject::CopyTemplate(t);
   EXPECT_EQ(log, (std::vector<std::string>{"setup", "enable"}));
   e.Frame(0.02f);
   c->SetActive(false);
@@ -174,13 +174,13 @@ TEST(Scene, LifecycleOfAnInstantiatedTemplate) {
 
 TEST(Scene, ExceptionInABehaviourIsLoggedAndTheFrameGoesOn) {
   struct Thrower : BehaviourT<Thrower> {
-    void Update() override { throw std::runtime_error("Intersect outside of line"); }
+    void FrameTick() override { throw std::runtime_error("Intersect outside of line"); }
   };
   Engine e;
   LogCapture cap;
-  SceneObject::Create("a")->AddComponent<Thrower>();
+  SceneObject::Create("a")->AddBehaviour<Thrower>();
   std::vector<std::string> log;
-  SceneObject::Create("b")->AddComponent<Counter>(&log);
+  SceneObject::Create("b")->AddBehaviour<Counter>(&log);
   e.Frame(0.02f);
   EXPECT_TRUE(cap.Contains("Intersect outside of line", LogLevel::Error));
   EXPECT_EQ(log.back(), "update");
@@ -191,9 +191,9 @@ TEST(Scene, MeshInstanceIsPerObject) {
   auto shared = std::make_shared<Mesh>();
   shared->vertices = {{0, 0, 0}};
   SceneObject* a = SceneObject::Create("a");
-  a->AddComponent<MeshFilter>()->setMesh(shared);
-  SceneObject* b = SceneObject::Instantiate(a);
-  a->GetComponent<MeshFilter>()->mesh()->vertices[0] = {1, 1, 1};
+  a->AddBehaviour<MeshFilter>()->setMesh(shared);
+  SceneObject* b = SceneObject::CopyTemplate(a);
+  a->GetBehaviour<MeshFilter>()->mesh()->vertices[0] = {1, 1, 1};
   EXPECT_TRUE(Vector3::Exactly(shared->vertices[0], {0, 0, 0}));
-  EXPECT_TRUE(Vector3::Exactly(b->GetComponent<MeshFilter>()->mesh()->vertices[0], {0, 0, 0}));
+  EXPECT_TRUE(Vector3::Exactly(b->GetBehaviour<MeshFilter>()->mesh()->vertices[0], {0, 0, 0}));
 }

@@ -19,7 +19,7 @@ TEST_F(AppEvents, ControllerSetUpInitialisesOnceThenOnlyActivates) {
   EXPECT_EQ(events.activations(), 1);  // from the completion handler
   SceneObject* second = SceneObject::Create("second controller");
   second->SetActive(false);
-  second->AddComponent<GameController>()->setEnabled(false);
+  second->AddBehaviour<GameController>()->setEnabled(false);
   second->SetActive(true);
   EXPECT_EQ(events.initCalls(), 1);
   EXPECT_EQ(events.activations(), 2);
@@ -50,7 +50,7 @@ TEST_F(AppEvents, AttributionStartsWithTheConfiguredToken) {
   EXPECT_EQ(static_cast<int>(c.logLevel), 3);
   EXPECT_TRUE(c.sendInBackground);
   EXPECT_EQ(engine.scene().objectCount(), before + 1);
-  EXPECT_NE(engine.scene().objects().back()->GetComponent<AttributionAgent>(), nullptr);
+  EXPECT_NE(engine.scene().objects().back()->GetBehaviour<AttributionAgent>(), nullptr);
 }
 
 TEST(ServiceSettings, OverridesOfTheWrongFormAreReportedAndTheDefaultKept) {

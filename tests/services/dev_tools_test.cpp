@@ -50,7 +50,7 @@ TEST(StoreLink, StartLogsTwoLinksThatDifferInTheYearOnly) {
   Engine engine;
   Log::SetEcho(false);
   LogCapture log;
-  SceneObject::Create("url")->AddComponent<testUrl>();
+  SceneObject::Create("url")->AddBehaviour<testUrl>();
   engine.Frame(0.02f);
   Log::SetEcho(true);
   ASSERT_EQ(log.lines().size(), 2u);
@@ -93,14 +93,14 @@ class ScreenshotFolder : public testing::Test {
 TEST_F(ScreenshotFolder, KeySWritesNumberedPicturesAndRestoresTheCamera) {
   SceneObject* camObj = SceneObject::Create("Main Camera");
   camObj->tag = "MainCamera";
-  Camera* camera = camObj->AddComponent<Camera>();
-  auto* shots = SceneObject::Create("shots")->AddComponent<Screenshotter>();
+  Camera* camera = camObj->AddBehaviour<Camera>();
+  auto* shots = SceneObject::Create("shots")->AddBehaviour<Screenshotter>();
   shots->renderTexture = std::make_shared<RenderTexture>(32, 24);
   LogCapture log;
   for (int i = 0; i < 2; ++i) {
-    Input::QueueKey(KeyCode::S, true);
+    Input::QueueKey(Key::S, true);
     engine.Frame(0.02f);
-    Input::QueueKey(KeyCode::S, false);
+    Input::QueueKey(Key::S, false);
     engine.Frame(0.02f);
   }
   EXPECT_EQ(shots->counter, 2);
@@ -113,9 +113,9 @@ TEST_F(ScreenshotFolder, KeySWritesNumberedPicturesAndRestoresTheCamera) {
   } probe;
   probe.cam = camera;
   engine.AddSystem(&probe);
-  Input::QueueKey(KeyCode::S, true);
+  Input::QueueKey(Key::S, true);
   engine.Frame(0.02f);
-  Input::QueueKey(KeyCode::S, false);
+  Input::QueueKey(Key::S, false);
   engine.Frame(0.02f);
   engine.RemoveSystem(&probe);
   EXPECT_EQ(probe.targeted, (std::vector<bool>{true, false}));
@@ -135,8 +135,8 @@ TEST_F(ScreenshotFolder, KeySWritesNumberedPicturesAndRestoresTheCamera) {
 TEST_F(ScreenshotFolder, TwoShotsInOneFrameLeaveTheCameraOnTheScreen) {
   SceneObject* camObj = SceneObject::Create("Main Camera");
   camObj->tag = "MainCamera";
-  Camera* camera = camObj->AddComponent<Camera>();
-  auto* shots = SceneObject::Create("shots")->AddComponent<Screenshotter>();
+  Camera* camera = camObj->AddBehaviour<Camera>();
+  auto* shots = SceneObject::Create("shots")->AddBehaviour<Screenshotter>();
   shots->renderTexture = std::make_shared<RenderTexture>(8, 8);
   shots->TakeScreenshot();
   shots->TakeScreenshot();
@@ -149,7 +149,7 @@ TEST_F(ScreenshotFolder, TwoShotsInOneFrameLeaveTheCameraOnTheScreen) {
 
 TEST_F(ScreenshotFolder, MissingFolderIsReportedAndCountingGoesOn) {
   std::filesystem::remove_all(dir / "Assets");
-  auto* shots = SceneObject::Create("shots")->AddComponent<Screenshotter>();
+  auto* shots = SceneObject::Create("shots")->AddBehaviour<Screenshotter>();
   shots->renderTexture = std::make_shared<RenderTexture>(4, 4);
   LogCapture log;
   shots->TakeScreenshot();

@@ -12,10 +12,10 @@ namespace {
 class RewardedVideo : public UiScene {
  protected:
   AdManager* MakeButton(AdManager::VideoName kind, bool active = true) {
-    SceneObject* o = Ui(kind == AdManager::VideoName::skipVideo ? "skipButton" : "doubleButton", canvas)->gameObject();
+    SceneObject* o = Ui(kind == AdManager::VideoName::skipVideo ? "skipButton" : "doubleButton", canvas)->sceneObject();
     o->SetActive(false);
-    auto* button = o->AddComponent<Button>();
-    auto* ad = o->AddComponent<AdManager>();
+    auto* button = o->AddBehaviour<Button>();
+    auto* ad = o->AddBehaviour<AdManager>();
     ad->videoName = kind;
     button->onClick.AddListener(ad, &AdManager::ShowRewardedVideo);
     o->SetActive(active);
@@ -28,7 +28,7 @@ class RewardedVideo : public UiScene {
 TEST_F(RewardedVideo, ButtonIsClickableOnlyOnceItsVideoIsReady) {
   AdManager* ad = MakeButton(AdManager::VideoName::skipVideo);
   EXPECT_EQ(ad->mySurfacingId, "SkipLevel");
-  EXPECT_EQ(ad->myButton.get(), ad->GetComponent<Button>());
+  EXPECT_EQ(ad->myButton.get(), ad->GetBehaviour<Button>());
   EXPECT_FALSE(ad->myButton->interactable);
   EXPECT_FALSE(ad->firestSetup);
   EXPECT_TRUE(ads.initialized());
@@ -44,9 +44,9 @@ TEST_F(RewardedVideo, ButtonIsClickableOnlyOnceItsVideoIsReady) {
 TEST_F(RewardedVideo, ButtonShownAgainTakesReadinessFromTheService) {
   AdManager* ad = MakeButton(AdManager::VideoName::doubleDiamonds);
   WaitReady();
-  ad->gameObject()->SetActive(false);
+  ad->sceneObject()->SetActive(false);
   ad->myButton->interactable = false;
-  ad->gameObject()->SetActive(true);
+  ad->sceneObject()->SetActive(true);
   EXPECT_TRUE(ad->myButton->interactable);
   EXPECT_EQ(ads.initializeCalls(), 1);  // one registration per instance
   EXPECT_EQ(ads.listenerCount(), 1u);
@@ -132,7 +132,7 @@ TEST_F(RewardedVideo, WatchedDoubleVideoDoublesAndContinuesWithoutAClick) {
   EXPECT_EQ(fsl->bonusDiamonds, 200);
   EXPECT_EQ(fsl->txtDiamondSlash->text, "200");
   EXPECT_EQ(Vars::diamonds, 200);
-  EXPECT_FALSE(ad->gameObject()->activeSelf());  // the result screen hides its buttons
+  EXPECT_FALSE(ad->sceneObject()->activeSelf());  // the result screen hides its buttons
   Run(2.0f);
   EXPECT_EQ(Vars::currentLevel, 1);
   EXPECT_EQ(Vars::diamonds, 200);
@@ -152,7 +152,7 @@ TEST_F(RewardedVideo, ShowingBeforeReadyReportsAnErrorAndGrantsNothing) {
 TEST_F(RewardedVideo, DestroyedButtonLeavesTheService) {
   AdManager* ad = MakeButton(AdManager::VideoName::skipVideo);
   EXPECT_EQ(ads.listenerCount(), 1u);
-  SceneObject::Destroy(ad->gameObject());
+  SceneObject::Destroy(ad->sceneObject());
   engine.Frame(kDt);
   EXPECT_EQ(ads.listenerCount(), 0u);
   Run(1.0f);  // the ready callback finds no stale listener

@@ -36,7 +36,7 @@ TEST(VolumeCalculation, SignedVolumeOfTriangleIsTheTripleProductOverSix) {
 TEST(VolumeCalculation, RegistersItselfWhenSetUp) {
   Engine e;
   SceneObject* o = SceneObject::Create("volume");
-  VolumeCalculation* v = o->AddComponent<VolumeCalculation>();
+  VolumeCalculation* v = o->AddBehaviour<VolumeCalculation>();
   EXPECT_EQ(VolumeCalculation::vc, v);
   EXPECT_NEAR(VolumeCalculation::vc->Calc(test::MakeCube()), 1.0f, 1e-6f);
   SceneObject::Destroy(o);

@@ -118,7 +118,7 @@ std::shared_ptr<Mesh> Wedge() {
                       {c - z, a - z, a + z, c + z}});
 }
 
-float Volume(SceneObject* o) { return VolumeCalculation::Calc(*o->GetComponent<MeshFilter>()->sharedMesh); }
+float Volume(SceneObject* o) { return VolumeCalculation::Calc(*o->GetBehaviour<MeshFilter>()->sharedMesh); }
 
 class SwipeTest : public testing::Test {
  protected:
@@ -142,12 +142,12 @@ class SwipeTest : public testing::Test {
     SceneObject* camObj = SceneObject::Create("Main Camera");
     camObj->tag = "MainCamera";
     camObj->transform()->setPosition({0, 0, -5});
-    cam = camObj->AddComponent<Camera>();
+    cam = camObj->AddBehaviour<Camera>();
     ui.mainCamera = cam;
 
     SceneObject* uiObj = SceneObject::Create("UICamera");
     uiObj->transform()->setPosition({50, 0, -10});
-    uicam = uiObj->AddComponent<Camera>();
+    uicam = uiObj->AddBehaviour<Camera>();
     uicam->orthographic = true;
     uicam->orthographicSize = 5;
 
@@ -155,7 +155,7 @@ class SwipeTest : public testing::Test {
     SceneObject* surface = SceneObject::Create("SwipeSurface");
     surface->layer = 9;
     surface->transform()->setPosition({0, 0, 0.005f});  // front face at z = 0, the block's centre
-    BoxCollider* box = surface->AddComponent<BoxCollider>();
+    BoxCollider* box = surface->AddBehaviour<BoxCollider>();
     box->size = {3, 20, 0.01f};
     box->isTrigger = true;
 
@@ -167,13 +167,13 @@ class SwipeTest : public testing::Test {
     // Scene values go in before the behaviours are enabled, as the scene builder does.
     SceneObject* lineObj = SceneObject::Create("SwipeLine");
     lineObj->SetActive(false);
-    line = lineObj->AddComponent<ScreenLineRenderer>();
-    line->lr = lineObj->AddComponent<LineRenderer>();
+    line = lineObj->AddBehaviour<ScreenLineRenderer>();
+    line->lr = lineObj->AddBehaviour<LineRenderer>();
     line->uicam = uicam;
     effect = SceneObject::Create("SliceEffect");
     effect->SetActive(false);
     line->sliceEffecrt = effect;
-    slice = lineObj->AddComponent<MouseSlice>();
+    slice = lineObj->AddBehaviour<MouseSlice>();
     slice->plane = planeRef;
     slice->ObjectContainer = container;
     slice->lineRenderer = line;
@@ -195,13 +195,13 @@ class SwipeTest : public testing::Test {
     o->tag = "Sliceable";
     o->layer = 11;
     o->transform()->setPosition(at);
-    o->AddComponent<MeshFilter>()->setMesh(mesh);
-    o->AddComponent<MeshRenderer>();
-    MeshCollider* c = o->AddComponent<MeshCollider>();
+    o->AddBehaviour<MeshFilter>()->setMesh(mesh);
+    o->AddBehaviour<MeshRenderer>();
+    MeshCollider* c = o->AddBehaviour<MeshCollider>();
     c->sharedMesh = mesh;
     c->convex = true;
     c->isTrigger = true;
-    o->AddComponent<ColliderDetector>();
+    o->AddBehaviour<ColliderDetector>();
     return o;
   }
 
@@ -279,7 +279,7 @@ TEST_F(SwipeTest, SwipeAcrossTheBlockCutsItAndKeepsTheLargerPiece) {
   EXPECT_EQ(block->name, "MainObject");
   EXPECT_NEAR(Volume(block), 0.65f, 1e-4);
   EXPECT_FLOAT_EQ(GameController::mainObjMass, Volume(block));
-  const Bounds kb = block->GetComponent<MeshFilter>()->sharedMesh->bounds;
+  const Bounds kb = block->GetBehaviour<MeshFilter>()->sharedMesh->bounds;
   EXPECT_NEAR(kb.max().y, 0.175f, 1e-4);
   EXPECT_NEAR(kb.min().y, -0.5f, 1e-6);
 
@@ -289,10 +289,10 @@ TEST_F(SwipeTest, SwipeAcrossTheBlockCutsItAndKeepsTheLargerPiece) {
   EXPECT_EQ(piece->transform()->parent(), container);
   EXPECT_EQ(piece->layer, 0);
   EXPECT_NEAR(Volume(piece), 0.35f, 1e-4);
-  EXPECT_NE(piece->GetComponent<LateDestroy>(), nullptr);
-  EXPECT_EQ(piece->GetComponent<ColliderDetector>(), nullptr);
-  EXPECT_EQ(block->GetComponent<LateDestroy>(), nullptr);
-  EXPECT_NE(block->GetComponent<ColliderDetector>(), nullptr);
+  EXPECT_NE(piece->GetBehaviour<LateDestroy>(), nullptr);
+  EXPECT_EQ(piece->GetBehaviour<ColliderDetector>(), nullptr);
+  EXPECT_EQ(block->GetBehaviour<LateDestroy>(), nullptr);
+  EXPECT_NE(block->GetBehaviour<ColliderDetector>(), nullptr);
 
   EXPECT_EQ(source.playCount(), 1);
   EXPECT_EQ(log.Count("CreateLaneParent"), 1);
@@ -302,12 +302,12 @@ TEST_F(SwipeTest, SwipeAcrossTheBlockCutsItAndKeepsTheLargerPiece) {
   const float pieceY = piece->transform()->position().y;
   engine.Frame(kDt);  // the old colliders go, the dropped piece starts
   for (SceneObject* o : {block, piece}) {
-    std::vector<MeshCollider*> cs = o->GetComponents<MeshCollider>();
+    std::vector<MeshCollider*> cs = o->GetBehaviours<MeshCollider>();
     ASSERT_EQ(cs.size(), 1u) << o->name;
     EXPECT_TRUE(cs[0]->convex && cs[0]->isTrigger);
-    EXPECT_EQ(cs[0]->sharedMesh, o->GetComponent<MeshFilter>()->sharedMesh) << "the collider has the new shape";
+    EXPECT_EQ(cs[0]->sharedMesh, o->GetBehaviour<MeshFilter>()->sharedMesh) << "the collider has the new shape";
   }
-  EXPECT_NE(piece->GetComponent<Rigidbody>(), nullptr);
+  EXPECT_NE(piece->GetBehaviour<Rigidbody>(), nullptr);
   engine.RunFrames(15, kDt);
   ASSERT_TRUE(pieceRef);
   EXPECT_LT(piece->transform()->position().y, pieceY - 0.1f) << "the dropped piece falls";
@@ -512,14 +512,14 @@ TEST_F(SwipeTest, SecondPressDuringADragIsIgnored) {
 // A press the interface took (a button) does not also start a swipe.
 TEST_F(SwipeTest, PressTakenByTheInterfaceStartsNoSwipe) {
   struct Consumer : BehaviourT<Consumer> {
-    void Update() override {
+    void FrameTick() override {
       if (Input::GetMouseButtonDown(0)) Input::ConsumePrimary();
     }
   };
-  SceneObject::Create("Button")->AddComponent<Consumer>();
+  SceneObject::Create("Button")->AddBehaviour<Consumer>();
   // A second swipe line made after the consumer ticks after it and sees the press taken; the
   // fixture's line ticks before it and takes the press.
-  ScreenLineRenderer* late = SceneObject::Create("LateLine")->AddComponent<ScreenLineRenderer>();
+  ScreenLineRenderer* late = SceneObject::Create("LateLine")->AddBehaviour<ScreenLineRenderer>();
   engine.Frame(kDt);
   Input::QueuePointerDown(ToScreen({0, 2, 0}));
   engine.Frame(kDt);
@@ -540,7 +540,7 @@ TEST_F(SwipeTest, CutObjectIsDroppedWhenItsLargerSurfaceHoldsTheSmallerVolume) {
   SceneObject* wedge = MakeSliceable("Wedge", Wedge(), {0, 0, 0});
   wedge->transform()->SetParent(blockParent);
   SceneObject* anchor = SceneObject::Create("Anchor", wedge->transform());
-  anchor->AddComponent<MainObjectAnchor>();
+  anchor->AddBehaviour<MainObjectAnchor>();
   game.mainObj = wedge;
   const float c = -0.342f;  // pointed part: section 0.4 * ((1 - c) / 2)^2, times depth 5
   const float pointed = 0.4f * ((1 - c) / 2) * ((1 - c) / 2) * 5, rest = 2.0f - pointed;
@@ -548,7 +548,7 @@ TEST_F(SwipeTest, CutObjectIsDroppedWhenItsLargerSurfaceHoldsTheSmallerVolume) {
 
   EXPECT_TRUE(log.Contains("1b"));
   EXPECT_EQ(wedge->tag, "Player");
-  EXPECT_NE(wedge->GetComponent<LateDestroy>(), nullptr);
+  EXPECT_NE(wedge->GetBehaviour<LateDestroy>(), nullptr);
   EXPECT_NEAR(Volume(wedge), pointed, 1e-3) << "the cut object holds the larger-surface half";
   std::vector<SceneObject*> kept = Tagged("Sliceable");
   ASSERT_EQ(kept.size(), 1u);
@@ -562,12 +562,12 @@ TEST_F(SwipeTest, CutObjectIsDroppedWhenItsLargerSurfaceHoldsTheSmallerVolume) {
   EXPECT_EQ(rider->transform()->parent(), blockParent);
   EXPECT_EQ(rider->name, "MainObject");
   EXPECT_EQ(rider->layer, 11);
-  EXPECT_NE(rider->GetComponent<ColliderDetector>(), nullptr);
+  EXPECT_NE(rider->GetBehaviour<ColliderDetector>(), nullptr);
   EXPECT_EQ(wedge->layer, 0);
-  EXPECT_EQ(wedge->GetComponent<ColliderDetector>(), nullptr);
+  EXPECT_EQ(wedge->GetBehaviour<ColliderDetector>(), nullptr);
   engine.Frame(kDt);
   ASSERT_EQ(rider->transform()->childCount(), 1) << "the duplicated anchor is gone";
-  EXPECT_EQ(rider->transform()->GetChild(0)->gameObject(), anchor);
+  EXPECT_EQ(rider->transform()->GetChild(0)->sceneObject(), anchor);
   EXPECT_EQ(wedge->transform()->childCount(), 0);
   EXPECT_EQ(rider->transform()->position(), Vector3(0, 0, 0));
 }
@@ -600,7 +600,7 @@ TEST_F(SwipeTest, RidingCopyTakesTheCutObjectsWholePlacement) {
   EXPECT_EQ(child->transform()->parent(), rider);
   EXPECT_EQ(child->transform()->localPosition(), Vector3(0, 1, 0));
   ASSERT_EQ(game.fordelete.size(), 1u);
-  EXPECT_EQ(game.fordelete[0].get(), rider->gameObject());
+  EXPECT_EQ(game.fordelete[0].get(), rider->sceneObject());
 }
 
 // A missing controller is reported, but the pieces are still sorted out: one rides on, one falls.
@@ -613,7 +613,7 @@ TEST_F(SwipeTest, MissingControllerStillLeavesOneSliceablePiece) {
   Dispatch({-0.342f, 1, 0}, {-0.342f, -1, 0});
   EXPECT_TRUE(log.Contains("GameController", LogLevel::Error));
   EXPECT_EQ(wedge->tag, "Player");
-  EXPECT_NE(wedge->GetComponent<LateDestroy>(), nullptr);
+  EXPECT_NE(wedge->GetBehaviour<LateDestroy>(), nullptr);
   ASSERT_EQ(Tagged("Sliceable").size(), 1u);
   EXPECT_FLOAT_EQ(GameController::mainObjMass, Volume(Tagged("Sliceable")[0]));
 }
@@ -664,13 +664,13 @@ TEST_F(SwipeTest, TiesGoToTheNegativeHalfAndDropTheCutObject) {
   LogCapture log;
   // Swipe down along x = 0: normal = cross(+z, +y) = (-1, 0, 0), so x > 0 is the negative side.
   Dispatch({0, 1, 0}, {0, -1, 0});
-  const Bounds b = block->GetComponent<MeshFilter>()->sharedMesh->bounds;
+  const Bounds b = block->GetBehaviour<MeshFilter>()->sharedMesh->bounds;
   EXPECT_NEAR(b.min().x, 0, 1e-6);
   EXPECT_NEAR(b.max().x, 0.5f, 1e-6);
   EXPECT_EQ(block->tag, "Player");
   EXPECT_TRUE(log.Contains("1b"));
   ASSERT_EQ(Tagged("Sliceable").size(), 1u);
-  const Bounds k = Tagged("Sliceable")[0]->GetComponent<MeshFilter>()->sharedMesh->bounds;
+  const Bounds k = Tagged("Sliceable")[0]->GetBehaviour<MeshFilter>()->sharedMesh->bounds;
   EXPECT_NEAR(k.max().x, 0, 1e-6);
   EXPECT_NEAR(GameController::mainObjMass, 0.5f, 1e-6);
 }
@@ -737,13 +737,13 @@ TEST_F(SwipeTest, CutterErrorLeavesTheBlockAsItWas) {
   engine.Frame(kDt);
   SceneObject* twins = MakeSliceable("Twins", TwoCubes(), {0, 0, 0});
   SceneObject* later = MakeSliceable("Later", UnitCube(), {0, 1.5f, 0});
-  const Mesh before = *twins->GetComponent<MeshFilter>()->sharedMesh;
+  const Mesh before = *twins->GetBehaviour<MeshFilter>()->sharedMesh;
   const size_t objects = engine.scene().objectCount();
 
   Swipe({0, -1, 0}, {0, 2.5f, 0});  // the plane x = 0, between the twins and through `later`
 
   EXPECT_TRUE(log.Contains("Error: if added pairs is empty, we should have returned false earlier", LogLevel::Error));
-  const Mesh& after = *twins->GetComponent<MeshFilter>()->sharedMesh;
+  const Mesh& after = *twins->GetBehaviour<MeshFilter>()->sharedMesh;
   EXPECT_EQ(after.vertices.size(), before.vertices.size());
   EXPECT_EQ(after.triangles, before.triangles);
   EXPECT_NEAR(Volume(later), 1.0f, 1e-6) << "objects after the failing one are not cut";
@@ -779,11 +779,11 @@ TEST_F(SwipeTest, DisabledDispatcherDoesNotCut) {
 // Scenes built in code often hand over scene values after the behaviours were enabled; by the
 // first frame the swipe line has its camera and the dispatcher its subscription.
 TEST_F(SwipeTest, ValuesSetAfterEnableAreTakenByTheFirstFrame) {
-  line->gameObject()->SetActive(false);
+  line->sceneObject()->SetActive(false);
   UIController::uic = nullptr;
   SceneObject* o = SceneObject::Create("LateSwipe");
-  ScreenLineRenderer* l2 = o->AddComponent<ScreenLineRenderer>();
-  MouseSlice* s2 = o->AddComponent<MouseSlice>();
+  ScreenLineRenderer* l2 = o->AddBehaviour<ScreenLineRenderer>();
+  MouseSlice* s2 = o->AddBehaviour<MouseSlice>();
   UIController::uic = &ui;
   s2->plane = planeRef;
   s2->ObjectContainer = container;
@@ -797,11 +797,11 @@ TEST_F(SwipeTest, ValuesSetAfterEnableAreTakenByTheFirstFrame) {
 // A copy of the swipe object works on its own: its dispatcher listens to its own line, and the
 // original's subscriptions are not copied along.
 TEST_F(SwipeTest, CopiedSwipeObjectListensToItsOwnLine) {
-  SceneObject* copy = SceneObject::Instantiate(line->gameObject());
-  ScreenLineRenderer* l2 = copy->GetComponent<ScreenLineRenderer>();
+  SceneObject* copy = SceneObject::CopyTemplate(line->sceneObject());
+  ScreenLineRenderer* l2 = copy->GetBehaviour<ScreenLineRenderer>();
   EXPECT_EQ(l2->OnLineDrawn.count(), 1u);
-  EXPECT_EQ(copy->GetComponent<MouseSlice>()->lineRenderer.get(), l2);
-  line->gameObject()->SetActive(false);
+  EXPECT_EQ(copy->GetBehaviour<MouseSlice>()->lineRenderer.get(), l2);
+  line->sceneObject()->SetActive(false);
   engine.Frame(kDt);
   Swipe({-1, 0.2f, 0}, {1, 0.1f, 0});
   EXPECT_EQ(source.playCount(), 1);

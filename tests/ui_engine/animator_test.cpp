@@ -4,7 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 
 using namespace cm;
 
@@ -15,7 +15,7 @@ class AnimatorTest : public testing::Test {
   void SetUp() override {
     obj = SceneObject::Create("mainObjParent");
     child = SceneObject::Create("Box", obj->transform());
-    anim = obj->AddComponent<Animator>();
+    anim = obj->AddBehaviour<Animator>();
   }
   void Frames(int n) { engine.RunFrames(n, 0.1f); }
 
@@ -70,7 +70,7 @@ TEST_F(AnimatorTest, TriggerFiresOneTransitionAndIsCleared) {
 }
 
 TEST_F(AnimatorTest, BoolsDriveStatesAndClipsWriteTransformsAndFields) {
-  Image* img = child->AddComponent<Image>();
+  Image* img = child->AddBehaviour<Image>();
   img->fillAmount = 0.25f;
   auto end = AnimationClip::Create("End");
   end->SetCurve("", "localScale.x", AnimationCurve::Linear(0, 1, 1, 3));
@@ -139,8 +139,8 @@ TEST_F(AnimatorTest, CopiesOfATemplateAnimateTheirOwnChildren) {
   anim->AddState("Idle");
   anim->AddState("Pop", pop);
   anim->AddTransition(Animator::kAnyState, "Pop").When("Pop");
-  SceneObject* copy = SceneObject::Instantiate(obj);
-  copy->GetComponent<Animator>()->SetTrigger("Pop");
+  SceneObject* copy = SceneObject::CopyTemplate(obj);
+  copy->GetBehaviour<Animator>()->SetTrigger("Pop");
   Frames(1);
   EXPECT_FLOAT_EQ(copy->transform()->Find("Box")->localScale().y, 2.0f);
   EXPECT_FLOAT_EQ(child->transform()->localScale().y, 1.0f);

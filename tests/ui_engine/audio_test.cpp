@@ -31,16 +31,16 @@ TEST(Audio, OverlappingOneShotsKeepThePitchTheyStartedWith) {
   Engine engine;
   HeadlessAudio out(44100);
   out.SetCapture(true);
-  AudioSource* src = SceneObject::Create("sound")->AddComponent<AudioSource>();
+  AudioSource* src = SceneObject::Create("sound")->AddBehaviour<AudioSource>();
   auto a = Ramp("cut", 300, 22050);   // half the output rate: step = pitch / 2
   auto b = Ramp("gate", 200, 48000);
 
   src->volume = 0.8f;
   src->pitch = 1.05f;
-  src->PlayOneShot(a);
+  src->PlayOnce(a);
   out.Render(100);
   src->pitch = 0.95f;  // the first voice keeps 1.05
-  src->PlayOneShot(b, 0.5f);
+  src->PlayOnce(b, 0.5f);
   out.Render(700);
   ASSERT_EQ(out.output().size(), 1600u);
 
@@ -82,15 +82,15 @@ TEST(Audio, StereoClipsKeepTheirChannelsAndTheSumIsClamped) {
 
 TEST(Audio, WithoutAnOutputPlayingIsSilentAndTheEngineMixesEachFrame) {
   Engine engine;
-  AudioSource* src = SceneObject::Create("sound")->AddComponent<AudioSource>();
+  AudioSource* src = SceneObject::Create("sound")->AddBehaviour<AudioSource>();
   ASSERT_EQ(AudioMixer::current(), nullptr);
-  src->PlayOneShot(Ramp("x", 10, 44100));
+  src->PlayOnce(Ramp("x", 10, 44100));
   EXPECT_EQ(src->playCount(), 1);
 
   HeadlessAudio out(44100);
   engine.AddSystem(&out);
   out.SetCapture(true);
-  src->PlayOneShot(Ramp("y", 44100, 44100));
+  src->PlayOnce(Ramp("y", 44100, 44100));
   engine.RunFrames(3, 0.02f);  // 3 x 882 frames
   EXPECT_EQ(out.output().size(), 3u * 882 * 2);
   EXPECT_EQ(out.mixer().voiceCount(), 1);

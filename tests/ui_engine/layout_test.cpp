@@ -5,7 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/HorizontalLayoutGroup.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Screen.h"
 
 using namespace cm;
@@ -38,24 +38,24 @@ TEST_F(LayoutTest, AnchorsAndOffsetsAtTwoScreenSizes) {
     Screen::SetSize(sc.w, sc.h);
     const float k = std::sqrt((sc.w / 1080.0f) * (sc.h / 1920.0f));
     Canvas* canvas = Canvas::Create();
-    RectTransform* root = canvas->rectTransform();
+    LayoutRect* root = canvas->rectTransform();
     ASSERT_NEAR(canvas->scaleFactor(), k, 1e-5f);
 
     // 200x100 box anchored at the top-right corner, pivot at its top-right, 10 units in.
-    RectTransform* corner = RectTransform::Create("corner", root);
+    LayoutRect* corner = LayoutRect::Create("corner", root);
     corner->SetAnchors({1, 1}, {1, 1});
     corner->pivot = {1, 1};
     corner->setSizeDelta({200, 100});
     corner->setAnchoredPosition({-10, -10});
 
     // Stretched over the bottom half, inset 20 units left/right.
-    RectTransform* band = RectTransform::Create("band", root);
+    LayoutRect* band = LayoutRect::Create("band", root);
     band->SetAnchors({0, 0}, {1, 0.5f});
     band->offsetMin = {20, 0};
     band->offsetMax = {-20, 0};
 
     // Inside the band: centred 100x50, moved up 30 units, pivot bottom-left.
-    RectTransform* inner = RectTransform::Create("inner", band);
+    LayoutRect* inner = LayoutRect::Create("inner", band);
     inner->pivot = {0, 0};
     inner->setSizeDelta({100, 50});
     inner->setAnchoredPosition({-50, 30});
@@ -69,19 +69,19 @@ TEST_F(LayoutTest, AnchorsAndOffsetsAtTwoScreenSizes) {
     // rect() is in own units around the pivot.
     ExpectRect(band->rect(), -(sc.w / k - 40) * 0.5f, -(sc.h / k * 0.5f) * 0.5f, sc.w / k - 40, sc.h / k * 0.5f,
                "band local " + at);
-    SceneObject::Destroy(canvas->gameObject());
+    SceneObject::Destroy(canvas->sceneObject());
     engine.Frame(0.02f);
   }
 }
 
 TEST_F(LayoutTest, ScaleOfTheTransformScalesAboutThePivot) {
-  RectTransform* root = Canvas::Create()->rectTransform();
-  RectTransform* box = RectTransform::Create("box", root);
+  LayoutRect* root = Canvas::Create()->rectTransform();
+  LayoutRect* box = LayoutRect::Create("box", root);
   box->pivot = {0, 0};
   box->setSizeDelta({100, 100});
   box->setAnchoredPosition({0, 0});
-  box->gameObject()->transform()->setLocalScale({2, 0.5f, 1});
-  RectTransform* child = RectTransform::Create("child", box);
+  box->sceneObject()->transform()->setLocalScale({2, 0.5f, 1});
+  LayoutRect* child = LayoutRect::Create("child", box);
   child->Stretch();
   child->offsetMax = {-10, 0};  // 10 units in from the right, in the box's units
   ExpectRect(box->screenRect(), 540, 960, 200, 50, "box");
@@ -89,15 +89,15 @@ TEST_F(LayoutTest, ScaleOfTheTransformScalesAboutThePivot) {
 }
 
 TEST_F(LayoutTest, ReparentingKeepsTheScreenRectangle) {
-  RectTransform* root = Canvas::Create()->rectTransform();
-  RectTransform* a = RectTransform::Create("a", root);
+  LayoutRect* root = Canvas::Create()->rectTransform();
+  LayoutRect* a = LayoutRect::Create("a", root);
   a->SetAnchors({0.1f, 0.6f}, {0.4f, 0.9f});
   a->offsetMin = {5, 7};
   a->offsetMax = {-3, -11};
-  RectTransform* b = RectTransform::Create("b", root);
+  LayoutRect* b = LayoutRect::Create("b", root);
   b->SetAnchors({0.5f, 0.1f}, {0.5f, 0.1f});
   b->setSizeDelta({120, 80});
-  b->gameObject()->transform()->setLocalScale({1.5f, 1.5f, 1});
+  b->sceneObject()->transform()->setLocalScale({1.5f, 1.5f, 1});
 
   struct Case {
     const char* what;
@@ -107,15 +107,15 @@ TEST_F(LayoutTest, ReparentingKeepsTheScreenRectangle) {
   for (Case c : {Case{"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {1, 1, 1}},
                  Case{"point anchor, pivot off centre", {0.3f, 0.7f}, {0.3f, 0.7f}, {0.2f, 0.9f}, {1, 1, 1}},
                  Case{"scaled itself", {0, 0}, {1, 1}, {0.25f, 0.75f}, {0.5f, 2, 1}}}) {
-    RectTransform* item = RectTransform::Create("item", a);
+    LayoutRect* item = LayoutRect::Create("item", a);
     item->SetAnchors(c.anchorMin, c.anchorMax);
     item->pivot = c.pivot;
     item->offsetMin = {-15, 4};
     item->offsetMax = {25, 40};
-    item->gameObject()->transform()->setLocalScale(c.scale);
+    item->sceneObject()->transform()->setLocalScale(c.scale);
     Rect before = item->screenRect();
     item->SetParent(b);
-    ASSERT_EQ(item->gameObject()->transform()->parent(), b->gameObject()->transform());
+    ASSERT_EQ(item->sceneObject()->transform()->parent(), b->sceneObject()->transform());
     Rect after = item->screenRect();
     ExpectRect(after, before.x, before.y, before.width, before.height, c.what);
     // Anchors and pivot are the item's own and stay.
@@ -129,15 +129,15 @@ TEST_F(LayoutTest, ReparentingKeepsTheScreenRectangle) {
 // The crown flight: a copy re-parented under a slot, its pivot eased to the centre and its offsets
 // shrunk by dt * 20 a frame, ends exactly on the slot.
 TEST_F(LayoutTest, ShrinkingOffsetsClosesAStretchedChildOntoItsParent) {
-  RectTransform* root = Canvas::Create()->rectTransform();
-  RectTransform* source = RectTransform::Create("source", root);
+  LayoutRect* root = Canvas::Create()->rectTransform();
+  LayoutRect* source = LayoutRect::Create("source", root);
   source->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   source->setSizeDelta({300, 300});
-  RectTransform* slot = RectTransform::Create("slot", root);
+  LayoutRect* slot = LayoutRect::Create("slot", root);
   slot->SetAnchors({0.9f, 0.95f}, {0.9f, 0.95f});
   slot->setSizeDelta({60, 40});
 
-  RectTransform* crown = RectTransform::Create("crown", source);
+  LayoutRect* crown = LayoutRect::Create("crown", source);
   crown->Stretch();
   crown->pivot = {0.1f, 0.8f};
   Rect start = crown->screenRect();
@@ -146,7 +146,7 @@ TEST_F(LayoutTest, ShrinkingOffsetsClosesAStretchedChildOntoItsParent) {
 
   float dt = 0.02f;
   for (float timer = 1.0f; timer > 0; timer -= dt) {
-    crown->pivot = crown->pivot + (Vector2(0.5f, 0.5f) - crown->pivot) * Mathf::Clamp01(dt);
+    crown->pivot = crown->pivot + (Vector2(0.5f, 0.5f) - crown->pivot) * Scalar::Clamp01(dt);
     crown->offsetMin = crown->offsetMin - crown->offsetMin * (dt * 20);
     crown->offsetMax = crown->offsetMax - crown->offsetMax * (dt * 20);
   }
@@ -159,28 +159,28 @@ TEST_F(LayoutTest, ShrinkingOffsetsClosesAStretchedChildOntoItsParent) {
 }
 
 TEST_F(LayoutTest, StripKeepsFirstAndLastChildrenAtTheEnds) {
-  RectTransform* root = Canvas::Create()->rectTransform();
-  RectTransform* strip = RectTransform::Create("strip", root);
+  LayoutRect* root = Canvas::Create()->rectTransform();
+  LayoutRect* strip = LayoutRect::Create("strip", root);
   strip->SetAnchors({0, 0.9f}, {1, 0.9f});
   strip->setSizeDelta({0, 80});
-  auto* layout = strip->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  auto* layout = strip->sceneObject()->AddBehaviour<HorizontalLayoutGroup>();
   layout->padding = {10, 10, 0, 0};
   layout->spacing = 5;
   layout->childAlignment = TextAnchor::MiddleCenter;
 
   auto make = [&](const std::string& name, float w) {
-    RectTransform* r = RectTransform::Create(name, strip);
+    LayoutRect* r = LayoutRect::Create(name, strip);
     r->setSizeDelta({w, 50});
     return r;
   };
-  RectTransform* first = make("lvlStart", 40);
-  RectTransform* last = make("lvlEnd", 40);
-  std::vector<RectTransform*> icons;
+  LayoutRect* first = make("lvlStart", 40);
+  LayoutRect* last = make("lvlEnd", 40);
+  std::vector<LayoutRect*> icons;
   for (int i = 0; i < 4; ++i) icons.push_back(make("icon" + std::to_string(i), 60));
   // An inactive child takes no place.
-  make("hidden", 60)->gameObject()->SetActive(false);
-  first->gameObject()->transform()->SetAsFirstSibling();
-  last->gameObject()->transform()->SetAsLastSibling();
+  make("hidden", 60)->sceneObject()->SetActive(false);
+  first->sceneObject()->transform()->SetAsFirstSibling();
+  last->sceneObject()->transform()->SetAsLastSibling();
   layout->SetLayout();
 
   Rect sr = strip->screenRect();
@@ -190,9 +190,9 @@ TEST_F(LayoutTest, StripKeepsFirstAndLastChildrenAtTheEnds) {
   EXPECT_NEAR(f.x, sr.x + 10 + slotExtra / 2, 0.01f);
   EXPECT_NEAR(l.xMax(), sr.xMax() - 10 - slotExtra / 2, 0.01f);
   float prev = f.xMax();
-  for (RectTransform* icon : icons) {
+  for (LayoutRect* icon : icons) {
     Rect r = icon->screenRect();
-    EXPECT_GT(r.x, prev) << icon->gameObject()->name;
+    EXPECT_GT(r.x, prev) << icon->sceneObject()->name;
     EXPECT_NEAR(r.width, 60, 0.01f);
     EXPECT_NEAR(r.center().y, sr.center().y, 0.01f);
     prev = r.xMax();
@@ -200,7 +200,7 @@ TEST_F(LayoutTest, StripKeepsFirstAndLastChildrenAtTheEnds) {
   EXPECT_LT(prev, l.x);
 
   // The UI pass lays strips out each frame, so the order the children are in when it runs counts.
-  icons[0]->gameObject()->transform()->SetAsLastSibling();
+  icons[0]->sceneObject()->transform()->SetAsLastSibling();
   engine.Frame(0.02f);
   EXPECT_GT(icons[0]->screenRect().x, last->screenRect().x);
 }

@@ -10,7 +10,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/InputField.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
@@ -22,7 +22,7 @@ namespace {
 // Stands for game code that starts a swipe on a press the UI did not take.
 struct SwipeProbe : BehaviourT<SwipeProbe> {
   int swipesStarted = 0;
-  void Update() override {
+  void FrameTick() override {
     if (Input::GetMouseButtonDown(0) && !Input::primaryConsumed()) ++swipesStarted;
   }
 };
@@ -38,21 +38,21 @@ class RoutingTest : public testing::Test {
     Screen::SetSize(1080, 1920);
     EventSystem::Reset();
     root = Canvas::Create()->rectTransform();
-    probe = SceneObject::Create("swipe")->AddComponent<SwipeProbe>();
+    probe = SceneObject::Create("swipe")->AddBehaviour<SwipeProbe>();
   }
   void TearDown() override { EventSystem::Reset(); }
 
   // A widget object with an image covering the screen rectangle (x, y, w, h) at a 1:1 canvas.
   template <class W>
-  W* Widget(const std::string& name, RectTransform* parent, Rect r) {
-    RectTransform* rt = RectTransform::Create(name, parent);
+  W* Widget(const std::string& name, LayoutRect* parent, Rect r) {
+    LayoutRect* rt = LayoutRect::Create(name, parent);
     rt->SetAnchors({0, 0}, {0, 0});
     rt->pivot = {0, 0};
     Rect pr = parent->screenRect();
     rt->offsetMin = {r.x - pr.x, r.y - pr.y};
     rt->offsetMax = {r.x - pr.x + r.width, r.y - pr.y + r.height};
-    rt->gameObject()->AddComponent<Image>();
-    return rt->gameObject()->AddComponent<W>();
+    rt->sceneObject()->AddBehaviour<Image>();
+    return rt->sceneObject()->AddBehaviour<W>();
   }
   void Click(Vector2 p) {
     Input::QueuePointerDown(p);
@@ -64,14 +64,14 @@ class RoutingTest : public testing::Test {
     Input::QueueText(s);
     engine.Frame(0.02f);
   }
-  void Key(KeyCode k) {
+  void PressKey(Key k) {
     Input::QueueKey(k, true);
     Input::QueueKey(k, false);
     engine.Frame(0.02f);
   }
 
   Engine engine;
-  RectTransform* root = nullptr;
+  LayoutRect* root = nullptr;
   SwipeProbe* probe = nullptr;
 };
 
@@ -123,13 +123,13 @@ TEST_F(RoutingTest, WhatDoesNotTakeThePointerSwallowsNothing) {
   // Over the target: a hidden button, a disabled one, and an image that is no raycast target.
   auto* hidden = Widget<Button>("hidden", root, {100, 100, 400, 400});
   hidden->onClick.AddListener([&] { ADD_FAILURE() << "hidden button clicked"; });
-  hidden->gameObject()->SetActive(false);
+  hidden->sceneObject()->SetActive(false);
   auto* disabled = Widget<Button>("disabled", root, {100, 100, 400, 400});
   disabled->onClick.AddListener([&] { ADD_FAILURE() << "disabled button clicked"; });
   disabled->setEnabled(false);
-  disabled->GetComponent<Image>()->raycastTarget = false;
+  disabled->GetBehaviour<Image>()->raycastTarget = false;
   auto* glass = Widget<Button>("glass", root, {100, 100, 400, 400});
-  glass->GetComponent<Image>()->raycastTarget = false;
+  glass->GetBehaviour<Image>()->raycastTarget = false;
   glass->onClick.AddListener([&] { ADD_FAILURE() << "button under a non-target image clicked"; });
 
   Click({200, 200});
@@ -159,22 +159,22 @@ TEST_F(RoutingTest, WhatDoesNotTakeThePointerSwallowsNothing) {
 
 TEST_F(RoutingTest, BoundClickHandlersFollowCopiesAndSkipDestroyedTargets) {
   auto* button = Widget<Button>("btn", root, {100, 100, 200, 200});
-  auto* counter = button->gameObject()->AddComponent<ClickCounter>();
+  auto* counter = button->sceneObject()->AddBehaviour<ClickCounter>();
   button->onClick.AddListener(counter, &ClickCounter::Clicked);
   button->onClick.AddListener(counter, [](ClickCounter& c) { c.clicks += 10; });
 
-  SceneObject* copy = SceneObject::Instantiate(button->gameObject(), root->gameObject()->transform());
-  copy->GetComponent<RectTransform>()->setAnchoredPosition({600, 600});
-  Rect cr = copy->GetComponent<RectTransform>()->screenRect();
+  SceneObject* copy = SceneObject::CopyTemplate(button->sceneObject(), root->sceneObject()->transform());
+  copy->GetBehaviour<LayoutRect>()->setAnchoredPosition({600, 600});
+  Rect cr = copy->GetBehaviour<LayoutRect>()->screenRect();
   Click(cr.center());
-  EXPECT_EQ(copy->GetComponent<ClickCounter>()->clicks, 11);
+  EXPECT_EQ(copy->GetBehaviour<ClickCounter>()->clicks, 11);
   EXPECT_EQ(counter->clicks, 0);
 
   // A handler whose target is gone is skipped.
   auto* other = Widget<Button>("other", root, {100, 700, 100, 100});
-  auto* gone = SceneObject::Create("gone")->AddComponent<ClickCounter>();
+  auto* gone = SceneObject::Create("gone")->AddBehaviour<ClickCounter>();
   other->onClick.AddListener(gone, &ClickCounter::Clicked);
-  SceneObject::Destroy(gone->gameObject());
+  SceneObject::Destroy(gone->sceneObject());
   engine.Frame(0.02f);
   Click({150, 750});
   EXPECT_EQ(other->onClick.listenerCount(), 1);
@@ -182,8 +182,8 @@ TEST_F(RoutingTest, BoundClickHandlersFollowCopiesAndSkipDestroyedTargets) {
 
 TEST_F(RoutingTest, InputFieldTakesTypedTextAndEndsTheEdit) {
   auto* field = Widget<InputField>("speed", root, {100, 1000, 400, 100});
-  Text* shown = RectTransform::Create("Text", field->rectTransform())->gameObject()->AddComponent<Text>();
-  field->textComponent = shown;
+  Text* shown = LayoutRect::Create("Text", field->rectTransform())->sceneObject()->AddBehaviour<Text>();
+  field->textWidget = shown;
   field->text = "5";
   std::vector<std::string> ended, changed;
   field->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
@@ -193,12 +193,12 @@ TEST_F(RoutingTest, InputFieldTakesTypedTextAndEndsTheEdit) {
   EXPECT_EQ(field->text, "5");
   Click({200, 1050});
   EXPECT_TRUE(field->isFocused());
-  Key(KeyCode::Backspace);
+  PressKey(Key::Backspace);
   Type("1");
   Type("2é");
   EXPECT_EQ(field->text, "12é");
   EXPECT_EQ(shown->text, "12é");
-  Key(KeyCode::Return);
+  PressKey(Key::Return);
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(ended, std::vector<std::string>{"12é"});
   EXPECT_EQ(changed, (std::vector<std::string>{"", "1", "12é"}));
@@ -211,11 +211,11 @@ TEST_F(RoutingTest, InputFieldTakesTypedTextAndEndsTheEdit) {
   Click({200, 1050});
   Type("4a-5");
   Clipboard::current().SetText("6x7");
-  Input::QueueKey(KeyCode::LeftControl, true);
-  Input::QueueKey(KeyCode::V, true);
+  Input::QueueKey(Key::LeftControl, true);
+  Input::QueueKey(Key::V, true);
   engine.Frame(0.02f);
-  Input::QueueKey(KeyCode::V, false);
-  Input::QueueKey(KeyCode::LeftControl, false);
+  Input::QueueKey(Key::V, false);
+  Input::QueueKey(Key::LeftControl, false);
   engine.Frame(0.02f);
   EXPECT_EQ(field->text, "4567");
   Click({900, 1800});
@@ -261,7 +261,7 @@ TEST_F(RoutingTest, ToggleAndDropdownReportTheirValues) {
 namespace {
 struct UpdateLogger : BehaviourT<UpdateLogger> {
   std::vector<std::string>* log = nullptr;
-  void Update() override {
+  void FrameTick() override {
     if (Input::GetMouseButtonUp(0)) log->push_back("update sees the release");
   }
 };
@@ -275,7 +275,7 @@ TEST_F(RoutingTest, ClicksArriveBeforeUpdateAndAFailingHandlerDoesNotStopTheFram
     throw NullReference("reference to a missing or destroyed object");
   });
   b->onClick.AddListener([&] { log.push_back("second handler"); });
-  SceneObject::Create("logger")->AddComponent<UpdateLogger>()->log = &log;
+  SceneObject::Create("logger")->AddBehaviour<UpdateLogger>()->log = &log;
   engine.Frame(0.02f);  // the logger starts
   LogCapture cap;
   Click({150, 150});

@@ -5,7 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Font.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
 
@@ -65,10 +65,10 @@ TEST(Font, LayoutAlignsAndWrapsInsideTheBox) {
 TEST(Font, TextWidgetScalesWithTheCanvas) {
   Engine engine;
   Screen::SetSize(540, 960);
-  RectTransform* root = Canvas::Create()->rectTransform();
-  RectTransform* rt = RectTransform::Create("txtDiamonds", root);
+  LayoutRect* root = Canvas::Create()->rectTransform();
+  LayoutRect* rt = LayoutRect::Create("txtDiamonds", root);
   rt->setSizeDelta({400, 100});
-  Text* t = rt->gameObject()->AddComponent<Text>();
+  Text* t = rt->sceneObject()->AddBehaviour<Text>();
   t->text = "123";
   t->fontSize = 60;
   auto quads = t->Layout();

@@ -23,7 +23,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Texture2D.h"
@@ -83,9 +83,9 @@ class UiScene : public testing::Test {
     for (int i = 0; i < frames; ++i) engine.Frame(dt);
   }
 
-  RectTransform* Ui(const std::string& name, RectTransform* parent) { return RectTransform::Create(name, parent); }
+  LayoutRect* Ui(const std::string& name, LayoutRect* parent) { return LayoutRect::Create(name, parent); }
   SceneObject* Panel(const std::string& name, bool active = true) {
-    SceneObject* o = Ui(name, canvas)->gameObject();
+    SceneObject* o = Ui(name, canvas)->sceneObject();
     o->SetActive(active);
     return o;
   }
@@ -93,8 +93,8 @@ class UiScene : public testing::Test {
   std::vector<UIgatePrefab*> StripIcons() const {
     std::vector<UIgatePrefab*> r;
     for (Transform* c : ui->gatesParent->children())
-      if (auto* g = c->gameObject()->GetComponent<UIgatePrefab>())
-        if (!c->gameObject()->destroyPending()) r.push_back(g);
+      if (auto* g = c->sceneObject()->GetBehaviour<UIgatePrefab>())
+        if (!c->sceneObject()->destroyPending()) r.push_back(g);
     return r;
   }
   /// Gives the game controller `n` gate objects.
@@ -106,7 +106,7 @@ class UiScene : public testing::Test {
   int FloatingMessages() const {
     int n = 0;
     for (Transform* c : msgs->anchor->transform()->children())
-      if (!c->gameObject()->destroyPending()) ++n;
+      if (!c->sceneObject()->destroyPending()) ++n;
     return n;
   }
 
@@ -118,7 +118,7 @@ class UiScene : public testing::Test {
   LocalAttributionService attribution;
   AttributionService::Scope attributionScope{&attribution};
 
-  RectTransform* canvas = nullptr;
+  LayoutRect* canvas = nullptr;
   std::shared_ptr<Sprite> gray = NamedSprite("gray"), green = NamedSprite("green"), blue = NamedSprite("blue");
   std::shared_ptr<Sprite> finished = NamedSprite("finished"), current = NamedSprite("current"),
                           notfinished = NamedSprite("notfinished");
@@ -138,32 +138,32 @@ class UiScene : public testing::Test {
   FinalSceneLogic* fsl = nullptr;
   UImsgsAnimation* msgs = nullptr;
   GradientControll* grad = nullptr;
-  RectTransform* lvlStart = nullptr;
-  RectTransform* lvlEnd = nullptr;
+  LayoutRect* lvlStart = nullptr;
+  LayoutRect* lvlEnd = nullptr;
 
  private:
   void BuildTemplates() {
     TemplateStore& t = engine.templates();
     levelIconTemplate = t.Create("LevelIcon");
-    RectTransform::Of(levelIconTemplate);
-    auto* face = levelIconTemplate->AddComponent<Image>();
-    auto* level = levelIconTemplate->AddComponent<UIlevelPrefab>();
+    LayoutRect::Of(levelIconTemplate);
+    auto* face = levelIconTemplate->AddBehaviour<Image>();
+    auto* level = levelIconTemplate->AddBehaviour<UIlevelPrefab>();
     SceneObject* number = t.Create("txt", levelIconTemplate->transform());
     SceneObject* present = t.Create("present", levelIconTemplate->transform());
     level->gray = gray;
     level->green = green;
     level->blue = blue;
     level->img = face;
-    level->txt = number->AddComponent<Text>();
+    level->txt = number->AddBehaviour<Text>();
     level->present = present;
 
     gateIconTemplate = t.Create("GateIcon");
-    RectTransform::Of(gateIconTemplate);
-    auto* gateFace = gateIconTemplate->AddComponent<Image>();
-    auto* gateIcon = gateIconTemplate->AddComponent<UIgatePrefab>();
+    LayoutRect::Of(gateIconTemplate);
+    auto* gateFace = gateIconTemplate->AddBehaviour<Image>();
+    auto* gateIcon = gateIconTemplate->AddBehaviour<UIgatePrefab>();
     SceneObject* crown = t.Create("crown", gateIconTemplate->transform());
-    RectTransform::Of(crown);
-    crown->AddComponent<Image>();
+    LayoutRect::Of(crown);
+    crown->AddBehaviour<Image>();
     SceneObject* collected = t.Create("crownCollected", gateIconTemplate->transform());
     gateIcon->finished = finished;
     gateIcon->current = current;
@@ -173,11 +173,11 @@ class UiScene : public testing::Test {
     gateIcon->crownCollected = collected;
 
     messageTemplate = t.Create("Message");
-    RectTransform::Of(messageTemplate);
+    LayoutRect::Of(messageTemplate);
     SceneObject* picture = t.Create("picture", messageTemplate->transform());
-    RectTransform::Of(picture);
-    picture->AddComponent<Image>();
-    messageTemplate->AddComponent<DestroyMeTimed>()->time = 9;  // the message sets 2
+    LayoutRect::Of(picture);
+    picture->AddBehaviour<Image>();
+    messageTemplate->AddBehaviour<DestroyMeTimed>()->time = 9;  // the message sets 2
 
     mainObjTemplate = t.Create("Block");
   }
@@ -186,15 +186,15 @@ class UiScene : public testing::Test {
     SceneObject* o = SceneObject::Create("Main Camera");
     o->tag = "MainCamera";
     o->transform()->setPosition({1, 5, -10});
-    camera = o->AddComponent<Camera>();
-    cameraAnimator = o->AddComponent<Animator>();
+    camera = o->AddBehaviour<Camera>();
+    cameraAnimator = o->AddBehaviour<Animator>();
   }
 
   void BuildSound() {
     SceneObject* o = SceneObject::Create("Sound");
     o->SetActive(false);
-    source = o->AddComponent<AudioSource>();
-    sound = o->AddComponent<SoundController>();
+    source = o->AddBehaviour<AudioSource>();
+    sound = o->AddBehaviour<SoundController>();
     sound->audio = source;
     int id = 0;
     for (const std::string* n : {&SoundController::sCollision, &SoundController::sCut, &SoundController::sfall,
@@ -209,7 +209,7 @@ class UiScene : public testing::Test {
   void BuildGame() {
     SceneObject* o = SceneObject::Create("GameController");
     o->SetActive(false);
-    game = o->AddComponent<GameController>();
+    game = o->AddBehaviour<GameController>();
     game->setEnabled(false);  // set up, never started: tests drive it
     game->MainObjPrefab = mainObjTemplate;
     game->final3dObject = SceneObject::Create("final3d");
@@ -224,13 +224,13 @@ class UiScene : public testing::Test {
   }
 
   void BuildInterface() {
-    SceneObject* root = Ui("UI", canvas)->gameObject();
+    SceneObject* root = Ui("UI", canvas)->sceneObject();
     root->SetActive(false);
-    grad = root->AddComponent<GradientControll>();
-    msgs = root->AddComponent<UImsgsAnimation>();
-    ui = root->AddComponent<UIController>();
+    grad = root->AddBehaviour<GradientControll>();
+    msgs = root->AddBehaviour<UImsgsAnimation>();
+    ui = root->AddBehaviour<UIController>();
 
-    grad->bgMain = Ui("background", canvas)->gameObject()->AddComponent<Image>();
+    grad->bgMain = Ui("background", canvas)->sceneObject()->AddBehaviour<Image>();
     grad->colors = {{"red-blue", Color::red(), Color::blue()},
                     {"green-black", Color::green(), Color::black()},
                     {"white-gray", Color::white(), Color::gray()}};
@@ -243,19 +243,19 @@ class UiScene : public testing::Test {
     msgs->goBadCut = Panel("bad");
     msgs->finalSlash = Panel("finalSlash", false);
     msgs->finalAd = Panel("finalAd", false);
-    RectTransform* crownParent = Ui("crownParent", canvas);
-    RectTransform* crownImg = Ui("crownImg", crownParent);
-    crownImg->gameObject()->AddComponent<Image>()->setEnabled(false);
-    msgs->goCrownImg = crownImg->gameObject();
-    RectTransform* testRect = Ui("testRect", canvas);
-    testRect->gameObject()->AddComponent<Image>()->setEnabled(false);
+    LayoutRect* crownParent = Ui("crownParent", canvas);
+    LayoutRect* crownImg = Ui("crownImg", crownParent);
+    crownImg->sceneObject()->AddBehaviour<Image>()->setEnabled(false);
+    msgs->goCrownImg = crownImg->sceneObject();
+    LayoutRect* testRect = Ui("testRect", canvas);
+    testRect->sceneObject()->AddBehaviour<Image>()->setEnabled(false);
     msgs->testRect = testRect;
 
-    SceneObject* result = Ui("Result", canvas)->gameObject();
-    fsl = result->AddComponent<FinalSceneLogic>();
+    SceneObject* result = Ui("Result", canvas)->sceneObject();
+    fsl = result->AddBehaviour<FinalSceneLogic>();
     fsl->PanelFinal = Panel("PanelFinal");
-    fsl->txtDiamondTop = Ui("top", canvas)->gameObject()->AddComponent<Text>();
-    fsl->txtDiamondSlash = Ui("slash", canvas)->gameObject()->AddComponent<Text>();
+    fsl->txtDiamondTop = Ui("top", canvas)->sceneObject()->AddBehaviour<Text>();
+    fsl->txtDiamondSlash = Ui("slash", canvas)->sceneObject()->AddBehaviour<Text>();
     fsl->Main2DObjNull = Panel("Main2DObjNull");
     fsl->objStar = Panel("star", false);
     fsl->objDiamondMid = Panel("diamondMid");
@@ -263,15 +263,15 @@ class UiScene : public testing::Test {
     fsl->objDiamondTop = Panel("diamondTop");
     fsl->objDiamondTop->transform()->setPosition({4, 8, 0});
     fsl->diamondFinal = Ui("diamondFinal", canvas);
-    fsl->diamondFinal->gameObject()->SetActive(false);
+    fsl->diamondFinal->sceneObject()->SetActive(false);
     fsl->slider = Ui("slider", canvas)->transform();
     fsl->slider->setLocalPosition({3, 0, 0});
-    Image* fill = Ui("fill", canvas)->gameObject()->AddComponent<Image>();
+    Image* fill = Ui("fill", canvas)->sceneObject()->AddBehaviour<Image>();
     fill->type = Image::Type::Filled;
     fsl->fillImg = fill;
-    fsl->btnContineu = Ui("continue", canvas)->gameObject()->AddComponent<Button>();
+    fsl->btnContineu = Ui("continue", canvas)->sceneObject()->AddBehaviour<Button>();
     fsl->btnContineu->onClick.AddListener(fsl, &FinalSceneLogic::Continue);
-    fsl->btnDouble = Ui("double", canvas)->gameObject()->AddComponent<Button>();
+    fsl->btnDouble = Ui("double", canvas)->sceneObject()->AddBehaviour<Button>();
     fsl->uiAnim = msgs;
 
     ui->fsl = fsl;
@@ -286,12 +286,12 @@ class UiScene : public testing::Test {
     ui->btnSideAds = Panel("sideAds", false);
     ui->btnSideShop = Panel("sideShop", false);
     ui->mainCamera = camera;
-    ui->txtDiamonds = Ui("diamonds", canvas)->gameObject()->AddComponent<Text>();
-    RectTransform* gates = Ui("gates", canvas);
+    ui->txtDiamonds = Ui("diamonds", canvas)->sceneObject()->AddBehaviour<Text>();
+    LayoutRect* gates = Ui("gates", canvas);
     lvlStart = Ui("lvlStart", gates);
     lvlEnd = Ui("lvlEnd", gates);
-    ui->lvlStart = lvlStart->gameObject();
-    ui->lvlEnd = lvlEnd->gameObject();
+    ui->lvlStart = lvlStart->sceneObject();
+    ui->lvlEnd = lvlEnd->sceneObject();
     ui->gatesParent = gates->transform();
     ui->levelParent = Ui("levels", canvas)->transform();
     root->SetActive(true);

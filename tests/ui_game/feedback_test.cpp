@@ -20,7 +20,7 @@ class Feedback : public UiScene {
   std::vector<std::string> MessageSprites() const {
     std::vector<std::string> r;
     for (Transform* c : msgs->anchor->transform()->children())
-      if (!c->gameObject()->destroyPending()) r.push_back(SpriteName(c->gameObject()->GetComponentInChildren<Image>(true)));
+      if (!c->sceneObject()->destroyPending()) r.push_back(SpriteName(c->sceneObject()->GetBehaviourInChildren<Image>(true)));
     return r;
   }
   std::vector<bool> Notices() const {
@@ -47,8 +47,8 @@ TEST_F(Feedback, EachMessageIdShowsItsOwnPiece) {
     msgs->ShowMessage(c.id, nullptr);
     EXPECT_EQ(MessageSprites(), c.floating);
     EXPECT_EQ(Notices(), c.notices);
-    msgs->StopAllCoroutines();
-    for (Transform* m : msgs->anchor->transform()->children()) SceneObject::Destroy(m->gameObject());
+    msgs->StopAllRoutines();
+    for (Transform* m : msgs->anchor->transform()->children()) SceneObject::Destroy(m->sceneObject());
     for (SceneObject* o : {msgs->goPerfectCut.get(), msgs->goGoodCut.get(), msgs->goBadCut.get(),
                            msgs->finalSlash.get(), msgs->finalAd.get()})
       o->SetActive(false);
@@ -76,7 +76,7 @@ TEST_F(Feedback, FloatingMessagesLiveTwoSecondsEach) {
 
 TEST_F(Feedback, CrownFlightWithoutARectangleLandsOnTheTestRectangle) {
   LogCapture log;
-  Image* slot = msgs->testRect->gameObject()->GetComponent<Image>();
+  Image* slot = msgs->testRect->sceneObject()->GetBehaviour<Image>();
   msgs->ShowMessage(4, nullptr);
   EXPECT_TRUE(msgs->goPerfectCut->activeSelf());
   Run(0.2f);
@@ -86,8 +86,8 @@ TEST_F(Feedback, CrownFlightWithoutARectangleLandsOnTheTestRectangle) {
   Run(0.8f);
   // The copy now flies under the slot, its picture on, closing onto the slot's rectangle.
   ASSERT_EQ(msgs->testRect->transform()->childCount(), 1);
-  RectTransform* flying = msgs->testRect->transform()->GetChild(0)->gameObject()->GetComponent<RectTransform>();
-  EXPECT_TRUE(flying->gameObject()->GetComponent<Image>()->enabled());
+  LayoutRect* flying = msgs->testRect->transform()->GetChild(0)->sceneObject()->GetBehaviour<LayoutRect>();
+  EXPECT_TRUE(flying->sceneObject()->GetBehaviour<Image>()->enabled());
   EXPECT_FALSE(slot->enabled());
   Run(0.5f);
   EXPECT_LT(flying->offsetMin.magnitude(), 1.0f);
@@ -95,7 +95,7 @@ TEST_F(Feedback, CrownFlightWithoutARectangleLandsOnTheTestRectangle) {
   Run(0.6f);
   EXPECT_EQ(msgs->testRect->transform()->childCount(), 0);
   EXPECT_TRUE(slot->enabled());
-  EXPECT_FALSE(msgs->goCrownImg->GetComponent<Image>()->enabled());  // the original stays as it was
+  EXPECT_FALSE(msgs->goCrownImg->GetBehaviour<Image>()->enabled());  // the original stays as it was
 }
 
 TEST_F(Feedback, CrownFlightLandsOnTheGivenGateCrown) {
@@ -104,17 +104,17 @@ TEST_F(Feedback, CrownFlightLandsOnTheGivenGateCrown) {
   game->scores = {300};
   ui->ShowGates();
   SceneObject* crown = ui->gatesList[0]->crown;
-  ASSERT_FALSE(crown->GetComponent<Image>()->enabled());  // state 5
-  msgs->ShowMessage(4, crown->GetComponent<RectTransform>());
+  ASSERT_FALSE(crown->GetBehaviour<Image>()->enabled());  // state 5
+  msgs->ShowMessage(4, crown->GetBehaviour<LayoutRect>());
   Run(2.2f);
-  EXPECT_TRUE(crown->GetComponent<Image>()->enabled());
-  EXPECT_FALSE(msgs->testRect->GetComponent<Image>()->enabled());
+  EXPECT_TRUE(crown->GetBehaviour<Image>()->enabled());
+  EXPECT_FALSE(msgs->testRect->GetBehaviour<Image>()->enabled());
 }
 
 TEST_F(Feedback, PassSignAndLineColourFollowTheGhost) {
   SceneObject* signObj = SceneObject::Create("sign");
   signObj->SetActive(false);
-  auto* mark = signObj->AddComponent<PassMark>();
+  auto* mark = signObj->AddBehaviour<PassMark>();
   mark->colGood = Color(1, 0, 0, 1);
   mark->colNormal = Color(0, 0.5f, 1, 1);
   mark->good = SceneObject::Create("good");
@@ -234,15 +234,15 @@ TEST_F(Feedback, GradientPulseScalesTheTopThreeRows) {
 TEST_F(Feedback, TestingKeysShowTheChosenMessageGradientAndFlight) {
   msgs->testInt = 5;
   grad->sellectedGradient = 1;
-  Input::QueueKey(KeyCode::M, true);
-  Input::QueueKey(KeyCode::T, true);
-  Input::QueueKey(KeyCode::D, true);
+  Input::QueueKey(Key::M, true);
+  Input::QueueKey(Key::T, true);
+  Input::QueueKey(Key::D, true);
   engine.Frame(kDt);
   EXPECT_TRUE(msgs->goGoodCut->activeSelf());
   EXPECT_EQ(Rows(grad->bgMain)[0], Color::green());
-  EXPECT_TRUE(fsl->diamondFinal->gameObject()->activeSelf());
+  EXPECT_TRUE(fsl->diamondFinal->sceneObject()->activeSelf());
   // O held: the selected pair is painted every frame with the pulse.
-  Input::QueueKey(KeyCode::O, true);
+  Input::QueueKey(Key::O, true);
   std::set<Sprite*> painted;
   for (int i = 0; i < 3; ++i) {
     engine.Frame(kDt);
@@ -255,8 +255,8 @@ TEST_F(Feedback, TestingKeysShowTheChosenMessageGradientAndFlight) {
 TEST(GradientAtTimeZero, PulseAtSinZeroIsTransparentBlack) {
   Engine engine;
   SceneObject* o = SceneObject::Create("bg");
-  auto* g = o->AddComponent<GradientControll>();
-  g->bgMain = o->AddComponent<Image>();
+  auto* g = o->AddBehaviour<GradientControll>();
+  g->bgMain = o->AddBehaviour<Image>();
   g->colors = {{"pair", Color::green(), Color::blue()}};
   g->SetGradient(0, true);  // no frame yet: real time 0
   auto tex = g->bgMain->sprite->texture;

@@ -45,13 +45,13 @@ TEST_F(Interface, LevelMapShowsTheGroupOfFourAndAPresent) {
 TEST_F(Interface, ShowLevelAndShowGatesSwapTheStripsAndSideButtons) {
   SetGates(2);
   ui->ShowGates();
-  EXPECT_FALSE(ui->levelParent->gameObject()->activeSelf());
-  EXPECT_TRUE(ui->gatesParent->gameObject()->activeSelf());
+  EXPECT_FALSE(ui->levelParent->sceneObject()->activeSelf());
+  EXPECT_TRUE(ui->gatesParent->sceneObject()->activeSelf());
   EXPECT_FALSE(ui->btnSideAds->activeSelf());
   EXPECT_FALSE(ui->btnSideShop->activeSelf());
   ui->ShowLevel();
-  EXPECT_TRUE(ui->levelParent->gameObject()->activeSelf());
-  EXPECT_FALSE(ui->gatesParent->gameObject()->activeSelf());
+  EXPECT_TRUE(ui->levelParent->sceneObject()->activeSelf());
+  EXPECT_FALSE(ui->gatesParent->sceneObject()->activeSelf());
   EXPECT_TRUE(ui->btnSideAds->activeSelf());
   EXPECT_TRUE(ui->btnSideShop->activeSelf());
 }
@@ -70,7 +70,7 @@ TEST_F(Interface, LevelIconStateOutsideTheTableChangesOnlyTheNumber) {
 std::string GateState(UIgatePrefab* g) {
   std::string face = SpriteName(g->img);
   bool crown = g->crown->activeSelf();
-  bool crownLit = g->crown->GetComponent<Image>()->enabled();
+  bool crownLit = g->crown->GetBehaviour<Image>()->enabled();
   bool collected = g->crownCollected->activeSelf();
   if (face == "notfinished" && !crown && !collected) return "ahead";
   if (face == "current" && !crown && !collected) return "current";
@@ -188,7 +188,7 @@ TEST_F(Interface, StartButtonStartsTheRunAndReportsIt) {
   EXPECT_EQ(log.lines()[0].text, "JustPlay");
   EXPECT_FALSE(ui->btn_start->activeSelf());
   EXPECT_FALSE(ui->panelCollision->activeSelf());
-  EXPECT_TRUE(ui->gatesParent->gameObject()->activeSelf());  // the strip replaces the map
+  EXPECT_TRUE(ui->gatesParent->sceneObject()->activeSelf());  // the strip replaces the map
   EXPECT_EQ(ui->gatesList.size(), 2u);
   EXPECT_EQ(events.events(), std::vector<std::string>{"Level Started"});
 }

@@ -37,28 +37,28 @@ class Pickups : public UiScene {
     SceneObject* o = SceneObject::Create(isCrown ? "crownPickup" : "plusPickup");
     o->transform()->setPosition({2, 0, 7});
     o->SetActive(false);
-    auto* p = o->AddComponent<RewardPickup>();
+    auto* p = o->AddBehaviour<RewardPickup>();
     p->isCrown = isCrown;
     p->points = points;
     p->index = index;
     p->crown = SceneObject::Create("crownLook", o->transform());
     p->plus = SceneObject::Create("plusLook", o->transform());
-    p->crownImg = p->crown->AddComponent<SpriteRenderer>();
-    p->plusImg = p->plus->AddComponent<SpriteRenderer>();
+    p->crownImg = p->crown->AddBehaviour<SpriteRenderer>();
+    p->plusImg = p->plus->AddBehaviour<SpriteRenderer>();
     p->prefPickupEffect = effectTemplate;
     o->SetActive(true);
     return p;
   }
   Collision Hit(SceneObject* other) {
     Collision c;
-    c.gameObject = other;
+    c.sceneObject = other;
     c.transform = other->transform();
     return c;
   }
   std::vector<std::string> MessageSprites() const {
     std::vector<std::string> r;
     for (Transform* c : msgs->anchor->transform()->children())
-      r.push_back(SpriteName(c->gameObject()->GetComponentInChildren<Image>(true)));
+      r.push_back(SpriteName(c->sceneObject()->GetBehaviourInChildren<Image>(true)));
     return r;
   }
   int Effects() {
@@ -81,8 +81,8 @@ TEST_F(Pickups, PlusMessagesDependOnTheGateScore) {
     SCOPED_TRACE(c.points);
     LogCapture log;
     RewardPickup* p = MakePickup(false, c.points);
-    SceneObject* obj = p->gameObject();
-    p->OnCollisionEnter(Hit(block));
+    SceneObject* obj = p->sceneObject();
+    p->OnContactEnter(Hit(block));
     EXPECT_FALSE(p->crown->activeSelf());
     EXPECT_FALSE(p->plus->activeSelf());
     EXPECT_EQ(MessageSprites(), c.first);
@@ -102,8 +102,8 @@ TEST_F(Pickups, PlusMessagesDependOnTheGateScore) {
 TEST_F(Pickups, CrownShowsOneMessageAndIsGoneInTheSameFrame) {
   LogCapture log;
   RewardPickup* p = MakePickup(true, 300, 1);
-  Ref<SceneObject> obj = p->gameObject();
-  p->OnCollisionEnter(Hit(block));
+  Ref<SceneObject> obj = p->sceneObject();
+  p->OnContactEnter(Hit(block));
   EXPECT_TRUE(obj->destroyPending());
   EXPECT_EQ(MessageSprites(), std::vector<std::string>{"msg1"});
   EXPECT_EQ(log.Count("playing sound: crown"), 1);
@@ -117,7 +117,7 @@ TEST_F(Pickups, TwoContactsCollectOnceAndOtherLayersOnlyLog) {
   wall->layer = 5;
   {
     LogCapture log;
-    p->OnCollisionEnter(Hit(wall));
+    p->OnContactEnter(Hit(wall));
     EXPECT_TRUE(log.Contains("5Wall"));
     EXPECT_FALSE(p->pickupStarted);
     EXPECT_TRUE(p->plus->activeSelf());
@@ -125,8 +125,8 @@ TEST_F(Pickups, TwoContactsCollectOnceAndOtherLayersOnlyLog) {
   LogCapture log;
   SceneObject* secondPart = SceneObject::Create("MainObject");
   secondPart->layer = 11;
-  p->OnCollisionEnter(Hit(block));
-  p->OnCollisionEnter(Hit(secondPart));
+  p->OnContactEnter(Hit(block));
+  p->OnContactEnter(Hit(secondPart));
   EXPECT_TRUE(log.Contains("11MainObject"));  // the second contact is only logged
   EXPECT_EQ(log.Count("playing sound: plus"), 1);
   EXPECT_EQ(Effects(), 1);
@@ -156,7 +156,7 @@ class Timed : public testing::Test {
 TEST_F(Timed, DisableMeTimedHidesAfterItsTimeFromTheFirstEnabling) {
   SceneObject* o = SceneObject::Create("notice");
   o->SetActive(false);
-  o->AddComponent<DisableMeTimed>()->time = 1.0f;
+  o->AddBehaviour<DisableMeTimed>()->time = 1.0f;
   engine.Frame(0.25f);
   o->SetActive(true);  // wait 1: due at 1.25
   engine.Frame(0.25f);
@@ -170,9 +170,9 @@ TEST_F(Timed, DisableMeTimedHidesAfterItsTimeFromTheFirstEnabling) {
 
 TEST_F(Timed, DestroyMeTimedUsesTheTimeSetBeforeItsStart) {
   SceneObject* tmpl = engine.templates().Create("msg");
-  tmpl->AddComponent<DestroyMeTimed>();
-  SceneObject* copy = SceneObject::Instantiate(tmpl);
-  copy->GetComponent<DestroyMeTimed>()->time = 0.5f;
+  tmpl->AddBehaviour<DestroyMeTimed>();
+  SceneObject* copy = SceneObject::CopyTemplate(tmpl);
+  copy->GetBehaviour<DestroyMeTimed>()->time = 0.5f;
   Ref<SceneObject> ref = copy;
   engine.RunFrames(5, 0.1f);
   EXPECT_TRUE(ref);
@@ -183,15 +183,15 @@ TEST_F(Timed, DestroyMeTimedUsesTheTimeSetBeforeItsStart) {
 
 TEST_F(Timed, LateDestroyTurnsRedFallsAndGoesOnceTimeExceedsItsDuration) {
   SceneObject* o = SceneObject::Create("piece");
-  auto* r = o->AddComponent<MeshRenderer>();
+  auto* r = o->AddBehaviour<MeshRenderer>();
   r->setMaterial(std::make_shared<Material>());
-  auto* late = o->AddComponent<LateDestroy>();
+  auto* late = o->AddBehaviour<LateDestroy>();
   Ref<SceneObject> ref = o;
   engine.RunFrames(4, 0.125f);  // t = 0.5 exactly: not yet
   ASSERT_TRUE(ref);
   EXPECT_EQ(late->t, 0.5f);
   EXPECT_EQ(r->material()->color(), Color(1, 0, 0, 1));
-  EXPECT_NE(o->GetComponent<Rigidbody>(), nullptr);
+  EXPECT_NE(o->GetBehaviour<Rigidbody>(), nullptr);
   engine.Frame(0.125f);
   EXPECT_FALSE(ref);
 }
@@ -200,7 +200,7 @@ TEST_F(Timed, FloatSineAnimBobsOneUnitAboutItsStart) {
   Random::InitState(3);
   SceneObject* o = SceneObject::Create("bob");
   o->transform()->setPosition({1, 2, 3});
-  auto* anim = o->AddComponent<floatSineAnim>();
+  auto* anim = o->AddBehaviour<floatSineAnim>();
   engine.Frame(0.1f);
   EXPECT_EQ(anim->startPos, Vector3(1, 2, 3));
   EXPECT_GE(anim->offset, 0);
@@ -225,11 +225,11 @@ TEST_F(Timed, DebugBehavioursLogTheirObjectsTurningOnAndOff) {
   SceneObject::Create("first", parent->transform());
   SceneObject* o = SceneObject::Create("watched", parent->transform());
   o->SetActive(false);
-  o->AddComponent<DebugTheyTurnedMe>()->print = true;
+  o->AddBehaviour<DebugTheyTurnedMe>()->print = true;
   SceneObject* quiet = SceneObject::Create("quiet");
-  quiet->AddComponent<DebugTheyTurnedMe>();
+  quiet->AddBehaviour<DebugTheyTurnedMe>();
   SceneObject* imageObj = SceneObject::Create("picture", o->transform());
-  imageObj->AddComponent<ImageWithDebug>();
+  imageObj->AddBehaviour<ImageWithDebug>();
   o->SetActive(true);
   o->SetActive(false);
   quiet->SetActive(false);
@@ -241,8 +241,8 @@ TEST_F(Timed, DebugBehavioursLogTheirObjectsTurningOnAndOff) {
 
   SceneObject* w = SceneObject::Create("watcher");
   w->SetActive(false);
-  auto* watch = w->AddComponent<DebugLogObjectEnable>();
-  watch->c = quiet->GetComponent<DebugTheyTurnedMe>();
+  auto* watch = w->AddBehaviour<DebugLogObjectEnable>();
+  watch->c = quiet->GetBehaviour<DebugTheyTurnedMe>();
   w->SetActive(true);
   EXPECT_FALSE(watch->statusOld);
 }
@@ -274,9 +274,9 @@ TEST_F(Pickups, DebugOptionsToggleFogBuildingsAndTheFarPlane) {
 TEST(WireframeCamera, SwitchesWireframeOnlyAroundItsCamera) {
   Example e;
   RenderSettings::wireframe = false;
-  e.OnPreRender();
+  e.OnBeforeDraw();
   EXPECT_TRUE(RenderSettings::wireframe);
-  e.OnPostRender();
+  e.OnAfterDraw();
   EXPECT_FALSE(RenderSettings::wireframe);
 }
 
@@ -289,8 +289,8 @@ namespace {
 TEST(LineMeshTest, BuildsThreeColouredSegments) {
   Engine engine;
   SceneObject* o = SceneObject::Create("lines");
-  auto* filter = o->AddComponent<MeshFilter>();
-  o->AddComponent<cm::Test>();  // qualified: inside a test, Test names the fixture base
+  auto* filter = o->AddBehaviour<MeshFilter>();
+  o->AddBehaviour<cm::Test>();  // qualified: inside a test, Test names the fixture base
   engine.Frame(0.02f);
   ASSERT_TRUE(filter->sharedMesh);
   const Mesh& m = *filter->sharedMesh;

@@ -124,28 +124,28 @@ TEST_F(ResultScreen, ContinueAddsTheBonusOncePreparesTheNextLevelAndPutsTheCamer
   Vars::diamonds = 57;
   Vars::currentLevel = 2;
   Finish(0.5f);
-  camera->gameObject()->SetActive(false);
+  camera->sceneObject()->SetActive(false);
   camera->transform()->setPosition({9, 9, 9});
   ui->btn_continue->SetActive(true);
   fsl->btnContineu->onClick.Invoke();
-  EXPECT_FALSE(fsl->btnContineu->gameObject()->activeSelf());
-  EXPECT_FALSE(fsl->btnDouble->gameObject()->activeSelf());
+  EXPECT_FALSE(fsl->btnContineu->sceneObject()->activeSelf());
+  EXPECT_FALSE(fsl->btnDouble->sceneObject()->activeSelf());
   EXPECT_FALSE(fsl->btnContineu->interactable);
   EXPECT_FALSE(fsl->btnDouble->interactable);
   EXPECT_EQ(Vars::diamonds, 157);
-  EXPECT_TRUE(fsl->diamondFinal->gameObject()->activeSelf());
+  EXPECT_TRUE(fsl->diamondFinal->sceneObject()->activeSelf());
   Run(1.4f);
   EXPECT_EQ(Vars::currentLevel, 2);
   EXPECT_TRUE(events.events().empty());
   Run(0.15f);
   EXPECT_EQ(Vars::currentLevel, 3);
   EXPECT_FALSE(ui->btn_continue->activeSelf());
-  EXPECT_TRUE(camera->gameObject()->activeSelf());
+  EXPECT_TRUE(camera->sceneObject()->activeSelf());
   EXPECT_FALSE(cameraAnimator->enabled());
   EXPECT_EQ(camera->transform()->position(), ui->mainCamOldPosition);
   EXPECT_FALSE(game->final3dObject->activeSelf());
   EXPECT_EQ(fsl->txtDiamondTop->text, "157");  // no leading zeros
-  EXPECT_FALSE(fsl->diamondFinal->gameObject()->activeSelf());
+  EXPECT_FALSE(fsl->diamondFinal->sceneObject()->activeSelf());
   Run(1.0f);
   EXPECT_EQ(Vars::diamonds, 157);
   EXPECT_EQ(events.events(), std::vector<std::string>{"Level Complete"});
@@ -155,17 +155,17 @@ TEST_F(ResultScreen, NextResultScreenOffersBothButtonsAgain) {
   Finish(0.5f);
   fsl->Continue();
   Run(2.0f);
-  ASSERT_FALSE(fsl->btnContineu->gameObject()->activeSelf());
+  ASSERT_FALSE(fsl->btnContineu->sceneObject()->activeSelf());
   fsl->SetFinalData(0.25f, 0);
   EXPECT_TRUE(fsl->btnContineu->interactable);
-  EXPECT_FALSE(fsl->btnDouble->gameObject()->activeSelf());
+  EXPECT_FALSE(fsl->btnDouble->sceneObject()->activeSelf());
   Run(0.81f + 1.6f);  // the meter is done
-  EXPECT_TRUE(fsl->btnDouble->gameObject()->activeSelf());
-  EXPECT_FALSE(fsl->btnContineu->gameObject()->activeSelf());  // not before the meter has run
+  EXPECT_TRUE(fsl->btnDouble->sceneObject()->activeSelf());
+  EXPECT_FALSE(fsl->btnContineu->sceneObject()->activeSelf());  // not before the meter has run
   Run(1.3f);  // 3.7 s after the start
-  EXPECT_FALSE(fsl->btnContineu->gameObject()->activeSelf());
+  EXPECT_FALSE(fsl->btnContineu->sceneObject()->activeSelf());
   Run(0.2f);  // 3 s after the fill began
-  EXPECT_TRUE(fsl->btnContineu->gameObject()->activeSelf());
+  EXPECT_TRUE(fsl->btnContineu->sceneObject()->activeSelf());
   EXPECT_TRUE(ui->btn_continue->activeSelf());
 }
 
@@ -175,7 +175,7 @@ TEST_F(ResultScreen, ScreenLeftDuringTheFillOffersNoContinueLater) {
   Run(3.0f);
   EXPECT_EQ(Vars::currentLevel, 1);
   EXPECT_FALSE(ui->btn_continue->activeSelf());
-  EXPECT_FALSE(fsl->btnContineu->gameObject()->activeSelf());
+  EXPECT_FALSE(fsl->btnContineu->sceneObject()->activeSelf());
   EXPECT_EQ(Vars::diamonds, 400);
 }
 
@@ -194,7 +194,7 @@ TEST_F(ResultScreen, DoubleAddsTwiceTheBonusOnce) {
 
 TEST_F(ResultScreen, DiamondFlightSweepsInFromTheLeftAndEndsOnTheTotal) {
   Vars::diamonds = 12;
-  fsl->StartCoroutine(fsl->FinalDiamondEffectC());
+  fsl->StartRoutine(fsl->FinalDiamondEffectC());
   Transform* diamond = fsl->diamondFinal->transform();
   EXPECT_EQ(diamond->position(), Vector3(0, 0, 0));  // starts at the middle
   Run(0.3f);

@@ -11,7 +11,7 @@
 #include "platform/LineRenderer.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/RenderTexture.h"
 #include "platform/Screen.h"
 #include "platform/Sprite.h"
@@ -70,7 +70,7 @@ class WindowTest : public testing::Test {
   Camera* MakeCamera(Color bg) {
     SceneObject* c = SceneObject::Create("Main Camera");
     c->tag = "MainCamera";
-    Camera* cam = c->AddComponent<Camera>();
+    Camera* cam = c->AddBehaviour<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = bg;
     c->transform()->setPosition({0, 0, -5});
@@ -85,10 +85,10 @@ class WindowTest : public testing::Test {
 TEST_F(WindowTest, UnlitBlockSilhouetteOverTheBackground) {
   MakeCamera(Color(0.2f, 0.4f, 0.6f));
   SceneObject* block = SceneObject::Create("block");
-  block->AddComponent<MeshFilter>()->setMesh(Cube());
+  block->AddBehaviour<MeshFilter>()->setMesh(Cube());
   auto mat = std::make_shared<Material>("Unlit");
   mat->setColor(Color(1, 0, 0));
-  block->AddComponent<MeshRenderer>()->setMaterial(mat);
+  block->AddBehaviour<MeshRenderer>()->setMaterial(mat);
   window.PumpEvents();
   engine.Frame(1.0f / 60);
   auto shot = renderer.ReadScreen();
@@ -117,9 +117,9 @@ TEST_F(WindowTest, InterfaceImageRowsKeepTheirOrder) {
   tex->SetPixel(0, 1, Color(0, 0, 1));
   tex->Apply();
   Canvas* canvas = Canvas::Create();
-  RectTransform* rt = RectTransform::Create("bg", canvas->rectTransform());
+  LayoutRect* rt = LayoutRect::Create("bg", canvas->rectTransform());
   rt->Stretch();
-  Image* img = rt->gameObject()->AddComponent<Image>();
+  Image* img = rt->sceneObject()->AddBehaviour<Image>();
   img->sprite = Sprite::Create(tex);
   engine.Frame(1.0f / 60);
   auto shot = renderer.ReadScreen();
@@ -143,15 +143,15 @@ TEST_F(WindowTest, InterfaceImageRowsKeepTheirOrder) {
 TEST_F(WindowTest, BackdropCanvasStaysBehindTheScene) {
   MakeCamera(Color(0, 0, 0));
   SceneObject* block = SceneObject::Create("block");
-  block->AddComponent<MeshFilter>()->setMesh(Cube());
+  block->AddBehaviour<MeshFilter>()->setMesh(Cube());
   auto mat = std::make_shared<Material>("Unlit");
   mat->setColor(Color(1, 0, 0));
-  block->AddComponent<MeshRenderer>()->setMaterial(mat);
+  block->AddBehaviour<MeshRenderer>()->setMaterial(mat);
   Canvas* back = Canvas::Create("BackgroundCanvas");
   back->sortingOrder = -10;
-  RectTransform* rt = RectTransform::Create("bg", back->rectTransform());
+  LayoutRect* rt = LayoutRect::Create("bg", back->rectTransform());
   rt->Stretch();
-  rt->gameObject()->AddComponent<Image>()->color = Color(0, 1, 0);
+  rt->sceneObject()->AddBehaviour<Image>()->color = Color(0, 1, 0);
   engine.Frame(1.0f / 60);
   auto shot = renderer.ReadScreen();
   ExpectColor(shot->GetPixel(shot->width() / 2, shot->height() / 2), Color(1, 0, 0), "the block in front");
@@ -161,7 +161,7 @@ TEST_F(WindowTest, BackdropCanvasStaysBehindTheScene) {
 TEST_F(WindowTest, LinesAndRenderTextures) {
   Camera* cam = MakeCamera(Color(0, 0, 0));
   SceneObject* line = SceneObject::Create("line");
-  LineRenderer* lr = line->AddComponent<LineRenderer>();
+  LineRenderer* lr = line->AddBehaviour<LineRenderer>();
   lr->SetPositions({{-10, 0, 0}, {10, 0, 0}});
   lr->setWidth(0.2f);
   lr->startColor = lr->endColor = Color(1, 1, 0);

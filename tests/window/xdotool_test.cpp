@@ -25,7 +25,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 #include "platform/Screen.h"
 
 #ifndef CARVEMOOR_BINARY
@@ -124,7 +124,7 @@ TEST(WindowPlay, MenuFrameShowsTheGradientRowsAndTheBlock) {
   std::shared_ptr<Texture2D> gradient;
   for (Canvas* c : Canvas::all())
     if (c->sortingOrder < 0)
-      if (Image* img = c->gameObject()->GetComponentInChildren<Image>())
+      if (Image* img = c->sceneObject()->GetBehaviourInChildren<Image>())
         if (img->activeSprite()) gradient = img->activeSprite()->texture;
   ASSERT_TRUE(gradient) << "no background gradient";
   const int rows = gradient->height();

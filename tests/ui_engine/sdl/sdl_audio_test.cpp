@@ -25,8 +25,8 @@ TEST(SdlAudio, NoDeviceGoesOnSilentWithOneLogLine) {
     EXPECT_FALSE(audio.open());
     EXPECT_EQ(AudioMixer::current(), nullptr);
     Engine engine;
-    auto* src = SceneObject::Create("s")->AddComponent<AudioSource>();
-    src->PlayOneShot(AudioClip::Create("c", 1, 44100, std::vector<float>(100, 0.5f)));
+    auto* src = SceneObject::Create("s")->AddBehaviour<AudioSource>();
+    src->PlayOnce(AudioClip::Create("c", 1, 44100, std::vector<float>(100, 0.5f)));
   }
   EXPECT_EQ(cap.Count("Audio: no sound device"), 1);
   EXPECT_EQ(cap.lines().size(), 1u);

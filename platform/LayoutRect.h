@@ -1,4 +1,4 @@
-// RectTransform: the layout rectangle of a UI object.
+// LayoutRect: the layout rectangle of a UI object.
 //
 // A rectangle is placed inside its parent's rectangle: the anchors (anchorMin, anchorMax) are
 // fractions of the parent, the offsets (offsetMin, offsetMax) are canvas units added to the
@@ -20,7 +20,7 @@ namespace cm {
 
 class Canvas;
 
-class RectTransform : public BehaviourT<RectTransform>, public AnimatedFields {
+class LayoutRect : public BehaviourT<LayoutRect>, public AnimatedFields {
  public:
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
@@ -52,15 +52,15 @@ class RectTransform : public BehaviourT<RectTransform>, public AnimatedFields {
 
   /// Moves under `parent` (another layout rectangle, or null for the root). With
   /// worldPositionStays the offsets are recomputed so the screen rectangle stays where it was.
-  void SetParent(RectTransform* parent, bool worldPositionStays = true);
-  RectTransform* parentRect() const;
+  void SetParent(LayoutRect* parent, bool worldPositionStays = true);
+  LayoutRect* parentRect() const;
   /// The canvas this rectangle belongs to (nearest up the chain), or null.
   Canvas* canvas() const;
 
   /// Gets the object's layout rectangle, adding one when it has none.
-  static RectTransform* Of(SceneObject* obj);
+  static LayoutRect* Of(SceneObject* obj);
   /// A new UI object under `parent` (may be null) with a layout rectangle.
-  static RectTransform* Create(const std::string& name, RectTransform* parent);
+  static LayoutRect* Create(const std::string& name, LayoutRect* parent);
 
   // Animated fields "anchoredPosition.x/y", "sizeDelta.x/y", "pivot.x/y".
   bool SetAnimatedFloat(const std::string& field, float value) override;

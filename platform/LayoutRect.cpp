@@ -1,4 +1,4 @@
-#include "platform/RectTransform.h"
+#include "platform/LayoutRect.h"
 
 #include "platform/Canvas.h"
 #include "platform/SceneObject.h"
@@ -15,45 +15,45 @@ Vector2 Size(const Rect& r) { return {r.width, r.height}; }
 Rect MakeRect(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
 }  // namespace
 
-void RectTransform::setSizeDelta(Vector2 s) {
+void LayoutRect::setSizeDelta(Vector2 s) {
   Vector2 a = anchoredPosition();
   offsetMin = a - Mul(s, pivot);
   offsetMax = offsetMin + s;
 }
 
-void RectTransform::setAnchoredPosition(Vector2 p) {
+void LayoutRect::setAnchoredPosition(Vector2 p) {
   Vector2 d = p - anchoredPosition();
   offsetMin += d;
   offsetMax += d;
 }
 
-void RectTransform::Stretch() {
+void LayoutRect::Stretch() {
   anchorMin = {0, 0};
   anchorMax = {1, 1};
   offsetMin = offsetMax = {0, 0};
 }
 
-RectTransform::Frame RectTransform::ParentFrameOf(const Transform* t) {
+LayoutRect::Frame LayoutRect::ParentFrameOf(const Transform* t) {
   for (; t; t = t->parent())
-    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt->ComputeFrame();
+    if (auto* rt = t->sceneObject()->GetBehaviour<LayoutRect>()) return rt->ComputeFrame();
   return ScreenFrame();
 }
 
-RectTransform::Frame RectTransform::ScreenFrame() {
+LayoutRect::Frame LayoutRect::ScreenFrame() {
   Vector2 s = Canvas::screenSize();
   return {{0, 0, s.x, s.y}, {1, 1}};
 }
 
-RectTransform::Frame RectTransform::ComputeFrame() const {
-  const SceneObject* obj = gameObject();
-  if (obj && !obj->GetComponent<Canvas>()) return ComputeFrameFrom(ParentFrameOf(obj->transform()->parent()));
+LayoutRect::Frame LayoutRect::ComputeFrame() const {
+  const SceneObject* obj = sceneObject();
+  if (obj && !obj->GetBehaviour<Canvas>()) return ComputeFrameFrom(ParentFrameOf(obj->transform()->parent()));
   return ComputeFrameFrom(ScreenFrame());
 }
 
-RectTransform::Frame RectTransform::ComputeFrameFrom(const Frame& f) const {
-  const SceneObject* obj = gameObject();
+LayoutRect::Frame LayoutRect::ComputeFrameFrom(const Frame& f) const {
+  const SceneObject* obj = sceneObject();
   if (obj) {
-    if (auto* c = obj->GetComponent<Canvas>()) {
+    if (auto* c = obj->GetBehaviour<Canvas>()) {
       Vector2 s = Canvas::screenSize();
       float k = c->scaleFactor();
       return {{0, 0, s.x, s.y}, {k, k}};
@@ -76,38 +76,38 @@ RectTransform::Frame RectTransform::ComputeFrameFrom(const Frame& f) const {
   return {MakeRect(smin, smax), Mul(f.scale, ls)};
 }
 
-Rect RectTransform::rect() const {
-  if (gameObject() && gameObject()->GetComponent<Canvas>()) {
+Rect LayoutRect::rect() const {
+  if (sceneObject() && sceneObject()->GetBehaviour<Canvas>()) {
     Frame f = ComputeFrame();
     Vector2 size = Div(Size(f.rect), f.scale);
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
   }
-  Frame f = ParentFrameOf(gameObject() ? gameObject()->transform()->parent() : nullptr);
+  Frame f = ParentFrameOf(sceneObject() ? sceneObject()->transform()->parent() : nullptr);
   Vector2 parentUnits = Div(Size(f.rect), f.scale);
   Vector2 size = Mul(anchorMax - anchorMin, parentUnits) + sizeDelta();
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Rect RectTransform::screenRect() const { return ComputeFrame().rect; }
+Rect LayoutRect::screenRect() const { return ComputeFrame().rect; }
 
-Vector2 RectTransform::screenScale() const { return ComputeFrame().scale; }
+Vector2 LayoutRect::screenScale() const { return ComputeFrame().scale; }
 
-std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+std::array<Vector3, 4> LayoutRect::GetWorldCorners() const {
   Rect r = screenRect();
   return {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0), Vector3(r.xMax(), r.yMax(), 0),
           Vector3(r.xMax(), r.yMin(), 0)};
 }
 
-RectTransform* RectTransform::parentRect() const {
-  for (const Transform* t = gameObject() ? gameObject()->transform()->parent() : nullptr; t; t = t->parent())
-    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt;
+LayoutRect* LayoutRect::parentRect() const {
+  for (const Transform* t = sceneObject() ? sceneObject()->transform()->parent() : nullptr; t; t = t->parent())
+    if (auto* rt = t->sceneObject()->GetBehaviour<LayoutRect>()) return rt;
   return nullptr;
 }
 
-Canvas* RectTransform::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+Canvas* LayoutRect::canvas() const { return sceneObject() ? sceneObject()->GetBehaviourInParent<Canvas>() : nullptr; }
 
-void RectTransform::PlaceAt(const Rect& screen, const Frame& f) {
-  const Transform* t = gameObject()->transform();
+void LayoutRect::PlaceAt(const Rect& screen, const Frame& f) {
+  const Transform* t = sceneObject()->transform();
   Vector2 lp{t->localPosition().x, t->localPosition().y};
   Vector2 ls{t->localScale().x, t->localScale().y};
   // Undo the own scale about the pivot, then the local position, then solve for the offsets.
@@ -122,24 +122,24 @@ void RectTransform::PlaceAt(const Rect& screen, const Frame& f) {
   offsetMax = Div(rmax - amax, f.scale) - lp;
 }
 
-void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
+void LayoutRect::SetParent(LayoutRect* parent, bool worldPositionStays) {
   Rect before = screenRect();
-  gameObject()->transform()->SetParent(parent ? parent->gameObject()->transform() : nullptr, false);
-  if (worldPositionStays) PlaceAt(before, ParentFrameOf(gameObject()->transform()->parent()));
+  sceneObject()->transform()->SetParent(parent ? parent->sceneObject()->transform() : nullptr, false);
+  if (worldPositionStays) PlaceAt(before, ParentFrameOf(sceneObject()->transform()->parent()));
 }
 
-RectTransform* RectTransform::Of(SceneObject* obj) {
+LayoutRect* LayoutRect::Of(SceneObject* obj) {
   if (!obj) return nullptr;
-  if (auto* rt = obj->GetComponent<RectTransform>()) return rt;
-  return obj->AddComponent<RectTransform>();
+  if (auto* rt = obj->GetBehaviour<LayoutRect>()) return rt;
+  return obj->AddBehaviour<LayoutRect>();
 }
 
-RectTransform* RectTransform::Create(const std::string& name, RectTransform* parent) {
-  SceneObject* o = SceneObject::Create(name, parent ? parent->gameObject()->transform() : nullptr);
-  return o->AddComponent<RectTransform>();
+LayoutRect* LayoutRect::Create(const std::string& name, LayoutRect* parent) {
+  SceneObject* o = SceneObject::Create(name, parent ? parent->sceneObject()->transform() : nullptr);
+  return o->AddBehaviour<LayoutRect>();
 }
 
-bool RectTransform::SetAnimatedFloat(const std::string& field, float v) {
+bool LayoutRect::SetAnimatedFloat(const std::string& field, float v) {
   if (field == "anchoredPosition.x") setAnchoredPosition({v, anchoredPosition().y});
   else if (field == "anchoredPosition.y") setAnchoredPosition({anchoredPosition().x, v});
   else if (field == "sizeDelta.x") setSizeDelta({v, sizeDelta().y});
@@ -150,7 +150,7 @@ bool RectTransform::SetAnimatedFloat(const std::string& field, float v) {
   return true;
 }
 
-bool RectTransform::GetAnimatedFloat(const std::string& field, float& v) const {
+bool LayoutRect::GetAnimatedFloat(const std::string& field, float& v) const {
   if (field == "anchoredPosition.x") v = anchoredPosition().x;
   else if (field == "anchoredPosition.y") v = anchoredPosition().y;
   else if (field == "sizeDelta.x") v = sizeDelta().x;
