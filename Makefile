@@ -1,7 +1,7 @@
 # The two commands: `make play` and `make test`. Everything else is a helper of theirs.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps release debug bench clean
+.PHONY: play test deps release debug test-release bench clean
 
 deps:
 	@scripts/install-deps
@@ -14,11 +14,18 @@ debug: deps
 	cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARVEMOOR_SANITIZE=ON
 	cmake --build build/debug -j $(JOBS)
 
+# The build players run, with the test suites.
+test-release: deps
+	cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/test-release -j $(JOBS)
+
 play: release
 	./build/release/bin/carvemoor $(ARGS)
 
-test: debug
+# Every suite in both build types: Debug with the sanitizers, and Release.
+test: debug test-release
 	cd build/debug && ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd build/test-release && ctest --output-on-failure -j $(JOBS) --timeout 900
 
 bench: release
 	@for b in build/release/bin/bench_*; do \

@@ -84,7 +84,7 @@ std::vector<SceneObject*> Autopilot::RidingBlocks() {
   // goes through a frame squashed along the depth axis, so its cut is only nearly the same:
   // the block's own shape is the one that meets the wall.
   std::vector<SceneObject*> out;
-  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Sliceable")) {
+  for (SceneObject* o : SceneObject::FindAllWithTag("Sliceable")) {
     if (o->destroyPending() || o->GetBehaviourInParent<LateDestroy>()) continue;
     bool inner = false;
     for (Transform* t = o->transform()->parent(); t && !inner; t = t->parent())
@@ -95,7 +95,7 @@ std::vector<SceneObject*> Autopilot::RidingBlocks() {
 }
 
 bool Autopilot::StraysGone() {
-  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Sliceable"))
+  for (SceneObject* o : SceneObject::FindAllWithTag("Sliceable"))
     if (!o->destroyPending() && o->GetBehaviourInParent<LateDestroy>()) return false;
   return true;
 }

@@ -49,7 +49,7 @@ class RunningGame {
 
   // A fresh uncut block at the same place, no dropped pieces, no swipe in progress.
   void Reset() {
-    for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Player"))
+    for (SceneObject* o : SceneObject::FindAllWithTag("Player"))
       if (o->GetBehaviour<LateDestroy>()) SceneObject::Destroy(o);
     GameController::gc->MakeNewMainObject();
     const GameScene::Handles& h = app_.scene();

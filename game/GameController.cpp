@@ -198,7 +198,7 @@ void GameController::FrameTick() {
   }
 
   if (Input::GetKeyUp(Key::Q))
-    Log::Info("ElPoints GC: " + std::to_string(SceneObject::FindGameObjectsWithTag("ElPoints").size()));
+    Log::Info("ElPoints GC: " + std::to_string(SceneObject::FindAllWithTag("ElPoints").size()));
 
   if (showweight) {
     t += Time::deltaTime();
@@ -330,7 +330,7 @@ Routine GameController::Create3DEnvironment() {
   int build = ++buildGeneration_;
   lvlobj = 0;
   StartGameOld();
-  for (SceneObject* e : SceneObject::FindGameObjectsWithTag("3DEL")) SceneObject::Destroy(e);
+  for (SceneObject* e : SceneObject::FindAllWithTag("3DEL")) SceneObject::Destroy(e);
   co_await EndOfFrame{};
   if (build != buildGeneration_) co_return;  // a newer build has taken over
 
@@ -403,7 +403,7 @@ void GameController::PlaceMoverAtStart() {
 }
 
 void GameController::DestroySliceables() {
-  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Sliceable")) SceneObject::Destroy(o);
+  for (SceneObject* o : SceneObject::FindAllWithTag("Sliceable")) SceneObject::Destroy(o);
 }
 
 void GameController::JustPlay() {

@@ -67,7 +67,7 @@ void MainObjMovement::setStartmove(bool on) {
 void MainObjMovement::Start() {
   kidstep = 0;
   tempkids.clear();
-  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("ElPoints")) tempkids.emplace_back(o->transform());
+  for (SceneObject* o : SceneObject::FindAllWithTag("ElPoints")) tempkids.emplace_back(o->transform());
   SortPathObjects();
 }
 
@@ -83,7 +83,7 @@ void MainObjMovement::PopulateList() {
     rotating = false;
   }
   tempkids.clear();
-  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("ElPoints"))
+  for (SceneObject* o : SceneObject::FindAllWithTag("ElPoints"))
     if (!oldPivot || !o->transform()->IsChildOf(oldPivot)) tempkids.emplace_back(o->transform());
   SortPathObjects();
 }

@@ -8,6 +8,9 @@
 namespace cm {
 
 Transform* Behaviour::transform() const { return owner_ ? owner_->transform() : nullptr; }
+const std::vector<std::unique_ptr<Behaviour>>* Behaviour::OwnerBehaviours() const {
+  return owner_ ? &owner_->behaviours() : nullptr;
+}
 
 const std::string& Behaviour::name() const {
   static const std::string none;

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/BehaviourPool.h"
 #include "platform/Object.h"
@@ -69,10 +70,15 @@ class Behaviour : public Object {
   void StartRoutine(Routine&& routine);
   void StopAllRoutines();
 
+  /// The first behaviour of type T on this behaviour's object (not pending destroy), or null.
   template <class T>
   T* GetBehaviour() const;
 
  private:
+  template <class T>
+  friend T* FindBehaviour(const std::vector<std::unique_ptr<Behaviour>>& list);
+  const std::vector<std::unique_ptr<Behaviour>>* OwnerBehaviours() const;
+
   friend class SceneObject;
   friend class Scene;
   void SetActiveAndEnabled(bool on);
@@ -87,6 +93,21 @@ class Behaviour : public Object {
   bool noTick_ = false;
   bool noLateTick_ = false;
 };
+
+/// First behaviour of type T in `list` that is not pending destroy.
+template <class T>
+T* FindBehaviour(const std::vector<std::unique_ptr<Behaviour>>& list) {
+  for (auto& b : list)
+    if (!b->destroyPending_)
+      if (T* t = dynamic_cast<T*>(b.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T* Behaviour::GetBehaviour() const {
+  const auto* list = OwnerBehaviours();
+  return list ? FindBehaviour<T>(*list) : nullptr;
+}
 
 /// CRTP helper: gives a behaviour its Clone() from its copy constructor.
 template <class Derived, class Base = Behaviour>

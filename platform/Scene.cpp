@@ -211,7 +211,7 @@ SceneObject* Scene::FindWithTag(const std::string& tag) const {
   return nullptr;
 }
 
-std::vector<SceneObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const {
+std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {
   std::vector<SceneObject*> r;
   for (auto& o : objects_)
     if (o->alive() && o->activeInHierarchy_ && o->tag == tag) r.push_back(o.get());

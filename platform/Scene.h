@@ -43,7 +43,7 @@ class Scene {
   void DestroyImmediate(SceneObject* obj);
 
   SceneObject* FindWithTag(const std::string& tag) const;
-  std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
   SceneObject* Find(const std::string& name) const;
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
   size_t objectCount() const { return objects_.size(); }

@@ -84,8 +84,8 @@ void SceneObject::Destroy(Behaviour* b) {
 
 SceneObject* SceneObject::FindWithTag(const std::string& tag) { return Engine::current().scene().FindWithTag(tag); }
 
-std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(const std::string& tag) {
-  return Engine::current().scene().FindGameObjectsWithTag(tag);
+std::vector<SceneObject*> SceneObject::FindAllWithTag(const std::string& tag) {
+  return Engine::current().scene().FindAllWithTag(tag);
 }
 
 SceneObject* SceneObject::Find(const std::string& name) { return Engine::current().scene().Find(name); }

@@ -49,10 +49,7 @@ class SceneObject : public Object {
   }
   template <class T>
   T* GetBehaviour() const {
-    for (auto& b : behaviours_)
-      if (!b->destroyPending_)
-        if (T* t = dynamic_cast<T*>(b.get())) return t;
-    return nullptr;
+    return FindBehaviour<T>(behaviours_);
   }
   template <class T>
   std::vector<T*> GetBehaviours() const {
@@ -94,7 +91,7 @@ class SceneObject : public Object {
   static void Destroy(Behaviour* b);
   /// First active object with the tag, in creation order.
   static SceneObject* FindWithTag(const std::string& tag);
-  static std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag);
+  static std::vector<SceneObject*> FindAllWithTag(const std::string& tag);
   static SceneObject* Find(const std::string& name);
 
  private:
@@ -121,10 +118,5 @@ class SceneObject : public Object {
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
 };
-
-template <class T>
-T* Behaviour::GetBehaviour() const {
-  return owner_ ? owner_->GetBehaviour<T>() : nullptr;
-}
 
 }  // namespace cm

@@ -111,7 +111,7 @@ void MouseSlice::DrawPlane(Vector3 start, Vector3 end, Vector3 normalVec) {
 void MouseSlice::SliceObjects(Vector3 point, Vector3 /*point2*/, Vector3 normal) {
   Required(SoundController::sc, "SoundController::sc").PlaySound(SoundController::sCut);
 
-  const std::vector<SceneObject*> objs = SceneObject::FindGameObjectsWithTag("Sliceable");
+  const std::vector<SceneObject*> objs = SceneObject::FindAllWithTag("Sliceable");
   std::vector<Transform*> positives, negatives;
   bool anyCut = false;
   for (SceneObject* obj : objs) {

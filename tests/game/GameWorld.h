@@ -123,7 +123,7 @@ class GameWorld {
   /// Start has read the table and the late call has ordered path and gates.
   void BuildFirstLevel() { StepSeconds(0.25f); }
 
-  std::vector<SceneObject*> Elements() const { return SceneObject::FindGameObjectsWithTag("3DEL"); }
+  std::vector<SceneObject*> Elements() const { return SceneObject::FindAllWithTag("3DEL"); }
 
  private:
   TemplateStore& T() { return engine.templates(); }

@@ -44,8 +44,8 @@ TEST(LevelBuild, ElementsLieOnTheGridNamedAfterTheirTemplates) {
     EXPECT_NEAR(elements[i]->transform()->eulerAngles().y, want[i].yaw, 1e-3f) << i;
   }
   // "S", a missing gate template and a bare code mount nothing; a non-element never looks at its gate.
-  EXPECT_TRUE(SceneObject::FindGameObjectsWithTag("Portal").empty());
-  EXPECT_TRUE(SceneObject::FindGameObjectsWithTag("PortalPoint").empty());
+  EXPECT_TRUE(SceneObject::FindAllWithTag("Portal").empty());
+  EXPECT_TRUE(SceneObject::FindAllWithTag("PortalPoint").empty());
   EXPECT_TRUE(w.gc->Portals.empty());
   EXPECT_TRUE(cap.Contains("level 0, cell 6 \"V_Nope\": no gate template \"Portals/Nope\"; the element has no gate",
                            LogLevel::Error));
@@ -188,8 +188,8 @@ TEST(LevelBuild, ANewBuildReplacesTheOldLevelEntirely) {
   EXPECT_FALSE(oldGate);
   EXPECT_EQ(w.Elements().size(), 2u);
   EXPECT_EQ(w.gc->Portals.size(), 1u);
-  EXPECT_EQ(SceneObject::FindGameObjectsWithTag("Portal").size(), 2u);  // one gate copy and its wall
-  EXPECT_EQ(SceneObject::FindGameObjectsWithTag("Sliceable").size(), 2u);  // block and back object
+  EXPECT_EQ(SceneObject::FindAllWithTag("Portal").size(), 2u);  // one gate copy and its wall
+  EXPECT_EQ(SceneObject::FindAllWithTag("Sliceable").size(), 2u);  // block and back object
 }
 
 TEST(LevelBuild, ALevelNumberBeyondTheTableBuildsLevelZero) {

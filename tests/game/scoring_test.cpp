@@ -29,7 +29,7 @@ void Pass(GameWorld& w, size_t k) {
 
 std::vector<SceneObject*> Pickups(bool crown) {
   std::vector<SceneObject*> r;
-  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Untagged"))
+  for (SceneObject* o : SceneObject::FindAllWithTag("Untagged"))
     if (RewardPickup* p = o->GetBehaviour<RewardPickup>(); p && p->isCrown == crown) r.push_back(o);
   return r;
 }
@@ -286,7 +286,7 @@ TEST(Anchors, APlusRestoresAFreshBlock) {
   EXPECT_EQ(gc->mainObj->GetBehaviour<MeshFilter>()->mesh()->vertexCount(), 8);
   EXPECT_FLOAT_EQ(w.dissolve->GetFloat("_Amount"), 1);
   EXPECT_NEAR(gc->backObjAnchor->localScale().x, 0.3001f, 1e-6f);
-  EXPECT_EQ(SceneObject::FindGameObjectsWithTag("Sliceable").size(), 2u);
+  EXPECT_EQ(SceneObject::FindAllWithTag("Sliceable").size(), 2u);
 }
 
 TEST(Anchors, ACrownBoxGlowsFromTwentyTimesItsEmissionDownToAboutOnce) {

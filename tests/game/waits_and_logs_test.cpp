@@ -32,7 +32,7 @@ void Pass(GameWorld& w, size_t k) {
 
 int Crowns() {
   int n = 0;
-  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("Untagged"))
+  for (SceneObject* o : SceneObject::FindAllWithTag("Untagged"))
     if (RewardPickup* p = o->GetBehaviour<RewardPickup>(); p && p->isCrown) ++n;
   return n;
 }
@@ -235,7 +235,7 @@ TEST(Destroyed, PreparingOrContinuingDestroysEverySliceableButNotDroppedPieces) 
     EXPECT_FALSE(ridingRef) << prepare;
     EXPECT_TRUE(droppedRef) << prepare;
     EXPECT_TRUE(w.gc->mainObj) << prepare;  // the new block is made after the old ones are gone
-    EXPECT_EQ(SceneObject::FindGameObjectsWithTag("Sliceable").size(), 2u) << prepare;
+    EXPECT_EQ(SceneObject::FindAllWithTag("Sliceable").size(), 2u) << prepare;
   }
 }
 

@@ -120,8 +120,11 @@ class Outline : public testing::Test {
     std::set<const Transform*> starts, ends;
     for (const auto& l : drl->lines) {
       Vector3 a = l.A->position(), b = l.B->position();
-      for (const auto& t : drl->transforms)
-        if (t.get() != l.A.get() && t.get() != l.B.get()) EXPECT_GT(Cross(a, b, t->position()), 0) << a << b;
+      for (const auto& t : drl->transforms) {
+        if (t.get() != l.A.get() && t.get() != l.B.get()) {
+          EXPECT_GT(Cross(a, b, t->position()), 0) << a << b;
+        }
+      }
       starts.insert(l.A.get());
       ends.insert(l.B.get());
     }

@@ -121,7 +121,9 @@ TEST_P(Turn, SweepsAQuarterCircleAboutTheCellCornerAndHeadsOnBeyondTheExit) {
   ExpectNear(mover->transform()->position(), X + dout * (3.75f + 7.5f * 3));
   ExpectNear(facing->transform()->forward(), dout, 0.02f);  // the bearer of LookAt faces the way ahead
   RecordProperty("worst", std::to_string(worst));
-  if (w.approach < 1) EXPECT_LT(worst, 0.5f);
+  if (w.approach < 1) {
+    EXPECT_LT(worst, 0.5f);
+  }
 }
 
 std::vector<Way> AllWays() {
@@ -176,7 +178,7 @@ TEST_F(TurnEdge, RebuildAfterAStopMidTurnLeavesTheOldEntryOutOfTheNewPath) {
   engine.RunFrames(30, kDt);
   ASSERT_TRUE(mom->rotating);
   mom->setStartmove(false);  // a collision on the curve
-  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("ElPoints"))
+  for (SceneObject* o : SceneObject::FindAllWithTag("ElPoints"))
     if (o->transform()->parent() != mom->cObj->transform()) SceneObject::Destroy(o);
   SceneObject::Destroy(element);
   engine.Frame(kDt);

@@ -63,7 +63,7 @@ TEST(Scene, FindByTagSkipsInactiveAndTemplatesInCreationOrder) {
   SceneObject* child = SceneObject::Create("child", parent->transform());
   child->tag = "Portal";
   parent->SetActive(false);
-  auto found = SceneObject::FindGameObjectsWithTag("Portal");
+  auto found = SceneObject::FindAllWithTag("Portal");
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0], a);
   EXPECT_EQ(found[1], c);

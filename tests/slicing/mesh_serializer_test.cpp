@@ -107,8 +107,9 @@ TEST(MeshSerializer, RoundTripWithinTheQuantisation) {
       }
       EXPECT_NEAR(r.uv[i].x, m.uv[i].x, uvStep * 1.01f);
       EXPECT_NEAR(r.uv[i].y, m.uv[i].y, uvStep * 1.01f);
-      if (tangents)
+      if (tangents) {
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(r.tangents[i][k], m.tangents[i][k], byteStep);
+      }
     }
     // Bounds are set so the mesh can be cut at once.
     EXPECT_NEAR(r.bounds.extents.x, 1.0f, 1e-3f);

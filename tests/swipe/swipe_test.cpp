@@ -239,7 +239,7 @@ class SwipeTest : public testing::Test {
     line->OnLineDrawn(Vector3(), Vector3(), Vector3());
   }
 
-  std::vector<SceneObject*> Tagged(const std::string& tag) const { return SceneObject::FindGameObjectsWithTag(tag); }
+  std::vector<SceneObject*> Tagged(const std::string& tag) const { return SceneObject::FindAllWithTag(tag); }
 
   Engine engine;
   BulletPhysics physics{engine};

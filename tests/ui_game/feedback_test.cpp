@@ -243,13 +243,24 @@ TEST_F(Feedback, TestingKeysShowTheChosenMessageGradientAndFlight) {
   EXPECT_TRUE(fsl->diamondFinal->sceneObject()->activeSelf());
   // O held: the selected pair is painted every frame with the pulse.
   Input::QueueKey(Key::O, true);
-  std::set<Sprite*> painted;
   for (int i = 0; i < 3; ++i) {
+    grad->bgMain->sprite = nullptr;  // so a frame that paints nothing shows
     engine.Frame(kDt);
-    painted.insert(grad->bgMain->sprite.get());
+    ASSERT_NE(grad->bgMain->sprite, nullptr) << "frame " << i;
     EXPECT_NEAR(grad->f, std::fabs(std::sin(Time::realtimeSinceStartup())), 1e-6f);
+    const GradientControll::Gradient2D& pair = grad->colors.at(grad->sellectedGradient);
+    std::vector<Color> rows = Rows(grad->bgMain);
+    for (int k = 0; k < 6; ++k) {
+      Color base = grad->gradientMap.at(k) != 0 ? pair.color2 : pair.color1;
+      Color want = k < 3 ? base * grad->f : base;
+      // The texture keeps 8 bits a channel.
+      const float q = 0.6f / 255;
+      EXPECT_NEAR(rows[k].r, want.r, q) << "frame " << i << " row " << k;
+      EXPECT_NEAR(rows[k].g, want.g, q) << "frame " << i << " row " << k;
+      EXPECT_NEAR(rows[k].b, want.b, q) << "frame " << i << " row " << k;
+      EXPECT_NEAR(rows[k].a, want.a, q) << "frame " << i << " row " << k;
+    }
   }
-  EXPECT_EQ(painted.size(), 3u);
 }
 
 TEST(GradientAtTimeZero, PulseAtSinZeroIsTransparentBlack) {

@@ -31,7 +31,9 @@ TEST_F(Interface, LevelMapShowsTheGroupOfFourAndAPresent) {
       UIlevelPrefab* icon = ui->levelList[i];
       EXPECT_EQ(icon->txt->text, c.numbers[i]) << i;
       EXPECT_EQ(icon->present->activeSelf(), i == 4) << i;
-      if (i < 4) EXPECT_EQ(SpriteName(icon->img), c.faces[i]) << i;
+      if (i < 4) {
+        EXPECT_EQ(SpriteName(icon->img), c.faces[i]) << i;
+      }
     }
     Image* presentFace = ui->levelList[4]->img;
     EXPECT_EQ(presentFace->sprite, nullptr);
