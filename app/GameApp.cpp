@@ -6,8 +6,8 @@
 
 #include "app/Autopilot.h"
 #include "app/Report.h"
-#include "platform/Log.h"
 #include "game/Vars.h"
+#include "platform/Log.h"
 
 #include "game/DetectPassInAdvance.h"
 #include "game/GameController.h"
@@ -23,8 +23,8 @@
 #include "platform/services/LocalAdService.h"
 #include "platform/services/LocalAppEventsService.h"
 #include "platform/services/LocalAttributionService.h"
-#include "slicing/ScreenLineRenderer.h"
 #include "slicing/VolumeCalculation.h"
+#include "swipe/ScreenLineRenderer.h"
 #include "ui/SoundController.h"
 #include "ui/UIController.h"
 

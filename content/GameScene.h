@@ -1,11 +1,11 @@
 // GameScene: the game's scene and every template the game code copies, built in code.
 //
-// Build() registers the templates in the engine's template store ("3dEl/...", "Portals/...",
-// the block, carrier, lane, pickup, crown box, pivot, icons, messages, effects) and creates the
-// scene objects with their behaviours and the values the behaviours expect to find set on them:
-// the game controller, the mover with the block's parent, the cameras, the layer-9 swipe surface,
-// the swipe line and the slice dispatch, the interface with its panels and buttons, the sound
-// table and the background gradients. The engine's next frame runs the starts: the game
+// Build() registers the templates in the engine's template store (ElementTemplates,
+// GateTemplates, BlockTemplates, the interface's icons and messages) and creates the scene
+// objects with their behaviours and the values the behaviours expect to find set on them: the
+// game controller, the mover with the block's parent, the cameras, the layer-9 swipe surface,
+// the swipe line and the slice dispatch (SwipeObject), the interface with its panels and buttons
+// (InterfaceLayout), the sound table (SoundTable) and the background gradient. The engine's next frame runs the starts: the game
 // controller reads the level table and builds level 0.
 //
 // Frames (see LEVEL-GEOMETRY.md): the mover faces along the travel (+z); the block's parent sits
@@ -28,6 +28,8 @@ class FinalSceneLogic;
 class SceneObject;
 class Transform;
 class Button;
+class PassMark;
+struct SceneMaterials;
 
 class GameScene {
  public:
@@ -74,6 +76,11 @@ class GameScene {
 
   /// Builds templates and scene into `engine` (which must be current). Call once per engine.
   static Handles Build(Engine& engine);
+
+  /// The main camera under `mover` (or at the root for none), with its fall-off animator disabled.
+  static Camera* BuildMainCamera(Transform* mover);
+  /// The pass sign shown at each gate: a good and a bad picture.
+  static PassMark* BuildPassMark(const SceneMaterials& m);
 
   /// Names of the gate templates ("Portals/" + name), easiest first.
   static std::vector<std::string> GateNames();

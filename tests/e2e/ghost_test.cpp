@@ -24,24 +24,33 @@ namespace {
 
 Vector2 Centre(Button* b) { return b->rectTransform()->screenRect().center(); }
 
-TEST(GhostSign, AgreesWithThePassOrTheWallInAtLeast99PercentOf500SeededRuns) {
+// The 500 runs are cut into shards of their own seed and game, so they run side by side.
+constexpr int kShards = 5;
+
+int TotalRuns() { return std::getenv("GHOST_RUNS") ? std::atoi(std::getenv("GHOST_RUNS")) : 500; }
+
+class GhostSign : public testing::TestWithParam<int> {};
+
+TEST_P(GhostSign, AgreesWithThePassOrTheWallInAtLeast99PercentOfTheSeededRuns) {
   Log::SetEcho(std::getenv("CARVEMOOR_E2E_LOG") != nullptr);
+  const int shard = GetParam();
   Engine engine;
   GameApp app(engine);
   Autopilot pilot(engine, app.scene());
   const GameScene::Handles& scene = app.scene();
-  std::mt19937 rng(20261222);
+  std::mt19937 rng(20261222 + shard);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   pilot.Step();
   // Three times the usual speed keeps the test short; cuts, ghosts and contacts do not depend on it.
   Vars::movementSpeed = 15;
 
-  const int kRuns = std::getenv("GHOST_RUNS") ? std::atoi(std::getenv("GHOST_RUNS")) : 500;
+  const int total = TotalRuns();
+  const int shardRuns = total / kShards + (shard < total % kShards ? 1 : 0);
   const int levels[] = {20, 21, 22, 23};  // six gates each
   int runs = 0, agree = 0, copyKept = 0, fits = 0;
   std::vector<std::string> disagreements;
   int nextLevel = 0;
-  while (runs < kRuns) {
+  while (runs < shardRuns) {
     // Prepare a level and start it.
     Vars::currentLevel = levels[nextLevel++ % 4];
     GameController::gc->ReadData();
@@ -51,7 +60,7 @@ TEST(GhostSign, AgreesWithThePassOrTheWallInAtLeast99PercentOf500SeededRuns) {
     const int gates = static_cast<int>(gc->Portals.size());
     pilot.Tap(Centre(scene.startButton));
     ASSERT_TRUE(pilot.WaitFor([] { return MainObjMovement::mom->startmove(); }, 1));
-    for (int k = 0; k < gates && runs < kRuns; ++k) {
+    for (int k = 0; k < gates && runs < shardRuns; ++k) {
       ASSERT_EQ(GameController::gate, k);
       pilot.WaitFor([&] { return k == 0 || pilot.DistanceFromGate(k - 1) > 8; }, 20);
       // Random cuts: whole random lines, or the carving plan with a margin that may be too small.
@@ -116,15 +125,17 @@ TEST(GhostSign, AgreesWithThePassOrTheWallInAtLeast99PercentOf500SeededRuns) {
     }
     for (int i = 0; i < 20; ++i) pilot.Step();
   }
-  std::printf("ghost sign agreed in %d of %d runs (%d passed, %d with the copy riding on)\n", agree, runs, fits,
-              copyKept);
+  std::printf("shard %d: ghost sign agreed in %d of %d runs (%d passed, %d with the copy riding on)\n", shard, agree,
+              runs, fits, copyKept);
   for (const auto& d : disagreements) std::printf("  %s\n", d.c_str());
-  EXPECT_EQ(runs, kRuns);
-  EXPECT_GE(agree, kRuns * 99 / 100);
-  EXPECT_GT(fits, kRuns / 10);         // the runs test both signs
-  EXPECT_GT(runs - fits, kRuns / 10);
+  EXPECT_EQ(runs, shardRuns);
+  EXPECT_GE(agree, shardRuns * 99 / 100);
+  EXPECT_GT(fits, shardRuns / 10);         // the runs test both signs
+  EXPECT_GT(runs - fits, shardRuns / 10);
   Log::SetEcho(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, GhostSign, testing::Range(0, kShards));
 
 }  // namespace
 }  // namespace cm

@@ -1,4 +1,4 @@
-#include "slicing/MouseSlice.h"
+#include "swipe/MouseSlice.h"
 
 #include <exception>
 
@@ -11,9 +11,9 @@
 #include "platform/Storage.h"
 #include "slicing/MeshCutter.h"
 #include "slicing/MeshSerializer.h"
-#include "slicing/ScreenLineRenderer.h"
 #include "slicing/TempMesh.h"
 #include "slicing/VolumeCalculation.h"
+#include "swipe/ScreenLineRenderer.h"
 #include "ui/LateDestroy.h"
 #include "ui/SoundController.h"
 

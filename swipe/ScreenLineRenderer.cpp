@@ -1,4 +1,4 @@
-#include "slicing/ScreenLineRenderer.h"
+#include "swipe/ScreenLineRenderer.h"
 
 #include "game/GameController.h"
 #include "motion/MainObjMovement.h"

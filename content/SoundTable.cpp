@@ -1,0 +1,29 @@
+#include "content/SoundTable.h"
+
+#include <string>
+
+#include "content/SoundSynth.h"
+#include "platform/AudioSource.h"
+#include "platform/SceneObject.h"
+#include "ui/SoundController.h"
+
+namespace cm {
+
+SoundController* SoundTable::Build() {
+  SceneObject* soundObj = SceneObject::Create("Sound");
+  soundObj->SetActive(false);
+  AudioSource* src = soundObj->AddBehaviour<AudioSource>();
+  src->volume = 0.8f;
+  SoundController* sound = soundObj->AddBehaviour<SoundController>();
+  sound->audio = src;
+  int id = 0;
+  for (const std::string* n : {&SoundController::sCollision, &SoundController::sCut, &SoundController::sfall,
+                               &SoundController::sboxHit, &SoundController::sstar, &SoundController::sperfect,
+                               &SoundController::sperfectf, &SoundController::scrown, &SoundController::splus,
+                               &SoundController::sgate})
+    sound->clips.push_back({id++, SoundSynth::Make(*n), *n});
+  soundObj->SetActive(true);
+  return sound;
+}
+
+}  // namespace cm

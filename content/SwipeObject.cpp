@@ -1,0 +1,34 @@
+#include "content/SwipeObject.h"
+
+#include "platform/Camera.h"
+#include "platform/LineRenderer.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "swipe/MouseSlice.h"
+#include "swipe/ScreenLineRenderer.h"
+
+namespace cm {
+
+SwipeObject::Handles SwipeObject::Build(const Parts& parts) {
+  SceneObject* swipeObj = SceneObject::Create("ScreenLine");
+  swipeObj->SetActive(false);
+  LineRenderer* swipeLine = swipeObj->AddBehaviour<LineRenderer>();
+  swipeLine->setWidth(0.05f);
+  swipeLine->setMaterial(parts.lineMaterial);
+  ScreenLineRenderer* slr = swipeObj->AddBehaviour<ScreenLineRenderer>();
+  slr->lr = swipeLine;
+  slr->uicam = parts.uiCamera;
+  slr->sliceEffecrt = parts.sliceEffect;
+  slr->sensitivity = 0.1f;
+  slr->mask = 1 << kSwipeLayer;
+  MouseSlice* ms = swipeObj->AddBehaviour<MouseSlice>();
+  ms->plane = parts.slicePlane;
+  ms->ObjectContainer = parts.container;  // a kept second piece rides on with the block
+  ms->separation = 0;                     // the kept piece stays on the path's centre line
+  ms->drawPlane = false;
+  ms->lineRenderer = slr;
+  swipeObj->SetActive(true);
+  return {slr, ms};
+}
+
+}  // namespace cm
