@@ -38,21 +38,16 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "tests/support/Boxes.h"
 #include "ui/RewardPickup.h"
 
 namespace cm::test {
 
-/// A closed box mesh centred on the origin, consistently wound.
+/// The shared closed box with 8 corners, centred on the origin.
 inline std::shared_ptr<Mesh> BoxMesh(Vector3 size) {
-  auto m = std::make_shared<Mesh>();
-  Vector3 h = size * 0.5f;
-  for (int i = 0; i < 8; ++i)
-    m->vertices.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
-  m->triangles = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                  2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-  m->RecalculateNormals();
-  m->RecalculateBounds();
-  return m;
+  Mesh m = CornerBox({0, 0, 0}, size);
+  m.RecalculateNormals();
+  return Shared(std::move(m));
 }
 
 inline void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {

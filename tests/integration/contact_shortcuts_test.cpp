@@ -14,6 +14,7 @@
 #include "platform/MeshCollider.h"
 #include "platform/SceneObject.h"
 #include "platform/bullet/BulletPhysics.h"
+#include "tests/support/Boxes.h"
 
 namespace cm {
 namespace {
@@ -31,12 +32,7 @@ class Recorder : public BehaviourT<Recorder> {
 // twins of the corners a hair inside, as a mesh cut several times carries them.
 std::shared_ptr<Mesh> BoxMesh(Vector3 size, bool extra) {
   auto m = std::make_shared<Mesh>();
-  const Vector3 h = size * 0.5f;
-  for (int i = 0; i < 8; ++i) m->vertices.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
-  static const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                                   {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
-  for (auto& f : faces)
-    for (int k : f) m->triangles.push_back(k);
+  test::AppendCornerBox(*m, {0, 0, 0}, size);
   if (extra) {
     const std::vector<Vector3> corners = m->vertices;
     for (size_t i = 0; i < corners.size(); ++i) {

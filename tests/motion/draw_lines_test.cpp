@@ -8,6 +8,7 @@
 #include "PathFixture.h"
 #include "motion/DrawLines.h"
 #include "motion/MotionHooks.h"
+#include "tests/support/Boxes.h"
 
 using namespace cm;
 using namespace cm::test;
@@ -15,17 +16,7 @@ using namespace cm::test;
 namespace {
 
 // The 24-vertex unit cube: four vertices per face, each corner shared by three faces.
-Mesh UnitCube() {
-  Mesh m;
-  const Vector3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (const Vector3& f : n) {
-    Vector3 u = std::fabs(f.x) > 0 ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
-    Vector3 v = Vector3::Cross(f, u);
-    for (int s : {-1, 1})
-      for (int t : {-1, 1}) m.vertices.push_back((f + u * static_cast<float>(s) + v * static_cast<float>(t)) * 0.5f);
-  }
-  return m;
-}
+Mesh UnitCube() { return FacetedBox(); }
 
 Mesh Profile(const std::vector<Vector2>& yz, float x = 0.25f) {
   Mesh m;

@@ -11,27 +11,14 @@
 #include "platform/Mesh.h"
 #include "platform/MeshCollider.h"
 #include "platform/SceneObject.h"
+#include "tests/support/Boxes.h"
 
 namespace cm::scenes {
 
-/// A closed box mesh, 8 corners and 12 triangles.
-inline void AddBox(Mesh& m, Vector3 center, Vector3 size) {
-  Vector3 h = size * 0.5f;
-  int base = m.vertexCount();
-  for (int i = 0; i < 8; ++i)
-    m.vertices.push_back(center + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z));
-  static const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                                   {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
-  for (auto& f : faces)
-    for (int k : f) m.triangles.push_back(base + k);
-  m.RecalculateBounds();
-}
+/// The shared closed box, 8 corners and 12 triangles.
+inline void AddBox(Mesh& m, Vector3 center, Vector3 size) { test::AppendCornerBox(m, center, size); }
 
-inline std::shared_ptr<Mesh> BoxMesh(Vector3 size) {
-  auto m = std::make_shared<Mesh>();
-  AddBox(*m, Vector3(), size);
-  return m;
-}
+inline std::shared_ptr<Mesh> BoxMesh(Vector3 size) { return test::Shared(test::CornerBox({0, 0, 0}, size)); }
 
 /// A wall in the x-y plane, `thickness` deep along z, with a centred square hole of side `hole`.
 inline std::shared_ptr<Mesh> WallWithHole(float outer, float hole, float thickness) {

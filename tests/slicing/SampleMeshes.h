@@ -9,31 +9,12 @@
 #include <vector>
 
 #include "platform/Mesh.h"
+#include "tests/support/Boxes.h"
 
 namespace cm::test {
 
-/// Unit cube centred at `c`: 24 vertices (4 per face), 12 triangles wound so that
-/// cross(B - A, C - A) points out of the cube.
-inline Mesh MakeCube(Vector3 c = {0, 0, 0}, float size = 1.0f) {
-  const Vector3 X(1, 0, 0), Y(0, 1, 0), Z(0, 0, 1);
-  // Face normal n and axes u, w with cross(u, w) = n.
-  const std::array<std::array<Vector3, 3>, 6> faces = {{{X, Y, Z}, {-X, Z, Y}, {Y, Z, X}, {-Y, X, Z}, {Z, X, Y}, {-Z, Y, X}}};
-  Mesh m;
-  float h = size * 0.5f;
-  for (const auto& f : faces) {
-    Vector3 n = f[0], u = f[1], w = f[2];
-    int base = m.vertexCount();
-    const float su[4] = {-1, 1, 1, -1}, sw[4] = {-1, -1, 1, 1};
-    for (int k = 0; k < 4; ++k) {
-      m.vertices.push_back(c + (n + u * su[k] + w * sw[k]) * h);
-      m.normals.push_back(n);
-      m.uv.push_back({(su[k] + 1) * 0.5f, (sw[k] + 1) * 0.5f});
-    }
-    for (int k : {0, 1, 2, 0, 2, 3}) m.triangles.push_back(base + k);
-  }
-  m.RecalculateBounds();
-  return m;
-}
+/// Cube centred at `c`: the shared faceted box (24 vertices, 12 outward-wound triangles).
+inline Mesh MakeCube(Vector3 c = {0, 0, 0}, float size = 1.0f) { return FacetedBox(c, {size, size, size}); }
 
 /// Icosphere of radius 1 with 20 * 4^level triangles, shared vertices, outward winding.
 inline Mesh MakeIcosphere(int level) {

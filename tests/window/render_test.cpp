@@ -17,34 +17,12 @@
 #include "platform/Sprite.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "tests/support/Boxes.h"
 
 using namespace cm;
 
 namespace {
-std::shared_ptr<Mesh> Cube() {
-  // Unit cube, 24 vertices, clockwise triangles seen from outside.
-  auto m = std::make_shared<Mesh>();
-  const Vector3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (const Vector3& f : n) {
-    Vector3 u = std::fabs(f.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
-    Vector3 v = Vector3::Cross(f, u);
-    int base = m->vertexCount();
-    Vector3 c = f * 0.5f;
-    for (auto [a, b] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
-      m->vertices.push_back(c + u * (0.5f * a) + v * (0.5f * b));
-      m->normals.push_back(f);
-      m->uv.push_back({(a + 1) * 0.5f, (b + 1) * 0.5f});
-    }
-    // Keep the winding clockwise as seen from outside (along -f).
-    Vector3 tri = Vector3::Cross(m->vertices[base + 1] - m->vertices[base], m->vertices[base + 2] - m->vertices[base]);
-    if (Vector3::Dot(tri, f) > 0)
-      m->triangles.insert(m->triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    else
-      m->triangles.insert(m->triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-  }
-  m->RecalculateBounds();
-  return m;
-}
+std::shared_ptr<Mesh> Cube() { return test::Shared(test::FacetedBox()); }
 
 Color PixelAt(const Texture2D& t, int x, int y) { return t.GetPixel(x, y); }
 
