@@ -2,6 +2,7 @@
 // running, failed and finished level, the background chosen before the wrap, the cut messages
 // and sounds of a pass, the crown flight and crown icon, and the result screen's final score.
 #include "GameUi.h"
+#include "ui/UIgatePrefab.h"
 
 using namespace cm;
 using namespace cm::test;
@@ -107,7 +108,8 @@ TEST(InterfaceCalls, APerfectLastGateFliesItsCrownThenTheLevelEndOpensTheResultS
   EXPECT_EQ(crownSlot->childCount(), 0);
   w.StepSeconds(0.15f);
   EXPECT_TRUE(u.cameraAnimator->enabled());
-  EXPECT_TRUE(u.cameraAnimator->IsTriggerSet("CameraFallOff"));
+  // The fall-off trigger has taken the camera into its fall.
+  EXPECT_EQ(u.cameraAnimator->currentState(), "Fall");
   w.StepSeconds(1.0f);  // the crown flight lands on the icon of the gate just passed
   EXPECT_EQ(crownSlot->childCount(), 1);
 

@@ -11,6 +11,12 @@ namespace {
 
 class RewardedVideo : public UiScene {
  protected:
+  void SetUp() override {
+    UiScene::SetUp();
+    // The interface's own video buttons that are shown from the start are registered already.
+    sceneInits = ads.initializeCalls();
+    sceneListeners = static_cast<int>(ads.listenerCount());
+  }
   AdManager* MakeButton(AdManager::VideoName kind, bool active = true) {
     SceneObject* o = Ui(kind == AdManager::VideoName::skipVideo ? "skipButton" : "doubleButton", canvas)->sceneObject();
     o->SetActive(false);
@@ -23,6 +29,12 @@ class RewardedVideo : public UiScene {
   }
   /// Runs frames until the local service's ready delay has passed.
   void WaitReady() { Run(ads.readyDelay + 0.05f); }
+  /// Registrations and listeners of the test's own buttons.
+  int Inits() const { return ads.initializeCalls() - sceneInits; }
+  int Listeners() const { return static_cast<int>(ads.listenerCount()) - sceneListeners; }
+
+  int sceneInits = 0;
+  int sceneListeners = 0;
 };
 
 TEST_F(RewardedVideo, ButtonIsClickableOnlyOnceItsVideoIsReady) {
@@ -48,29 +60,30 @@ TEST_F(RewardedVideo, ButtonShownAgainTakesReadinessFromTheService) {
   ad->myButton->interactable = false;
   ad->sceneObject()->SetActive(true);
   EXPECT_TRUE(ad->myButton->interactable);
-  EXPECT_EQ(ads.initializeCalls(), 1);  // one registration per instance
-  EXPECT_EQ(ads.listenerCount(), 1u);
+  EXPECT_EQ(Inits(), 1);  // one registration per instance
+  EXPECT_EQ(Listeners(), 1);
 }
 
 TEST_F(RewardedVideo, TwoButtonsInitialiseTwiceAndBothHearEveryCallback) {
   LogCapture log;
   AdManager* dbl = MakeButton(AdManager::VideoName::doubleDiamonds);
   AdManager* skip = MakeButton(AdManager::VideoName::skipVideo);
-  EXPECT_EQ(ads.initializeCalls(), 2);
-  EXPECT_EQ(ads.listenerCount(), 2u);
+  EXPECT_EQ(Inits(), 2);
+  EXPECT_EQ(Listeners(), 2);
   WaitReady();
   ads.nextResult = AdService::ShowResult::Skipped;
   skip->myButton->onClick.Invoke();
   Run(ads.videoSeconds + 0.1f);
-  EXPECT_EQ(log.Count("VIDEO SKIPPED"), 2);  // written by each instance
-  EXPECT_EQ(log.Count("VIDEO STARTED, YOU CAN LOAD STUF IN BACKGROUND"), 2);
+  // Written by each instance, the interface's included.
+  EXPECT_EQ(log.Count("VIDEO SKIPPED"), 2 + sceneListeners);
+  EXPECT_EQ(log.Count("VIDEO STARTED, YOU CAN LOAD STUF IN BACKGROUND"), 2 + sceneListeners);
   EXPECT_EQ(Vars::currentLevel, 0);  // no reward
   EXPECT_TRUE(events.events().empty());
   ads.nextResult = AdService::ShowResult::Failed;
   Run(ads.readyDelay + 0.05f);
   dbl->myButton->onClick.Invoke();
   Run(ads.videoSeconds + 0.1f);
-  EXPECT_EQ(log.Count("The ad did not finish due to an error."), 2);
+  EXPECT_EQ(log.Count("The ad did not finish due to an error."), 2 + sceneListeners);
   EXPECT_TRUE(log.Contains("The ad did not finish due to an error.", LogLevel::Warning));
   EXPECT_EQ(Vars::diamonds, 0);
 }
@@ -151,10 +164,10 @@ TEST_F(RewardedVideo, ShowingBeforeReadyReportsAnErrorAndGrantsNothing) {
 
 TEST_F(RewardedVideo, DestroyedButtonLeavesTheService) {
   AdManager* ad = MakeButton(AdManager::VideoName::skipVideo);
-  EXPECT_EQ(ads.listenerCount(), 1u);
+  EXPECT_EQ(Listeners(), 1);
   SceneObject::Destroy(ad->sceneObject());
   engine.Frame(kDt);
-  EXPECT_EQ(ads.listenerCount(), 0u);
+  EXPECT_EQ(Listeners(), 0);
   Run(1.0f);  // the ready callback finds no stale listener
 }
 

@@ -36,8 +36,8 @@ TEST_F(Feedback, EachMessageIdShowsItsOwnPiece) {
     std::vector<bool> notices;  // perfect, good, bad, result pieces
   };
   const std::vector<Case> cases = {
-      {0, {"msg0"}, {false, false, false, false}}, {1, {"msg1"}, {false, false, false, false}},
-      {2, {"msg2"}, {false, false, false, false}}, {3, {"msg3"}, {false, false, false, false}},
+      {0, {"msgPlus"}, {false, false, false, false}}, {1, {"msgCrown"}, {false, false, false, false}},
+      {2, {"msgGood"}, {false, false, false, false}}, {3, {"msgBad"}, {false, false, false, false}},
       {4, {}, {true, false, false, false}},        {5, {}, {false, true, false, false}},
       {6, {}, {false, false, true, false}},        {7, {}, {false, false, false, true}},
       {8, {}, {false, false, false, false}},       {42, {}, {false, false, false, false}},
@@ -69,7 +69,7 @@ TEST_F(Feedback, FloatingMessagesLiveTwoSecondsEach) {
   Run(1.6f);  // t = 2.0 after the first
   EXPECT_EQ(FloatingMessages(), 4);
   Run(0.1f);
-  EXPECT_EQ(MessageSprites(), (std::vector<std::string>{"msg3", "msg0", "msg1"}));
+  EXPECT_EQ(MessageSprites(), (std::vector<std::string>{"msgBad", "msgPlus", "msgCrown"}));
   Run(0.5f);
   EXPECT_EQ(FloatingMessages(), 0);
 }
@@ -196,7 +196,8 @@ std::vector<Color> Rows(const Image* bg) {
 }
 
 TEST_F(Feedback, GradientPaintsSixRowsFromTheMap) {
-  const Color R = Color::red(), B = Color::blue();
+  const Color R = grad->colors.at(0).color1, B = grad->colors.at(0).color2;
+  ASSERT_NE(R, B);
   grad->SetGradient(0, false);
   EXPECT_EQ(Rows(grad->bgMain), (std::vector<Color>{R, R, R, R, B, B}));
   Sprite* sprite = grad->bgMain->sprite.get();
@@ -222,13 +223,15 @@ TEST_F(Feedback, GradientPulseScalesTheTopThreeRows) {
   while (Time::realtimeSinceStartup() < 3.14159265f / 6 - 0.5f * kDt) engine.Frame(kDt);
   grad->SetGradient(0, true);
   EXPECT_NEAR(grad->f, std::fabs(std::sin(Time::realtimeSinceStartup())), 1e-6f);
+  const Color top = grad->colors.at(0).color1, bottom = grad->colors.at(0).color2;
   std::vector<Color> rows = Rows(grad->bgMain);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(rows[k].r, grad->f, 1.0f / 255) << k;
-    EXPECT_NEAR(rows[k].a, grad->f, 1.0f / 255) << k;  // alpha too
+    EXPECT_NEAR(rows[k].r, top.r * grad->f, 1.0f / 255) << k;
+    EXPECT_NEAR(rows[k].g, top.g * grad->f, 1.0f / 255) << k;
+    EXPECT_NEAR(rows[k].a, top.a * grad->f, 1.0f / 255) << k;  // alpha too
   }
-  EXPECT_EQ(rows[3], Color::red());
-  EXPECT_EQ(rows[4], Color::blue());
+  EXPECT_EQ(rows[3], top);
+  EXPECT_EQ(rows[4], bottom);
 }
 
 TEST_F(Feedback, TestingKeysShowTheChosenMessageGradientAndFlight) {
@@ -239,7 +242,7 @@ TEST_F(Feedback, TestingKeysShowTheChosenMessageGradientAndFlight) {
   Input::QueueKey(Key::D, true);
   engine.Frame(kDt);
   EXPECT_TRUE(msgs->goGoodCut->activeSelf());
-  EXPECT_EQ(Rows(grad->bgMain)[0], Color::green());
+  EXPECT_EQ(Rows(grad->bgMain)[0], grad->colors.at(1).color1);
   EXPECT_TRUE(fsl->diamondFinal->sceneObject()->activeSelf());
   // O held: the selected pair is painted every frame with the pulse.
   Input::QueueKey(Key::O, true);

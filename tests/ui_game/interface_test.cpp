@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UiScene.h"
+#include "ui/UIlevelPrefab.h"
 
 namespace cmtest {
 namespace {
@@ -168,16 +169,18 @@ TEST_F(Interface, DiamondCounterFollowsTheCount) {
 }
 
 TEST_F(Interface, BackgroundWalksThroughTheGradientsOnePerLevel) {
-  const std::vector<Color> top = {Color::red(), Color::green(), Color::white(), Color::red(), Color::green()};
-  for (int level = 0; level < 5; ++level) {
+  // Past the last gradient the walk starts again at the first.
+  const int n = static_cast<int>(grad->colors.size());
+  ASSERT_GE(n, 2);
+  for (int level = 0; level < n + 2; ++level) {
     Vars::currentLevel = level;
     LogCapture log;
     ui->SetBacgourndColor();
     ASSERT_GE(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].text, "SET BG COLOR");
-    EXPECT_EQ(log.lines()[1].text, std::to_string(level % 3));
+    EXPECT_EQ(log.lines()[1].text, std::to_string(level % n));
     auto texture = grad->bgMain->sprite->texture;
-    EXPECT_EQ(texture->GetPixel(0, 5), top[level]) << level;
+    EXPECT_EQ(texture->GetPixel(0, 5), grad->colors.at(level % n).color1) << level;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "ui/DebugLogObjectEnable.h"
 #include "ui/DebugOptions.h"
 #include "ui/DebugTheyTurnedMe.h"
+#include "ui/DestroyMeTimed.h"
 #include "ui/DisableMeTimed.h"
 #include "ui/Example.h"
 #include "ui/ImageWithDebug.h"
@@ -76,8 +77,8 @@ TEST_F(Pickups, PlusMessagesDependOnTheGateScore) {
     float points;
     std::vector<std::string> first, both;
   };
-  for (const Case& c : {Case{200, {"msg2"}, {"msg2", "msg3"}}, Case{201, {"msg0"}, {"msg0", "msg1"}},
-                        Case{300, {"msg0"}, {"msg0", "msg1"}}, Case{12.5f, {"msg2"}, {"msg2", "msg3"}}}) {
+  for (const Case& c : {Case{200, {"msgGood"}, {"msgGood", "msgBad"}}, Case{201, {"msgPlus"}, {"msgPlus", "msgCrown"}},
+                        Case{300, {"msgPlus"}, {"msgPlus", "msgCrown"}}, Case{12.5f, {"msgGood"}, {"msgGood", "msgBad"}}}) {
     SCOPED_TRACE(c.points);
     LogCapture log;
     RewardPickup* p = MakePickup(false, c.points);
@@ -105,7 +106,7 @@ TEST_F(Pickups, CrownShowsOneMessageAndIsGoneInTheSameFrame) {
   Ref<SceneObject> obj = p->sceneObject();
   p->OnContactEnter(Hit(block));
   EXPECT_TRUE(obj->destroyPending());
-  EXPECT_EQ(MessageSprites(), std::vector<std::string>{"msg1"});
+  EXPECT_EQ(MessageSprites(), std::vector<std::string>{"msgCrown"});
   EXPECT_EQ(log.Count("playing sound: crown"), 1);
   engine.Frame(kDt);
   EXPECT_FALSE(obj);

@@ -22,6 +22,7 @@ class ResultScreen : public UiScene {
 };
 
 TEST_F(ResultScreen, BonusCountAndStarFollowTheFraction) {
+  fsl->slider->setLocalPosition({3, 0, 0});  // an x of its own, kept while the fill moves it
   struct Case {
     float fraction;
     int bonus;
@@ -194,6 +195,8 @@ TEST_F(ResultScreen, DoubleAddsTwiceTheBonusOnce) {
 
 TEST_F(ResultScreen, DiamondFlightSweepsInFromTheLeftAndEndsOnTheTotal) {
   Vars::diamonds = 12;
+  fsl->objDiamondMid->transform()->setPosition({0, 0, 0});
+  fsl->objDiamondTop->transform()->setPosition({4, 8, 0});
   fsl->StartRoutine(fsl->FinalDiamondEffectC());
   Transform* diamond = fsl->diamondFinal->transform();
   EXPECT_EQ(diamond->position(), Vector3(0, 0, 0));  // starts at the middle
