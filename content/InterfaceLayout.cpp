@@ -65,6 +65,9 @@ class Layout {
   UIController* ui_ = nullptr;
   UImsgsAnimation* msgs_ = nullptr;
   LayoutRect* diamonds_ = nullptr;
+  SceneObject* levelIcon_ = nullptr;
+  SceneObject* gateIcon_ = nullptr;
+  SceneObject* message_ = nullptr;
 
   SpriteRef white_ = CodeSprites::Make("white", Color::white());
   SpriteRef gray_ = CodeSprites::Make("gray", Color::FromBytes(170, 170, 170), CodeSprites::kDisc);
@@ -123,8 +126,6 @@ class Layout {
     t_.Register("UI/GateIcon", gateIcon);
     gateIcon_ = gateIcon;
   }
-  SceneObject* levelIcon_ = nullptr;
-  SceneObject* gateIcon_ = nullptr;
 
   // A floating message: a picture that goes after two seconds.
   void MessageTemplate() {
@@ -136,7 +137,6 @@ class Layout {
     message_->AddBehaviour<DestroyMeTimed>()->time = 2;
     t_.Register("UI/Message", message_);
   }
-  SceneObject* message_ = nullptr;
 
   // The interface root, disabled until every panel is wired.
   void Root() {
