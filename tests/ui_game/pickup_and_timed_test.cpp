@@ -18,8 +18,8 @@
 #include "ui/Example.h"
 #include "ui/ImageWithDebug.h"
 #include "ui/LateDestroy.h"
-#include "ui/Test.h"
 #include "ui/RewardPickup.h"
+#include "ui/TestLineMesh.h"
 #include "ui/floatSineAnim.h"
 
 namespace cmtest {
@@ -291,7 +291,7 @@ TEST(LineMeshTest, BuildsThreeColouredSegments) {
   Engine engine;
   SceneObject* o = SceneObject::Create("lines");
   auto* filter = o->AddBehaviour<MeshFilter>();
-  o->AddBehaviour<cm::Test>();  // qualified: inside a test, Test names the fixture base
+  o->AddBehaviour<TestLineMesh>();
   engine.Frame(0.02f);
   ASSERT_TRUE(filter->sharedMesh);
   const Mesh& m = *filter->sharedMesh;

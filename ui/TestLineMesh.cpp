@@ -1,4 +1,4 @@
-#include "ui/Test.h"
+#include "ui/TestLineMesh.h"
 
 #include <memory>
 
@@ -7,7 +7,7 @@
 
 namespace cm {
 
-void Test::Start() {
+void TestLineMesh::Start() {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "My lines++";
   mesh->vertices = {{0, 0, 0}, {2, 0, 0}, {0, 0, 0}, {0, 2, 0}, {0, 2, 0}, {2, 2, 0}};
