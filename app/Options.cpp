@@ -29,7 +29,9 @@ std::string Options::Help() {
          "  --window WxH           window size in pixels (default 540x960)\n"
          "  --fullscreen           fullscreen window\n"
          "  --no-vsync             do not wait for the display (frame-rate measurements)\n"
-         "  --screenshot-after N FILE  render N frames, save the picture as PNG, exit\n";
+         "  --screenshot-after N FILE  render N frames, save the picture as PNG, exit\n"
+         "  --viewer [FILE]        the object viewer and cutting bench; FILE: a mesh in the\n"
+         "                         game's mesh byte format (as the slice cache writes it)\n";
 }
 
 std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
@@ -103,10 +105,18 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
       }
       if (!(v = need(i, "--screenshot-after"))) return std::nullopt;
       o.screenshotPath = v;
+    } else if (a == "--viewer") {
+      o.viewer = true;
+      // The file is optional: a following word that is not a flag.
+      if (i + 1 < argc && argv[i + 1][0] != '-') o.viewerFile = argv[++i];
     } else {
       error = "unknown flag: " + a + " (see --help)";
       return std::nullopt;
     }
+  }
+  if (o.viewer && o.autoplay) {
+    error = "--viewer and --autoplay do not go together: the autopilot plays the game";
+    return std::nullopt;
   }
   return o;
 }

@@ -23,6 +23,8 @@ struct Options {
   int windowHeight = 960;
   int screenshotAfter = -1;
   std::string screenshotPath;
+  bool viewer = false;       ///< --viewer [FILE]: the object viewer instead of the game
+  std::string viewerFile;
 
   /// Parses argv; on a bad flag returns nothing and sets `error` to a message naming it.
   static std::optional<Options> Parse(int argc, char** argv, std::string& error);

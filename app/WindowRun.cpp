@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
+#include "app/ViewerApp.h"
 #include "game/Vars.h"
 #include "platform/Engine.h"
 #include "platform/ImageConversion.h"
@@ -74,6 +76,7 @@ int RunWindowed(Engine& engine, const Options& o) {
   wo.width = o.windowWidth;
   wo.height = o.windowHeight;
   wo.fullscreen = o.fullscreen;
+  if (o.viewer) wo.title = "Carvemoor viewer";
   // A screenshot or a measured run must not wait for the display.
   wo.vsync = o.screenshotAfter < 0 && !o.noVsync;
   std::string error;
@@ -88,14 +91,19 @@ int RunWindowed(Engine& engine, const Options& o) {
   }
   SdlAudio audio;  // silent, with one log line, when there is no sound device
   SDL_StartTextInput();
-  GameApp game(engine);
+  std::unique_ptr<GameApp> game;
+  std::unique_ptr<ViewerApp> viewer;
+  if (o.viewer)
+    viewer = std::make_unique<ViewerApp>(engine, o.viewerFile);
+  else
+    game = std::make_unique<GameApp>(engine);
   WindowPresenter presenter(engine, window, renderer, o);
   engine.AddSystem(&renderer);
   engine.AddSystem(&presenter);
   if (o.autoplay) {
     Autopilot::Options ao;
     ao.dt = o.fixedDt;
-    Autopilot pilot(engine, game.scene(), ao);
+    Autopilot pilot(engine, game->scene(), ao);
     pilot.Step();
     pilot.Play(o.levels >= 0 ? o.levels : std::max(1, Vars::MaxLevel));
   } else {

@@ -3,6 +3,7 @@
 
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/ViewerApp.h"
 #include "app/WindowRun.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
 
   Engine engine;
   if (!opts->headless) return RunWindowed(engine, *opts);
+  if (opts->viewer) return ViewerApp::RunHeadless(engine, opts->fixedDt, opts->frames, opts->viewerFile);
   return GameApp::RunHeadless(engine, opts->fixedDt, opts->autoplay, opts->levels, opts->frames, opts->reportPath);
 }

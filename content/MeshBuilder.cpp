@@ -1,6 +1,8 @@
 #include "content/MeshBuilder.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace cm {
 
@@ -155,6 +157,47 @@ bool MeshBuilder::IsConvexAnticlockwise(const std::vector<Vector2>& p) {
     if (cross <= 1e-6f) return false;
   }
   return true;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::Icosphere(float radius, int level) {
+  const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+  std::vector<Vector3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  std::vector<int32_t> tri = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4, 11, 10, 2,
+                              10, 7, 6, 7, 1, 8, 3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9, 4, 9, 5,
+                              2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+  for (Vector3& p : v) p = p.normalized();
+  for (int l = 0; l < level; ++l) {
+    std::map<std::pair<int, int>, int> mid;
+    auto midpoint = [&](int a, int b) {
+      const auto key = std::minmax(a, b);
+      if (auto it = mid.find(key); it != mid.end()) return it->second;
+      v.push_back(((v[a] + v[b]) * 0.5f).normalized());
+      return mid[key] = static_cast<int>(v.size()) - 1;
+    };
+    std::vector<int32_t> next;
+    for (size_t i = 0; i < tri.size(); i += 3) {
+      const int a = tri[i], b = tri[i + 1], c = tri[i + 2];
+      const int ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+      next.insert(next.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
+    }
+    tri = std::move(next);
+  }
+  auto m = std::make_shared<Mesh>();
+  m->name = "Icosphere";
+  for (const Vector3& p : v) {
+    m->vertices.push_back(p * radius);
+    m->normals.push_back(p);
+    m->uv.push_back({std::atan2(p.z, p.x) / 6.2831853f + 0.5f, p.y * 0.5f + 0.5f});
+  }
+  // Outward by this file's rule, whatever order the table above lists the corners in.
+  for (size_t i = 0; i < tri.size(); i += 3) {
+    const Vector3 a = v[tri[i]], b = v[tri[i + 1]], c = v[tri[i + 2]];
+    if (Vector3::Dot(Vector3::Cross(b - a, c - a), a + b + c) < 0) std::swap(tri[i + 1], tri[i + 2]);
+  }
+  m->triangles = std::move(tri);
+  Finish(*m);
+  return m;
 }
 
 }  // namespace cm

@@ -28,6 +28,9 @@ class MeshBuilder {
                                           float y);
   /// A flat quad facing -z (toward a camera that looks along +z), centred on the origin.
   static std::shared_ptr<Mesh> Quad(float width, float height);
+  /// A sphere of `radius` centred on the origin: an icosahedron split `level` times (20 * 4^level
+  /// triangles, shared vertices, normals pointing out).
+  static std::shared_ptr<Mesh> Icosphere(float radius, int level);
   /// A plus sign (two crossed boxes) and a crown-like ring of spikes, for the pickups.
   static std::shared_ptr<Mesh> Plus(float size, float thickness);
 

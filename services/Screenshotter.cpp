@@ -32,13 +32,16 @@ Routine Screenshotter::CaptureC() {
   picture->Apply();
   const std::string path = FileName(counter);
   std::string error;
-  if (!Storage::WriteAllBytes(path, ImageConversion::EncodeToPNG(*picture), &error))
-    Log::Error("Screenshot not written: " + error);
+  const bool written = Storage::WriteAllBytes(path, ImageConversion::EncodeToPNG(*picture), &error);
   ++counter;
   // Back at the screen, not at whatever it held before: a second shot taken in the same frame
   // would otherwise hand the picture target back as the camera's output.
   if (camera) camera->targetTexture = nullptr;
-  Log::Info("Screenshot saved.");
+  // The error names the path and the system's reason.
+  if (written)
+    Log::Info("Screenshot saved.");
+  else
+    Log::Error("Screenshot not saved: " + error);
 }
 
 }  // namespace cm

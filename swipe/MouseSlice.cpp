@@ -163,7 +163,10 @@ bool MouseSlice::SliceObject(Plane& plane_, SceneObject* obj, std::vector<Transf
   float kept;
   if (volObj > volCopy) {
     Drop(copy);
-    RebuildLane(mesh.get());
+    if (onPieces)
+      onPieces(obj, copy);
+    else
+      RebuildLane(mesh.get());
     copy->tag = "Player";
     UntagDropped(copy);
     kept = volObj;
@@ -174,7 +177,10 @@ bool MouseSlice::SliceObject(Plane& plane_, SceneObject* obj, std::vector<Transf
     obj->tag = "Player";
     UntagDropped(obj);
     Drop(obj);
-    RebuildLane(copyMesh.get());
+    if (onPieces)
+      onPieces(copy, obj);
+    else
+      RebuildLane(copyMesh.get());
     Log::Info("1b");
     kept = volCopy;
   }

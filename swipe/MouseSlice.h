@@ -9,6 +9,7 @@
 // it happened: the object being cut keeps its mesh and the error goes to the log.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class MouseSlice : public BehaviourT<MouseSlice> {
   /// Collider last added to a cut object, and to a second piece.
   Ref<MeshCollider> mc;
   Ref<MeshCollider> mcm;
+  /// When set, each cut hands the kept and the dropped piece here instead of rebuilding the
+  /// game's lane (a scene without the game).
+  std::function<void(SceneObject* kept, SceneObject* dropped)> onPieces;
 
   /// Initial array size of the cutter.
   static constexpr int kCutterArraySize = 256;

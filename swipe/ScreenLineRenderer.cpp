@@ -45,7 +45,7 @@ void ScreenLineRenderer::FrameTick() {
 
   // Press: only taken while idle, so a second touch during a drag is ignored. A press the
   // interface already took (a button) does not also start a swipe.
-  if (!dragging && Input::GetMouseButtonDown(0) && !Input::primaryConsumed() && SwipesAllowed()) {
+  if (!dragging && Input::GetMouseButtonDown(0) && !Input::primaryConsumed() && TakesSwipes()) {
     Vector3 hit;
     if (CastPointer(pointer, hit)) PlaceMarker(startT, "startT", hit);
     // A miss still starts the drag; the start marker of an earlier swipe is then used.
@@ -63,7 +63,7 @@ void ScreenLineRenderer::FrameTick() {
 
   // The on-screen line, one unit in front of the interface camera.
   if (lr) {
-    if (dragging && SwipesAllowed() && uicam) {
+    if (dragging && TakesSwipes() && uicam) {
       if (lr->positionCount() != 2) lr->setPositionCount(2);
       lr->SetPosition(0, ScreenPointToCameraOrographic(uicam, lrStart) + Vector3(0, 0, 1));
       lr->SetPosition(1, ScreenPointToCameraOrographic(uicam, lrEnd) + Vector3(0, 0, 1));

@@ -81,6 +81,9 @@ class ScreenLineRenderer : public BehaviourT<ScreenLineRenderer> {
   Ref<Camera> uicam;
   /// Shown along the line at a counted release; something else hides it again.
   Ref<SceneObject> sliceEffecrt;
+  /// Swipes count only while the game lets them in (the mover travels or the tutorial waits);
+  /// a scene without the game (the cutting bench) takes every swipe.
+  bool onlyWhileRunning = true;
 
   /// Longest swipe ray, world units.
   static constexpr float kRayLength = 10.0f;
@@ -98,6 +101,7 @@ class ScreenLineRenderer : public BehaviourT<ScreenLineRenderer> {
   void PlaceMarker(Ref<Transform>& marker, const char* name, Vector3 point) const;
   /// The game state that lets swipes in: the mover travels or the tutorial pause is on.
   static bool SwipesAllowed();
+  bool TakesSwipes() const { return !onlyWhileRunning || SwipesAllowed(); }
   void Release();
   void RaiseLineDrawn();
 };

@@ -147,17 +147,42 @@ TEST_F(ScreenshotFolder, TwoShotsInOneFrameLeaveTheCameraOnTheScreen) {
     EXPECT_TRUE(std::filesystem::exists(dir / "Assets" / "Resources" / name)) << name;
 }
 
-TEST_F(ScreenshotFolder, MissingFolderIsReportedAndCountingGoesOn) {
-  std::filesystem::remove_all(dir / "Assets");
-  auto* shots = SceneObject::Create("shots")->AddBehaviour<Screenshotter>();
-  shots->renderTexture = std::make_shared<RenderTexture>(4, 4);
-  LogCapture log;
-  shots->TakeScreenshot();
-  EXPECT_EQ(shots->counter, 0);  // written at the end of the frame
-  engine.Frame(0.02f);
-  EXPECT_EQ(shots->counter, 1);
-  EXPECT_EQ(log.Count("screenshot0000.png"), 1);
-  EXPECT_TRUE(log.lines().front().level == LogLevel::Error);
+TEST_F(ScreenshotFolder, FailedWriteNamesPathAndReasonAndCountingGoesOn) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const std::filesystem::path& dir);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no folder", [](const std::filesystem::path& d) { std::filesystem::remove_all(d / "Assets"); },
+       "No such file or directory"},
+      {"a folder in the file's place",
+       [](const std::filesystem::path& d) {
+         std::filesystem::create_directories(d / "Assets" / "Resources" / "screenshot0000.png" / "x");
+       },
+       "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir / "Assets");
+    std::filesystem::create_directories(dir / "Assets" / "Resources");
+    c.spoil(dir);
+    SceneObject* obj = SceneObject::Create("shots");
+    auto* shots = obj->AddBehaviour<Screenshotter>();
+    shots->renderTexture = std::make_shared<RenderTexture>(4, 4);
+    LogCapture log;
+    shots->TakeScreenshot();
+    EXPECT_EQ(shots->counter, 0);  // written at the end of the frame
+    engine.Frame(0.02f);
+    EXPECT_EQ(shots->counter, 1);
+    EXPECT_EQ(log.Count("Screenshot saved."), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines().front().level, LogLevel::Error);
+    EXPECT_NE(log.lines().front().text.find("Assets/Resources/screenshot0000.png"), std::string::npos);
+    EXPECT_NE(log.lines().front().text.find(c.reason), std::string::npos) << log.lines().front().text;
+    SceneObject::Destroy(obj);
+    engine.Frame(0.02f);
+  }
 }
 
 }  // namespace

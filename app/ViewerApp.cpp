@@ -1,0 +1,26 @@
+#include "app/ViewerApp.h"
+
+#include "app/GameApp.h"
+#include "platform/Log.h"
+#include "platform/bullet/BulletPhysics.h"
+
+namespace cm {
+
+ViewerApp::ViewerApp(Engine& engine, const std::string& meshFile) {
+  GameApp::ResetStatics();
+  physics_ = std::make_unique<BulletPhysics>(engine);
+  scene_ = ViewerScene::Build(engine, meshFile);
+}
+
+// The world goes before the scene's colliders' owner.
+ViewerApp::~ViewerApp() { physics_.reset(); }
+
+int ViewerApp::RunHeadless(Engine& engine, float dt, int frames, const std::string& meshFile) {
+  ViewerApp app(engine, meshFile);
+  const int n = frames >= 0 ? frames : 600;
+  for (int i = 0; i < n && !engine.quitRequested(); ++i) engine.Frame(dt);
+  Log::Info("carvemoor: ran the viewer " + std::to_string(n) + " frames headless");
+  return 0;
+}
+
+}  // namespace cm

@@ -1,0 +1,220 @@
+#include "content/ViewerScene.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "content/HoleShapes.h"
+#include "content/MeshBuilder.h"
+#include "content/SceneMaterials.h"
+#include "content/SoundTable.h"
+#include "content/SwipeObject.h"
+#include "content/UiKit.h"
+#include "motion/DebugLines.h"
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Dropdown.h"
+#include "platform/Image.h"
+#include "platform/LayoutRect.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Storage.h"
+#include "platform/Text.h"
+#include "slicing/MeshSerializer.h"
+#include "swipe/MouseSlice.h"
+#include "swipe/ScreenLineRenderer.h"
+#include "ui/FinalSceneLogic.h"
+#include "ui/UIController.h"
+#include "viewer/CameraOrbit.h"
+#include "viewer/CuttingBench.h"
+#include "viewer/DebugDrawView.h"
+#include "viewer/DrawBounds.h"
+#include "viewer/ObjectManager.h"
+
+namespace cm {
+
+namespace {
+
+// A template of one choosable object: a mesh shown with `mat`, cut by the swipes, boxed by B.
+MeshRenderer* Choice(Engine& engine, const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
+  SceneObject* t = engine.templates().Create(name);
+  t->tag = "Sliceable";
+  t->AddBehaviour<MeshFilter>()->setMesh(std::move(mesh));
+  MeshRenderer* r = t->AddBehaviour<MeshRenderer>();
+  r->setMaterial(std::move(mat));
+  t->AddBehaviour<DrawBounds>();
+  engine.templates().Register("Viewer/" + name, t);
+  return r;
+}
+
+}  // namespace
+
+bool ViewerScene::ReadMeshFile(const std::string& path, Mesh& mesh, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + " is a folder, not a mesh file";
+    return false;
+  }
+  std::string why;
+  auto bytes = Storage::ReadAllBytes(path, &why);
+  if (!bytes) {
+    error = why.empty() ? "cannot read " + path : why;
+    return false;
+  }
+  try {
+    mesh = MeshSerializer::ReadMesh(*bytes);
+  } catch (const std::exception& e) {
+    error = "not a mesh file: " + path + ": " + e.what();
+    return false;
+  }
+  if (mesh.normals.size() != mesh.vertices.size()) mesh.RecalculateNormals();
+  return true;
+}
+
+ViewerScene::Handles ViewerScene::Build(Engine& engine, const std::string& meshFile) {
+  Handles h;
+  DebugLines::enabled = false;
+
+  // The choices, in drop-down order.
+  auto block = SceneMaterials::Make().block;
+  auto shape = SceneMaterials::Solid("Shape", Color::FromBytes(110, 200, 160));
+  auto sphere = SceneMaterials::Solid("Sphere", Color::FromBytes(150, 170, 255));
+  std::vector<Ref<MeshRenderer>> objects;
+  std::string message;
+  if (!meshFile.empty()) {
+    auto mesh = std::make_shared<Mesh>();
+    std::string error;
+    if (ReadMeshFile(meshFile, *mesh, error)) {
+      objects.push_back(Choice(engine, std::filesystem::path(meshFile).filename().string(), mesh, block));
+    } else {
+      message = "Viewer: " + error;
+      Log::Error(message);
+    }
+  }
+  objects.push_back(Choice(engine, "Block", MeshBuilder::Cube(), block));
+  for (const HoleShapes::Shape& s : HoleShapes::All())
+    objects.push_back(Choice(engine, s.name + " block", MeshBuilder::Prism(s.outline, 1.0f), shape));
+  objects.push_back(Choice(engine, "Icosphere", MeshBuilder::Icosphere(0.6f, 2), sphere));
+
+  SceneObject* container = SceneObject::Create("ObjectContainer");
+
+  // Camera: orbits the container's place from a three-quarter view.
+  SceneObject* camObj = SceneObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->transform()->setEulerAngles({25, -35, 0});
+  Camera* cam = camObj->AddBehaviour<Camera>();
+  cam->fieldOfView = 50;
+  cam->nearClipPlane = 0.1f;
+  cam->farClipPlane = 100;
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::FromBytes(38, 42, 52);
+  CameraOrbit* orbit = camObj->AddBehaviour<CameraOrbit>();
+  orbit->target = container->transform();
+  orbit->distance = 4.5f;
+  orbit->distanceMin = 1.5f;
+  orbit->distanceMax = 10;
+  orbit->xSpeed = 1;
+  orbit->ySpeed = 3;
+  orbit->yMinLimit = -80;
+  orbit->yMaxLimit = 80;
+  SceneObject* slicePlane = SceneObject::Create("SlicePlane", camObj->transform());  // depth axis of every cut
+
+  SceneObject* uiCamObj = SceneObject::Create("UICamera");
+  uiCamObj->transform()->setPosition({0, 0, -1000});
+  Camera* uiCam = uiCamObj->AddBehaviour<Camera>();
+  uiCam->orthographic = true;
+  uiCam->orthographicSize = 5;
+  uiCam->depth = 1;
+  uiCam->clearFlags = CameraClearFlags::Depth;
+  uiCam->cullingMask = 1 << 5;
+
+  SceneObject* surface = SceneObject::Create("SwipeSurface");
+  surface->layer = SwipeObject::kSwipeLayer;
+  surface->AddBehaviour<BoxCollider>()->size = {40, 40, 0.01f};
+
+  SoundTable::Build();  // the dispatch plays the cut sound
+
+  // Interface: the chooser on top, the readout below.
+  Canvas* canvas = Canvas::Create("Canvas");
+  const UiKit u{canvas->rectTransform()};
+  LayoutRect* chooser = u.Box("Chooser", nullptr, {0, 1}, {1, 1}, {40, -150}, {-40, -40});
+  Image* chooserBack = u.Img(chooser, nullptr, Color::FromBytes(235, 235, 240), true);
+  Dropdown* dropdown = chooser->sceneObject()->AddBehaviour<Dropdown>();
+  dropdown->targetGraphic = chooserBack;
+  Text* caption = u.Txt(u.Box("Caption", chooser, {0, 0}, {1, 1}, {24, 0}, {-24, 0}), "", 56, Color::FromBytes(30, 30, 40));
+  caption->alignment = TextAnchor::MiddleLeft;
+  dropdown->captionText = caption;
+  Text* readout = u.Txt(u.Box("Readout", nullptr, {0, 0}, {1, 0}, {30, 30}, {-30, 200}), "", 40);
+  readout->alignment = TextAnchor::LowerLeft;
+
+  // The main camera is reached through the interface controller; its panels stay hidden here.
+  SceneObject* uiObj = SceneObject::Create("UI");
+  uiObj->SetActive(false);
+  auto hidden = [&](const char* name) {
+    SceneObject* o = SceneObject::Create(name, uiObj->transform());
+    o->SetActive(false);
+    return o;
+  };
+  UIController* ui = uiObj->AddBehaviour<UIController>();
+  ui->mainCamera = cam;
+  ui->panelLoading = hidden("panelLoading");
+  ui->ingamePanel = hidden("ingamePanel");
+  ui->panelTutorial = hidden("panelTutorial");
+  SceneObject* finalObj = hidden("PanelFinal");
+  FinalSceneLogic* fsl = finalObj->AddBehaviour<FinalSceneLogic>();
+  fsl->PanelFinal = finalObj;
+  ui->fsl = fsl;
+  ui->txtDiamonds = hidden("txtDiamonds")->AddBehaviour<Text>();
+  uiObj->SetActive(true);
+
+  SceneObject* managerObj = SceneObject::Create("ObjectManager");
+  managerObj->SetActive(false);
+  ObjectManager* manager = managerObj->AddBehaviour<ObjectManager>();
+  manager->objects = objects;
+  manager->dropdown = dropdown;
+  manager->ObjectContainer = container->transform();
+  dropdown->onValueChanged.AddListener(manager, [](ObjectManager& m, int) { m.LoadObject(); });
+  managerObj->SetActive(true);
+
+  // Swipe line and slice dispatch, as in the game; the pieces go to the bench.
+  auto line = SceneMaterials::Make().line;
+  SwipeObject::Parts parts;
+  parts.uiCamera = uiCam;
+  parts.slicePlane = slicePlane;
+  parts.container = container->transform();
+  parts.lineMaterial = line;
+  const SwipeObject::Handles swipe = SwipeObject::Build(parts);
+  swipe.line->onlyWhileRunning = false;
+  swipe.slice->separation = 0.05f;  // the pieces part a little, so the cut shows at once
+  MouseSlice* ms = swipe.slice;
+
+  SceneObject* benchObj = SceneObject::Create("CuttingBench");
+  CuttingBench* bench = benchObj->AddBehaviour<CuttingBench>();
+  bench->manager = manager;
+  bench->orbit = orbit;
+  bench->swipeSurface = surface->transform();
+  bench->readout = readout;
+  bench->message = message;
+  Ref<CuttingBench> benchRef = bench;
+  ms->onPieces = [benchRef](SceneObject* kept, SceneObject* dropped) {
+    Required(benchRef.get(), "the cutting bench").OnPieces(kept, dropped);
+  };
+
+  SceneObject* debugObj = SceneObject::Create("DebugDraw");
+  DebugDrawView* debugView = debugObj->AddBehaviour<DebugDrawView>();
+  debugView->lineMaterial = line;
+
+  h.manager = manager;
+  h.orbit = orbit;
+  h.camera = cam;
+  h.dropdown = dropdown;
+  h.readout = readout;
+  h.bench = bench;
+  h.debugView = debugView;
+  h.container = container->transform();
+  return h;
+}
+
+}  // namespace cm

@@ -1,0 +1,36 @@
+#include "viewer/CameraOrbit.h"
+
+#include "platform/Input.h"
+#include "platform/Rigidbody.h"
+#include "platform/SceneObject.h"
+
+namespace cm {
+
+float CameraOrbit::ClampAngle(float angle, float min, float max) {
+  if (angle < -360) angle += 360;
+  if (angle > 360) angle -= 360;
+  return Scalar::Clamp(angle, min, max);
+}
+
+void CameraOrbit::Setup() {
+  const Vector3 angles = transform()->eulerAngles();
+  rotationYAxis = angles.y;
+  rotationXAxis = angles.x;
+  // Physics must not spin the camera.
+  if (Rigidbody* body = GetBehaviour<Rigidbody>()) body->freezeRotation = true;
+  if (target) fixedPosition = target->position();
+}
+
+void CameraOrbit::LateTick() {
+  if (!target) return;
+  if (Input::GetMouseButton(1)) {
+    rotationYAxis += xSpeed * Input::GetAxis("Mouse X") * distance;
+    rotationXAxis = ClampAngle(rotationXAxis - ySpeed * Input::GetAxis("Mouse Y"), yMinLimit, yMaxLimit);
+  }
+  const Quaternion rotation = Quaternion::Euler(rotationXAxis, rotationYAxis, 0);
+  distance = Scalar::Clamp(distance - 5 * Input::GetAxis("Mouse ScrollWheel"), distanceMin, distanceMax);
+  transform()->setRotation(rotation);
+  transform()->setPosition(rotation * Vector3(0, 0, -distance) + fixedPosition);
+}
+
+}  // namespace cm

@@ -1,0 +1,23 @@
+// DrawBounds: the yellow wire box of its object's mesh bounds, in the object's frame.
+//
+// Debug drawing only: OnDebugDraw adds the twelve edges to DebugLines, which records nothing
+// unless debug drawing is on; the game's scene carries no DrawBounds.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/MeshFilter.h"
+#include "platform/Ref.h"
+
+namespace cm {
+
+class DrawBounds : public BehaviourT<DrawBounds> {
+ public:
+  void OnDebugDraw();
+
+ private:
+  /// Found on first use.
+  Ref<MeshFilter> filter;
+  bool looked_ = false;
+};
+
+}  // namespace cm
