@@ -20,8 +20,11 @@
 #include "platform/Material.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
+#include "platform/RenderTexture.h"
+#include "platform/Screen.h"
 #include "platform/Storage.h"
 #include "platform/Text.h"
+#include "services/Screenshotter.h"
 #include "slicing/MeshSerializer.h"
 #include "swipe/MouseSlice.h"
 #include "swipe/ScreenLineRenderer.h"
@@ -205,6 +208,10 @@ ViewerScene::Handles ViewerScene::Build(Engine& engine, const std::string& meshF
   SceneObject* debugObj = SceneObject::Create("DebugDraw");
   DebugDrawView* debugView = debugObj->AddBehaviour<DebugDrawView>();
   debugView->lineMaterial = line;
+
+  // S saves the camera's picture, as in the game.
+  SceneObject* shotObj = SceneObject::Create("Screenshotter");
+  shotObj->AddBehaviour<Screenshotter>()->renderTexture = std::make_shared<RenderTexture>(Screen::width(), Screen::height());
 
   h.manager = manager;
   h.orbit = orbit;

@@ -4,7 +4,8 @@
 // hole's shape, an icosphere, a mesh file when one is given, and the two pieces of the last cut.
 // Right-drag turns the camera around the object, the wheel zooms, a left-button swipe cuts the
 // object through the game's own swipe line and slice dispatch, and the readout at the bottom
-// gives the halves' volumes and triangle counts. B switches the yellow bounds box.
+// gives the halves' volumes and triangle counts. B switches the yellow bounds box; S saves the
+// camera's picture as the game's screenshot key does.
 #pragma once
 
 #include <string>
