@@ -15,7 +15,9 @@ float CameraOrbit::ClampAngle(float angle, float min, float max) {
 void CameraOrbit::Setup() {
   const Vector3 angles = transform()->eulerAngles();
   rotationYAxis = angles.y;
-  rotationXAxis = angles.x;
+  // Euler angles read back in [0, 360): a camera looking slightly up reads 350, which the first
+  // drag would clamp to the upper pitch limit and flip the view. Taken in (-180, 180] instead.
+  rotationXAxis = angles.x > 180 ? angles.x - 360 : angles.x;
   // Physics must not spin the camera.
   if (Rigidbody* body = GetBehaviour<Rigidbody>()) body->freezeRotation = true;
   if (target) fixedPosition = target->position();

@@ -180,6 +180,24 @@ TEST_F(Chooser, SecondaryDragTurnsAndThePitchStopsAtItsLimit) {
   EXPECT_FLOAT_EQ(orbit->pitch(), 90);
 }
 
+TEST_F(Chooser, ACameraLookingUpKeepsItsPitchOnTheFirstDrag) {
+  camObj->SetActive(false);
+  camObj->transform()->setEulerAngles({-20, 30, 0});  // reads back as 340
+  SceneObject* other = SceneObject::Create("second camera");
+  other->transform()->setEulerAngles({-20, 30, 0});
+  auto* up = other->AddBehaviour<CameraOrbit>();
+  up->target = target->transform();
+  Input::QueuePointerMove({100, 100});
+  engine.Frame(kDt);
+  EXPECT_NEAR(up->pitch(), -20, 1e-3f);
+  Input::QueuePointerDown({100, 100}, 1);
+  Input::QueuePointerMove({100, 90});  // 10 pixels down: pitch -= ySpeed * -1
+  engine.Frame(kDt);
+  EXPECT_NEAR(up->pitch(), -15, 1e-3f);
+  Input::QueuePointerUp({100, 90}, 1);
+  engine.Frame(kDt);
+}
+
 TEST_F(Chooser, WheelUpBringsTheCameraCloserDownToDistanceMin) {
   orbit->distance = 6;
   orbit->distanceMin = 2;
