@@ -81,7 +81,8 @@ ViewerScene::Handles ViewerScene::Build(Engine& engine, const std::string& meshF
   DebugLines::enabled = false;
 
   // The choices, in drop-down order.
-  auto block = SceneMaterials::Make().block;
+  const SceneMaterials materials = SceneMaterials::Make();
+  auto block = materials.block;
   auto shape = SceneMaterials::Solid("Shape", Color::FromBytes(110, 200, 160));
   auto sphere = SceneMaterials::Solid("Sphere", Color::FromBytes(150, 170, 255));
   std::vector<Ref<MeshRenderer>> objects;
@@ -182,7 +183,7 @@ ViewerScene::Handles ViewerScene::Build(Engine& engine, const std::string& meshF
   managerObj->SetActive(true);
 
   // Swipe line and slice dispatch, as in the game; the pieces go to the bench.
-  auto line = SceneMaterials::Make().line;
+  auto line = materials.line;
   SwipeObject::Parts parts;
   parts.uiCamera = uiCam;
   parts.slicePlane = slicePlane;
