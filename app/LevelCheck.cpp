@@ -125,6 +125,7 @@ std::vector<LevelCheck::Problem> LevelCheck::Check(const std::string& text, cons
 
     // One path from the start: the block enters the start cell moving toward +z (up the grid).
     std::set<int> onPath;
+    int broken = -1;
     if (!pieces.count(kStartCell)) {
       out.push_back({level, kStartCell, "no path piece on the start cell"});
     } else {
@@ -139,6 +140,7 @@ std::vector<LevelCheck::Problem> LevelCheck::Check(const std::string& text, cons
         char in = Opposite(moving);
         size_t at = edges.find(in);
         if (at == std::string::npos) {
+          broken = cell;
           out.push_back({level, cell,
                          Shown(codes[cell]) + " does not join the path coming from " +
                              (from < 0 ? std::string("the start") : "cell " + std::to_string(from))});
@@ -151,7 +153,7 @@ std::vector<LevelCheck::Problem> LevelCheck::Check(const std::string& text, cons
       }
     }
     for (auto& [cell, edges] : pieces)
-      if (!onPath.count(cell) && pieces.count(kStartCell))
+      if (!onPath.count(cell) && cell != broken && pieces.count(kStartCell))
         out.push_back({level, cell, Shown(codes[cell]) + " is not on the path from the start"});
   }
   return out;

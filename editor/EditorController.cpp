@@ -483,7 +483,7 @@ Routine EditorController::ReportPlayTest(int level) {
   co_await WaitSeconds{0.3f};
   GameController* gc = GameController::gc;
   if (!gc) co_return;
-  Log::Info("play-test level " + std::to_string(level) + ": " + std::to_string(gc->pathobj.size()) + " elements, " +
+  Log::Info("play-test level " + std::to_string(level) + ": " + std::to_string(SceneObject::FindAllWithTag("3DEL").size()) + " elements, " +
             std::to_string(gc->Portals.size()) + " gates");
 }
 

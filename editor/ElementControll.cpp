@@ -39,6 +39,8 @@ void ElementControll::PutGate(SceneObject* cell, const std::string& gateText) {
   copy->name = "DescText";
   if (AddObjects* holder = copy->GetBehaviour<AddObjects>())
     if (holder->MyText) holder->MyText->text = gateText;
+  // An element without a gate carries an empty gate text: nothing to show for it.
+  if (Image* back = copy->GetBehaviour<Image>()) back->setEnabled(!gateText.empty());
 }
 
 void ElementControll::ClearPreview() {
