@@ -441,7 +441,9 @@ void EditorController::InputLvl() {
     n = Vars::MaxLevel;
   }
   Vars::currentLevel = *n;
-  Say("level " + std::to_string(*n) + " chosen; the grid is unchanged (SAVE writes it as this level)");
+  if (*n != shownLevel_)
+    Say("level " + std::to_string(*n) + " chosen; the grid still shows level " + std::to_string(shownLevel_) +
+        " (SAVE writes it as level " + std::to_string(*n) + ")");
 }
 
 void EditorController::ChangeSpeed() {
