@@ -7,6 +7,7 @@
 #include "editor/ElementControll.h"
 #include "editor/GridButtons.h"
 #include "editor/ToggleLogic.h"
+#include "game/GameController.h"
 #include "game/AddObjects.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -357,6 +358,7 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   h.minusButton->onClick.AddListener(editor, &EditorController::LvlMinus);
   h.levelInput->onEndEdit.AddListener(editor, [](EditorController& e, const std::string&) { e.InputLvl(); });
   h.speedInput->onEndEdit.AddListener(editor, [](EditorController& e, const std::string&) { e.ChangeSpeed(); });
+  if (game.game) game.game->ec = editor;
   panel->SetActive(true);  // set up now, started (and closed unless asked open) next frame
 
   // The way in from the level map.

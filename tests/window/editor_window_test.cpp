@@ -153,7 +153,7 @@ TEST(EditorWindow, TheGridShowsThePalettePictures) {
 
 namespace {
 struct EditorLayout {
-  Vector2 edit, ok, save, toggle, play;
+  Vector2 edit, ok, save, copy, toggle, play;
   Vector2 cell225, cell214, cell203;
   Vector2 straight, gate;
 };
@@ -171,6 +171,7 @@ EditorLayout Measure() {
   l.edit = Centre(h.editButton);
   l.ok = Centre(h.okButton);
   l.save = Centre(h.saveButton);
+  l.copy = Centre(h.copyButton);
   l.toggle = Centre(h.fileToggle);
   l.play = Centre(h.playButton);
   l.cell225 = Centre(h.editor->Cell(225));
@@ -235,6 +236,8 @@ TEST(EditorWindow, MakeALevelWithTheMouseSaveItAndPlayIt) {
     click(l.ok);
   }
   click(l.save);
+  click(l.copy);
+  std::string clipboard = Shell("xclip -selection clipboard -o 2>/dev/null");
   click(l.toggle);
   Sleep(0.5);
   click(l.play);
@@ -248,6 +251,7 @@ TEST(EditorWindow, MakeALevelWithTheMouseSaveItAndPlayIt) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
   EXPECT_EQ(ReadFile(dir / "data" / "LevelData.txt"), Line({{225, "V_"}, {214, "V_GateSquare"}, {203, "V_"}}))
       << text;
+  EXPECT_EQ(clipboard, Line({{225, "V_"}, {214, "V_GateSquare"}, {203, "V_"}})) << "COPY puts the file on the clipboard";
   EXPECT_NE(text.find("save path: " + (dir / "data" / "LevelData.txt").string()), std::string::npos) << text;
   EXPECT_NE(text.find("level table source: the level table file"), std::string::npos) << text;
   EXPECT_NE(text.find("play-test level 0: 3 elements, 1 gates"), std::string::npos) << text;
