@@ -6,6 +6,7 @@
 
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
+#include "content/EditorScene.h"
 #include "game/GameController.h"
 #include "game/Vars.h"
 #include "platform/Engine.h"
@@ -16,8 +17,8 @@ namespace cm {
 
 namespace {
 
-constexpr int kColumns = 11, kRows = 21;
-constexpr int kStartCell = 20 * kColumns + 5;
+constexpr int kColumns = EditorScene::kColumns, kRows = EditorScene::kRows;
+constexpr int kStartCell = EditorScene::kStartCell;
 const std::string kBom = "\xEF\xBB\xBF";
 
 std::vector<std::string> Split(const std::string& s, char sep) {

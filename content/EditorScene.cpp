@@ -318,11 +318,9 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   h.okButton = u.Btn(u.At("btn_ok", pal, {1, 1}, {-95, -85}, {150, 110}), Color::FromBytes(90, 200, 110), "OK", 46);
   auto entry = [&](const std::string& name, int row, int i, std::shared_ptr<Sprite> sprite, const char* tag) {
     LayoutRect* r = u.At(name, pal, {0, 1}, {60 + 106.0f * i, -235 - 130.0f * row}, {100, 100});
-    Button* b = u.Btn(r, Color(1, 1, 1, 0.9f), "");
-    u.Img(u.At(name + "Picture", r, {0.5f, 0.5f}, {0, 0}, {92, 92}), sprite, Color::white(), false);
-    // The entry's own image carries the sprite the palette reads.
+    Button* b = u.Btn(r, Color::white(), "");
+    // The entry's own image carries the sprite whose name the palette reads.
     r->sceneObject()->GetBehaviour<Image>()->sprite = sprite;
-    r->sceneObject()->GetBehaviour<Image>()->color = Color(1, 1, 1, 0.9f);
     r->sceneObject()->tag = tag;
     b->onClick.AddListener(ec, [entryRef = Ref<SceneObject>(r->sceneObject())](ElementControll& p) {
       p.EditorBtn(entryRef.get());
