@@ -106,9 +106,6 @@ struct EditorWorld {
     Click(Entry(entry));
     Click(app->editor().okButton);
   }
-  void TypeInto(InputField* field, const std::string& text) {
-    field->text = text;
-  }
 
   std::string Cell(int i) const { return EditorController::CellText(ed->Cell(i)); }
   /// The gate label a cell shows (also on a cell without an element), or nothing.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "editor/ClipboardExtension.h"
 #include "motion/MainObjMovement.h"
 #include "platform/Clipboard.h"
 #include "tests/editor/EditorWorld.h"
