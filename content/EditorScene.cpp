@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "content/CodeSprites.h"
 #include "content/HoleShapes.h"
+#include "content/UiKit.h"
 #include "editor/EditorController.h"
 #include "editor/ElementControll.h"
 #include "editor/GridButtons.h"
@@ -118,52 +120,26 @@ std::shared_ptr<Sprite> GatePicture(const HoleShapes::Shape& s) {
 }
 
 std::shared_ptr<Sprite> Plain() {
-  static std::shared_ptr<Sprite> s = [] {
-    auto tex = Texture2D::Create(4, 4, Color::white());
-    tex->name = "editor-white";
-    return Sprite::Create(tex);
-  }();
+  static std::shared_ptr<Sprite> s = CodeSprites::Make("editor-white", Color::white());
   return s;
 }
 
-struct Ui {
-  LayoutRect* At(const std::string& name, LayoutRect* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    LayoutRect* r = LayoutRect::Create(name, parent);
-    r->SetAnchors(anchor, anchor);
-    r->offsetMin = pos - size * 0.5f;
-    r->offsetMax = pos + size * 0.5f;
-    return r;
+// The interface kit, with the editor's centred labels and its number inputs.
+struct Ui : UiKit {
+  LayoutRect* Fill(const std::string& name, LayoutRect* parent, Vector2 aMin = {0, 0}, Vector2 aMax = {1, 1}) const {
+    return Box(name, parent, aMin, aMax);
   }
-  LayoutRect* Fill(const std::string& name, LayoutRect* parent, Vector2 aMin = {0, 0}, Vector2 aMax = {1, 1}) {
-    LayoutRect* r = LayoutRect::Create(name, parent);
-    r->SetAnchors(aMin, aMax);
-    r->offsetMin = r->offsetMax = {0, 0};
-    return r;
-  }
-  Image* Img(LayoutRect* r, std::shared_ptr<Sprite> s, Color c, bool raycast) {
-    Image* i = r->sceneObject()->AddBehaviour<Image>();
-    i->sprite = std::move(s);
-    i->color = c;
-    i->raycastTarget = raycast;
-    return i;
-  }
-  Text* Txt(LayoutRect* r, const std::string& t, int size, Color c = Color::black()) {
-    Text* x = r->sceneObject()->AddBehaviour<Text>();
-    x->text = t;
-    x->fontSize = size;
-    x->color = c;
+  Text* Txt(LayoutRect* r, const std::string& t, int size, Color c = Color::black()) const {
+    Text* x = UiKit::Txt(r, t, size, c);
     x->alignment = TextAnchor::MiddleCenter;
-    x->raycastTarget = false;
     return x;
   }
-  Button* Btn(LayoutRect* r, Color c, const std::string& label, int size = 44) {
-    Image* i = Img(r, Plain(), c, true);
-    Button* b = r->sceneObject()->AddBehaviour<Button>();
-    b->targetGraphic = i;
+  Button* Btn(LayoutRect* r, Color c, const std::string& label, int size = 44) const {
+    Button* b = UiKit::Btn(r, Plain(), c, "");
     if (!label.empty()) Txt(Fill(r->sceneObject()->name + "Label", r), label, size);
     return b;
   }
-  InputField* Input(LayoutRect* r, const std::string& text) {
+  InputField* Input(LayoutRect* r, const std::string& text) const {
     Img(r, Plain(), Color::white(), true);
     InputField* f = r->sceneObject()->AddBehaviour<InputField>();
     f->contentType = InputField::ContentType::IntegerNumber;
@@ -190,7 +166,6 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   RegisterPictures();
   TemplateStore& t = engine.templates();
   Handles h;
-  Ui u;
 
   // Templates of a cell's children.
   SceneObject* elimg = t.Create("ElementImg");
@@ -227,6 +202,8 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
 
   Canvas* canvas = Canvas::Create("EditorCanvas");
   canvas->sortingOrder = 5;
+  Ui u;
+  u.canvas = canvas->rectTransform();
   LayoutRect* root = u.Fill("EditorPanel", canvas->rectTransform());
   SceneObject* panel = root->sceneObject();
   panel->SetActive(false);
