@@ -9,6 +9,7 @@
 #include "game/Vars.h"
 #include "platform/Log.h"
 
+#include "editor/EditorController.h"
 #include "game/DetectPassInAdvance.h"
 #include "game/GameController.h"
 #include "game/Vars.h"
@@ -40,6 +41,7 @@ struct GameApp::Scopes {
 void GameApp::ResetStatics() {
   Vars::ResetToDefaults();
   GameController::ResetStatics();
+  EditorController::ResetStatics();
   GameController::gc = nullptr;
   GameController::logAppEvent = nullptr;
   MotionHooks::Reset();
@@ -66,6 +68,7 @@ GameApp::GameApp(Engine& engine)
   scopes_ = std::make_unique<Scopes>(events_.get(), ads_.get(), attribution_.get());
   physics_ = std::make_unique<BulletPhysics>(engine_);
   scene_ = GameScene::Build(engine_);
+  editor_ = EditorScene::Build(engine_, scene_);
 }
 
 GameApp::~GameApp() {

@@ -1,11 +1,12 @@
 // GameApp: the whole game built into an engine — the Bullet physics world installed, the local
 // ad, app-event and attribution services in place, every template registered and the scene
-// built. The app's main, the tests and the benchmarks all start the game through it.
+// built, the level editor with it. The app's main, the tests and the benchmarks all start the game through it.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "content/EditorScene.h"
 #include "content/GameScene.h"
 #include "platform/Engine.h"
 
@@ -27,6 +28,7 @@ class GameApp {
 
   Engine& engine() { return engine_; }
   const GameScene::Handles& scene() const { return scene_; }
+  const EditorScene::Handles& editor() const { return editor_; }
   LocalAppEventsService& appEvents() { return *events_; }
   LocalAdService& ads() { return *ads_; }
   BulletPhysics& physics() { return *physics_; }
@@ -49,6 +51,7 @@ class GameApp {
   std::unique_ptr<Scopes> scopes_;
   std::unique_ptr<BulletPhysics> physics_;
   GameScene::Handles scene_;
+  EditorScene::Handles editor_;
 };
 
 }  // namespace cm

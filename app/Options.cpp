@@ -16,6 +16,8 @@ bool ParseNumber(const char* s, T& out) {
 
 std::string Options::Help() {
   return "usage: carvemoor [flags]\n"
+         "       carvemoor check-levels FILE [--play]   list the problems of a level table;\n"
+         "                         --play also plays every level with the autopilot\n"
          "  --help                 this text\n"
          "  --headless             no window and no audio device; fixed frame time\n"
          "  --frames N             stop after N frames\n"
@@ -28,6 +30,7 @@ std::string Options::Help() {
          "  --report FILE          write a JSON summary of the run to FILE\n"
          "  --window WxH           window size in pixels (default 540x960)\n"
          "  --fullscreen           fullscreen window\n"
+         "  --editor               open the level editor at start\n"
          "  --no-vsync             do not wait for the display (frame-rate measurements)\n"
          "  --screenshot-after N FILE  render N frames, save the picture as PNG, exit\n"
          "  --viewer [FILE]        the object viewer and cutting bench; FILE: a mesh in the\n"
@@ -54,6 +57,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
       o.autoplay = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--editor") {
+      o.editor = true;
     } else if (a == "--no-vsync") {
       o.noVsync = true;
     } else if (a == "--frames") {

@@ -2,9 +2,11 @@
 #include <cstdio>
 
 #include "app/GameApp.h"
+#include "app/LevelCheck.h"
 #include "app/Options.h"
 #include "app/ViewerApp.h"
 #include "app/WindowRun.h"
+#include "editor/EditorController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -13,6 +15,7 @@
 using namespace cm;
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "check-levels") return LevelCheck::Main(argc - 1, argv + 1);
   std::string error;
   auto opts = Options::Parse(argc, argv, error);
   if (!opts) {
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
   }
   if (!opts->dataDir.empty()) Storage::SetDataPath(opts->dataDir);
   Random::InitState(opts->seed);
+  EditorController::startOpen = opts->editor;
 
   Engine engine;
   if (!opts->headless) return RunWindowed(engine, *opts);

@@ -1,11 +1,16 @@
-// Resources: text files loaded by resource path from the resources/ folder.
+// Resources: text files loaded by resource path from the resources/ folder, and textures made in
+// code and registered under a resource path ("Editor/V").
 // "Editor/LevelPath" reads resources/Editor/LevelPath.txt. Templates by path: TemplateStore.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace cm {
+
+class Texture2D;
 
 class Resources {
  public:
@@ -15,8 +20,17 @@ class Resources {
   /// The text of `path` + ".txt", or nothing when there is no such resource.
   static std::optional<std::string> LoadText(const std::string& path);
 
+  /// Registers a texture under a resource path (replacing one registered before).
+  static void AddTexture(const std::string& path, std::shared_ptr<Texture2D> texture) { textures_[path] = std::move(texture); }
+  /// The texture registered under `path`, or null.
+  static std::shared_ptr<Texture2D> LoadTexture(const std::string& path) {
+    auto it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second;
+  }
+
  private:
   static inline std::string root_;
+  static inline std::map<std::string, std::shared_ptr<Texture2D>> textures_;
 };
 
 }  // namespace cm

@@ -1,5 +1,6 @@
 #include "platform/Storage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -70,16 +71,29 @@ std::optional<std::vector<uint8_t>> Storage::ReadAllBytes(const std::string& pat
   return std::vector<uint8_t>(text->begin(), text->end());
 }
 
+namespace {
+bool Injected(Storage::WriteStep step) {
+  if (Storage::failStep && Storage::failStep(step)) {
+    errno = EIO;
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
 bool Storage::WriteAtomic(const std::string& path, const char* data, size_t size, std::string* error) {
   std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = Injected(WriteStep::Open) ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   size_t done = 0;
   while (done < size) {
-    ssize_t n = ::write(fd, data + done, size - done);
+    // Under failure injection the data goes in halves, so a failed write leaves a part written
+    // (as a full disk does) before the failure.
+    size_t chunk = failStep ? std::max<size_t>(1, (size - done) / 2) : size - done;
+    ssize_t n = done > 0 && Injected(WriteStep::Write) ? -1 : ::write(fd, data + done, chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
@@ -89,12 +103,18 @@ bool Storage::WriteAtomic(const std::string& path, const char* data, size_t size
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if (Injected(WriteStep::Flush) || ::fsync(fd) != 0) {
+    if (error) *error = "cannot flush " + path + ": " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::close(fd) != 0) {
     if (error) *error = "cannot flush " + path + ": " + std::strerror(errno);
     ::unlink(tmp.c_str());
     return false;
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (Injected(WriteStep::Rename) || std::rename(tmp.c_str(), path.c_str()) != 0) {
     if (error) *error = "cannot replace " + path + ": " + std::strerror(errno);
     ::unlink(tmp.c_str());
     return false;
@@ -103,6 +123,10 @@ bool Storage::WriteAtomic(const std::string& path, const char* data, size_t size
 }
 
 bool Storage::WriteAllText(const std::string& path, const std::string& text, std::string* error) {
+  return WriteAtomic(path, text.data(), text.size(), error);
+}
+
+bool Storage::WriteAllTextAtomic(const std::string& path, const std::string& text, std::string* error) {
   return WriteAtomic(path, text.data(), text.size(), error);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,15 @@ class Storage {
   static bool Exists(const std::string& path);
   /// Replaces the file's content atomically; false with `error` set on failure (the old file stays).
   static bool WriteAllText(const std::string& path, const std::string& text, std::string* error = nullptr);
+  /// The same atomic replacement, said outright for callers whose data must survive a crash
+  /// mid-save: temporary file, write, flush and fsync, rename over the target. A caller that
+  /// wants the previous content kept (a ".bak") copies it first.
+  static bool WriteAllTextAtomic(const std::string& path, const std::string& text, std::string* error = nullptr);
+  /// The steps of an atomic replacement, for failure injection in tests.
+  enum class WriteStep { Open, Write, Flush, Rename };
+  /// Test seam: when set and it returns true for a step, that step fails as if the system had
+  /// refused it (the temporary file is removed and the target is left as it was).
+  static inline std::function<bool(WriteStep)> failStep;
   static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
   static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, std::string* error = nullptr);
   /// Joins a folder and a file name.

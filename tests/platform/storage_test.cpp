@@ -84,3 +84,22 @@ TEST(Random, SeededRangeIsRepeatableAndInclusive) {
   }
   EXPECT_TRUE(lo && hi);
 }
+
+TEST(Storage, AReplacementFailingAtAnyStepLeavesTheOldFileAndNoTemporary) {
+  for (Storage::WriteStep step : {Storage::WriteStep::Open, Storage::WriteStep::Write, Storage::WriteStep::Flush,
+                                  Storage::WriteStep::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TempDir d;
+    std::string f = (d.path / "LevelData.txt").string();
+    ASSERT_TRUE(Storage::WriteAllTextAtomic(f, "old content"));
+    Storage::failStep = [step](Storage::WriteStep s) { return s == step; };
+    std::string error;
+    EXPECT_FALSE(Storage::WriteAllTextAtomic(f, "a new and longer content", &error));
+    Storage::failStep = nullptr;
+    EXPECT_NE(error.find(f), std::string::npos) << error;
+    EXPECT_EQ(*Storage::ReadAllText(f), "old content");
+    int files = 0;
+    for (auto& e : fs::directory_iterator(d.path)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+  }
+}

@@ -1,0 +1,349 @@
+#include "content/EditorScene.h"
+
+#include <cmath>
+
+#include "content/CodeSprites.h"
+#include "content/HoleShapes.h"
+#include "content/UiKit.h"
+#include "editor/EditorController.h"
+#include "editor/ElementControll.h"
+#include "editor/GridButtons.h"
+#include "editor/ToggleLogic.h"
+#include "game/GameController.h"
+#include "game/AddObjects.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/InputField.h"
+#include "platform/LayoutRect.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "platform/Texture2D.h"
+#include "platform/Toggle.h"
+
+namespace cm {
+
+namespace {
+
+constexpr int kPicture = 64;  // pixels of an element or gate picture
+const Color kRoad = Color::FromBytes(236, 232, 222);
+const Color kRoadEdge = Color::FromBytes(120, 110, 100);
+const Color kArrow = Color::FromBytes(235, 110, 40);
+const Color kWall = Color::FromBytes(90, 170, 240);
+
+// Canvas units: the portrait reference of 1080 x 1920.
+constexpr float kCellW = 94, kCellH = 66, kPitchX = 96, kPitchY = 68;
+constexpr float kGridTop = 1920 - 250;
+
+Vector2 EdgeMiddle(char edge) {
+  switch (edge) {
+    case 'T': return {0.5f, 1};
+    case 'B': return {0.5f, 0};
+    case 'L': return {0, 0.5f};
+    default: return {1, 0.5f};
+  }
+}
+
+Vector2 Direction(char d) {
+  switch (d) {
+    case 'T': return {0, 1};
+    case 'B': return {0, -1};
+    case 'L': return {-1, 0};
+    default: return {1, 0};
+  }
+}
+
+char Opposite(char d) { return d == 'T' ? 'B' : d == 'B' ? 'T' : d == 'L' ? 'R' : 'L'; }
+
+// The picture of an element code, seen from above with +z up: a road band from edge middle to
+// edge middle; a curve also shows its way of travel with an arrow at its exit.
+std::shared_ptr<Texture2D> ElementPicture(const std::string& code) {
+  auto tex = Texture2D::Create(kPicture, kPicture, Color::clear());
+  tex->name = "Editor/" + code;
+  const float half = 0.19f, edge = 0.035f;
+  char entry = 0, exit = 0;  // edges joined
+  if (code == "V") entry = 'B', exit = 'T';
+  if (code == "H") entry = 'L', exit = 'R';
+  if (code.size() == 2 && code != "0") entry = Opposite(code[0]), exit = code[1];
+  for (int y = 0; y < kPicture; ++y)
+    for (int x = 0; x < kPicture; ++x) {
+      Vector2 p{(x + 0.5f) / kPicture, (y + 0.5f) / kPicture};
+      if (code == "0") {
+        // The empty cell: a thin cross.
+        if (std::fabs(p.x - p.y) < 0.03f || std::fabs(p.x + p.y - 1) < 0.03f)
+          if (std::fabs(p.x - 0.5f) < 0.3f) tex->SetPixel(x, y, Color(0.4f, 0.4f, 0.4f, 0.9f));
+        continue;
+      }
+      float d;  // distance from the band's centre line
+      if (code == "V") {
+        d = std::fabs(p.x - 0.5f);
+      } else if (code == "H") {
+        d = std::fabs(p.y - 0.5f);
+      } else {
+        Vector2 a = EdgeMiddle(entry), b = EdgeMiddle(exit);
+        // The corner the quarter arc turns about: the one shared by the two edges.
+        Vector2 corner{a.x == 0.5f ? b.x : a.x, a.y == 0.5f ? b.y : a.y};
+        d = std::fabs((p - corner).magnitude() - 0.5f);
+      }
+      if (d < half) tex->SetPixel(x, y, d > half - edge ? kRoadEdge : kRoad);
+      if (code.size() == 2) {
+        // Arrow head at the exit, pointing out of the cell.
+        Vector2 dir = Direction(exit), m = EdgeMiddle(exit);
+        float along = Vector2::Dot(p - m, dir), across = std::fabs(Vector2::Dot(p - m, {-dir.y, dir.x}));
+        if (along <= -0.02f && along >= -0.3f && across <= 0.6f * (-0.02f - along) + 0.02f) tex->SetPixel(x, y, kArrow);
+      }
+    }
+  tex->Apply();
+  return tex;
+}
+
+// A gate's picture: the wall with its hole cut out, as the camera behind the block sees it.
+std::shared_ptr<Sprite> GatePicture(const HoleShapes::Shape& s) {
+  auto tex = Texture2D::Create(kPicture, kPicture, Color::clear());
+  for (int y = 0; y < kPicture; ++y)
+    for (int x = 0; x < kPicture; ++x) {
+      Vector2 p{((x + 0.5f) / kPicture - 0.5f) * 1.25f, ((y + 0.5f) / kPicture - 0.5f) * 1.25f};
+      bool inside = true;  // the outline is convex and anticlockwise
+      for (size_t i = 0; i < s.outline.size() && inside; ++i) {
+        Vector2 a = s.outline[i], b = s.outline[(i + 1) % s.outline.size()];
+        inside = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) >= 0;
+      }
+      if (!inside) tex->SetPixel(x, y, kWall);
+    }
+  tex->Apply();
+  tex->name = "Portals/" + s.name;
+  auto sprite = Sprite::Create(tex);
+  sprite->name = s.name;
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Plain() {
+  static std::shared_ptr<Sprite> s = CodeSprites::Make("editor-white", Color::white());
+  return s;
+}
+
+// The interface kit, with the editor's centred labels and its number inputs.
+struct Ui : UiKit {
+  LayoutRect* Fill(const std::string& name, LayoutRect* parent, Vector2 aMin = {0, 0}, Vector2 aMax = {1, 1}) const {
+    return Box(name, parent, aMin, aMax);
+  }
+  Text* Txt(LayoutRect* r, const std::string& t, int size, Color c = Color::black()) const {
+    Text* x = UiKit::Txt(r, t, size, c);
+    x->alignment = TextAnchor::MiddleCenter;
+    return x;
+  }
+  Button* Btn(LayoutRect* r, Color c, const std::string& label, int size = 44) const {
+    Button* b = UiKit::Btn(r, Plain(), c, "");
+    if (!label.empty()) Txt(Fill(r->sceneObject()->name + "Label", r), label, size);
+    return b;
+  }
+  InputField* Input(LayoutRect* r, const std::string& text) const {
+    Img(r, Plain(), Color::white(), true);
+    InputField* f = r->sceneObject()->AddBehaviour<InputField>();
+    f->contentType = InputField::ContentType::IntegerNumber;
+    f->characterLimit = 6;
+    f->text = text;
+    f->textWidget = Txt(Fill(r->sceneObject()->name + "Text", r), text, 52);
+    return f;
+  }
+};
+
+}  // namespace
+
+const std::vector<std::string>& EditorScene::ElementCodes() {
+  static const std::vector<std::string> codes = {"V", "H", "BL", "RT", "BR", "LT", "TR", "LB", "TL", "RB"};
+  return codes;
+}
+
+void EditorScene::RegisterPictures() {
+  for (const std::string& code : ElementCodes()) Resources::AddTexture("Editor/" + code, ElementPicture(code));
+  Resources::AddTexture("Editor/0", ElementPicture("0"));
+}
+
+EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles& game, int rows) {
+  RegisterPictures();
+  TemplateStore& t = engine.templates();
+  Handles h;
+
+  // Templates of a cell's children.
+  SceneObject* elimg = t.Create("ElementImg");
+  LayoutRect* er = LayoutRect::Of(elimg);
+  er->SetAnchors({0, 0}, {1, 1});
+  er->offsetMin = {3, 3};
+  er->offsetMax = {-3, -3};
+  Image* eimage = elimg->AddBehaviour<Image>();
+  eimage->raycastTarget = false;
+  eimage->preserveAspect = true;
+  elimg->AddBehaviour<AddObjects>()->MyImg = eimage;
+  t.Register("Editor/ElementImg", elimg);
+
+  SceneObject* desc = t.Create("DescText");
+  LayoutRect* dr = LayoutRect::Of(desc);
+  dr->SetAnchors({0, 0}, {1, 0.38f});
+  dr->offsetMin = dr->offsetMax = {0, 0};
+  Image* dbg = desc->AddBehaviour<Image>();
+  dbg->sprite = Plain();
+  dbg->color = Color(0.35f, 0.65f, 0.95f, 0.85f);
+  dbg->raycastTarget = false;
+  SceneObject* label = t.Create("Label", desc->transform());
+  LayoutRect* lr = LayoutRect::Of(label);
+  lr->SetAnchors({0, 0}, {1, 1});
+  lr->offsetMin = lr->offsetMax = {0, 0};
+  Text* ltext = label->AddBehaviour<Text>();
+  ltext->fontSize = 17;
+  ltext->color = Color::black();
+  ltext->alignment = TextAnchor::MiddleCenter;
+  ltext->wrap = false;
+  ltext->raycastTarget = false;
+  desc->AddBehaviour<AddObjects>()->MyText = ltext;
+  t.Register("Editor/DescText", desc);
+
+  Canvas* canvas = Canvas::Create("EditorCanvas");
+  canvas->sortingOrder = 5;
+  Ui u;
+  u.canvas = canvas->rectTransform();
+  LayoutRect* root = u.Fill("EditorPanel", canvas->rectTransform());
+  SceneObject* panel = root->sceneObject();
+  panel->SetActive(false);
+  EditorController* editor = panel->AddBehaviour<EditorController>();
+  GridButtons* gridButtons = panel->AddBehaviour<GridButtons>();
+  h.editor = editor;
+
+  // Top bar: level, speed, table source, close.
+  LayoutRect* top = u.Fill("TopBar", root, {0, 1}, {1, 1});
+  top->offsetMin = {0, -170};
+  u.Img(top, Plain(), Color(0.1f, 0.1f, 0.15f, 0.6f), true);
+  h.minusButton = u.Btn(u.At("btn_lvlminus", top, {0, 0.5f}, {75, 0}, {110, 110}), Color::FromBytes(250, 200, 90), "<", 60);
+  h.levelInput = u.Input(u.At("input_level", top, {0, 0.5f}, {215, 0}, {150, 110}), "0");
+  h.plusButton = u.Btn(u.At("btn_lvlplus", top, {0, 0.5f}, {355, 0}, {110, 110}), Color::FromBytes(250, 200, 90), ">", 60);
+  u.Txt(u.At("SpeedLabel", top, {0, 0.5f}, {500, 0}, {140, 110}), "SPEED", 34, Color::white());
+  h.speedInput = u.Input(u.At("input_speed", top, {0, 0.5f}, {630, 0}, {110, 110}), "5");
+  LayoutRect* tog = u.At("toggle_file", top, {0, 0.5f}, {820, 0}, {220, 110});
+  Image* togBg = u.Img(tog, Plain(), Color::FromBytes(200, 200, 200), true);
+  Toggle* toggle = tog->sceneObject()->AddBehaviour<Toggle>();
+  toggle->targetGraphic = togBg;
+  toggle->isOn = false;  // the game starts on the built-in table
+  LayoutRect* check = u.At("Checkmark", tog, {0, 0.5f}, {40, 0}, {50, 50});
+  toggle->graphic = u.Img(check, Plain(), Color::FromBytes(90, 200, 110), false);
+  u.Txt(u.At("ToggleLabel", tog, {0, 0.5f}, {140, 0}, {150, 100}), "FILE", 40);
+  tog->sceneObject()->AddBehaviour<ToggleLogic>();
+  toggle->onValueChanged.AddListener(tog->sceneObject()->GetBehaviour<ToggleLogic>(),
+                                     [](ToggleLogic& logic, bool) { logic.UseCustomData(); });
+  h.fileToggle = toggle;
+  h.closeButton = u.Btn(u.At("btn_close", top, {1, 0.5f}, {-75, 0}, {110, 110}), Color::FromBytes(240, 90, 80), "X", 56);
+
+  LayoutRect* msgBack = u.Fill("MessageBack", root, {0, 1}, {1, 1});
+  msgBack->offsetMin = {0, -240};
+  msgBack->offsetMax = {0, -170};
+  u.Img(msgBack, Plain(), Color(1, 1, 1, 0.55f), false);
+  LayoutRect* msg = u.Fill("Message", msgBack);
+  msg->offsetMin = {10, 0};
+  msg->offsetMax = {-10, 0};
+  h.message = u.Txt(msg, "", 30, Color::black());
+
+  // The grid: row 0 at the top.
+  LayoutRect* gridRect = u.Fill("Grid", root);
+  for (int r = 0; r < rows; ++r) {
+    LayoutRect* row = u.Fill("Row" + std::to_string(r), gridRect, {0, 1}, {1, 1});
+    row->offsetMin = {0, kGridTop - 1920 - (r + 1) * kPitchY};
+    row->offsetMax = {0, kGridTop - 1920 - r * kPitchY};
+    row->sceneObject()->tag = "EditorGrid";
+    for (int c = 0; c < kColumns; ++c) {
+      bool start = r * kColumns + c == kStartCell;
+      std::string name = (start ? "Start " : "Cell ") + std::to_string(r) + "_" + std::to_string(c);
+      LayoutRect* cell = u.At(name, row, {0, 0.5f}, {12 + kPitchX * c + kPitchX / 2, 0}, {kCellW, kCellH});
+      Button* b = u.Btn(cell, start ? Color(0.55f, 0.95f, 0.55f, 0.6f) : Color(1, 1, 1, 0.32f), "");
+      b->onClick.AddListener(gridButtons, [cellRef = Ref<SceneObject>(cell->sceneObject())](GridButtons& g) {
+        g.EditorBtn(cellRef.get());
+      });
+    }
+  }
+
+  // Bottom bar: the file, the grid, undo and redo, play.
+  LayoutRect* bottom = u.Fill("BottomBar", root, {0, 0}, {1, 0});
+  bottom->offsetMax = {0, 230};
+  u.Img(bottom, Plain(), Color(0.1f, 0.1f, 0.15f, 0.6f), true);
+  auto bar = [&](int i, const std::string& name, const std::string& text, Color c) {
+    return u.Btn(u.At(name, bottom, {0, 0.5f}, {95 + 178.0f * i, 0}, {165, 140}), c, text, 38);
+  };
+  h.saveButton = bar(0, "btn_save", "SAVE", Color::FromBytes(90, 200, 110));
+  h.copyButton = bar(1, "btn_copy", "COPY", Color::FromBytes(200, 200, 200));
+  h.clearAllButton = bar(2, "btn_clearall", "CLEAR", Color::FromBytes(240, 160, 120));
+  h.undoButton = bar(3, "btn_undo", "UNDO", Color::FromBytes(200, 200, 200));
+  h.redoButton = bar(4, "btn_redo", "REDO", Color::FromBytes(200, 200, 200));
+  h.playButton = bar(5, "btn_play", "PLAY", Color::FromBytes(90, 200, 110));
+
+  // The palette, over the top bar; shown by a cell click.
+  LayoutRect* pal = u.Fill("Palette", root, {0, 1}, {1, 1});
+  pal->offsetMin = {0, -520};
+  u.Img(pal, Plain(), Color(0.12f, 0.12f, 0.18f, 0.92f), true);
+  ElementControll* ec = pal->sceneObject()->AddBehaviour<ElementControll>();
+  ec->elimg = elimg;
+  ec->tTypeElement = desc;
+  LayoutRect* prevBack = u.At("PreviewBack", pal, {0, 1}, {85, -85}, {130, 130});
+  u.Img(prevBack, Plain(), Color(1, 1, 1, 0.3f), false);
+  ec->currentImage = u.Img(u.At("Preview", pal, {0, 1}, {85, -85}, {120, 120}), nullptr, Color(1, 1, 1, 0), false);
+  ec->currentImage->preserveAspect = true;
+  LayoutRect* cur = u.At("CurType", pal, {0, 1}, {330, -85}, {340, 100});
+  ec->curType = u.Txt(cur, "", 40, Color::white());
+  LayoutRect* clr = u.At("btn_clearcell", pal, {1, 1}, {-290, -85}, {170, 110});
+  h.clearCellButton = u.Btn(clr, Color::FromBytes(240, 160, 120), "", 0);
+  u.Img(u.At("ClearIcon", clr, {0, 0.5f}, {45, 0}, {70, 70}), EditorController::ElementSprite("0"), Color::white(), false);
+  u.Txt(u.At("ClearLabel", clr, {0, 0.5f}, {120, 0}, {90, 100}), "CLR", 34);
+  h.okButton = u.Btn(u.At("btn_ok", pal, {1, 1}, {-95, -85}, {150, 110}), Color::FromBytes(90, 200, 110), "OK", 46);
+  auto entry = [&](const std::string& name, int row, int i, std::shared_ptr<Sprite> sprite, const char* tag) {
+    LayoutRect* r = u.At(name, pal, {0, 1}, {60 + 106.0f * i, -235 - 130.0f * row}, {100, 100});
+    Button* b = u.Btn(r, Color::white(), "");
+    // The entry's own image carries the sprite whose name the palette reads.
+    r->sceneObject()->GetBehaviour<Image>()->sprite = sprite;
+    r->sceneObject()->tag = tag;
+    b->onClick.AddListener(ec, [entryRef = Ref<SceneObject>(r->sceneObject())](ElementControll& p) {
+      p.EditorBtn(entryRef.get());
+    });
+    return b;
+  };
+  for (size_t i = 0; i < ElementCodes().size(); ++i) {
+    const std::string& code = ElementCodes()[i];
+    h.elementEntries.push_back({code, entry("el_" + code, 0, static_cast<int>(i), EditorController::ElementSprite(code), "PathElements")});
+  }
+  for (size_t i = 0; i < HoleShapes::All().size(); ++i) {
+    const HoleShapes::Shape& s = HoleShapes::All()[i];
+    h.gateEntries.push_back({s.name, entry("gate_" + s.name, 1, static_cast<int>(i), GatePicture(s), "Portals")});
+  }
+  h.clearCellButton->onClick.AddListener(ec, &ElementControll::fClear);
+  h.okButton->onClick.AddListener(ec, &ElementControll::fok);
+  pal->sceneObject()->SetActive(false);
+  h.palette = ec;
+
+  editor->ec = ec;
+  editor->lvl = h.levelInput;
+  editor->speedinput = h.speedInput;
+  editor->message = h.message;
+  editor->fileToggle = toggle;
+  h.saveButton->onClick.AddListener(editor, &EditorController::SaveBtnData);
+  h.copyButton->onClick.AddListener(editor, &EditorController::CopyData);
+  h.clearAllButton->onClick.AddListener(editor, &EditorController::ClearAllBtns);
+  h.undoButton->onClick.AddListener(editor, &EditorController::Undo);
+  h.redoButton->onClick.AddListener(editor, &EditorController::Redo);
+  h.playButton->onClick.AddListener(editor, &EditorController::PlayLevel);
+  h.closeButton->onClick.AddListener(editor, &EditorController::CloseOptionPanel);
+  h.plusButton->onClick.AddListener(editor, &EditorController::LvlPlus);
+  h.minusButton->onClick.AddListener(editor, &EditorController::LvlMinus);
+  h.levelInput->onEndEdit.AddListener(editor, [](EditorController& e, const std::string&) { e.InputLvl(); });
+  h.speedInput->onEndEdit.AddListener(editor, [](EditorController& e, const std::string&) { e.ChangeSpeed(); });
+  if (game.game) game.game->ec = editor;
+  panel->SetActive(true);  // set up now, started (and closed unless asked open) next frame
+
+  // The way in from the level map.
+  if (game.startButton) {
+    LayoutRect* start = game.startButton->rectTransform();
+    LayoutRect* edit = u.At("btn_edit", start, {0.5f, 0.5f}, {-400, -215}, {200, 110});
+    h.editButton = u.Btn(edit, Color::FromBytes(200, 160, 255), "EDIT", 46);
+    h.editButton->onClick.AddListener(editor, &EditorController::OpenOptionPanel);
+  }
+  return h;
+}
+
+}  // namespace cm

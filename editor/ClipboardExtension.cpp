@@ -1,0 +1,9 @@
+#include "editor/ClipboardExtension.h"
+
+#include "platform/Clipboard.h"
+
+namespace cm {
+
+void ClipboardExtension::CopyToClipboard(const std::string& str) { Clipboard::current().SetText(str); }
+
+}  // namespace cm

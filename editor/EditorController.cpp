@@ -1,0 +1,506 @@
+#include "editor/EditorController.h"
+
+#include <charconv>
+
+#include "editor/ClipboardExtension.h"
+#include "editor/ElementControll.h"
+#include "game/AddObjects.h"
+#include "game/Vars.h"
+#include "motion/MainObjMovement.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/InputField.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Sprite.h"
+#include "platform/Storage.h"
+#include "platform/Text.h"
+#include "platform/Texture2D.h"
+#include "platform/Toggle.h"
+#include "ui/UIController.h"
+
+namespace cm {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t p = s.find(sep, start);
+    if (p == std::string::npos) {
+      parts.push_back(s.substr(start));
+      return parts;
+    }
+    parts.push_back(s.substr(start, p - start));
+    start = p + 1;
+  }
+}
+
+std::string Join(const std::vector<std::string>& parts, char sep) {
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += sep;
+    out += parts[i];
+  }
+  return out;
+}
+
+AddObjects* Holder(SceneObject* cell, const std::string& child) {
+  SceneObject* c = ElementControll::Child(cell, child);
+  return c ? c->GetBehaviour<AddObjects>() : nullptr;
+}
+
+}  // namespace
+
+void EditorController::ResetStatics() {
+  editorcontroll = nullptr;
+  persistentFileName.clear();
+  editorBtn.clear();
+  levels = std::make_shared<LevelTable>();
+}
+
+void EditorController::Setup() {
+  editorcontroll = this;
+  if (speedinput) speedinput->text = std::to_string(static_cast<int>(Vars::movementSpeed));
+  // The game reads the file through the editor, and so shares the editor's table.
+  GameController::loadCustomData = [] {
+    editorcontroll->LoadCustomData();
+    return levels;
+  };
+}
+
+void EditorController::Start() {
+  Init();
+  if (!startOpen)
+    CloseOptionPanel();
+  else
+    OpenOptionPanel();
+}
+
+void EditorController::OnDestroy() {
+  if (editorcontroll == this) {
+    editorcontroll = nullptr;
+    GameController::loadCustomData = nullptr;
+  }
+}
+
+void EditorController::FrameTick() {
+  bool ctrl = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
+  if (!ctrl) return;
+  if (Input::GetKeyDown(Key::Z)) Undo();
+  if (Input::GetKeyDown(Key::Y)) Redo();
+}
+
+void EditorController::Init() {
+  if (initDone_) return;
+  initDone_ = true;
+  persistentFileName = Storage::persistentDataPath() + "/LevelData.txt";
+  for (SceneObject* row : SceneObject::FindAllWithTag("EditorGrid")) grid.emplace_back(row);
+  editorBtn.clear();
+  for (size_t r = 0; r < grid.size(); ++r) {
+    std::vector<Ref<SceneObject>>& cells = editorBtn[static_cast<int>(r)];
+    for (Transform* c : grid[r]->transform()->children()) cells.emplace_back(c->sceneObject());
+  }
+}
+
+int EditorController::CellCount() const {
+  int n = 0;
+  for (auto& [r, cells] : editorBtn) n += static_cast<int>(cells.size());
+  return n;
+}
+
+SceneObject* EditorController::Cell(int index) const {
+  for (auto& [r, cells] : editorBtn) {
+    if (index < static_cast<int>(cells.size())) return cells[index].get();
+    index -= static_cast<int>(cells.size());
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells and the grid
+
+std::shared_ptr<Sprite> EditorController::ElementSprite(const std::string& code) {
+  std::shared_ptr<Texture2D> tex = Resources::LoadTexture("Editor/" + code);
+  if (!tex) {
+    // Still shown (and saved back as it was), so a level with an odd code loses nothing.
+    Log::Warning("editor: no picture \"Editor/" + code + "\" for element code \"" + code + "\"");
+    tex = Texture2D::Create(8, 8, Color(0.5f, 0.5f, 0.5f, 0.8f));
+  }
+  std::shared_ptr<Sprite> s = Sprite::Create(tex, Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
+                                             {0.5f, 0.5f}, 100.0f);
+  s->name = code;
+  return s;
+}
+
+std::string EditorController::CellText(SceneObject* cell) {
+  AddObjects* img = Holder(cell, "ElementImg");
+  if (!img) return "0";
+  std::string code = img->MyImg && img->MyImg->sprite ? img->MyImg->sprite->name : "";
+  AddObjects* desc = Holder(cell, "DescText");
+  return code + "_" + (desc && desc->MyText ? desc->MyText->text : "");
+}
+
+std::string EditorController::GridLine() const {
+  std::vector<std::string> cells;
+  for (auto& [r, row] : editorBtn)
+    for (const Ref<SceneObject>& c : row) cells.push_back(CellText(c.get()));
+  for (const std::string& extra : hiddenTail_) cells.push_back(extra);
+  return Join(cells, ',');
+}
+
+std::string EditorController::TableText(const LevelTable& table) {
+  std::string text;
+  for (auto& [level, line] : table) text += line + "\n";
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+void EditorController::EmptyCells(bool keepStart) {
+  for (auto& [r, row] : editorBtn)
+    for (const Ref<SceneObject>& c : row) {
+      if (!c || (keepStart && c->name.find("Start") != std::string::npos)) continue;
+      ElementControll::RemoveGate(c.get());
+      ElementControll::RemoveElement(c.get());
+    }
+  if (ec) ec->ClearPreview();
+}
+
+void EditorController::ClearAllBtns() {
+  RecordCellChange();
+  EmptyCells(true);
+}
+
+void EditorController::SetBtnForCLevel(int cLevel) {
+  // Every cell, "Start" ones too: the grid must show exactly the level's line, or a save would
+  // write another level's start cell into this one.
+  EmptyCells(false);
+  hiddenTail_.clear();
+  undo_.clear();
+  redo_.clear();
+  dirty_ = false;
+  shownLevel_ = cLevel;
+  auto it = levels->find(cLevel);
+  if (it == levels->end()) return;
+  std::vector<std::string> cells = Split(it->second, ',');
+  const int count = CellCount();
+  for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+    const std::string& text = cells[i];
+    if (i >= count) {
+      hiddenTail_.push_back(text);
+      continue;
+    }
+    if (text == "0" || text.empty()) continue;
+    SceneObject* cell = Cell(i);
+    std::vector<std::string> parts = Split(text, '_');
+    if (parts.size() < 2)
+      Log::Warning("editor: level " + std::to_string(cLevel) + " cell " + std::to_string(i) + " \"" + text +
+                   "\" has no \"_\"; shown as the element alone");
+    ec->PutElement(cell, ElementSprite(parts[0]));
+    // The gate text is everything after the first "_", so further parts are saved back unchanged.
+    ec->PutGate(cell, parts.size() < 2 ? "" : text.substr(parts[0].size() + 1));
+  }
+  if (!hiddenTail_.empty())
+    Log::Warning("editor: level " + std::to_string(cLevel) + " has " + std::to_string(hiddenTail_.size()) +
+                 " cells beyond the grid; they are kept as they are when saving");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo and redo
+
+EditorController::GridState EditorController::Snapshot() const {
+  GridState state;
+  for (auto& [r, row] : editorBtn)
+    for (const Ref<SceneObject>& c : row) {
+      CellContent cc;
+      if (AddObjects* img = Holder(c.get(), "ElementImg")) {
+        cc.hasElement = true;
+        cc.code = img->MyImg && img->MyImg->sprite ? img->MyImg->sprite->name : "";
+      }
+      if (AddObjects* desc = Holder(c.get(), "DescText")) {
+        cc.hasGate = true;
+        cc.gate = desc->MyText ? desc->MyText->text : "";
+      }
+      state.push_back(cc);
+    }
+  return state;
+}
+
+void EditorController::Restore(const GridState& state) {
+  GridState now = Snapshot();
+  for (size_t i = 0; i < state.size() && i < now.size(); ++i) {
+    if (state[i] == now[i]) continue;
+    SceneObject* cell = Cell(static_cast<int>(i));
+    ElementControll::RemoveElement(cell);
+    ElementControll::RemoveGate(cell);
+    if (state[i].hasElement) ec->PutElement(cell, ElementSprite(state[i].code));
+    if (state[i].hasGate) ec->PutGate(cell, state[i].gate);
+  }
+  if (ec && ec->activeElement) ec->ShowCell(ec->activeElement.get());
+}
+
+void EditorController::RecordCellChange() {
+  undo_.push_back(Snapshot());
+  redo_.clear();
+  dirty_ = true;
+}
+
+void EditorController::Undo() {
+  if (undo_.empty()) return;
+  redo_.push_back(Snapshot());
+  GridState state = std::move(undo_.back());
+  undo_.pop_back();
+  Restore(state);
+  dirty_ = true;
+}
+
+void EditorController::Redo() {
+  if (redo_.empty()) return;
+  undo_.push_back(Snapshot());
+  GridState state = std::move(redo_.back());
+  redo_.pop_back();
+  Restore(state);
+  dirty_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file
+
+bool EditorController::ReadFile(std::shared_ptr<LevelTable>& table, std::string& text) {
+  Init();
+  Log::Info(persistentFileName);
+  unreadableFile_ = false;
+  if (!Storage::Exists(persistentFileName)) {
+    Log::Info("editor: no level file at " + persistentFileName + " yet; starting with one empty level");
+    text.clear();
+    table = GameController::ParseLevelTable("");
+    return true;
+  }
+  std::string error;
+  std::optional<std::string> read = Storage::ReadAllText(persistentFileName, &error);
+  if (!read) {
+    unreadableFile_ = true;
+    Say("the level file cannot be read (" + error + "); it will not be written over", true);
+    return false;
+  }
+  text = *read;
+  table = GameController::ParseLevelTable(text);
+  return true;
+}
+
+void EditorController::LoadCustomData() {
+  std::shared_ptr<LevelTable> table;
+  std::string text;
+  if (!ReadFile(table, text)) table = GameController::ParseLevelTable("");
+  CustomData = text;
+  levels = table;
+  tableFromFile_ = true;
+  Vars::MaxLevel = static_cast<int>(levels->size()) - 1;
+  ShowLevelNumber(Vars::currentLevel);
+  // The game rereads the file at every level start: edits not yet saved on the level shown stay.
+  if (dirty_ && shownLevel_ == Vars::currentLevel) {
+    Log::Info("editor: unsaved changes on level " + std::to_string(shownLevel_) + " kept on the grid");
+    return;
+  }
+  SetBtnForCLevel(Vars::currentLevel);
+}
+
+bool EditorController::SaveMap(const std::string& /*fileName*/) {
+  Init();
+  if (!tableFromFile_) {
+    // The game played the built-in table: take in the file's levels, so one save never wipes
+    // the others.
+    std::shared_ptr<LevelTable> fileTable;
+    std::string text;
+    if (!ReadFile(fileTable, text)) return false;
+    if (Storage::Exists(persistentFileName)) {
+      for (auto& [level, line] : *fileTable) levels->emplace(level, line);
+      Log::Info("editor: took in the " + std::to_string(fileTable->size()) + " levels of " + persistentFileName +
+                " before saving");
+    }
+    CustomData = text;
+    tableFromFile_ = true;
+  } else if (unreadableFile_) {
+    Say("not saved: the level file could not be read, so it is not written over", true);
+    return false;
+  }
+  (*levels)[Vars::currentLevel] = GridLine();
+  std::string text = TableText(*levels);
+  std::string error;
+  if (Storage::Exists(persistentFileName)) {
+    std::optional<std::string> old = Storage::ReadAllText(persistentFileName, &error);
+    if (!old || !Storage::WriteAllTextAtomic(persistentFileName + ".bak", *old, &error)) {
+      Say("not saved: the previous file cannot be kept as LevelData.txt.bak (" + error + ")", true);
+      return false;
+    }
+  }
+  if (!Storage::WriteAllTextAtomic(persistentFileName, text, &error)) {
+    Say("not saved: " + error + "; the file is as it was", true);
+    return false;
+  }
+  CustomData = text;
+  dirty_ = false;
+  shownLevel_ = Vars::currentLevel;
+  Log::Info("save path: " + persistentFileName);
+  Say("saved level " + std::to_string(Vars::currentLevel) + " (" + std::to_string(levels->size()) + " levels)");
+  return true;
+}
+
+void EditorController::SaveBtnData() { SaveMap(persistentFileName); }
+
+void EditorController::CopyData() {
+  Init();
+  if (!Storage::Exists(persistentFileName)) {
+    Say("nothing copied: there is no level file at " + persistentFileName + " yet", true);
+    return;
+  }
+  std::string error;
+  std::optional<std::string> text = Storage::ReadAllText(persistentFileName, &error);
+  if (!text) {
+    Say("nothing copied: " + error, true);
+    return;
+  }
+  ClipboardExtension::CopyToClipboard(*text);
+  Say("copied the level file (" + std::to_string(text->size()) + " characters)");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level number and speed
+
+void EditorController::Say(const std::string& text, bool problem) {
+  if (message) message->text = text;
+  if (problem)
+    Log::Warning("editor: " + text);
+  else
+    Log::Info("editor: " + text);
+}
+
+void EditorController::ShowLevelNumber(int n) {
+  if (lvl) lvl->text = std::to_string(n);
+}
+
+std::optional<int> EditorController::WholeNumber(InputField* input, const std::string& what, int lo, int hi) {
+  std::string text = input ? input->text : "";
+  int n = 0;
+  auto [p, err] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || err != std::errc() || p != text.data() + text.size()) {
+    Say(what + " \"" + text + "\" is not a whole number; nothing changed", true);
+    return std::nullopt;
+  }
+  if (n < lo || n > hi) {
+    Say(what + " " + text + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) +
+            "); nothing changed",
+        true);
+    return std::nullopt;
+  }
+  return n;
+}
+
+void EditorController::RebuildGameFromText() {
+  if (Vars::customdata && GameController::gc) GameController::gc->ProcessGameDataFromString(CustomData);
+}
+
+void EditorController::LvlPlus() {
+  std::optional<int> n = WholeNumber(lvl.get(), "level", 0, 1 << 20);
+  if (!n) return;
+  Log::Info("MaxLVL: " + std::to_string(Vars::MaxLevel));
+  if (*n == Vars::MaxLevel) {
+    Vars::MaxLevel = *n + 1;
+    ShowLevelNumber(Vars::MaxLevel);
+    Vars::currentLevel = Vars::MaxLevel;
+    int cells = editorBtn.empty() ? 0 : static_cast<int>(editorBtn.begin()->second.size() * editorBtn.size());
+    std::string line = Join(std::vector<std::string>(static_cast<size_t>(cells), "0"), ',');
+    Log::Info(line);
+    (*levels)[Vars::MaxLevel] = line;
+  } else {
+    Vars::currentLevel = Vars::currentLevel + 1;
+    ShowLevelNumber(Vars::currentLevel);
+  }
+  RebuildGameFromText();
+  SetBtnForCLevel(Vars::currentLevel);
+}
+
+void EditorController::LvlMinus() {
+  std::optional<int> n = WholeNumber(lvl.get(), "level", 0, 1 << 20);
+  if (!n || *n == 0 || Vars::currentLevel <= 0) return;
+  Vars::currentLevel = Vars::currentLevel - 1;
+  ShowLevelNumber(Vars::currentLevel);
+  SetBtnForCLevel(Vars::currentLevel);
+  RebuildGameFromText();
+}
+
+void EditorController::InputLvl() {
+  std::optional<int> n = WholeNumber(lvl.get(), "level", 0, 1 << 20);
+  if (!n) {
+    ShowLevelNumber(Vars::currentLevel);
+    return;
+  }
+  if (*n > Vars::MaxLevel) {
+    ShowLevelNumber(Vars::MaxLevel);
+    n = Vars::MaxLevel;
+  }
+  Vars::currentLevel = *n;
+  if (*n != shownLevel_)
+    Say("level " + std::to_string(*n) + " chosen; the grid still shows level " + std::to_string(shownLevel_) +
+        " (SAVE writes it as level " + std::to_string(*n) + ")");
+}
+
+void EditorController::ChangeSpeed() {
+  if (speedinput && speedinput->text.empty()) speedinput->text = "0";
+  std::optional<int> n = WholeNumber(speedinput.get(), "speed", 0, 100);
+  if (!n) return;
+  Vars::movementSpeed = static_cast<float>(*n);
+  if (MainObjMovement::mom) MainObjMovement::mom->speed = Vars::movementSpeed;
+  Say("speed " + std::to_string(*n));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panel, debug listing, play-test
+
+void EditorController::OpenOptionPanel() {
+  sceneObject()->SetActive(true);
+  Init();
+  if (!tableFromFile_) {
+    std::shared_ptr<LevelTable> table;
+    if (ReadFile(table, CustomData)) {
+      levels = table;
+      tableFromFile_ = true;
+    }
+  }
+  ShowLevelNumber(Vars::currentLevel);
+  if (!(dirty_ && shownLevel_ == Vars::currentLevel)) SetBtnForCLevel(Vars::currentLevel);
+}
+
+void EditorController::CloseOptionPanel() { sceneObject()->SetActive(false); }
+
+void EditorController::ButtonsColoring(const std::string& /*LevelData*/) {
+  Log::Info(std::to_string(grid.size()));
+  for (auto& [r, row] : editorBtn)
+    for (const Ref<SceneObject>& c : row)
+      Log::Info("GridNo: " + std::to_string(r) + " go.name: " + (c ? c->name : std::string("?")));
+}
+
+Routine EditorController::ReportPlayTest(int level) {
+  co_await WaitSeconds{0.3f};
+  GameController* gc = GameController::gc;
+  if (!gc) co_return;
+  Log::Info("play-test level " + std::to_string(level) + ": " + std::to_string(SceneObject::FindAllWithTag("3DEL").size()) + " elements, " +
+            std::to_string(gc->Portals.size()) + " gates");
+}
+
+void EditorController::PlayLevel() {
+  if (!SaveMap()) return;
+  Vars::customdata = true;
+  if (fileToggle) fileToggle->SetIsOnWithoutNotify(true);
+  CloseOptionPanel();
+  if (UIController* uic = UIController::uic) {
+    if (uic->btn_start) uic->btn_start->SetActive(false);
+    if (uic->panelCollision) uic->panelCollision->SetActive(false);
+  }
+  GameController* gc = GameController::gc;
+  gc->StartGame();
+  gc->StartRoutine(ReportPlayTest(Vars::currentLevel));
+}
+
+}  // namespace cm

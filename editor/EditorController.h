@@ -1,0 +1,131 @@
+// EditorController: the level editor. A grid of cell buttons shows one level of the editor's own
+// level table; the panel's controls step from level to level (appending empty levels at the end),
+// write the whole table to the level table file, copy the file to the clipboard, set the
+// mover's speed, undo and redo cell changes, and play the level on the grid at once.
+//
+// When the game plays the file, the game controller takes this editor's table itself (the hook
+// GameController::loadCustomData), so a save changes the table the game plays in place.
+//
+// Saving never loses work: the file is replaced atomically and its previous content is kept as
+// "LevelData.txt.bak"; a table never read from the file first takes in the file's levels; a
+// file that exists but cannot be read is never written over.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/GameController.h"
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+
+namespace cm {
+
+class ElementControll;
+class InputField;
+class Sprite;
+class Text;
+class Toggle;
+
+class EditorController : public BehaviourT<EditorController> {
+ public:
+  using LevelTable = GameController::LevelTable;
+
+  static inline EditorController* editorcontroll = nullptr;
+  /// The level table file: the data folder + "/LevelData.txt"; "" until set-up.
+  static inline std::string persistentFileName;
+  /// Row number -> the cell buttons of that grid row, in child order.
+  static inline std::map<int, std::vector<Ref<SceneObject>>> editorBtn;
+  /// The editor's level table; the game shares it while it plays the file.
+  static inline std::shared_ptr<LevelTable> levels = std::make_shared<LevelTable>();
+  /// Open the panel at start (the --editor flag); kept across ResetStatics.
+  static inline bool startOpen = false;
+  static void ResetStatics();
+
+  std::vector<Ref<SceneObject>> grid;  ///< the grid rows, tagged "EditorGrid"
+  Ref<ElementControll> ec;             ///< the palette
+  Ref<InputField> lvl;                 ///< the level number being edited
+  Ref<InputField> speedinput;          ///< the movement speed
+  std::string CustomData;              ///< the file's text as last read (or written)
+  Ref<Text> message;                   ///< the panel's message line
+  Ref<Toggle> fileToggle;              ///< the table-source toggle, turned on by PLAY
+
+  void Setup() override;
+  void Start() override;
+  void FrameTick() override;
+  void OnDestroy() override;
+
+  void Init();
+  void SaveBtnData();
+  /// Writes the table with the grid's line as the current level; false when nothing was written.
+  bool SaveMap(const std::string& fileName = "");
+  void LoadCustomData();
+  void CopyData();
+  void LvlPlus();
+  void LvlMinus();
+  void InputLvl();
+  /// Empties every cell except those whose button name contains "Start" (undoable).
+  void ClearAllBtns();
+  void ChangeSpeed();
+  void OpenOptionPanel();
+  void CloseOptionPanel();
+  void ButtonsColoring(const std::string& LevelData = "");
+  void SetBtnForCLevel(int cLevel);
+  /// Saves, switches the game to the file and starts the current level at once.
+  void PlayLevel();
+  void Undo();
+  void Redo();
+  /// Called before every cell change: remembers the grid for undo, forgets redo.
+  void RecordCellChange();
+
+  /// The grid as a level line (cells beyond the grid of the shown line kept at its end).
+  std::string GridLine() const;
+  /// A cell's text: "0" without an element, else code + "_" + gate text.
+  static std::string CellText(SceneObject* cell);
+  /// The table as file text: lines in table order, joined by line feeds.
+  static std::string TableText(const LevelTable& table);
+  /// The picture of an element code: the texture "Editor/" + code, the sprite named after the code.
+  static std::shared_ptr<Sprite> ElementSprite(const std::string& code);
+  /// Number of cells on the grid.
+  int CellCount() const;
+  /// The cell button at `index` (row-major), or null.
+  SceneObject* Cell(int index) const;
+  /// The level the grid shows (-1: none yet); grid changes not yet saved.
+  int shownLevel() const { return shownLevel_; }
+  bool unsavedChanges() const { return dirty_; }
+  size_t undoDepth() const { return undo_.size(); }
+  size_t redoDepth() const { return redo_.size(); }
+
+ private:
+  struct CellContent {
+    bool hasElement = false, hasGate = false;
+    std::string code, gate;
+    bool operator==(const CellContent&) const = default;
+  };
+  using GridState = std::vector<CellContent>;
+  GridState Snapshot() const;
+  void Restore(const GridState& state);
+  void EmptyCells(bool keepStart);
+  /// Reads the file into a fresh table; false (table untouched) when it exists but cannot be read.
+  bool ReadFile(std::shared_ptr<LevelTable>& table, std::string& text);
+  /// The input's whole number in [lo, hi]; otherwise says why on the panel and gives nothing.
+  std::optional<int> WholeNumber(InputField* input, const std::string& what, int lo, int hi);
+  void Say(const std::string& text, bool problem = false);
+  void ShowLevelNumber(int n);
+  void RebuildGameFromText();
+  static Routine ReportPlayTest(int level);
+
+  bool initDone_ = false;
+  bool tableFromFile_ = false;
+  bool unreadableFile_ = false;
+  bool dirty_ = false;
+  int shownLevel_ = -1;
+  std::vector<std::string> hiddenTail_;
+  std::vector<GridState> undo_, redo_;
+};
+
+}  // namespace cm

@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include "motion/MainObjMovement.h"
+#include "platform/Clipboard.h"
+#include "tests/editor/EditorWorld.h"
+
+using namespace cm;
+using namespace cm::test;
+
+namespace {
+constexpr int kStart = 225;  // row 20, column 5: where every path starts
+}
+
+#define SKIP_IF_DATA_DIR_FIXED() \
+  if (EditorWorld::DataDirFixed()) GTEST_SKIP() << "CARVEMOOR_DATA_DIR fixes the data folder"
+
+// What the palette puts on a cell and the cell text a save writes for it.
+TEST(EditorCells, PaletteChoicesWriteTheLevelLineCellText) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w;
+  w.Open();
+  struct Case {
+    int cell;
+    std::vector<std::string> entries;
+    std::string text;
+  } cases[] = {
+      {kStart, {"V"}, "V_"},                         // an element without a gate: code and "_"
+      {kStart - 11, {"GateSquare"}, "0"},            // a gate without an element is not written
+      {kStart - 22, {"H", "GateOctagon"}, "H_GateOctagon"},
+      {kStart - 33, {"GateHexagon", "TL"}, "TL_GateHexagon"},
+      {kStart - 44, {"V", "BR"}, "BR_"},             // a second element replaces the first
+      {kStart - 55, {"GateSquare", "V", "GateDiamond"}, "V_GateDiamond"},
+  };
+  for (const Case& c : cases) {
+    w.Click(w.ed->Cell(c.cell));
+    for (const std::string& e : c.entries) w.Click(w.Entry(e));
+    w.Click(w.app->editor().okButton);
+    EXPECT_EQ(w.Cell(c.cell), c.text) << "cell " << c.cell;
+  }
+  EXPECT_EQ(w.GateOn(kStart - 11), "GateSquare") << "the gate stays on the grid, just not in the file";
+  ASSERT_TRUE(w.ed->SaveMap());
+  EXPECT_EQ(*w.Read(), EditorWorld::Line({{kStart, "V_"}, {kStart - 22, "H_GateOctagon"}, {kStart - 33, "TL_GateHexagon"},
+                                          {kStart - 44, "BR_"}, {kStart - 55, "V_GateDiamond"}}));
+}
+
+TEST(EditorCells, OpeningACellShowsItsElementAndGate) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w(EditorWorld::Line({{kStart, "V_GateSquare"}, {kStart - 11, "H_"}}));
+  w.Open();
+  Image* preview = w.pal->currentImage.get();
+  Text* label = w.pal->curType.get();
+  w.Click(w.ed->Cell(kStart));
+  ASSERT_TRUE(preview->sprite);
+  EXPECT_EQ(preview->sprite->name, "V");
+  EXPECT_EQ(preview->color.a, 1.0f);
+  EXPECT_EQ(label->text, "GateSquare");
+  w.Click(w.ed->Cell(kStart - 11));
+  EXPECT_EQ(preview->sprite->name, "H");
+  EXPECT_EQ(label->text, "");
+  w.Click(w.ed->Cell(kStart - 22));  // empty
+  EXPECT_EQ(preview->color.a, 0.0f);
+  EXPECT_EQ(label->text, "");
+
+  // Clearing empties the cell and the preview; the palette stays open on it.
+  w.Click(w.ed->Cell(kStart));
+  w.Click(w.app->editor().clearCellButton);
+  EXPECT_EQ(w.Cell(kStart), "0");
+  EXPECT_FALSE(w.GateOn(kStart));
+  EXPECT_EQ(preview->color.a, 0.0f);
+  EXPECT_EQ(label->text, "");
+  EXPECT_TRUE(w.pal->sceneObject()->activeInHierarchy());
+  EXPECT_EQ(w.pal->activeElement.get(), w.ed->Cell(kStart));
+}
+
+// A small grid of 2 rows of 11 cells, without the game.
+TEST(EditorFile, TwoEmptyRowsWriteAsFortyThreeCharacters) {
+  SKIP_IF_DATA_DIR_FIXED();
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-small-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  Storage::SetDataPath(dir.string());
+  {
+    Engine engine;
+    GameApp::ResetStatics();
+    EditorScene::Handles h = EditorScene::Build(engine, {}, 2);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(h.editor->CellCount(), 22);
+    ASSERT_TRUE(h.editor->SaveMap());
+    std::string text = *Storage::ReadAllText((dir / "LevelData.txt").string());
+    EXPECT_EQ(text.size(), 43u);
+    EXPECT_EQ(text, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+  }
+  Storage::ResetDataPath();
+  fs::remove_all(dir);
+}
+
+TEST(EditorFile, TwoLinesRoundTripWithoutAFinalLineFeed) {
+  SKIP_IF_DATA_DIR_FIXED();
+  const std::string a = EditorWorld::Line({{kStart, "V_"}, {kStart - 11, "V_GateSquare"}});
+  const std::string b = EditorWorld::Line({{kStart, "V_"}, {kStart - 11, "TR_"}});
+  EditorWorld w(a + "\n" + b);
+  w.ed->LoadCustomData();
+  EXPECT_EQ(Vars::MaxLevel, 1);
+  EXPECT_EQ(w.ed->GridLine(), a);
+  ASSERT_TRUE(w.ed->SaveMap());
+  EXPECT_EQ(*w.Read(), a + "\n" + b);
+  w.ed->LoadCustomData();
+  EXPECT_EQ(Vars::MaxLevel, 1);
+  EXPECT_EQ(EditorController::levels->size(), 2u);
+  EXPECT_EQ(EditorController::levels->at(1), b);
+}
+
+TEST(EditorFile, ASaveBeyondTheTableAppendsItsLine) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w("V_\nH_");
+  w.ed->LoadCustomData();
+  Vars::currentLevel = 7;
+  w.ed->SetBtnForCLevel(7);  // no such level: an empty grid
+  w.Open();
+  w.Put(kStart, "V");
+  ASSERT_TRUE(w.ed->SaveMap());
+  EXPECT_EQ(*w.Read(), "V_\nH_\n" + EditorWorld::Line({{kStart, "V_"}}));
+}
+
+TEST(EditorFile, ASaveKeepsThePreviousFileAsBak) {
+  SKIP_IF_DATA_DIR_FIXED();
+  const std::string old = EditorWorld::Line({{kStart, "V_"}}) + "\n" + "V_";
+  EditorWorld w(old);
+  w.Open();
+  w.Put(kStart - 11, "V");
+  ASSERT_TRUE(w.ed->SaveMap());
+  EXPECT_EQ(*w.Read("LevelData.txt.bak"), old);
+  std::string first = *w.Read();
+  w.Put(kStart - 22, "V");
+  ASSERT_TRUE(w.ed->SaveMap());
+  EXPECT_EQ(*w.Read("LevelData.txt.bak"), first);
+}
+
+// A save that fails at any step of either write leaves the file whole, as it was.
+TEST(EditorFile, AnInterruptedSaveLeavesTheOldFileWhole) {
+  SKIP_IF_DATA_DIR_FIXED();
+  const std::string old = EditorWorld::Line({{kStart, "V_"}, {kStart - 11, "V_GateSquare"}}) + "\n" + "V_";
+  for (int write = 0; write < 2; ++write)  // 0: the .bak, 1: the file itself
+    for (Storage::WriteStep step : {Storage::WriteStep::Open, Storage::WriteStep::Write, Storage::WriteStep::Flush,
+                                    Storage::WriteStep::Rename}) {
+      SCOPED_TRACE("write " + std::to_string(write) + ", step " + std::to_string(static_cast<int>(step)));
+      EditorWorld w(old);
+      w.Open();
+      w.Put(kStart - 22, "V");
+      int opens = 0;  // every write starts by opening its temporary file
+      Storage::failStep = [&](Storage::WriteStep s) {
+        if (s == Storage::WriteStep::Open) ++opens;
+        return opens == write + 1 && s == step;
+      };
+      EXPECT_FALSE(w.ed->SaveMap());
+      Storage::failStep = nullptr;
+      EXPECT_EQ(*w.Read(), old);
+      EXPECT_NE(w.message().find("not saved"), std::string::npos) << w.message();
+      EXPECT_EQ(w.Cell(kStart - 22), "V_") << "the grid keeps the work";
+      for (auto& e : fs::directory_iterator(w.dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+      if (auto bak = w.Read("LevelData.txt.bak")) EXPECT_EQ(*bak, old);
+      // And the next save goes through.
+      EXPECT_TRUE(w.ed->SaveMap());
+      EXPECT_EQ(*w.Read("LevelData.txt.bak"), old);
+    }
+}
+
+TEST(EditorFile, ASaveBeforeTheFileWasReadTakesInItsLevels) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w("V_\nH_\nV_GateSquare");
+  ASSERT_FALSE(Vars::customdata);  // the game plays the built-in table
+  Vars::currentLevel = 1;
+  LogCapture cap;
+  w.ed->SaveMap();
+  EXPECT_TRUE(cap.Contains("took in the 3 levels"));
+  EXPECT_EQ(*w.Read(), "V_\n" + EditorWorld::Line({}) + "\nV_GateSquare");
+}
+
+TEST(EditorFile, AMissingFileIsOneEmptyLevelAndCopiesNothing) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w;
+  Clipboard::current().SetText("before");
+  LogCapture cap;
+  w.ed->LoadCustomData();
+  EXPECT_TRUE(cap.Contains("no level file at " + w.path()));
+  EXPECT_EQ(EditorController::levels->size(), 1u);
+  EXPECT_EQ(Vars::MaxLevel, 0);
+  w.ed->CopyData();
+  EXPECT_EQ(Clipboard::current().GetText(), "before");
+  EXPECT_NE(w.message().find("nothing copied"), std::string::npos);
+  w.Write("V_\nH_");
+  w.Click(w.app->editor().editButton);
+  w.Click(w.app->editor().copyButton);
+  EXPECT_EQ(Clipboard::current().GetText(), "V_\nH_");
+}
+
+TEST(EditorFile, LinesTheGridCannotHoldExactlyAreShownAndSavedWithoutLoss) {
+  SKIP_IF_DATA_DIR_FIXED();
+  // Short (three cells), a code without "_", a gate with a further part, cells beyond the grid.
+  std::string longLine = EditorWorld::Line({{kStart, "V_"}}) + ",V_GateSquare,0";
+  EditorWorld w("V_,TL,V_GateSquare_x\n" + longLine);
+  LogCapture cap;
+  w.ed->LoadCustomData();
+  EXPECT_EQ(w.Cell(0), "V_");
+  EXPECT_EQ(w.Cell(1), "TL_");
+  EXPECT_TRUE(cap.Contains("cell 1 \"TL\" has no \"_\"; shown as the element alone", LogLevel::Warning));
+  EXPECT_EQ(w.Cell(2), "V_GateSquare_x");
+  for (int i = 3; i < 231; ++i) ASSERT_EQ(w.Cell(i), "0") << i;
+  Vars::currentLevel = 1;
+  w.ed->SetBtnForCLevel(1);
+  EXPECT_TRUE(cap.Contains("2 cells beyond the grid", LogLevel::Warning));
+  ASSERT_TRUE(w.ed->SaveMap());
+  EXPECT_EQ(Storage::ReadAllText(w.path())->substr(Storage::ReadAllText(w.path())->find('\n') + 1), longLine);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level controls
+
+TEST(EditorLevels, PlusAppendsAnEmptyLevelOnlyAtTheLastLevel) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w("V_\nH_\n" + EditorWorld::Line({{kStart, "V_"}}));
+  w.Open();
+  w.ed->LoadCustomData();
+  ASSERT_EQ(Vars::MaxLevel, 2);
+  InputField* lvl = w.app->editor().levelInput;
+  EXPECT_EQ(lvl->text, "0");
+  w.Click(w.app->editor().plusButton);
+  EXPECT_EQ(Vars::currentLevel, 1);
+  EXPECT_EQ(Vars::MaxLevel, 2);
+  EXPECT_EQ(EditorController::levels->size(), 3u);
+  EXPECT_EQ(w.Cell(0), "H_");
+  w.Click(w.app->editor().plusButton);
+  EXPECT_EQ(lvl->text, "2");
+  EXPECT_EQ(w.Cell(kStart), "V_");
+  w.Click(w.app->editor().plusButton);  // the last level: a new one
+  EXPECT_EQ(Vars::currentLevel, 3);
+  EXPECT_EQ(Vars::MaxLevel, 3);
+  EXPECT_EQ(lvl->text, "3");
+  EXPECT_EQ(EditorController::levels->at(3), EditorWorld::Line({}));
+  EXPECT_EQ(w.ed->GridLine(), EditorWorld::Line({}));
+  w.Click(w.app->editor().minusButton);
+  EXPECT_EQ(Vars::currentLevel, 2);
+  EXPECT_EQ(w.Cell(kStart), "V_");
+}
+
+TEST(EditorLevels, TypedLevelIsClampedAndLeavesTheGrid) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w("V_\nH_");
+  w.ed->LoadCustomData();
+  InputField* lvl = w.app->editor().levelInput;
+  lvl->text = "9";
+  w.ed->InputLvl();
+  EXPECT_EQ(lvl->text, "1");
+  EXPECT_EQ(Vars::currentLevel, 1);
+  EXPECT_EQ(w.Cell(0), "V_") << "the grid still shows level 0";
+  lvl->text = "0";
+  w.ed->InputLvl();
+  EXPECT_EQ(Vars::currentLevel, 0);
+}
+
+TEST(EditorLevels, InputsThatAreNotWholeNumbersChangeNothing) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w("V_\nH_");
+  w.ed->LoadCustomData();
+  InputField* lvl = w.app->editor().levelInput;
+  InputField* speed = w.app->editor().speedInput;
+  for (const char* text : {"abc", "1.5", "-1", " 1", "1x", "99999999999", ""}) {
+    SCOPED_TRACE(text);
+    lvl->text = text;
+    w.ed->LvlPlus();
+    EXPECT_EQ(Vars::currentLevel, 0);
+    EXPECT_EQ(Vars::MaxLevel, 1);
+    EXPECT_EQ(EditorController::levels->size(), 2u);
+    EXPECT_FALSE(w.message().empty());
+    lvl->text = text;
+    w.ed->InputLvl();
+    EXPECT_EQ(Vars::currentLevel, 0);
+    if (std::string(text).empty()) continue;  // an empty speed is "0"
+    speed->text = text;
+    w.ed->ChangeSpeed();
+    EXPECT_EQ(Vars::movementSpeed, 5.0f);
+    EXPECT_NE(w.message().find("speed"), std::string::npos) << w.message();
+  }
+  speed->text = "";
+  w.ed->ChangeSpeed();
+  EXPECT_EQ(speed->text, "0");
+  EXPECT_EQ(Vars::movementSpeed, 0.0f);
+}
+
+TEST(EditorLevels, SpeedReachesTheRunningMoverAtOnce) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w;
+  w.Step(30);  // the level is built and its path ordered
+  w.Click(w.app->scene().startButton);
+  w.Step(30);
+  ASSERT_EQ(MainObjMovement::mom->speed, 5.0f);
+  w.app->editor().speedInput->text = "9";
+  w.ed->ChangeSpeed();
+  EXPECT_EQ(Vars::movementSpeed, 9.0f);
+  EXPECT_EQ(MainObjMovement::mom->speed, 9.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid
+
+TEST(EditorGrid, RowsOfElevenWithRowZeroTheFurthestAlongThePath) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w;
+  ASSERT_EQ(EditorController::editorBtn.size(), 21u);
+  for (auto& [r, cells] : EditorController::editorBtn) EXPECT_EQ(cells.size(), 11u) << "row " << r;
+  // Row 0 is the level build's z = 300, the far end: it is at the top of the screen.
+  float top0 = LayoutRect::Of(w.ed->Cell(0))->screenRect().y;
+  float top20 = LayoutRect::Of(w.ed->Cell(220))->screenRect().y;
+  EXPECT_GT(top0, top20);
+  EXPECT_NE(w.ed->Cell(kStart)->name.find("Start"), std::string::npos);
+}
+
+TEST(EditorGrid, ClearAllLeavesTheStartCell) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w(EditorWorld::Line({{kStart, "V_"}, {kStart - 11, "V_GateSquare"}, {3, "H_"}}));
+  w.Open();
+  w.Click(w.app->editor().clearAllButton);
+  EXPECT_EQ(w.ed->GridLine(), EditorWorld::Line({{kStart, "V_"}}));
+  // Showing another level shows it exactly, the start cell included.
+  w.ed->SetBtnForCLevel(5);
+  EXPECT_EQ(w.ed->GridLine(), EditorWorld::Line({}));
+}
+
+TEST(EditorGrid, UndoAndRedoRestoreTheGridExactly) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w(EditorWorld::Line({{kStart, "V_"}, {kStart - 11, "V_GateSquare"}}));
+  w.Open();
+  struct State {
+    std::string line;
+    std::vector<std::optional<std::string>> gates;
+  };
+  auto state = [&] {
+    State s{w.ed->GridLine(), {}};
+    for (int i = 0; i < 231; ++i) s.gates.push_back(w.GateOn(i));
+    return s;
+  };
+  std::vector<State> states{state()};
+  w.Put(kStart - 22, "H");
+  states.push_back(state());
+  w.Put(kStart - 33, "GateOctagon");  // a gate alone: only on the grid
+  states.push_back(state());
+  w.Put(kStart - 11, "TL");
+  states.push_back(state());
+  w.Click(w.app->editor().clearAllButton);
+  states.push_back(state());
+  w.Click(w.ed->Cell(kStart));
+  w.Click(w.app->editor().clearCellButton);
+  w.Click(w.app->editor().okButton);
+  states.push_back(state());
+  for (int i = static_cast<int>(states.size()) - 2; i >= 0; --i) {
+    w.Click(w.app->editor().undoButton);
+    EXPECT_EQ(state().line, states[i].line) << "undo to state " << i;
+    EXPECT_EQ(state().gates, states[i].gates) << "undo to state " << i;
+  }
+  w.Click(w.app->editor().undoButton);  // nothing more to undo
+  EXPECT_EQ(state().line, states[0].line);
+  // Ctrl+Y redoes, as the button does.
+  for (size_t i = 1; i < states.size(); ++i) {
+    Input::QueueKey(Key::LeftControl, true);
+    Input::QueueKey(Key::Y, true);
+    w.Step();
+    Input::QueueKey(Key::Y, false);
+    Input::QueueKey(Key::LeftControl, false);
+    w.Step();
+    EXPECT_EQ(state().line, states[i].line) << "redo to state " << i;
+    EXPECT_EQ(state().gates, states[i].gates) << "redo to state " << i;
+  }
+  // Another level forgets the history.
+  w.ed->SetBtnForCLevel(3);
+  EXPECT_EQ(w.ed->undoDepth(), 0u);
+  EXPECT_EQ(w.ed->redoDepth(), 0u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game and the editor
+
+TEST(EditorGame, TheToggleRebuildsTheLevelFromTheFile) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w(EditorWorld::Line({{kStart, "V_"}, {kStart - 11, "V_GateSquare"}, {kStart - 22, "V_"}}));
+  w.Step(20);
+  size_t builtIn = SceneObject::FindAllWithTag("3DEL").size();
+  ASSERT_GT(builtIn, 3u);
+  w.Open();
+  Toggle* toggle = w.app->editor().fileToggle;
+  w.Click(toggle);
+  EXPECT_TRUE(toggle->isOn);
+  EXPECT_TRUE(Vars::customdata);
+  w.Step(20);
+  EXPECT_EQ(SceneObject::FindAllWithTag("3DEL").size(), 3u);
+  EXPECT_EQ(GameController::gc->Portals.size(), 1u);
+  EXPECT_EQ(GameController::levels, EditorController::levels) << "the game shares the editor's table";
+  // A save changes the game's table in place.
+  w.Put(kStart - 33, "V");
+  ASSERT_TRUE(w.ed->SaveMap());
+  EXPECT_EQ(GameController::levels->at(0), EditorWorld::Line({{kStart, "V_"}, {kStart - 11, "V_GateSquare"},
+                                                               {kStart - 22, "V_"}, {kStart - 33, "V_"}}));
+  w.Click(toggle);
+  EXPECT_FALSE(Vars::customdata);
+  w.Step(20);
+  EXPECT_EQ(SceneObject::FindAllWithTag("3DEL").size(), builtIn);
+}
+
+TEST(EditorGame, PlaySavesAndStartsTheLevelOnTheGrid) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w;
+  w.Open();
+  w.Put(kStart, "V");
+  w.Put(kStart - 11, "V");
+  w.Put(kStart - 11, "GateSquare");
+  w.Put(kStart - 22, "V");
+  LogCapture cap;
+  w.Click(w.app->editor().playButton);
+  w.Step(40);
+  EXPECT_EQ(*w.Read(), EditorWorld::Line({{kStart, "V_"}, {kStart - 11, "V_GateSquare"}, {kStart - 22, "V_"}}));
+  EXPECT_TRUE(Vars::customdata);
+  EXPECT_TRUE(w.app->editor().fileToggle->isOn);
+  EXPECT_FALSE(w.ed->sceneObject()->activeInHierarchy());
+  EXPECT_TRUE(cap.Contains("play-test level 0: 3 elements, 1 gates"));
+  EXPECT_TRUE(MainObjMovement::mom->startmove());
+}
+
+TEST(EditorGame, UnsavedEditsSurviveTheGameRereadingTheFile) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w(EditorWorld::Line({{kStart, "V_"}}));
+  w.Open();
+  w.Click(w.app->editor().fileToggle);
+  w.Put(kStart - 11, "V");
+  GameController::gc->ReadData();  // as every level start does while the file is played
+  EXPECT_EQ(w.Cell(kStart - 11), "V_");
+}

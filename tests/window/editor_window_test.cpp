@@ -1,0 +1,260 @@
+// The level editor in a real window. In process: the grid shows the palette's pictures where
+// they were put (pixels read back). Out of process: the game driven by xdotool, from the level
+// map's EDIT button through the palette, SAVE, the table-source toggle and PLAY; then the file
+// and the level the game built are checked. Positions come from the same scene built headless at
+// the window's size.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/GameApp.h"
+#include "editor/EditorController.h"
+#include "editor/ElementControll.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/LayoutRect.h"
+#include "platform/Screen.h"
+#include "platform/Storage.h"
+#include "platform/Texture2D.h"
+#include "platform/Toggle.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+
+#ifndef CARVEMOOR_BINARY
+#error "CARVEMOOR_BINARY must name the game executable"
+#endif
+
+using namespace cm;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kW = 540, kH = 960;
+constexpr int kStart = 225;
+
+std::string Shell(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Sleep(double s) { std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(s * 1000))); }
+
+std::string Line(std::initializer_list<std::pair<int, std::string>> cells) {
+  std::vector<std::string> all(231, "0");
+  for (auto& [i, t] : cells) all[static_cast<size_t>(i)] = t;
+  std::string out;
+  for (size_t i = 0; i < all.size(); ++i) out += (i ? "," : "") + all[i];
+  return out;
+}
+
+Vector2 Centre(SceneObject* o) { return LayoutRect::Of(o)->screenRect().center(); }
+Vector2 Centre(Selectable* s) { return s->rectTransform()->screenRect().center(); }
+
+Button* Entry(const EditorScene::Handles& h, const std::string& name) {
+  for (auto& [n, b] : h.elementEntries)
+    if (n == name) return b;
+  for (auto& [n, b] : h.gateEntries)
+    if (n == name) return b;
+  return nullptr;
+}
+
+Color Mix(Color under, Color over) {
+  float a = over.a;
+  return Color(under.r * (1 - a) + over.r * a, under.g * (1 - a) + over.g * a, under.b * (1 - a) + over.b * a, 1);
+}
+
+float Diff(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+}  // namespace
+
+// Pictures on the grid, read back from the screen: a straight piece's road in the cell's middle,
+// the gate's label strip along its bottom edge.
+TEST(EditorWindow, TheGridShowsThePalettePictures) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-window-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  Storage::SetDataPath(dir.string());
+  SdlWindow window;
+  WindowOptions wo;
+  wo.width = kW;
+  wo.height = kH;
+  wo.vsync = false;
+  std::string error;
+  ASSERT_TRUE(window.Open(wo, error)) << error;
+  GlRenderer renderer;
+  ASSERT_TRUE(renderer.Init(error)) << error;
+  {
+    Engine engine;
+    GameApp game(engine);
+    engine.AddSystem(&renderer);
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
+    };
+    auto click = [&](Vector2 p) {
+      Input::QueuePointerMove(p);
+      Input::QueuePointerDown(p);
+      frames(1);
+      Input::QueuePointerUp(p);
+      frames(1);
+    };
+    const EditorScene::Handles& h = game.editor();
+    frames(30);
+    click(Centre(h.editButton));
+    const int cell = 111;  // row 10, column 1: off the built-in path
+    SceneObject* target = h.editor->Cell(cell);
+    Rect r = LayoutRect::Of(target)->screenRect();
+    Vector2 mid = r.center(), strip{r.center().x, r.y + r.height * 0.12f};
+    frames(2);
+    auto before = renderer.ReadScreen();
+    click(Centre(target));
+    click(Centre(Entry(h, "V")));
+    click(Centre(Entry(h, "GateSquare")));
+    click(Centre(h.okButton));
+    frames(2);
+    auto after = renderer.ReadScreen();
+    engine.RemoveSystem(&renderer);
+
+    const Color road = Color::FromBytes(236, 232, 222);
+    Color gotMid = after->GetPixel(static_cast<int>(mid.x), static_cast<int>(mid.y));
+    EXPECT_LT(Diff(gotMid, road), 0.05f) << "the straight piece's road in the cell's middle";
+    EXPECT_GT(Diff(before->GetPixel(static_cast<int>(mid.x), static_cast<int>(mid.y)), road), 0.05f)
+        << "the empty cell must not look like a road already";
+    Color under = before->GetPixel(static_cast<int>(strip.x + r.width * 0.3f), static_cast<int>(strip.y));
+    Color gotStrip = after->GetPixel(static_cast<int>(strip.x + r.width * 0.3f), static_cast<int>(strip.y));
+    Color label = Mix(under, Color(0.35f, 0.65f, 0.95f, 0.85f));
+    EXPECT_LT(Diff(gotStrip, label), 0.08f) << "the gate's label strip along the cell's bottom";
+    EXPECT_EQ(EditorController::CellText(target), "V_GateSquare");
+  }
+  Storage::ResetDataPath();
+  fs::remove_all(dir);
+}
+
+namespace {
+struct EditorLayout {
+  Vector2 edit, ok, save, copy, toggle, play;
+  Vector2 cell225, cell214, cell203;
+  Vector2 straight, gate;
+};
+
+EditorLayout Measure() {
+  Engine engine;
+  Screen::SetSize(kW, kH);
+  GameApp game(engine);
+  for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60);
+  const EditorScene::Handles& h = game.editor();
+  h.editor->OpenOptionPanel();
+  h.palette->AddActiveObject(h.editor->Cell(kStart));
+  engine.Frame(1.0f / 60);
+  EditorLayout l;
+  l.edit = Centre(h.editButton);
+  l.ok = Centre(h.okButton);
+  l.save = Centre(h.saveButton);
+  l.copy = Centre(h.copyButton);
+  l.toggle = Centre(h.fileToggle);
+  l.play = Centre(h.playButton);
+  l.cell225 = Centre(h.editor->Cell(225));
+  l.cell214 = Centre(h.editor->Cell(214));
+  l.cell203 = Centre(h.editor->Cell(203));
+  l.straight = Centre(Entry(h, "V"));
+  l.gate = Centre(Entry(h, "GateSquare"));
+  return l;
+}
+
+// xdotool speaks window coordinates with the origin at the top left.
+std::string At(Vector2 p) {
+  return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(kH - p.y));
+}
+}  // namespace
+
+TEST(EditorWindow, MakeALevelWithTheMouseSaveItAndPlayIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  const EditorLayout l = Measure();
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-e2e-" + std::to_string(getpid()));
+  fs::create_directories(dir / "data");
+  fs::path log = dir / "game.log";
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    FILE* f = std::freopen(log.c_str(), "w", stderr);
+    (void)f;
+    std::string dataDir = (dir / "data").string();
+    execl(CARVEMOOR_BINARY, CARVEMOOR_BINARY, "--window", "540x960", "--data-dir", dataDir.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid > 0 && kill(pid, 0) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{pid};
+  std::string win;
+  for (int i = 0; i < 100 && win.empty(); ++i) {
+    Sleep(0.1);
+    win = Shell("xdotool search --onlyvisible --name '^Carvemoor$' 2>/dev/null | head -1");
+  }
+  ASSERT_FALSE(win.empty()) << "no game window appeared; log:\n" << ReadFile(log);
+  win.erase(win.find_last_not_of(" \n") + 1);
+  Sleep(1.0);  // the level map is up
+
+  auto click = [&](Vector2 p) {
+    Shell("xdotool mousemove --window " + win + " " + At(p) + " click 1");
+    Sleep(0.35);
+  };
+  click(l.edit);
+  for (Vector2 cell : {l.cell225, l.cell214, l.cell203}) {
+    click(cell);
+    click(l.straight);
+    if (cell.y == l.cell214.y) click(l.gate);
+    click(l.ok);
+  }
+  click(l.save);
+  click(l.copy);
+  std::string clipboard = Shell("xclip -selection clipboard -o 2>/dev/null");
+  click(l.toggle);
+  Sleep(0.5);
+  click(l.play);
+  Sleep(1.5);
+
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  reaper.pid = 0;
+  std::string text = ReadFile(log);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  EXPECT_EQ(ReadFile(dir / "data" / "LevelData.txt"), Line({{225, "V_"}, {214, "V_GateSquare"}, {203, "V_"}}))
+      << text;
+  EXPECT_EQ(clipboard, Line({{225, "V_"}, {214, "V_GateSquare"}, {203, "V_"}})) << "COPY puts the file on the clipboard";
+  EXPECT_NE(text.find("save path: " + (dir / "data" / "LevelData.txt").string()), std::string::npos) << text;
+  EXPECT_NE(text.find("level table source: the level table file"), std::string::npos) << text;
+  EXPECT_NE(text.find("play-test level 0: 3 elements, 1 gates"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\nerror: "), std::string::npos) << text;
+  fs::remove_all(dir);
+}
