@@ -158,7 +158,9 @@ TEST(EditorFile, AnInterruptedSaveLeavesTheOldFileWhole) {
       EXPECT_EQ(w.Cell(kStart - 22), "V_") << "the grid keeps the work";
       for (auto& e : fs::directory_iterator(w.dir))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
-      if (auto bak = w.Read("LevelData.txt.bak")) EXPECT_EQ(*bak, old);
+      if (auto bak = w.Read("LevelData.txt.bak")) {
+        EXPECT_EQ(*bak, old);
+      }
       // And the next save goes through.
       EXPECT_TRUE(w.ed->SaveMap());
       EXPECT_EQ(*w.Read("LevelData.txt.bak"), old);
