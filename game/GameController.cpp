@@ -1,3 +1,4 @@
+// GameController's engine calls, level table reading, level build and lifecycle.
 #include "game/GameController.h"
 
 #include <cstdio>

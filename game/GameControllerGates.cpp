@@ -1,10 +1,13 @@
+// GameController's gates: mounting, ordering and turning them, the ghost that checks the cut
+// shape against the next gate, a wall's touch, and a pass with its score and cut message.
+#include "game/GameController.h"
+
 #include <cmath>
 #include <cstdio>
 
 #include "game/AddObjects.h"
 #include "game/ControllerCalls.h"
 #include "game/DetectPassInAdvance.h"
-#include "game/GameController.h"
 #include "game/PartElement.h"
 #include "game/Scoring.h"
 #include "motion/MainObjMovement.h"

@@ -1,8 +1,11 @@
+// GameController's main object and lane: the block with its back object, the lane and its outline
+// at the next gate, and the copy of the block dropped onto the result screen.
+#include "game/GameController.h"
+
 #include <cmath>
 
 #include "game/ColliderDetector.h"
 #include "game/ControllerCalls.h"
-#include "game/GameController.h"
 #include "game/MainObjectAnchor.h"
 #include "motion/DrawLines.h"
 #include "platform/Log.h"

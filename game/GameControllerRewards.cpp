@@ -1,5 +1,8 @@
-#include "game/ControllerCalls.h"
+// GameController's rewards: the plus after each pass, the crowns after a run, the block growing
+// or crowned on pickup, the final score, and the rewarded video's reward.
 #include "game/GameController.h"
+
+#include "game/ControllerCalls.h"
 #include "game/MainObjectAnchor.h"
 #include "game/Reward.h"
 #include "game/Scoring.h"
