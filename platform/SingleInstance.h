@@ -17,23 +17,28 @@
 
 namespace cm {
 
+template <class T>
+class SingleInstance;
+
 /// The reset of every single-instance field, whatever its type.
 class SingleInstanceRegistry {
  public:
   /// Every single-instance field reads null afterwards.
   static void ResetAll();
 
- protected:
+ private:
+  template <class T>
+  friend class SingleInstance;
   /// Enrols the clear function of one field (once per type).
   static void Track(void (*clear)());
 };
 
 template <class T>
-class SingleInstance : public BehaviourT<T>, public SingleInstanceRegistry {
+class SingleInstance : public BehaviourT<T> {
  protected:
   /// The registered instance; the first touch enrols it in ResetAll.
   static T*& Slot() {
-    static T* instance = (Track(&Clear), nullptr);
+    static T* instance = (SingleInstanceRegistry::Track(&Clear), nullptr);
     return instance;
   }
 
