@@ -13,21 +13,17 @@
 #include "game/DetectPassInAdvance.h"
 #include "game/GameController.h"
 #include "game/Vars.h"
-#include "motion/DrawLines.h"
-#include "motion/LookAt.h"
-#include "motion/MainObjMovement.h"
 #include "motion/MotionHooks.h"
 #include "platform/EventSystem.h"
 #include "platform/Input.h"
+#include "platform/SingleInstance.h"
 #include "platform/Time.h"
 #include "platform/bullet/BulletPhysics.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/services/LocalAppEventsService.h"
 #include "platform/services/LocalAttributionService.h"
-#include "slicing/VolumeCalculation.h"
+#include "services/Analytics.h"
 #include "swipe/ScreenLineRenderer.h"
-#include "ui/SoundController.h"
-#include "ui/UIController.h"
 
 namespace cm {
 
@@ -42,15 +38,9 @@ void GameApp::ResetStatics() {
   Vars::ResetToDefaults();
   GameController::ResetStatics();
   EditorController::ResetStatics();
-  GameController::gc = nullptr;
   GameController::logAppEvent = nullptr;
   MotionHooks::Reset();
-  MainObjMovement::mom = nullptr;
-  LookAt::lat = nullptr;
-  DrawLines::setDrl(nullptr);
-  UIController::uic = nullptr;
-  SoundController::sc = nullptr;
-  VolumeCalculation::vc = nullptr;
+  SingleInstanceRegistry::ResetAll();
   DetectPassInAdvance::collided = false;
   ScreenLineRenderer::startT = nullptr;
   ScreenLineRenderer::endT = nullptr;
@@ -65,6 +55,7 @@ GameApp::GameApp(Engine& engine)
       ads_(std::make_unique<LocalAdService>()),
       attribution_(std::make_unique<LocalAttributionService>()) {
   ResetStatics();
+  Analytics::HookIntoGame();
   scopes_ = std::make_unique<Scopes>(events_.get(), ads_.get(), attribution_.get());
   physics_ = std::make_unique<BulletPhysics>(engine_);
   scene_ = GameScene::Build(engine_);

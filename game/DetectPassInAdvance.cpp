@@ -1,10 +1,9 @@
 #include "game/DetectPassInAdvance.h"
 
+#include "game/GameHooks.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
-
-#include "ui/PassMark.h"
 
 namespace cm {
 
@@ -19,7 +18,7 @@ void DetectPassInAdvance::OnOverlapEnter(Collider* other) {
 Routine DetectPassInAdvance::PrintCollisionC() {
   co_await WaitSeconds{0.2f};
   Log::Info(name() + ": I collided = " + (collided ? "True" : "False"));
-  PassMark::ShowSign(!collided);
+  GameHooks::CallShowSign(!collided);
 }
 
 }  // namespace cm

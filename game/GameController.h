@@ -3,17 +3,22 @@
 // back object, lane, ghost, gate carriers and copies, level elements) and scores the gates.
 //
 // Shared state lives in its statics (and those of Vars); everything else belongs to the level
-// in progress. Other behaviours reach it only through GameController::gc.
+// in progress. Other behaviours reach it only through GameController::gc. It reaches the interface
+// and the services only through GameHooks.
+//
+// Its files, by concern: GameController.cpp (engine calls, level table, lifecycle and level
+// build), GameControllerMainObject.cpp (main object, lane, drop copy), GameControllerGates.cpp
+// (gates, ghost, passes), GameControllerRewards.cpp (pickups, crowns, final score, rewards).
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "game/LevelTable.h"
+#include "platform/SingleInstance.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
 #include "platform/Ref.h"
@@ -24,24 +29,14 @@
 namespace cm {
 
 class Text;
-class PassMark;
 class EditorController;
 class Renderer;
 
-class GameController : public BehaviourT<GameController> {
+class GameController : public SingleInstance<GameController> {
  public:
   /// Level number -> level line. Shared by pointer so the editor can hand over its own table.
-  using LevelTable = std::map<int, std::string>;
-
-  /// One cell of a level line read against the element table.
-  struct LevelCell {
-    std::string code;          ///< element code, e.g. "V", "TL"
-    std::string templateName;  ///< "3dElement_V", "CurveNull_TL", ...
-    Vector3 position;          ///< world position on the element grid, shift included
-    float yaw = 0;             ///< degrees about the vertical axis
-    std::string gateText;      ///< "" or "S": no gate; otherwise the gate template's name
-    bool hasSeparator = true;  ///< false when the cell had no "_" (writers never produce that)
-  };
+  using LevelTable = cm::LevelTable;
+  using LevelCell = LevelTable::Cell;
 
   /// Settable float statics that read like fields (GameController::TotalScore = 0).
   class TotalScoreProperty {
@@ -61,7 +56,7 @@ class GameController : public BehaviourT<GameController> {
   /// Index in Portals of the next gate; the number of gates passed in this run.
   static inline int gate = 0;
   static inline TotalScoreProperty TotalScore;
-  static inline GameController* gc = nullptr;
+  static inline GameController*& gc = Slot();
   static inline std::shared_ptr<LevelTable> levels = std::make_shared<LevelTable>();
   /// The statics back to their launch values (tests, a second game in one process).
   static void ResetStatics();
@@ -91,7 +86,7 @@ class GameController : public BehaviourT<GameController> {
   std::vector<Ref<SceneObject>> pathobj;
   Ref<Text> InfoText;                  ///< scene; the weight display
   std::shared_ptr<Material> dissolve;  ///< scene; float "_Amount"
-  Ref<PassMark> passMark;              ///< scene; the gate sign
+  Ref<Behaviour> passMark;             ///< scene; the gate sign (PassMark)
   Ref<SceneObject> TestGlowObj;        ///< scene
   Ref<SceneObject> final3dObject;      ///< scene
   // Handed over by the scene; no game logic reads them.
@@ -111,13 +106,14 @@ class GameController : public BehaviourT<GameController> {
   // --- level table ------------------------------------------------------------------------------
   void ReadData();
   void ProcessGameDataFromString(const std::string& mapText);
-  /// Splits a table text into its lines (line feeds only; a leading byte-order mark is skipped).
-  static std::shared_ptr<LevelTable> ParseLevelTable(const std::string& mapText);
-  /// Reads cell `index` of a level line; nothing when the code is not an element code.
-  static std::optional<LevelCell> ReadCell(int index, const std::string& cell);
-  /// Problems of one level line (carriage return, unknown codes, a code without "_"), each
-  /// naming the line and the cell; the level still builds, skipping what it cannot read.
-  static std::vector<std::string> CheckLevelLine(int level, const std::string& line);
+  /// LevelTable::Parse, LevelTable::ReadCell and LevelTable::CheckLine under the controller's names.
+  static std::shared_ptr<LevelTable> ParseLevelTable(const std::string& mapText) { return LevelTable::Parse(mapText); }
+  static std::optional<LevelCell> ReadCell(int index, const std::string& cell) {
+    return LevelTable::ReadCell(index, cell);
+  }
+  static std::vector<std::string> CheckLevelLine(int level, const std::string& line) {
+    return LevelTable::CheckLine(level, line);
+  }
   /// The level number the level build takes: currentLevel, or 0 beyond the table.
   int LevelToBuild() const;
   /// The line the level build takes for the current level.
@@ -151,11 +147,6 @@ class GameController : public BehaviourT<GameController> {
   void CreateDetectionObject();
   void DetectedCollision();
   void PassSucess(float score);
-  /// 300 above 300, 1 below 200, unchanged in between.
-  static float ClampGateScore(float score);
-  /// The cut message of a clamped gate score: 4 perfect (300, with the crown flight), 5 good
-  /// (above 200), 6 bad (200 and below).
-  static int CutMessage(float score);
 
   // --- scoring and rewards ----------------------------------------------------------------------
   void GrowMainObject(float pPoints, int pIndex, bool isCrown);
@@ -188,7 +179,7 @@ class GameController : public BehaviourT<GameController> {
   /// The path follower's current path order, as transforms.
   std::vector<Transform*> PathOrder() const;
 
-  /// App-event reporting; the services layer installs it (Analytics::LogEvent when unset).
+  /// App-event reporting; when unset the events go to the app-events service.
   static inline std::function<void(const std::string&)> logAppEvent;
 
  private:

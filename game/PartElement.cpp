@@ -1,6 +1,7 @@
 #include "game/PartElement.h"
 
 #include "game/GameController.h"
+#include "game/Scoring.h"
 #include "platform/Collider.h"
 #include "platform/MeshFilter.h"
 
@@ -23,7 +24,7 @@ void PartElement::FrameTick() {
 }
 
 float PartElement::GateScore(float blockVolume, float holeVolume) {
-  return GameController::maxScore * blockVolume / (holeVolume * GameController::precision);
+  return Scoring::GateScore(blockVolume, holeVolume, GameController::maxScore, GameController::precision);
 }
 
 void PartElement::CalcluateDifference() {

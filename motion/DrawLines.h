@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "platform/SingleInstance.h"
 #include "platform/LineRenderer.h"
 #include "platform/Mesh.h"
 #include "platform/Ref.h"
@@ -15,7 +15,7 @@
 
 namespace cm {
 
-class DrawLines : public BehaviourT<DrawLines> {
+class DrawLines : public SingleInstance<DrawLines> {
  public:
   /// One outline segment, from A to B as found.
   struct LineT {
@@ -36,10 +36,6 @@ class DrawLines : public BehaviourT<DrawLines> {
   Ref<SceneObject> parent;
   float weldDistance = 0.1f;
 
-  void Setup() override { _drl = this; }
-  void OnDestroy() override {
-    if (_drl == this) _drl = nullptr;
-  }
   /// Debug aid: the segments as black lines in the editor view, the n-th shifted n * 0.05 forward.
   void FrameTick() override;
 
@@ -54,7 +50,7 @@ class DrawLines : public BehaviourT<DrawLines> {
   void DrawLineRenderer();
 
  private:
-  static inline DrawLines* _drl = nullptr;
+  static inline DrawLines*& _drl = Slot();
 };
 
 }  // namespace cm

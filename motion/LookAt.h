@@ -2,23 +2,19 @@
 // points ahead so the bearer faces the way ahead.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/SingleInstance.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 
 namespace cm {
 
-class LookAt : public BehaviourT<LookAt> {
+class LookAt : public SingleInstance<LookAt> {
  public:
-  static inline LookAt* lat = nullptr;
+  static inline LookAt*& lat = Slot();
 
   /// What to face; when unset the bearer does not turn.
   Ref<Transform> target;
 
-  void Setup() override { lat = this; }
-  void OnDestroy() override {
-    if (lat == this) lat = nullptr;
-  }
   void FrameTick() override;
 
   /// Forgets the target and turns the bearer back to no rotation (before every run).

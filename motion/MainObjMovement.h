@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "motion/Circle.h"
-#include "platform/Behaviour.h"
+#include "platform/SingleInstance.h"
 #include "platform/Mesh.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
@@ -18,9 +18,9 @@
 
 namespace cm {
 
-class MainObjMovement : public BehaviourT<MainObjMovement> {
+class MainObjMovement : public SingleInstance<MainObjMovement> {
  public:
-  static inline MainObjMovement* mom = nullptr;
+  static inline MainObjMovement*& mom = Slot();
   /// `mom`, or NullReference when no follower exists.
   static MainObjMovement& Instance();
 
@@ -47,10 +47,6 @@ class MainObjMovement : public BehaviourT<MainObjMovement> {
   /// Logs "<color=orange>StartMove: </color>True" or "...False".
   void setStartmove(bool on);
 
-  void Setup() override { mom = this; }
-  void OnDestroy() override {
-    if (mom == this) mom = nullptr;
-  }
   void Start() override;
   void FrameTick() override;
 

@@ -82,6 +82,10 @@ class Behaviour : public Object {
   friend class SceneObject;
   friend class Scene;
   void SetActiveAndEnabled(bool on);
+  // The scene calls these just before Setup and just after OnDestroy (and when it goes); the
+  // single-instance base (SingleInstance.h) keeps its static field with them.
+  virtual void RegisterInstance() {}
+  virtual void UnregisterInstance() {}
 
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;

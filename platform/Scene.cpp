@@ -7,8 +7,12 @@
 namespace cm {
 
 Scene::~Scene() {
-  // Children are freed with the scene; no lifecycle calls at teardown.
-  for (auto& o : objects_) o->life_->alive = false;
+  // Children are freed with the scene; no lifecycle calls at teardown, but no single-instance
+  // field may keep pointing into it.
+  for (auto& o : objects_) {
+    for (auto& b : o->behaviours_) b->UnregisterInstance();
+    o->life_->alive = false;
+  }
   objects_.clear();
 }
 
@@ -97,6 +101,7 @@ void Scene::Activate(Behaviour* b) {
   if (!live_ || b->destroyPending_) return;
   if (!b->setupDone_) {
     b->setupDone_ = true;
+    b->RegisterInstance();
     Call(b, "Setup", [b] { b->Setup(); });
   }
   SceneObject* o = b->owner_;
@@ -144,6 +149,7 @@ void Scene::DestroyBehaviourNow(Behaviour* b, bool callbacks) {
     Deactivate(b);
     if (b->setupDone_) Call(b, "OnDestroy", [b] { b->OnDestroy(); });
   }
+  b->UnregisterInstance();
   b->life_->alive = false;
   dead_.push_back(b);
   dirty_ = true;

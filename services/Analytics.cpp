@@ -1,9 +1,11 @@
 #include "services/Analytics.h"
 
+#include "game/GameHooks.h"
 #include "platform/SceneObject.h"
 #include "platform/services/AppEventsService.h"
 #include "platform/services/AttributionAgent.h"
 #include "platform/services/AttributionService.h"
+#include "services/ServicesConfig.h"
 
 namespace cm {
 
@@ -22,6 +24,11 @@ void Analytics::StartAttribution(const std::string& appToken) {
   config.setSendInBackground(true);
   SceneObject::Create("Attribution")->AddBehaviour<AttributionAgent>();
   AttributionService::Get().Start(config);
+}
+
+void Analytics::HookIntoGame() {
+  GameHooks::StartAppEvents = StartAppEvents;
+  GameHooks::StartAttribution = [] { StartAttribution(ServicesConfig::attributionAppToken()); };
 }
 
 void Analytics::LogEvent(const std::string& name) { AppEventsService::Get().LogAppEvent(name); }

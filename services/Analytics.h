@@ -1,7 +1,7 @@
 // Analytics: the start of the app-events and attribution services and the app events the game
-// reports. The game controller calls StartAppEvents() in its set-up and
-// StartAttribution(ServicesConfig::attributionAppToken()) at the end of its start; everyone
-// reports through LogEvent with one of the six names below.
+// reports. HookIntoGame() has the game controller call StartAppEvents() in its set-up and
+// StartAttribution(ServicesConfig::attributionAppToken()) at the end of its start; the app calls
+// it before it builds the scene. Events are one of the six names below.
 #pragma once
 
 #include <string>
@@ -22,6 +22,8 @@ class Analytics {
   /// Configures (production, suppressible logging, log level info, background sending) and
   /// starts the attribution service, its behaviour on a new scene object.
   static void StartAttribution(const std::string& appToken);
+  /// Installs the two start-ups in the game controller's hooks (GameHooks).
+  static void HookIntoGame();
   /// Sends one app event: the name only, no value, no parameters.
   static void LogEvent(const std::string& name);
 };

@@ -1,21 +1,16 @@
 // VolumeCalculation: the enclosed volume of a triangle mesh, used as the block's mass.
-// One instance registers itself in `vc` when set up; the measures themselves are pure.
+// One instance is registered in `vc` when set up; the measures themselves are pure.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/SingleInstance.h"
 #include "platform/Mesh.h"
 #include "platform/math.h"
 
 namespace cm {
 
-class VolumeCalculation : public BehaviourT<VolumeCalculation> {
+class VolumeCalculation : public SingleInstance<VolumeCalculation> {
  public:
-  static inline VolumeCalculation* vc = nullptr;
-
-  void Setup() override { vc = this; }
-  void OnDestroy() override {
-    if (vc == this) vc = nullptr;
-  }
+  static inline VolumeCalculation*& vc = Slot();
 
   /// Volume of the mesh in its local units (the object's scale is not applied).
   static float Calc(const Mesh& mesh) { return VolumeOfMesh(mesh); }

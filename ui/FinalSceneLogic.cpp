@@ -15,7 +15,7 @@
 #include "platform/LayoutRect.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "services/Analytics.h"
+#include "platform/services/AppEventsService.h"
 #include "ui/SoundController.h"
 #include "ui/UIController.h"
 #include "ui/UImsgsAnimation.h"
@@ -120,7 +120,7 @@ Routine FinalSceneLogic::ContinueC() {
   ui.mainCamera->sceneObject()->SetActive(true);
   if (Animator* anim = ui.mainCamera->GetBehaviour<Animator>()) anim->setEnabled(false);
   ui.mainCamera->transform()->setPosition(ui.mainCamOldPosition);
-  Analytics::LogEvent(Analytics::LevelComplete);
+  AppEventsService::Get().LogAppEvent("Level Complete");
   co_await NextFrame{};
 }
 

@@ -1,5 +1,7 @@
 #include "ui/PassMark.h"
 
+#include "game/GameHooks.h"
+
 namespace cm {
 
 void PassMark::Setup() {
@@ -8,6 +10,11 @@ void PassMark::Setup() {
   colGoodS = colGood;
   colNormalS = colNormal;
   lineMatS = lineMat;
+  GameHooks::ShowSign = ShowSign;
+  GameHooks::HideSign = [] {
+    if (goodS) goodS->SetActive(false);
+    if (badS) badS->SetActive(false);
+  };
 }
 
 void PassMark::ShowSign(bool isGood) {

@@ -12,6 +12,16 @@
 
 namespace cm {
 
+void RewardPickup::Place(float pPoints, bool isCrownReward, int pIndex) {
+  points = pPoints;
+  if (isCrownReward) {
+    isCrown = true;
+    index = pIndex;
+  }
+  if (crown) crown->SetActive(isCrownReward);
+  if (plus) plus->SetActive(!isCrownReward);
+}
+
 void RewardPickup::FrameTick() {
   crownImg->color = Color(1, 1, 1, opacity);
   plusImg->color = Color(1, 1, 1, opacity);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/Reward.h"
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -16,7 +17,7 @@ class SpriteRenderer;
 class AnimationClip;
 struct Collision;
 
-class RewardPickup : public BehaviourT<RewardPickup> {
+class RewardPickup : public BehaviourT<RewardPickup>, public Reward {
  public:
   /// Layer of the block.
   static constexpr int kMainObjectLayer = 11;
@@ -34,6 +35,7 @@ class RewardPickup : public BehaviourT<RewardPickup> {
   /// The template's clips; the game's code never reads them.
   std::shared_ptr<AnimationClip> upDown, pickup;
 
+  void Place(float points, bool crown, int index) override;
   void FrameTick() override;
   void OnContactEnter(const Collision& collision) override;
   Routine Pickup();

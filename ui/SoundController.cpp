@@ -1,12 +1,17 @@
 #include "ui/SoundController.h"
 
+#include "game/GameHooks.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
 namespace cm {
 
-void SoundController::Setup() { sc = this; }
+void SoundController::Setup() {
+  GameHooks::PlaySound = [](const std::string& name) {
+    if (sc) sc->PlaySound(name);
+  };
+}
 
 void SoundController::PlaySound(const std::string& name) {
   for (const MyAudioClip& entry : clips) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "platform/SingleInstance.h"
 #include "platform/Ref.h"
 
 namespace cm {
@@ -15,7 +15,7 @@ namespace cm {
 class AudioSource;
 class AudioClip;
 
-class SoundController : public BehaviourT<SoundController> {
+class SoundController : public SingleInstance<SoundController> {
  public:
   struct MyAudioClip {
     int id = 0;
@@ -23,7 +23,7 @@ class SoundController : public BehaviourT<SoundController> {
     std::string name = "clip";
   };
 
-  static inline SoundController* sc = nullptr;
+  static inline SoundController*& sc = Slot();
 
   static inline std::string sCollision = "collision";
   static inline std::string sCut = "cut";
@@ -39,7 +39,9 @@ class SoundController : public BehaviourT<SoundController> {
   Ref<AudioSource> audio;
   std::vector<MyAudioClip> clips;
 
+  /// Lets the game controller play sounds by name (GameHooks::PlaySound).
   void Setup() override;
+
   /// Plays the first entry with exactly this name; an unknown name does nothing.
   void PlaySound(const std::string& name);
   /// Plays the first entry with this id.

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "game/GameHooks.h"
 #include "game/Vars.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
+#include "platform/LayoutRect.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
-#include "services/Analytics.h"
+#include "platform/services/AppEventsService.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/GradientControll.h"
 #include "ui/UIgatePrefab.h"
@@ -20,15 +23,86 @@ namespace {
 std::string ToText(Vector3 v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }
+
+void SetActive(SceneObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+// What the game controller asks of the interface; each acts on the controller registered then.
+void InstallGameHooks() {
+  GameHooks::SetShown = [](GameHooks::Part part, bool on) {
+    UIController* u = UIController::uic;
+    if (!u) return;
+    switch (part) {
+      case GameHooks::Part::Tutorial: SetActive(u->panelTutorial, on); break;
+      case GameHooks::Part::Collision: SetActive(u->panelCollision, on); break;
+      case GameHooks::Part::InGame: SetActive(u->ingamePanel, on); break;
+      case GameHooks::Part::Final:
+        if (u->fsl) SetActive(u->fsl->PanelFinal, on);
+        break;
+      case GameHooks::Part::StartButton: SetActive(u->btn_start, on); break;
+      case GameHooks::Part::MainCamera:
+        if (u->mainCamera) SetActive(u->mainCamera->sceneObject(), on);
+        break;
+    }
+  };
+  GameHooks::ShowGates = [] {
+    if (UIController::uic) UIController::uic->ShowGates();
+  };
+  GameHooks::ShowLevel = [] {
+    if (UIController::uic) UIController::uic->ShowLevel();
+  };
+  GameHooks::SetBacgourndColor = [] {
+    if (UIController::uic) UIController::uic->SetBacgourndColor();
+  };
+  GameHooks::ShowCutMessage = [](int message, int icon) {
+    UIController* u = UIController::uic;
+    if (!u || !u->uiAnim) return;
+    LayoutRect* rect = nullptr;
+    if (message == 4 && icon >= 0 && icon < static_cast<int>(u->gatesList.size()) && u->gatesList[icon] &&
+        u->gatesList[icon]->crown)
+      rect = u->gatesList[icon]->crown->GetBehaviour<LayoutRect>();
+    u->uiAnim->ShowMessage(message, rect);
+  };
+  GameHooks::CameraFallOff = [] {
+    UIController* u = UIController::uic;
+    if (!u || !u->mainCamera) return;
+    if (Animator* cam = u->mainCamera->GetBehaviour<Animator>()) {
+      cam->setEnabled(true);
+      cam->SetTrigger("CameraFallOff");
+    }
+  };
+  GameHooks::ShowFinalScore = [](float finalScore) {
+    UIController* u = UIController::uic;
+    if (u && u->fsl) u->fsl->StartRoutine(u->fsl->SetFinalDataC(finalScore, 0));
+  };
+  GameHooks::DoubleBonusDiamonds = [] {
+    UIController* u = UIController::uic;
+    if (u && u->fsl) u->fsl->StartRoutine(u->fsl->BonusDiamondsDoubleC());
+  };
+  GameHooks::DropHolder = []() -> Transform* {
+    UIController* u = UIController::uic;
+    return u && u->fsl && u->fsl->Main2DObjNull ? u->fsl->Main2DObjNull->transform() : nullptr;
+  };
+  GameHooks::CrownGateIcon = [](int index) {
+    UIController* u = UIController::uic;
+    if (!u || index < 0 || index >= static_cast<int>(u->gatesList.size()) || !u->gatesList[index]) return false;
+    u->gatesList[index]->SetImage(4);
+    return true;
+  };
+  GameHooks::GateIconCount = [] {
+    return UIController::uic ? static_cast<int>(UIController::uic->gatesList.size()) : 0;
+  };
+}
 }  // namespace
 
 void UIController::Setup() {
+  InstallGameHooks();
   grad = GetBehaviour<GradientControll>();
   panelLoading->SetActive(true);
   ingamePanel->SetActive(true);
   panelTutorial->SetActive(false);
   fsl->PanelFinal->SetActive(false);
-  uic = this;
   uiAnim = GetBehaviour<UImsgsAnimation>();
   mainCamOldPosition = mainCamera->transform()->position();
   Log::Info(ToText(mainCamOldPosition));
@@ -45,7 +119,7 @@ void UIController::JustPlay() {
   btn_start->SetActive(false);
   panelCollision->SetActive(false);
   GameController::gc->JustPlay();
-  Analytics::LogEvent(Analytics::LevelStarted);
+  AppEventsService::Get().LogAppEvent("Level Started");
 }
 
 void UIController::StartGame() {
@@ -53,7 +127,7 @@ void UIController::StartGame() {
   panelCollision->SetActive(false);
   Vars::currentLevel = Vars::currentLevel - 1;
   GameController::gc->PlayWithTap();
-  Analytics::LogEvent(Analytics::LevelRestart);
+  AppEventsService::Get().LogAppEvent("Level Restart");
 }
 
 void UIController::ContinueGame() { GameController::gc->ContinueGame(); }

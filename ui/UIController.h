@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "platform/SingleInstance.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
@@ -22,9 +22,9 @@ class GradientControll;
 class UIlevelPrefab;
 class UIgatePrefab;
 
-class UIController : public BehaviourT<UIController> {
+class UIController : public SingleInstance<UIController> {
  public:
-  static inline UIController* uic = nullptr;
+  static inline UIController*& uic = Slot();
 
   /// World position of the main camera at set-up; the result screen puts the camera back there.
   Vector3 mainCamOldPosition;

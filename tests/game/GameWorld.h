@@ -35,6 +35,7 @@
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Resources.h"
+#include "platform/SingleInstance.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -61,8 +62,7 @@ inline void ResetGameStatics() {
   GameController::ResetStatics();
   GameController::logAppEvent = nullptr;
   MotionHooks::Reset();
-  MainObjMovement::mom = nullptr;
-  LookAt::lat = nullptr;
+  SingleInstanceRegistry::ResetAll();
   DetectPassInAdvance::collided = false;
   Time::Reset();
   Input::Reset();

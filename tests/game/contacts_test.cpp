@@ -12,13 +12,18 @@ using namespace cm::test;
 namespace {
 const std::string kOneGate = "0,0,0,0,0,V_,0,0,0,0,0,0,0,0,0,0,V_Square,0,0,0,0,0,0,0,0,0,0,V_";
 
+// The gate sign as the scene has it: its set-up publishes the two signs to the game.
 struct Signs {
   SceneObject* good = SceneObject::Create("good");
   SceneObject* bad = SceneObject::Create("bad");
   Signs() {
-    PassMark::goodS = good;
-    PassMark::badS = bad;
-    PassMark::lineMatS = std::make_shared<Material>("Line");
+    SceneObject* o = SceneObject::Create("PassMark");
+    o->SetActive(false);
+    PassMark* mark = o->AddBehaviour<PassMark>();
+    mark->good = good;
+    mark->bad = bad;
+    mark->lineMat = std::make_shared<Material>("Line");
+    o->SetActive(true);
   }
   ~Signs() {
     PassMark::goodS = nullptr;

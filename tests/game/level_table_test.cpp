@@ -1,7 +1,8 @@
-// The level table text, the level line's cells and the checks that name bad lines and cells.
+// The level table text read and written, the level line's cells read and written, and the checks
+// that name bad lines and cells.
 #include <gtest/gtest.h>
 
-#include "game/GameController.h"
+#include "game/LevelTable.h"
 #include "game/Vars.h"
 #include "platform/Log.h"
 
@@ -35,7 +36,7 @@ TEST(LevelTable, LinesAreSplitAtLineFeedsOnly) {
       {"\n\n", {"", "", ""}},
   };
   for (const Case& c : cases) {
-    auto table = GameController::ParseLevelTable(c.text);
+    auto table = LevelTable::Parse(c.text);
     ASSERT_EQ(table->size(), c.lines.size()) << c.text;
     for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(table->at(static_cast<int>(i)), c.lines[i]) << c.text;
   }
@@ -67,7 +68,7 @@ TEST(LevelTable, CellsLieOnTheElementGridWithTheCodesShiftAndTurn) {
       {5, "H_Square", "3dElement_V", {7.5f, 0, 292.5f}, 90, "Square"},
   };
   for (const Case& c : cases) {
-    auto cell = GameController::ReadCell(c.index, c.cell);
+    auto cell = LevelTable::ReadCell(c.index, c.cell);
     ASSERT_TRUE(cell) << c.cell;
     EXPECT_EQ(cell->templateName, c.templateName) << c.cell;
     EXPECT_FLOAT_EQ(cell->position.x, c.position.x) << c.cell;
@@ -81,21 +82,57 @@ TEST(LevelTable, CellsLieOnTheElementGridWithTheCodesShiftAndTurn) {
 
 TEST(LevelTable, CodesOutsideTheTablePlaceNothing) {
   for (const char* cell : {"0", "0_Square", "", "v_", " V_", "V _", "X_Square", "\r", "HV_"})
-    EXPECT_FALSE(GameController::ReadCell(3, cell)) << cell;
-  auto bare = GameController::ReadCell(3, "V");
+    EXPECT_FALSE(LevelTable::ReadCell(3, cell)) << cell;
+  auto bare = LevelTable::ReadCell(3, "V");
   ASSERT_TRUE(bare);
   EXPECT_FALSE(bare->hasSeparator);
   EXPECT_EQ(bare->gateText, "");
 }
 
 TEST(LevelTable, ChecksNameTheLineAndCellOfEveryProblem) {
-  EXPECT_TRUE(GameController::CheckLevelLine(0, "").empty());
-  EXPECT_TRUE(GameController::CheckLevelLine(0, "0,V_,H_Square,V_S,TL_").empty());
+  EXPECT_TRUE(LevelTable::CheckLine(0, "").empty());
+  EXPECT_TRUE(LevelTable::CheckLine(0, "0,V_,H_Square,V_S,TL_").empty());
 
-  auto p = GameController::CheckLevelLine(4, "0,V,X_Gate, V_,V_Square\r");
+  auto p = LevelTable::CheckLine(4, "0,V,X_Gate, V_,V_Square\r");
   ASSERT_EQ(p.size(), 4u);
   EXPECT_EQ(p[0], "level table line 4: ends with a carriage return; it stays part of the last cell");
   EXPECT_EQ(p[1], "level table line 4, cell 1 \"V\": no \"_\" after the element code; the element is placed without a gate");
   EXPECT_EQ(p[2], "level table line 4, cell 2 \"X_Gate\": element code \"X\" is not an element code; nothing is placed");
   EXPECT_EQ(p[3], "level table line 4, cell 3 \" V_\": element code \" V\" is not an element code; nothing is placed");
+}
+
+TEST(LevelTable, WritingJoinsTheLinesWithoutAFinalLineFeedAndReadsBackTheSame) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"V_,0", "H_Square"}, "V_,0\nH_Square"},
+      {{""}, ""},
+      {{"", ""}, "\n"},
+      {{"V_", "", "0"}, "V_\n\n0"},
+  };
+  for (const Case& c : cases) {
+    LevelTable table;
+    for (size_t i = 0; i < c.lines.size(); ++i) table[static_cast<int>(i)] = c.lines[i];
+    EXPECT_EQ(table.Write(), c.text);
+    EXPECT_EQ(*LevelTable::Parse(table.Write()), table) << c.text;
+  }
+}
+
+TEST(LevelTable, GridCellsAreWrittenInOrderEmptyOrGatelessAsZero) {
+  // Two rows of eleven empty cells: 22 times "0" joined by ",".
+  std::string empty = LevelTable::WriteLine(std::vector<LevelTable::GridCell>(22));
+  EXPECT_EQ(empty.size(), 43u);
+  EXPECT_EQ(LevelTable::Cells(empty), std::vector<std::string>(22, "0"));
+
+  // An element with and without a gate, a gate without an element, an empty cell.
+  std::string line = LevelTable::WriteLine({{"V", ""}, {"H", "Square"}, {"", "Square"}, {}, {"TL", "S"}});
+  EXPECT_EQ(line, "V_,H_Square,0,0,TL_S");
+  EXPECT_TRUE(LevelTable::CheckLine(0, line).empty());
+  auto gate = LevelTable::ReadCell(1, LevelTable::Cells(line)[1]);
+  ASSERT_TRUE(gate);
+  EXPECT_EQ(gate->code, "H");
+  EXPECT_EQ(gate->gateText, "Square");
+  EXPECT_FALSE(LevelTable::ReadCell(2, LevelTable::Cells(line)[2]));
 }

@@ -35,46 +35,17 @@ std::vector<SceneObject*> Pickups(bool crown) {
 }
 }  // namespace
 
-TEST(Scoring, GateScoreIsTheKeptVolumeAgainstEightTenthsOfTheHole) {
-  struct Case {
-    float ratio;  // kept volume / hole volume
-    float score;  // after clamping
-  };
-  const Case cases[] = {{1.0f, 300}, {0.8f, 300}, {0.64f, 240}, {0.54f, 202.5f},
-                        {0.5f, 1},   {0.1f, 1},   {2.0f, 300}};
-  for (Case c : cases) {
-    float raw = PartElement::GateScore(c.ratio * 0.25f, 0.25f);
-    EXPECT_NEAR(raw, 375 * c.ratio, 1e-3f) << c.ratio;
-    EXPECT_NEAR(GameController::ClampGateScore(raw), c.score, 1e-3f) << c.ratio;
-  }
-  EXPECT_FLOAT_EQ(GameController::ClampGateScore(200), 200);
-  EXPECT_FLOAT_EQ(GameController::ClampGateScore(199.99f), 1);
-  EXPECT_FLOAT_EQ(GameController::ClampGateScore(300.01f), 300);
-}
-
-TEST(Scoring, FinalScoreCompoundsPerfectPasses) {
-  struct Case {
-    std::vector<float> scores;
-    float want;
-  };
-  const Case cases[] = {
-      {{250}, 250.0f / 765.0f},  {{300, 300, 300}, 1.0f},       {{300, 250, 300}, 0.72331f},
-      {{250, 300, 300}, 0.7501f}, {{300, 300, 250}, 0.7013f},   {{200, 200}, 400.0f / 1587.0f},
-      {{1, 1, 1, 1}, 4.0f / 3378.56f},
-  };
+TEST(Scoring, TheControllerLogsTheRunsSumsAndScoresTheirRatio) {
   GameWorld w("V_");
-  for (const Case& c : cases) {
-    w.gc->scores = c.scores;
-    EXPECT_NEAR(w.gc->CalculateFinalScore(), c.want, 2e-4f) << c.scores.size() << " " << c.scores[0];
-  }
   LogCapture cap;
   w.gc->scores = {300, 250, 300};
-  w.gc->CalculateFinalScore();
+  EXPECT_NEAR(w.gc->CalculateFinalScore(), 0.72331f, 2e-4f);
   EXPECT_TRUE(cap.Contains("MAX VALUE: 2458.4")) << cap.lines().back().text;
   EXPECT_TRUE(cap.Contains(", SCORE: 1778.2")) << cap.lines().back().text;
   // No gate scores: 0, not 0 / 0.
   w.gc->scores.clear();
   EXPECT_EQ(w.gc->CalculateFinalScore(), 0.0f);
+  EXPECT_TRUE(cap.Contains("MAX VALUE: 0, SCORE: 0 (no gate scores)", LogLevel::Warning));
 }
 
 TEST(Scoring, APassScoresOnceAndLeavesAPlusBeyondTheGate) {

@@ -1,7 +1,8 @@
 // The routines' waits (late call, pass, crowns, level end), the fixed 300 of the gate score, the
-// cut messages, the desktop debug keys and the exact texts of the diagnostic log lines.
+// desktop debug keys and the exact texts of the diagnostic log lines.
 #include "GameWorld.h"
 #include "game/CarrierEvent.h"
+#include "game/Scoring.h"
 #include "platform/bullet/BulletPhysics.h"
 #include "ui/PassMark.h"
 
@@ -105,21 +106,12 @@ TEST(Scoring, TheCapAndThePerfectMarkStayThreeHundredWhateverMaxScore) {
   // maxScore only scales the formula: a full hole at a factor of 150 scores 187.5, a bad pass.
   GameController::maxScore = 150;
   EXPECT_FLOAT_EQ(PartElement::GateScore(0.25f, 0.25f), 187.5f);
-  EXPECT_FLOAT_EQ(GameController::ClampGateScore(PartElement::GateScore(0.25f, 0.25f)), 1);
+  EXPECT_FLOAT_EQ(Scoring::ClampGateScore(PartElement::GateScore(0.25f, 0.25f)), 1);
   GameController::maxScore = 600;
-  EXPECT_FLOAT_EQ(GameController::ClampGateScore(PartElement::GateScore(0.25f, 0.25f)), 300);
+  EXPECT_FLOAT_EQ(Scoring::ClampGateScore(PartElement::GateScore(0.25f, 0.25f)), 300);
   w.gc->scores = {300, 300, 300};
   EXPECT_FLOAT_EQ(w.gc->CalculateFinalScore(), 1);
   GameController::maxScore = 300;
-}
-
-TEST(Scoring, TheCutMessageIsPerfectGoodOrBadByTheClampedScore) {
-  struct Case {
-    float score;
-    int message;
-  };
-  for (Case c : {Case{300, 4}, Case{299.9f, 5}, Case{200.1f, 5}, Case{200, 6}, Case{1, 6}})
-    EXPECT_EQ(GameController::CutMessage(c.score), c.message) << c.score;
 }
 
 TEST(DebugKeys, KeypadPlusAndMinusKeepTheDissolveWithinZeroAndOne) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UiScene.h"
+#include "game/GameHooks.h"
 #include "platform/services/AttributionAgent.h"
 #include "services/Analytics.h"
 #include "services/ServicesConfig.h"
@@ -10,7 +11,19 @@
 namespace cmtest {
 namespace {
 
-class AppEvents : public UiScene {};
+// The app's start-up: the game controller starts the services.
+class AppEvents : public UiScene {
+ protected:
+  void SetUp() override {
+    Analytics::HookIntoGame();
+    UiScene::SetUp();
+  }
+  void TearDown() override {
+    GameHooks::StartAppEvents = nullptr;
+    GameHooks::StartAttribution = nullptr;
+    UiScene::TearDown();
+  }
+};
 
 TEST_F(AppEvents, ControllerSetUpInitialisesOnceThenOnlyActivates) {
   // The fixture's game controller was set up against a fresh service.

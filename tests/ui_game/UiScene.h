@@ -22,6 +22,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SingleInstance.h"
 #include "platform/LayoutRect.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
@@ -50,11 +51,9 @@ class UiScene : public testing::Test {
 
   void SetUp() override {
     Vars::ResetToDefaults();
-    GameController::gc = nullptr;
+    SingleInstanceRegistry::ResetAll();
     GameController::gate = 0;
     GameController::TotalScore = 0;
-    UIController::uic = nullptr;
-    SoundController::sc = nullptr;
     Random::InitState(7);
     Log::SetEcho(false);
 

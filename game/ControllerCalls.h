@@ -1,0 +1,62 @@
+// ControllerCalls: what the game controller's files share — reading the block's mesh, and the
+// calls into the path follower, the interface, the sounds and the app events, each of which does
+// nothing when the other side is missing.
+#pragma once
+
+#include <charconv>
+#include <string>
+
+#include "game/GameController.h"
+#include "game/GameHooks.h"
+#include "motion/MainObjMovement.h"
+#include "platform/Animator.h"
+#include "platform/MeshFilter.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/services/AppEventsService.h"
+#include "slicing/VolumeCalculation.h"
+
+namespace cm::controller {
+
+// Shortest text that reads back as the same float (how the log shows numbers).
+inline std::string FloatText(float v) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+// Read only: going through MeshFilter::mesh() would make the object a fresh instance each time.
+inline const Mesh* CurrentMesh(SceneObject* obj) {
+  if (!obj) return nullptr;
+  MeshFilter* mf = obj->GetBehaviour<MeshFilter>();
+  return mf ? mf->sharedMesh.get() : nullptr;
+}
+
+inline float Volume(const Mesh* mesh) { return mesh ? VolumeCalculation::Calc(*mesh) : 0.0f; }
+
+inline void SetActive(SceneObject* obj, bool on) {
+  if (obj) obj->SetActive(on);
+}
+
+inline Animator* AnimatorOf(Transform* t) { return t ? t->sceneObject()->GetBehaviour<Animator>() : nullptr; }
+
+inline void Show(GameHooks::Part part, bool on) { GameHooks::Call(GameHooks::SetShown, part, on); }
+
+inline void PlaySound(const std::string& name) { GameHooks::Call(GameHooks::PlaySound, name); }
+
+inline void SetStartMove(bool on) {
+  if (MainObjMovement::mom) MainObjMovement::mom->setStartmove(on);
+}
+
+inline void SetMoverSpeed(float speed) {
+  if (MainObjMovement::mom) MainObjMovement::mom->speed = speed;
+}
+
+inline void LogAppEvent(const std::string& name) {
+  if (GameController::logAppEvent)
+    GameController::logAppEvent(name);
+  else
+    AppEventsService::Get().LogAppEvent(name);
+}
+
+}  // namespace cm::controller

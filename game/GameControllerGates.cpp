@@ -1,0 +1,187 @@
+// GameController's gates: mounting, ordering and turning them, the ghost that checks the cut
+// shape against the next gate, a wall's touch, and a pass with its score and cut message.
+#include "game/GameController.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "game/AddObjects.h"
+#include "game/ControllerCalls.h"
+#include "game/DetectPassInAdvance.h"
+#include "game/PartElement.h"
+#include "game/Scoring.h"
+#include "motion/MainObjMovement.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/MeshCollider.h"
+#include "platform/Rigidbody.h"
+
+namespace cm {
+
+using namespace controller;
+
+namespace {
+// The element that owns a path point is the point's parent.
+SceneObject* ElementOf(Transform* point) {
+  return point && point->parent() ? point->parent()->sceneObject() : nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Gates
+
+void GameController::CreatePortal(SceneObject* go, const std::string& type) {
+  if (type == "S") return;
+  AddObjects* holder = go ? go->GetBehaviour<AddObjects>() : nullptr;
+  SceneObject* pp = holder ? holder->PortalPoint.get() : nullptr;
+  if (!pp) {
+    Log::Error("CreatePortal: " + (go ? go->name : std::string("?")) + " has no portal point; gate " + LevelTable::Quote(type) +
+               " is not mounted");
+    return;
+  }
+  SceneObject* tmpl = Engine::current().templates().Load("Portals/" + type);
+  if (!tmpl || !Carrier) {
+    Log::Error("CreatePortal: no gate template \"Portals/" + type + "\" or no carrier template");
+    return;
+  }
+  pp->tag = "PortalPoint";
+  carrierobj = SceneObject::CopyTemplate(Carrier.get(), pp->transform());
+  if (Transform* parent = pp->transform()->parent()) pp->transform()->setForward(parent->forward());
+  carrierobj->transform()->setLocalPosition({0, 0, 0});
+
+  SceneObject* g = SceneObject::CopyTemplate(tmpl, carrierobj->transform());
+  g->tag = "Portal";
+  g->transform()->setLocalRotation(Quaternion::identity());
+  if (PartElement* part = g->GetBehaviourInChildren<PartElement>(true)) {
+    Rigidbody* rb = part->sceneObject()->AddBehaviour<Rigidbody>();
+    rb->isKinematic = true;
+    part->controller = this;
+  } else {
+    Log::Error("CreatePortal: gate " + LevelTable::Quote(type) + " has no gate part");
+  }
+  fordelete.push_back(carrierobj);
+  fordelete.push_back(g);
+  Portals.push_back(g);
+}
+
+std::vector<Transform*> GameController::PathOrder() const {
+  std::vector<Transform*> order;
+  if (MainObjMovement::mom)
+    for (auto& p : MainObjMovement::mom->targetkids) order.push_back(p.get());
+  return order;
+}
+
+void GameController::SortPortals() {
+  std::vector<Transform*> path = PathOrder();
+  std::vector<Ref<SceneObject>> gates;
+  SceneObject* gateElement = nullptr;
+  for (Transform* p : path) {
+    SceneObject* e = ElementOf(p);
+    if (!e || e == gateElement) continue;
+    if (PartElement* part = e->GetBehaviourInChildren<PartElement>(true)) {
+      gates.push_back(part->sceneObject());
+      gateElement = e;
+    }
+  }
+  std::vector<Ref<SceneObject>> elements;
+  for (Transform* p : path) {
+    SceneObject* e = ElementOf(p);
+    if (!e) continue;
+    if (elements.empty() || elements.back().get() != e) elements.push_back(e);
+  }
+  Portals = std::move(gates);
+  pathobj = std::move(elements);
+}
+
+void GameController::RotatePortals() {
+  for (size_t i = 1; i < pathobj.size(); ++i) {
+    SceneObject* e = pathobj[i].get();
+    SceneObject* prev = pathobj[i - 1].get();
+    if (!e || !prev) continue;
+    PartElement* part = e->GetBehaviourInChildren<PartElement>(true);
+    if (!part || !part->transform()->parent()) continue;
+    Vector3 p = part->transform()->position();
+    Vector3 r = part->transform()->right();
+    Vector3 from = prev->transform()->position();
+    if (Vector3::Distance(from, p + r) > Vector3::Distance(from, p - r)) {
+      Transform* gateCopy = part->transform()->parent();
+      Vector3 euler = gateCopy->localEulerAngles();
+      euler.y += 180;
+      gateCopy->setLocalEulerAngles(euler);
+    }
+  }
+}
+
+void GameController::CreateDetectionObject() {
+  if (passMark) passMark->transform()->SetParent(nullptr);
+  if (!LaneParent || !LaneParent->transform()->parent() || !mainObj) return;
+  PartElement* part = LaneParent->transform()->parent()->sceneObject()->GetBehaviourInChildren<PartElement>(true);
+  if (!part || !part->transform()->parent()) return;
+
+  if (detectionObject) SceneObject::Destroy(detectionObject.get());
+  DetectPassInAdvance::collided = false;
+
+  char name[32];
+  std::snprintf(name, sizeof name, "Ghost%03d", ghostObjcount);
+  SceneObject* ghost = SceneObject::Create(name);
+  MeshCollider* mc = ghost->AddBehaviour<MeshCollider>();
+  Transform* gt = ghost->transform();
+  gt->SetParent(part->transform()->parent(), false);
+  gt->setLocalEulerAngles({-90, mainObj->transform()->localEulerAngles().y, 0});
+  gt->setLocalPosition({0, 0, 0});
+  gt->setLocalScale({0.95f, 0.95f, 0.95f});
+  // The ghost keeps the shape as it is now; later cuts make a new ghost.
+  const Mesh* m = CurrentMesh(mainObj);
+  mc->sharedMesh = m ? std::make_shared<Mesh>(*m) : std::make_shared<Mesh>();
+  mc->convex = true;
+  mc->isTrigger = true;
+  ghost->AddBehaviour<DetectPassInAdvance>();
+
+  Vector3 e = gt->eulerAngles();
+  Log::Info(std::string(name) + " euler: (" + FloatText(e.x) + ", " + FloatText(e.y) + ", " + FloatText(e.z) + ")");
+  if (passMark) {
+    passMark->transform()->setPosition(gt->position());
+    passMark->transform()->setEulerAngles({e.x + 90, e.y - 90, e.z});
+  }
+  GameHooks::Call(GameHooks::HideSign);
+  detectionObject = ghost;
+  ++ghostObjcount;
+}
+
+void GameController::DetectedCollision() {
+  SetStartMove(false);
+  Show(GameHooks::Part::Collision, true);
+  totalScore = 0;
+  scores.clear();
+  PlaySound("collision");
+  LogAppEvent("Level Failed");
+}
+
+void GameController::PassSucess(float score) { StartRoutine(PassSucessC(score)); }
+
+Routine GameController::PassSucessC(float score) {
+  ++gate;
+  PlaySound("gate");
+  score = Scoring::ClampGateScore(score);
+  scores.push_back(score);
+  totalScore += score;
+  GameHooks::Call(GameHooks::ShowGates);
+  GameHooks::Call(GameHooks::ShowCutMessage, Scoring::CutMessage(score), gate - 1);
+  CreatePlusSign(score);
+  co_await WaitSeconds{0.1f};
+  if (gate == static_cast<int>(Portals.size())) {
+    GameHooks::Call(GameHooks::CameraFallOff);
+    StartRoutine(CreateRewards());
+    SetStartMove(false);
+    if (Animator* a = AnimatorOf(mainObjParent)) {
+      a->SetBool("Final", true);
+      a->SetTrigger("End");
+    }
+    co_await WaitSeconds{1.5f};
+    EndLevel();
+  }
+  co_await WaitSeconds{0.5f};
+  ShowInfoText(false);
+}
+
+}  // namespace cm

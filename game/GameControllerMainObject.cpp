@@ -1,0 +1,122 @@
+// GameController's main object and lane: the block with its back object, the lane and its outline
+// at the next gate, and the copy of the block dropped onto the result screen.
+#include "game/GameController.h"
+
+#include <cmath>
+
+#include "game/ColliderDetector.h"
+#include "game/ControllerCalls.h"
+#include "game/MainObjectAnchor.h"
+#include "motion/DrawLines.h"
+#include "platform/Log.h"
+#include "platform/MeshCollider.h"
+#include "platform/MeshRenderer.h"
+
+namespace cm {
+
+using namespace controller;
+
+// ---------------------------------------------------------------------------------------------
+// Main object and lane
+
+void GameController::MakeNewMainObject() {
+  if (mainObj) SceneObject::Destroy(mainObj.get());
+  if (!MainObjPrefab) {
+    Log::Error("MakeNewMainObject: no main object template");
+    return;
+  }
+  mainObj = SceneObject::CopyTemplate(MainObjPrefab.get(), mainObjParent.get());
+  mainObj->tag = "Sliceable";
+  mainObj->name = "MainObject";
+  mainObj->transform()->setLocalEulerAngles({-90, 0, 90});
+
+  MainObjectAnchor* anchor = mainObj->GetBehaviourInChildren<MainObjectAnchor>(true);
+  if (!anchor) {
+    Log::Error("Missing anchor");
+    CreateLaneParent();
+    return;
+  }
+  backObjAnchor = anchor->transform();
+  backObject = SceneObject::CopyTemplate(mainObj.get(), anchor->transform());
+  backObject->transform()->setLocalPosition({-0.15f, 0, 0});
+  backObject->transform()->setLocalRotation(Quaternion::identity());
+  anchor->child = backObject;
+  if (Renderer* r = backObject->GetBehaviour<Renderer>()) r->setMaterial(BackObjMat);
+  if (auto* cd = backObject->GetBehaviour<ColliderDetector>()) SceneObject::Destroy(cd);
+  if (auto* mc = backObject->GetBehaviour<MeshCollider>()) SceneObject::Destroy(mc);
+
+  CreateLaneParent();
+
+  backObject->transform()->setLocalScale({1, 1, 1});
+  anchor->transform()->setLocalScale({(totalScore + 0.1f) / 1000.0f, 1, 1});
+}
+
+void GameController::CreateLaneParent(std::shared_ptr<Mesh> mesh) { CreateLaneParent(mesh.get()); }
+
+void GameController::CreateLaneParent(const Mesh* mesh) {
+  Log::Info("CreateLaneParent");
+  const Mesh* m = mesh ? mesh : CurrentMesh(mainObj);
+  if (gate < static_cast<int>(Portals.size())) {
+    if (LaneParent) {
+      if (DrawLines::drl())
+        for (auto& lr : DrawLines::drl()->myLineRenderers)
+          if (lr) SceneObject::Destroy(lr->sceneObject());
+      SceneObject::Destroy(LaneParent.get());
+    }
+    SceneObject* g = Portals[gate].get();
+    Transform* gateCopy = g ? g->transform()->parent() : nullptr;
+    Transform* carrier = gateCopy ? gateCopy->parent() : nullptr;
+    if (!carrier || !LaneParentObj) {
+      Log::Error("CreateLaneParent: gate " + std::to_string(gate) + " has no carrier, or there is no lane template");
+    } else {
+      LaneParent = SceneObject::CopyTemplate(LaneParentObj.get(), carrier);
+      float y = gateCopy->localEulerAngles().y;
+      Transform* lane = LaneParent->transform();
+      // Euler angles read back with float noise; an unturned copy reads 0 (or just under 360).
+      if (std::fabs(Scalar::DeltaAngle(y, 0)) < 0.01f) {
+        lane->setLocalPosition({0, 0.03f, -0.78f});
+        lane->setLocalEulerAngles({0, 180, 0});
+      } else {
+        lane->setLocalPosition({0, 0.03f, 0.78f});
+        lane->setLocalEulerAngles({0, 0, 0});
+      }
+      if (DrawLines::drl() && m) {
+        DrawLines::drl()->myLineRenderers.clear();
+        DrawLines::drl()->CreateNewMesh(*m, LaneParent.get());
+      }
+      lane->setLocalScale({1.04f, 1.02f, 1});
+    }
+  }
+  CreateDetectionObject();
+}
+
+void GameController::MakeDropObject() {
+  if (finalGameObjectOld) SceneObject::Destroy(finalGameObjectOld.get());
+  if (!mainObj) return;
+  SceneObject* c = SceneObject::CopyTemplate(mainObj.get(), nullptr);
+  if (auto* cd = c->GetBehaviour<ColliderDetector>()) SceneObject::Destroy(cd);
+  if (auto* an = c->GetBehaviour<Animator>()) SceneObject::Destroy(an);
+
+  MainObjectAnchor* freeEnd = nullptr;
+  for (MainObjectAnchor* a : c->GetBehavioursInChildren<MainObjectAnchor>(true))
+    if (!a->child) freeEnd = a;
+  if (!freeEnd) {
+    Log::Error("Missing anchor");
+  } else {
+    Transform* at = freeEnd->transform();
+    at->SetParent(nullptr);
+    c->transform()->SetParent(at);
+    at->SetParent(GameHooks::DropHolder ? GameHooks::DropHolder() : nullptr);
+    at->setLocalPosition({0, 0, 0});
+    at->setLocalEulerAngles({0, 0, 90});
+    finalGameObjectOld = at->sceneObject();
+  }
+  if (final3dObject) {
+    Vector3 p = mainObj->transform()->position();
+    final3dObject->transform()->setPosition({p.x, 0, p.z});
+    final3dObject->transform()->setEulerAngles({0, mainObj->transform()->eulerAngles().y, 0});
+  }
+  mainObj->SetActive(false);
+}
+
+}  // namespace cm

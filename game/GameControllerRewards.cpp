@@ -1,0 +1,164 @@
+// GameController's rewards: the plus after each pass, the crowns after a run, the block growing
+// or crowned on pickup, the final score, and the rewarded video's reward.
+#include "game/GameController.h"
+
+#include "game/ControllerCalls.h"
+#include "game/MainObjectAnchor.h"
+#include "game/Reward.h"
+#include "game/Scoring.h"
+#include "game/Vars.h"
+#include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Time.h"
+
+namespace cm {
+
+using namespace controller;
+
+namespace {
+// A pickup copy showing its crown or its plus; null when the template has no RewardPickup.
+SceneObject* Pickup(SceneObject* prefab, float points, bool crown, int index) {
+  if (!prefab) return nullptr;
+  SceneObject* p = SceneObject::CopyTemplate(prefab, nullptr);
+  Reward* r = p->GetBehaviour<Reward>();
+  if (!r) {
+    Log::Error("The pickup template has no RewardPickup");
+    SceneObject::Destroy(p);
+    return nullptr;
+  }
+  r->Place(points, crown, index);
+  return p;
+}
+}  // namespace
+
+void GameController::CreatePlusSign(float pScore) {
+  if (gate < 1 || gate > static_cast<int>(Portals.size()) || !Portals[gate - 1]) return;
+  SceneObject* p = Pickup(rewardPrefab.get(), pScore, false, 0);
+  if (!p) return;
+  Transform* g = Portals[gate - 1]->transform();
+  p->transform()->setForward(g->right());
+  p->transform()->setPosition(g->position() - g->right() * 7.0f);
+}
+
+Routine GameController::CreateRewards() {
+  noOfCrowns = 0;
+  std::vector<Ref<SceneObject>> placed;
+  for (size_t i = 0; i < scores.size(); ++i) {
+    if (scores[i] != 300) continue;
+    ++noOfCrowns;
+    SceneObject* c = Pickup(rewardPrefab.get(), 300, true, static_cast<int>(i));
+    if (c) {
+      placed.push_back(c);
+      if (!Portals.empty() && Portals.back()) {
+        Transform* last = Portals.back()->transform();
+        float n = static_cast<float>(placed.size());
+        c->transform()->setPosition(last->position() - last->right() * (4 * n + 5));
+        c->transform()->setForward(last->right());
+      }
+    }
+    co_await WaitSeconds{0.1f};
+  }
+}
+
+void GameController::GrowMainObject(float pPoints, int pIndex, bool isCrown) {
+  if (isCrown)
+    StartRoutine(GrowWithCrown(pIndex));
+  else
+    StartRoutine(GrowMainObjectC());
+}
+
+Routine GameController::GrowMainObjectC() {
+  if (Animator* a = AnimatorOf(mainObjParent)) a->SetTrigger("Collect");
+  co_await NextFrame{};
+  if (mainObj) SceneObject::Destroy(mainObj.get());
+  if (backObject) SceneObject::Destroy(backObject.get());
+  MakeNewMainObject();
+  if (dissolve) dissolve->SetFloat("_Amount", 1);
+}
+
+Routine GameController::GrowWithCrown(int pIndex) {
+  co_await NextFrame{};
+  if (Animator* a = AnimatorOf(mainObjParent)) a->SetTrigger("Crown");
+  // A piece cut off just before the pass still falls under mainObjParent with its copied
+  // anchors; a crown box hung there would fall and vanish with it.
+  auto onDroppedPiece = [this](const MainObjectAnchor* a) {
+    for (const Transform* t = a->transform(); t && t != mainObjParent.get(); t = t->parent())
+      if (t->sceneObject()->CompareTag("Player")) return true;
+    return false;
+  };
+  MainObjectAnchor* freeEnd = nullptr;
+  if (mainObjParent)
+    for (MainObjectAnchor* a : mainObjParent->sceneObject()->GetBehavioursInChildren<MainObjectAnchor>(true))
+      if (!a->child && !a->sceneObject()->destroyPending() && !onDroppedPiece(a)) freeEnd = a;
+  if (!freeEnd || !boxCrownPrefab) {
+    Log::Error("GrowWithCrown: no free anchor or no crown box template");
+    co_return;
+  }
+  SceneObject* b = SceneObject::CopyTemplate(boxCrownPrefab.get(), freeEnd->transform());
+  freeEnd->child = b;
+  b->transform()->setLocalPosition({-0.15f, 0, 0});
+  b->transform()->setLocalRotation(Quaternion::identity());
+  if (Renderer* r = b->GetBehaviour<Renderer>()) StartRoutine(BoxGlowGold(r));
+
+  bool iconSet = GameHooks::CrownGateIcon && GameHooks::CrownGateIcon(pIndex);
+  if (!iconSet) {
+    int icons = GameHooks::GateIconCount ? GameHooks::GateIconCount() : 0;
+    Log::Warning("GrowWithCrown: no gate icon " + std::to_string(pIndex) + " for the crown");
+    Log::Warning("crownCollected: " + std::to_string(crownCollected));
+    Log::Warning("gate icons: " + std::to_string(icons));
+  }
+  if (mainObj) mainObj->transform()->setLocalScale(mainObj->transform()->localScale() * 1.1f);
+  ++crownCollected;
+}
+
+Routine GameController::BoxGlowGold(Renderer* renderer) {
+  Ref<Renderer> r(renderer);
+  if (!r) co_return;
+  Material* m = r->material();
+  // The emission may be stored as a colour or as a vector; the glow scales whichever is set.
+  bool asColor = m->colors().count(strEmission) != 0;
+  Vector4 v = asColor ? Vector4(m->GetColor(strEmission).r, m->GetColor(strEmission).g, m->GetColor(strEmission).b,
+                                m->GetColor(strEmission).a)
+                      : m->GetVector(strEmission);
+  auto set = [&](float k) {
+    if (asColor)
+      m->SetColor(strEmission, Color(v.x * k, v.y * k, v.z * k, v.w * k));
+    else
+      m->SetVector(strEmission, v * k);
+  };
+  float mult = 20, start = 20;
+  set(20);
+  while (mult > 1) {
+    mult -= Time::deltaTime() * start * 2;
+    set(mult);
+    co_await EndOfFrame{};
+    if (!r) co_return;
+    m = r->material();
+  }
+}
+
+void GameController::TestGlow() {
+  if (!TestGlowObj) return;
+  if (Renderer* r = TestGlowObj->GetBehaviour<Renderer>()) StartRoutine(BoxGlowGold(r));
+}
+
+float GameController::CalculateFinalScore() {
+  if (scores.empty()) {
+    // A run without gate scores (a level without gates) would divide 0 by 0.
+    Log::Warning("MAX VALUE: 0, SCORE: 0 (no gate scores)");
+    return 0;
+  }
+  Scoring::Final f = Scoring::FinalScore(scores);
+  Log::Info("MAX VALUE: " + FloatText(f.max) + ", SCORE: " + FloatText(f.score));
+  return f.score / f.max;
+}
+
+void GameController::RewardVideoEnd(const std::string& adName) {
+  if (adName == Vars::videoDoubleDiamonds) GameHooks::Call(GameHooks::DoubleBonusDiamonds);
+  if (adName == Vars::videoSkipLevel) {
+    if (gc) gc->PlayWithTap();
+    LogAppEvent("Level Skipped");
+  }
+}
+
+}  // namespace cm
