@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "content/EditorScene.h"
 #include "game/GameController.h"
+#include "game/LevelTable.h"
 #include "game/Vars.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -20,26 +21,6 @@ namespace {
 constexpr int kColumns = EditorScene::kColumns, kRows = EditorScene::kRows;
 constexpr int kStartCell = EditorScene::kStartCell;
 const std::string kBom = "\xEF\xBB\xBF";
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t p = s.find(sep, start);
-    if (p == std::string::npos) {
-      parts.push_back(s.substr(start));
-      return parts;
-    }
-    parts.push_back(s.substr(start, p - start));
-    start = p + 1;
-  }
-}
-
-std::string Shown(const std::string& s) {
-  std::string r = "\"";
-  for (char c : s) r += c == '\r' ? std::string("\\r") : std::string(1, c);
-  return r + "\"";
-}
 
 // The two cell edges a piece joins: T(op), B(ottom), L(eft), R(ight). Both codes of a curve pair
 // place the same arc, so they join the same edges.
@@ -85,36 +66,36 @@ std::vector<LevelCheck::Problem> LevelCheck::Check(const std::string& text, cons
       if (level != last) out.push_back({level, -1, "empty level"});
       continue;
     }
-    std::vector<std::string> cells = Split(line, ',');
+    std::vector<std::string> cells = LevelTable::Split(line, ',');
     std::map<int, std::string> pieces;  // cell -> edges joined
     std::map<int, std::string> codes;
     int gateCount = 0;
     for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
       const std::string& cell = cells[i];
       auto add = [&](const std::string& what) { out.push_back({level, i, what}); };
-      if (cell.find(kBom) != std::string::npos) add("byte-order mark inside the cell " + Shown(cell));
+      if (cell.find(kBom) != std::string::npos) add("byte-order mark inside the cell " + LevelTable::Quote(cell));
       if (cell.find('\r') != std::string::npos)
-        add("carriage return in " + Shown(cell) + " (lines end with a line feed alone)");
+        add("carriage return in " + LevelTable::Quote(cell) + " (lines end with a line feed alone)");
       if (cell == "0") continue;
       std::optional<GameController::LevelCell> read = GameController::ReadCell(i, cell);
-      std::string code = Split(cell, '_')[0];
+      std::string code = LevelTable::Split(cell, '_')[0];
       if (!read) {
         if (code == "0")
-          add("a gate " + Shown(cell.substr(2)) + " on an empty cell places nothing");
+          add("a gate " + LevelTable::Quote(cell.substr(2)) + " on an empty cell places nothing");
         else if (cell.empty())
           add("empty cell text (an empty cell is \"0\")");
         else if (code.find(kBom) == std::string::npos && code.find('\r') == std::string::npos)
-          add("unknown element code " + Shown(code));
+          add("unknown element code " + LevelTable::Quote(code));
         continue;
       }
       if (i >= kRows * kColumns) add("beyond the grid of " + std::to_string(kRows) + " rows of 11 cells");
-      if (!read->hasSeparator) add("element code " + Shown(code) + " without \"_\"");
+      if (!read->hasSeparator) add("element code " + LevelTable::Quote(code) + " without \"_\"");
       const std::string& gate = read->gateText;
       if (!gate.empty() && gate != "S") {
         if (!gates.count(gate)) {
-          add("gate " + Shown(gate) + " names no gate template");
+          add("gate " + LevelTable::Quote(gate) + " names no gate template");
         } else if (code != "V" && code != "H") {
-          add("gate " + Shown(gate) + " on a curve: only straight pieces carry gates");
+          add("gate " + LevelTable::Quote(gate) + " on a curve: only straight pieces carry gates");
         } else {
           ++gateCount;
         }
@@ -143,7 +124,7 @@ std::vector<LevelCheck::Problem> LevelCheck::Check(const std::string& text, cons
         if (at == std::string::npos) {
           broken = cell;
           out.push_back({level, cell,
-                         Shown(codes[cell]) + " does not join the path coming from " +
+                         LevelTable::Quote(codes[cell]) + " does not join the path coming from " +
                              (from < 0 ? std::string("the start") : "cell " + std::to_string(from))});
           break;
         }
@@ -155,7 +136,7 @@ std::vector<LevelCheck::Problem> LevelCheck::Check(const std::string& text, cons
     }
     for (auto& [cell, edges] : pieces)
       if (!onPath.count(cell) && cell != broken && pieces.count(kStartCell))
-        out.push_back({level, cell, Shown(codes[cell]) + " is not on the path from the start"});
+        out.push_back({level, cell, LevelTable::Quote(codes[cell]) + " is not on the path from the start"});
   }
   return out;
 }
@@ -165,7 +146,7 @@ std::vector<int> LevelCheck::PlayableLevels(const std::string& text) {
   std::shared_ptr<GameController::LevelTable> table = GameController::ParseLevelTable(text);
   for (auto& [level, line] : *table) {
     bool gate = false;
-    std::vector<std::string> cells = Split(line, ',');
+    std::vector<std::string> cells = LevelTable::Split(line, ',');
     for (int i = 0; i < static_cast<int>(cells.size()) && !gate; ++i) {
       std::optional<GameController::LevelCell> c = GameController::ReadCell(i, cells[i]);
       gate = c && !c->gateText.empty() && c->gateText != "S";

@@ -5,6 +5,7 @@
 #include "editor/ClipboardExtension.h"
 #include "editor/ElementControll.h"
 #include "game/AddObjects.h"
+#include "game/LevelTable.h"
 #include "game/Vars.h"
 #include "motion/MainObjMovement.h"
 #include "platform/Image.h"
@@ -22,20 +23,6 @@
 namespace cm {
 
 namespace {
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t p = s.find(sep, start);
-    if (p == std::string::npos) {
-      parts.push_back(s.substr(start));
-      return parts;
-    }
-    parts.push_back(s.substr(start, p - start));
-    start = p + 1;
-  }
-}
 
 std::string Join(const std::vector<std::string>& parts, char sep) {
   std::string out;
@@ -183,7 +170,7 @@ void EditorController::SetBtnForCLevel(int cLevel) {
   shownLevel_ = cLevel;
   auto it = levels->find(cLevel);
   if (it == levels->end()) return;
-  std::vector<std::string> cells = Split(it->second, ',');
+  std::vector<std::string> cells = LevelTable::Split(it->second, ',');
   const int count = CellCount();
   for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
     const std::string& text = cells[i];
@@ -193,7 +180,7 @@ void EditorController::SetBtnForCLevel(int cLevel) {
     }
     if (text == "0" || text.empty()) continue;
     SceneObject* cell = Cell(i);
-    std::vector<std::string> parts = Split(text, '_');
+    std::vector<std::string> parts = LevelTable::Split(text, '_');
     if (parts.size() < 2)
       Log::Warning("editor: level " + std::to_string(cLevel) + " cell " + std::to_string(i) + " \"" + text +
                    "\" has no \"_\"; shown as the element alone");

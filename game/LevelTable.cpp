@@ -25,20 +25,6 @@ const ElementCode* FindElementCode(const std::string& code) {
   return nullptr;
 }
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t p = s.find(sep, start);
-    if (p == std::string::npos) {
-      parts.push_back(s.substr(start));
-      return parts;
-    }
-    parts.push_back(s.substr(start, p - start));
-    start = p + 1;
-  }
-}
-
 }  // namespace
 
 std::shared_ptr<LevelTable> LevelTable::Parse(const std::string& text) {
@@ -54,6 +40,20 @@ std::string LevelTable::Write() const {
   for (const auto& [level, line] : *this) text += line + "\n";
   if (!text.empty()) text.pop_back();
   return text;
+}
+
+std::vector<std::string> LevelTable::Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t p = s.find(sep, start);
+    if (p == std::string::npos) {
+      parts.push_back(s.substr(start));
+      return parts;
+    }
+    parts.push_back(s.substr(start, p - start));
+    start = p + 1;
+  }
 }
 
 std::vector<std::string> LevelTable::Cells(const std::string& line) { return Split(line, ','); }

@@ -44,6 +44,8 @@ class LevelTable : public std::map<int, std::string> {
   /// The text of the table: every line in key order followed by a line feed, the last one dropped.
   std::string Write() const;
 
+  /// The parts of `s` between the separators (empty parts kept; no separator: `s` alone).
+  static std::vector<std::string> Split(const std::string& s, char sep);
   /// The cells of a level line (an empty line is one empty cell).
   static std::vector<std::string> Cells(const std::string& line);
   /// Reads cell `index` of a level line; nothing when the code is not an element code.

@@ -31,36 +31,15 @@
 #include "platform/Toggle.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
-
-#ifndef CARVEMOOR_BINARY
-#error "CARVEMOOR_BINARY must name the game executable"
-#endif
+#include "tests/window/WindowDriver.h"
 
 using namespace cm;
+using namespace cm::window;
 namespace fs = std::filesystem;
 
 namespace {
 constexpr int kW = 540, kH = 960;
 constexpr int kStart = 225;
-
-std::string Shell(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Sleep(double s) { std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(s * 1000))); }
 
 std::string Line(std::initializer_list<std::pair<int, std::string>> cells) {
   std::vector<std::string> all(231, "0");
@@ -195,33 +174,11 @@ TEST(EditorWindow, MakeALevelWithTheMouseSaveItAndPlayIt) {
   fs::create_directories(dir / "data");
   fs::path log = dir / "game.log";
 
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    FILE* f = std::freopen(log.c_str(), "w", stderr);
-    (void)f;
-    std::string dataDir = (dir / "data").string();
-    execl(CARVEMOOR_BINARY, CARVEMOOR_BINARY, "--window", "540x960", "--data-dir", dataDir.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      if (pid > 0 && kill(pid, 0) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-      }
-    }
-  } reaper{pid};
-  std::string win;
-  for (int i = 0; i < 100 && win.empty(); ++i) {
-    Sleep(0.1);
-    win = Shell("xdotool search --onlyvisible --name '^Carvemoor$' 2>/dev/null | head -1");
-  }
+  std::string dataDir = (dir / "data").string();
+  window::GameProcess game({"--window", "540x960", "--data-dir", dataDir}, log);
+  ASSERT_TRUE(game.started());
+  std::string win = window::GameProcess::FindWindow("Carvemoor");
   ASSERT_FALSE(win.empty()) << "no game window appeared; log:\n" << ReadFile(log);
-  win.erase(win.find_last_not_of(" \n") + 1);
   Sleep(1.0);  // the level map is up
 
   auto click = [&](Vector2 p) {
@@ -243,10 +200,7 @@ TEST(EditorWindow, MakeALevelWithTheMouseSaveItAndPlayIt) {
   click(l.play);
   Sleep(1.5);
 
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  reaper.pid = 0;
+  int status = game.Stop();
   std::string text = ReadFile(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
   EXPECT_EQ(ReadFile(dir / "data" / "LevelData.txt"), Line({{225, "V_"}, {214, "V_GateSquare"}, {203, "V_"}}))

@@ -27,36 +27,15 @@
 #include "platform/Screen.h"
 #include "platform/Storage.h"
 #include "platform/Texture2D.h"
-
-#ifndef CARVEMOOR_BINARY
-#error "CARVEMOOR_BINARY must name the game executable"
-#endif
+#include "tests/window/WindowDriver.h"
 
 using namespace cm;
+using namespace cm::window;
 namespace fs = std::filesystem;
 
 namespace {
 constexpr int kW = 540, kH = 960;
 const char* kChoice = "GateTriangle block";
-
-std::string Shell(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Sleep(double s) { std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(s * 1000))); }
 
 // xdotool speaks window coordinates with the origin at the top left.
 std::string At(Vector2 p) {
@@ -117,11 +96,6 @@ int Yellow(const Texture2D& t) {
   return n;
 }
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 }  // namespace
 
 TEST(ViewerWindow, ChooseOrbitZoomCutAndShowTheBounds) {
@@ -131,34 +105,10 @@ TEST(ViewerWindow, ChooseOrbitZoomCutAndShowTheBounds) {
   fs::create_directories(dir / "Assets" / "Resources");  // where the screenshot key writes
   const fs::path log = dir / "viewer.log";
 
-  setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card under Xvfb
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    FILE* f = std::freopen(log.c_str(), "w", stderr);
-    (void)f;
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    execl(CARVEMOOR_BINARY, CARVEMOOR_BINARY, "--viewer", "--window", "540x960", "--data-dir", "data",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // However the test ends, the viewer does not outlive it.
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      if (pid > 0 && kill(pid, 0) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-      }
-    }
-  } reaper{pid};
-  std::string win;
-  for (int i = 0; i < 100 && win.empty(); ++i) {
-    Sleep(0.1);
-    win = Shell("xdotool search --onlyvisible --name '^Carvemoor viewer$' 2>/dev/null | head -1");
-  }
+  window::GameProcess game({"--viewer", "--window", "540x960", "--data-dir", "data"}, log, dir);
+  ASSERT_TRUE(game.started());
+  std::string win = window::GameProcess::FindWindow("Carvemoor viewer");
   ASSERT_FALSE(win.empty()) << "no viewer window appeared; log:\n" << ReadFile(log);
-  win.erase(win.find_last_not_of(" \n") + 1);
   Sleep(1.0);
   const std::string move = "xdotool mousemove --window " + win + " ";
   const Vector2 centre{kW / 2.0f, kH / 2.0f};  // the orbit centre is always in the middle
@@ -234,10 +184,7 @@ TEST(ViewerWindow, ChooseOrbitZoomCutAndShowTheBounds) {
   ASSERT_TRUE(boxed);
   EXPECT_GT(Yellow(*boxed), 200) << "no yellow bounds box after B";
 
-  kill(pid, SIGTERM);  // SDL turns it into a quit request
-  int status = 0;
-  waitpid(pid, &status, 0);
-  reaper.pid = 0;
+  int status = game.Stop();
   const std::string text = ReadFile(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
   EXPECT_EQ(Count(text, "Screenshot saved."), shots) << text;

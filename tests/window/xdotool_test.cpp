@@ -27,41 +27,14 @@
 #include "platform/Engine.h"
 #include "platform/LayoutRect.h"
 #include "platform/Screen.h"
-
-#ifndef CARVEMOOR_BINARY
-#error "CARVEMOOR_BINARY must name the game executable"
-#endif
+#include "tests/window/WindowDriver.h"
 
 using namespace cm;
+using namespace cm::window;
 namespace fs = std::filesystem;
 
 namespace {
 constexpr int kW = 540, kH = 960;
-
-std::string Shell(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-void Sleep(double s) { std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(s * 1000))); }
 
 struct Layout {
   Vector2 start;              // start button centre, screen pixels (bottom-left origin)
@@ -150,34 +123,11 @@ TEST(WindowPlay, ClickStartAndDragAcrossTheBlockCutsIt) {
   fs::create_directories(dir);
   fs::path log = dir / "game.log";
 
-  setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card under Xvfb
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    FILE* f = std::freopen(log.c_str(), "w", stderr);
-    (void)f;
-    std::string dataDir = (dir / "data").string();
-    execl(CARVEMOOR_BINARY, CARVEMOOR_BINARY, "--window", "540x960", "--data-dir", dataDir.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // However the test ends, the game does not outlive it.
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      if (pid > 0 && kill(pid, 0) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-      }
-    }
-  } reaper{pid};
-  std::string win;
-  for (int i = 0; i < 100 && win.empty(); ++i) {
-    Sleep(0.1);
-    win = Shell("xdotool search --onlyvisible --name '^Carvemoor$' 2>/dev/null | head -1");
-  }
+  std::string dataDir = (dir / "data").string();
+  window::GameProcess game({"--window", "540x960", "--data-dir", dataDir}, log);
+  ASSERT_TRUE(game.started());
+  std::string win = window::GameProcess::FindWindow("Carvemoor");
   ASSERT_FALSE(win.empty()) << "no game window appeared; log:\n" << ReadFile(log);
-  win.erase(win.find_last_not_of(" \n") + 1);
   Sleep(1.0);  // the level is built and the menu is up
 
   Shell("xdotool mousemove --window " + win + " " + At(l.start) + " click 1");
@@ -192,10 +142,7 @@ TEST(WindowPlay, ClickStartAndDragAcrossTheBlockCutsIt) {
   Shell("xdotool mouseup 1");
   Sleep(1.0);
 
-  kill(pid, SIGTERM);  // SDL turns it into a quit request
-  int status = 0;
-  waitpid(pid, &status, 0);
-  reaper.pid = 0;
+  int status = game.Stop();
   std::string text = ReadFile(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
   size_t started = text.find("app event: Level Started");
