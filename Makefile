@@ -24,6 +24,7 @@ play: release
 
 # Every suite in both build types: Debug with the sanitizers, and Release.
 test: debug test-release
+	scripts/check-layout
 	cd build/debug && ctest --output-on-failure -j $(JOBS) --timeout 900
 	cd build/test-release && ctest --output-on-failure -j $(JOBS) --timeout 900
 
