@@ -1,7 +1,7 @@
 # The two commands: `make play` and `make test`. Everything else is a helper of theirs.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps release debug test-release bench clean
+.PHONY: play test deps release debug test-release bench clean web web-deps web-serve web-test
 
 deps:
 	@scripts/install-deps
@@ -26,6 +26,26 @@ play: release
 test: debug test-release
 	cd build/debug && ctest --output-on-failure -j $(JOBS) --timeout 900
 	cd build/test-release && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# The browser build: build/web/ holds the page, carvemoor.js, carvemoor.wasm and carvemoor.data.
+WEB_PORT ?= 8080
+WEB_HOST ?= 127.0.0.1
+web-deps: deps
+	@scripts/install-web-deps >/dev/null
+
+web: web-deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCARVEMOOR_WEB_PREFIX="$$(scripts/install-web-deps | tail -1)" -DCARVEMOOR_WEB_OUT=$(CURDIR)/build/web
+	NODE_PATH=/usr/share/nodejs cmake --build build/web-obj -j $(JOBS)
+
+# A quick look: http://127.0.0.1:8080/ (WEB_HOST=0.0.0.0 to open it from a phone on the network).
+web-serve: web
+	@echo "serving build/web on http://$(WEB_HOST):$(WEB_PORT)/"
+	cd build/web && python3 -m http.server --bind $(WEB_HOST) $(WEB_PORT)
+
+# The page in headless Chromium, driven with touch events by puppeteer-core.
+web-test: web
+	NODE_PATH="$$(dirname "$$(scripts/install-web-deps | tail -1)")/node/node_modules" node web/test/browser-test.js build/web
 
 bench: release
 	@for b in build/release/bin/bench_*; do \

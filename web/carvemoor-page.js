@@ -1,0 +1,96 @@
+// The page around the game: WebGL 2 check, loading bar, arguments from the address, the data
+// folder in the browser's persistent storage (IndexedDB), and the log and the autoplay report
+// copied into the page.
+(function () {
+  'use strict';
+  var canvas = document.getElementById('canvas');
+  var loading = document.getElementById('loading');
+  var bar = document.querySelector('#bar > div');
+  var message = document.getElementById('message');
+  var reportEl = document.getElementById('report');
+  var DATA_DIR = '/data';
+
+  function fail(text) {
+    loading.style.display = 'none';
+    message.textContent = text;
+    message.style.display = 'block';
+  }
+
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    fail('Carvemoor needs WebGL 2, which this browser does not offer. Try a current Chrome, Firefox or Safari.');
+    return;
+  }
+
+  // ?autoplay=1&levels=N&seed=S: the autopilot plays, as with --autoplay on the desktop.
+  var query = new URLSearchParams(location.search);
+  var args = ['--data-dir', DATA_DIR];
+  if (query.get('autoplay') === '1') args.push('--autoplay');
+  if (query.has('levels')) args.push('--levels', query.get('levels'));
+  if (query.has('seed')) args.push('--seed', query.get('seed'));
+
+  // Everything the game logged, for tests and for a look from the console.
+  var logLines = [];
+  window.carvemoorLog = logLines;
+  function line(text) {
+    logLines.push(text);
+    var tag = 'carvemoor: report ';
+    var at = text.indexOf(tag);
+    if (at >= 0) {
+      reportEl.textContent = text.slice(at + tag.length);
+      window.carvemoorReport = JSON.parse(reportEl.textContent);
+    }
+  }
+
+  // Writes reach IndexedDB a moment after the last one, and at once when the page is hidden.
+  var syncing = false, again = false, timer = 0;
+  function syncData() {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.error('carvemoor: storage: ' + err);
+      window.carvemoorSynced = (window.carvemoorSynced || 0) + 1;
+      if (again) { again = false; syncData(); }
+    });
+  }
+  document.addEventListener('visibilitychange', function () { if (document.hidden) syncData(); });
+  window.addEventListener('pagehide', syncData);
+
+  var Module = {
+    canvas: canvas,
+    arguments: args,
+    print: function (text) { console.log(text); line(text); },
+    printErr: function (text) { console.warn(text); line(text); },
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) bar.style.width = (100 * m[1] / m[2]).toFixed(0) + '%';
+    },
+    preRun: [function () {
+      ENV.CARVEMOOR_RESOURCES = '/resources';
+      FS.mkdir(DATA_DIR);
+      FS.mount(IDBFS, {}, DATA_DIR);
+      addRunDependency('carvemoor-data');
+      FS.syncfs(true, function (err) {
+        if (err) console.error('carvemoor: storage: ' + err + ' (the data folder starts empty)');
+        removeRunDependency('carvemoor-data');
+      });
+    }],
+    onRuntimeInitialized: function () {
+      loading.style.display = 'none';
+      window.carvemoorStarted = performance.now();
+    },
+    onDataWritten: function () { clearTimeout(timer); timer = setTimeout(syncData, 100); },
+    onAbort: function (what) { fail('Carvemoor stopped: ' + what); }
+  };
+  window.Module = Module;
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();
+    fail('The graphics context was lost; reload the page.');
+  });
+
+  var script = document.createElement('script');
+  script.src = 'carvemoor.js';
+  script.async = true;
+  script.onerror = function () { fail('Carvemoor could not be loaded.'); };
+  document.body.appendChild(script);
+})();
