@@ -1,7 +1,7 @@
 # The two commands: `make play` and `make test`. Everything else is a helper of theirs.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps release debug test-release bench clean web web-deps web-serve web-test
+.PHONY: play test deps release debug test-release bench clean web web-deps web-serve web-test web-browser-test web-measure
 
 deps:
 	@scripts/install-deps
@@ -22,10 +22,12 @@ test-release: deps
 play: release
 	./build/release/bin/carvemoor $(ARGS)
 
-# Every suite in both build types: Debug with the sanitizers, and Release.
-test: debug test-release
+# Every suite in both build types: Debug with the sanitizers, and Release; then the browser build
+# in headless Chromium.
+test: debug test-release web
 	cd build/debug && ctest --output-on-failure -j $(JOBS) --timeout 900
 	cd build/test-release && ctest --output-on-failure -j $(JOBS) --timeout 900
+	$(MAKE) --no-print-directory web-browser-test
 
 # The browser build: build/web/ holds the page, carvemoor.js, carvemoor.wasm and carvemoor.data.
 WEB_PORT ?= 8080
@@ -44,8 +46,14 @@ web-serve: web
 	cd build/web && python3 -m http.server --bind $(WEB_HOST) $(WEB_PORT)
 
 # The page in headless Chromium, driven with touch events by puppeteer-core.
-web-test: web
-	NODE_PATH="$$(dirname "$$(scripts/install-web-deps | tail -1)")/node/node_modules" node web/test/browser-test.js build/web
+WEB_NODE_PATH = $$(dirname "$$(scripts/install-web-deps | tail -1)")/node/node_modules
+web-test: web web-browser-test
+web-browser-test:
+	NODE_PATH="$(WEB_NODE_PATH)" node web/test/browser-test.js build/web
+
+# The figures: download size, time to the first frame and the menu, frame times.
+web-measure: web test-release
+	NODE_PATH="$(WEB_NODE_PATH)" node web/test/browser-test.js build/web --measure
 
 bench: release
 	@for b in build/release/bin/bench_*; do \

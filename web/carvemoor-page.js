@@ -56,6 +56,15 @@
   document.addEventListener('visibilitychange', function () { if (document.hidden) syncData(); });
   window.addEventListener('pagehide', syncData);
 
+  // Browsers hold sound back until a gesture; some count only the end of a touch as one.
+  function resumeAudio() {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+  ['touchend', 'pointerup', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeAudio, true);
+  });
+
   var Module = {
     canvas: canvas,
     arguments: args,
