@@ -49,7 +49,8 @@ web-serve: web
 WEB_NODE_PATH = $$(dirname "$$(scripts/install-web-deps | tail -1)")/node/node_modules
 web-test: web web-browser-test
 web-browser-test:
-	NODE_PATH="$(WEB_NODE_PATH)" node web/test/browser-test.js build/web
+	NODE_PATH="$(WEB_NODE_PATH)" node web/test/browser-test.js build/web \
+	  $$([ -x build/test-release/bin/carvemoor ] && echo --native build/test-release/bin/carvemoor)
 
 # The figures: download size, time to the first frame and the menu, frame times.
 web-measure: web test-release

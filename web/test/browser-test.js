@@ -3,7 +3,8 @@
 //      touch swipe across the block cuts it, and the frame is not blank;
 //   2. the data folder survives a reload (IndexedDB);
 //   3. ?autoplay=1&levels=3: the autopilot's report shows every level completed, no wall touched.
-// usage: node browser-test.js BUILD_WEB_DIR [--measure] [--shots DIR]
+//   and with --native BIN, the browser's menu frame against the desktop window's.
+// usage: node browser-test.js BUILD_WEB_DIR [--native CARVEMOOR_BIN] [--measure] [--shots DIR]
 // Serves the folder on the loopback only. Exits non-zero with the reason on any failure.
 'use strict';
 const fs = require('fs');
@@ -14,6 +15,7 @@ const puppeteer = require('puppeteer-core');
 const args = process.argv.slice(2);
 const root = path.resolve(args[0] || 'build/web');
 const measure = args.includes('--measure');
+const nativeBin = args.includes('--native') ? args[args.indexOf('--native') + 1] : null;
 const shotsDir = args.includes('--shots') ? args[args.indexOf('--shots') + 1] : null;
 const PHONE = {width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true};
 
@@ -162,8 +164,80 @@ async function touchPlay(browser, base) {
   if (!isPicture(run)) fail(`the frame after the cut looks blank: ${JSON.stringify(run)}`);
   const audio = `${audioBefore} before the first tap, ${await audioState()} after`;
   if (errors.length) fail('page errors: ' + errors.join('; '));
+  page.menuPng = menuShot;
   console.log(`ok - touch: menu drawn (${menu.colours} colours), tap started the run, swipe cut the block (${after.filter(l => /cut|1b/.test(l)).join(', ')}), audio ${audio}`);
   return page;
+}
+
+// Pixels of two same-sized PNGs that differ by more than a rounding, as a share of all.
+async function pictureDifference(browser, pngA, pngB) {
+  const page = await browser.newPage();
+  const result = await page.evaluate(async (a, b) => {
+    const load = async b64 => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height);
+    };
+    const A = await load(a), B = await load(b);
+    if (A.width !== B.width || A.height !== B.height) return {size: `${A.width}x${A.height} against ${B.width}x${B.height}`};
+    let off = 0;
+    for (let i = 0; i < A.data.length; i += 4) {
+      const d = Math.abs(A.data[i] - B.data[i]) + Math.abs(A.data[i + 1] - B.data[i + 1]) + Math.abs(A.data[i + 2] - B.data[i + 2]);
+      if (d > 24) ++off;
+    }
+    return {share: off / (A.width * A.height)};
+  }, pngA.toString('base64'), pngB.toString('base64'));
+  await page.close();
+  return result;
+}
+
+// The menu in the browser against the desktop window's menu frame (GL 3.3 under Xvfb): the same
+// shaders make the same picture, up to edge rasterisation.
+async function sameLook(browser, base, nativeBin, menuPng) {
+  const {execFileSync} = require('child_process');
+  const out = path.join(require('os').tmpdir(), `carvemoor-native-menu-${process.pid}.png`);
+  execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', nativeBin, '--screenshot-after', '90', out,
+                            '--data-dir', path.join(require('os').tmpdir(), `carvemoor-native-data-${process.pid}`)],
+               {stdio: ['ignore', 'ignore', 'inherit'], timeout: 120000});
+  const native = fs.readFileSync(out);
+  fs.unlinkSync(out);
+  const diff = await pictureDifference(browser, menuPng, native);
+  if (diff.size) fail(`look: the browser frame and the desktop frame differ in size: ${diff.size}`);
+  if (diff.share > 0.02) fail(`look: ${(100 * diff.share).toFixed(1)}% of the pixels differ from the desktop window's menu frame`);
+  console.log(`ok - look: the browser's menu frame matches the desktop window's (${(100 * diff.share).toFixed(2)}% of the pixels differ)`);
+}
+
+// A phone at its pixel ratio: the canvas takes the screen's device pixels and follows a rotation;
+// the game lays out again and its start button still answers a tap.
+async function rotation(browser, base) {
+  const portrait = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+  const landscape = {...portrait, width: 844, height: 390, isLandscape: true};
+  const {page, errors} = await openGame(browser, base + '/index.html', portrait);
+  await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
+  const canvasSize = () => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  const {png: tall} = await waitForPicture(browser, page, 30000, 'the menu in portrait');
+  if (shotsDir) fs.writeFileSync(path.join(shotsDir, 'web-phone-menu.png'), tall);
+  const [w1, h1] = await canvasSize();
+  if (w1 !== 780 || h1 !== 1688) fail(`portrait canvas is ${w1}x${h1} pixels, not 780x1688 (390x844 at ratio 2)`);
+  await page.setViewport(landscape);
+  await page.waitForFunction(() => document.getElementById('canvas').width === 1688, {timeout: 10000}).catch(() => {});
+  await waitForFrames(page, 10, 20000);
+  const [w2, h2] = await canvasSize();
+  if (w2 !== 1688 || h2 !== 780) fail(`after the rotation the canvas is ${w2}x${h2} pixels, not 1688x780`);
+  const {png: wide} = await waitForPicture(browser, page, 10000, 'the menu in landscape');
+  if (shotsDir) fs.writeFileSync(path.join(shotsDir, 'web-phone-landscape.png'), wide);
+  // The interface scales to the shorter side: the start button sits at two thirds of the height.
+  await page.touchscreen.tap(Math.round(landscape.width * 0.5), Math.round(landscape.height * 0.66));
+  await waitForLog(page, /^app event: Level Started$/, 10000, 'tap on TAP TO PLAY after the rotation');
+  if (errors.length) fail('page errors: ' + errors.join('; '));
+  console.log('ok - rotation: the canvas follows the screen at its pixel ratio, the game lays out again and answers a tap');
+  await page.close();
 }
 
 // A file in the data folder is still there after a reload.
@@ -227,6 +301,8 @@ async function autoplay(browser, base, levels) {
     else {
       const page = await touchPlay(browser, base);
       await page.close();
+      if (nativeBin) await sameLook(browser, base, nativeBin, page.menuPng);
+      await rotation(browser, base);
       if (!process.env.CARVEMOOR_BROWSER_QUICK) {
         await storage(browser, base);
         await autoplay(browser, base, 3);
