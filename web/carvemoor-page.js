@@ -41,6 +41,15 @@
     }
   }
 
+  // The bar: bytes of the wasm and the data file downloaded, against both sizes.
+  var downloads = {};
+  function progress(name, got, total) {
+    downloads[name] = {got: got, total: total};
+    var g = 0, t = 0;
+    for (var k in downloads) { g += downloads[k].got; t += downloads[k].total; }
+    if (t > 0) bar.style.width = Math.min(100, 100 * g / t).toFixed(0) + '%';
+  }
+
   // Writes reach IndexedDB a moment after the last one, and at once when the page is hidden.
   var syncing = false, again = false, timer = 0;
   function syncData() {
@@ -70,9 +79,36 @@
     arguments: args,
     print: function (text) { console.log(text); line(text); },
     printErr: function (text) { console.warn(text); line(text); },
+    // The data file's progress comes as status text.
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) bar.style.width = (100 * m[1] / m[2]).toFixed(0) + '%';
+      if (m) progress('data', +m[1], +m[2]);
+    },
+    // The wasm is fetched here rather than by the loader, to show its download on the bar.
+    instantiateWasm: function (imports, done) {
+      fetch('carvemoor.wasm').then(function (response) {
+        if (!response.ok) throw new Error('carvemoor.wasm: HTTP ' + response.status);
+        var total = +response.headers.get('Content-Length') || 0;
+        if (!response.body || !total) return response.arrayBuffer();
+        var reader = response.body.getReader(), chunks = [], got = 0;
+        function pump() {
+          return reader.read().then(function (r) {
+            if (r.done) return new Blob(chunks).arrayBuffer();
+            chunks.push(r.value);
+            got += r.value.length;
+            progress('wasm', got, total);
+            return pump();
+          });
+        }
+        return pump();
+      }).then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      }).then(function (result) {
+        done(result.instance, result.module);
+      }).catch(function (err) {
+        fail('Carvemoor could not be loaded: ' + err.message);
+      });
+      return {};
     },
     preRun: [function () {
       ENV.CARVEMOOR_RESOURCES = '/resources';

@@ -142,6 +142,8 @@ async function touchSwipe(page, from, to, steps) {
 async function touchPlay(browser, base) {
   const {page, errors} = await openGame(browser, base + '/index.html', PHONE);
   await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
+  const loaded = await page.evaluate(() => [document.querySelector('#bar > div').style.width, getComputedStyle(document.getElementById('loading')).display]);
+  if (loaded[0] !== '100%' || loaded[1] !== 'none') fail(`the loading bar ended at "${loaded[0]}" and is ${loaded[1] === 'none' ? 'hidden' : 'still shown'}`);
   // The title card covers the first half second; then the menu.
   const {png: menuShot, stats: menu} = await waitForPicture(browser, page, 30000, 'the menu');
   if (shotsDir) fs.writeFileSync(path.join(shotsDir, 'web-menu.png'), menuShot);
@@ -211,6 +213,26 @@ async function sameLook(browser, base, nativeBin, menuPng) {
   if (diff.size) fail(`look: the browser frame and the desktop frame differ in size: ${diff.size}`);
   if (diff.share > 0.02) fail(`look: ${(100 * diff.share).toFixed(1)}% of the pixels differ from the desktop window's menu frame`);
   console.log(`ok - look: the browser's menu frame matches the desktop window's (${(100 * diff.share).toFixed(2)}% of the pixels differ)`);
+}
+
+// Without WebGL 2 the page says so instead of starting the game.
+async function noWebgl(base) {
+  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+                                          args: ['--no-sandbox', '--disable-webgl', '--disable-3d-apis']});
+  try {
+    const page = await browser.newPage();
+    await page.goto(base + '/index.html', {waitUntil: 'load'});
+    const shown = await page.evaluate(() => {
+      const m = document.getElementById('message');
+      return getComputedStyle(m).display !== 'none' ? m.textContent : '';
+    });
+    if (!/WebGL 2/.test(shown)) fail(`no WebGL: the page shows no message about it (message: "${shown}")`);
+    const started = await page.evaluate(() => !!window.Module);
+    if (started) fail('no WebGL: the game was started all the same');
+    console.log('ok - no WebGL 2: the page says so and does not start the game');
+  } finally {
+    await browser.close();
+  }
 }
 
 // A phone at its pixel ratio: the canvas takes the screen's device pixels and follows a rotation;
@@ -303,6 +325,7 @@ async function autoplay(browser, base, levels) {
       await page.close();
       if (nativeBin) await sameLook(browser, base, nativeBin, page.menuPng);
       await rotation(browser, base);
+      await noWebgl(base);
       if (!process.env.CARVEMOOR_BROWSER_QUICK) {
         await storage(browser, base);
         await autoplay(browser, base, 3);
