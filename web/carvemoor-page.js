@@ -84,25 +84,28 @@
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) progress('data', +m[1], +m[2]);
     },
-    // The wasm is fetched here rather than by the loader, to show its download on the bar.
+    // The wasm is fetched here rather than by the loader, to show its download on the bar; it
+    // is still compiled while it streams in.
     instantiateWasm: function (imports, done) {
       fetch('carvemoor.wasm').then(function (response) {
         if (!response.ok) throw new Error('carvemoor.wasm: HTTP ' + response.status);
-        var total = +response.headers.get('Content-Length') || 0;
-        if (!response.body || !total) return response.arrayBuffer();
-        var reader = response.body.getReader(), chunks = [], got = 0;
-        function pump() {
-          return reader.read().then(function (r) {
-            if (r.done) return new Blob(chunks).arrayBuffer();
-            chunks.push(r.value);
-            got += r.value.length;
-            progress('wasm', got, total);
-            return pump();
+        var total = +response.headers.get('Content-Length') || 0, got = 0, body = response.body;
+        if (body && total) {
+          var reader = body.getReader();
+          body = new ReadableStream({
+            pull: function (controller) {
+              return reader.read().then(function (r) {
+                if (r.done) return controller.close();
+                got += r.value.length;
+                progress('wasm', got, total);
+                controller.enqueue(r.value);
+              });
+            }
           });
         }
-        return pump();
-      }).then(function (bytes) {
-        return WebAssembly.instantiate(bytes, imports);
+        var counted = new Response(body, {headers: {'Content-Type': 'application/wasm'}});
+        if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(counted, imports);
+        return counted.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
       }).then(function (result) {
         done(result.instance, result.module);
       }).catch(function (err) {
