@@ -1,7 +1,7 @@
 // The browser build in headless Chromium (software WebGL 2), driven by puppeteer-core:
 //   1. a phone-sized touch screen: the menu is drawn, a tap on "TAP TO PLAY" starts the run, a
 //      touch swipe across the block cuts it, and the frame is not blank;
-//   2. the data folder survives a reload (IndexedDB);
+//   2. a level saved in the editor survives a reload (the data folder is in IndexedDB);
 //   3. ?autoplay=1&levels=3: the autopilot's report shows every level completed, no wall touched.
 //   and with --native BIN, the browser's menu frame against the desktop window's.
 // usage: node browser-test.js BUILD_WEB_DIR [--native CARVEMOOR_BIN] [--measure] [--shots DIR]
@@ -262,23 +262,33 @@ async function rotation(browser, base) {
   await page.close();
 }
 
-// A file in the data folder is still there after a reload.
+// A level saved in the editor is still there after a reload: the editor writes the level table
+// into the data folder, which the page keeps in IndexedDB.
 async function storage(browser, base) {
-  const {page} = await openGame(browser, base + '/index.html', PHONE);
+  const {page, errors} = await openGame(browser, base + '/index.html?editor=1', PHONE);
   await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
-  const stamp = 'saved at ' + Date.now();
-  await page.evaluate(s => {
-    FS.writeFile('/data/LevelData.txt', s);
-    Module.onDataWritten();  // what the game's file writes call
-  }, stamp);
-  await page.waitForFunction(() => window.carvemoorSynced >= 1, {timeout: 10000});
+  await waitForPicture(browser, page, 30000, 'the editor');
+  await waitForFrames(page, 5, 10000);
+  const fileText = () => page.evaluate(() => {
+    try { return FS.readFile('/data/LevelData.txt', {encoding: 'utf8'}); } catch (e) { return null; }
+  });
+  if ((await fileText()) !== null) fail('storage: a fresh profile already has a level file');
+  // CLEAR empties the level on the grid, SAVE writes the table (the editor's bottom row).
+  await page.touchscreen.tap(at(PHONE, 0.417, 0.94).x, at(PHONE, 0.417, 0.94).y);
+  await waitForFrames(page, 5, 10000);
+  const synced = await page.evaluate(() => window.carvemoorSynced || 0);
+  await page.touchscreen.tap(at(PHONE, 0.087, 0.94).x, at(PHONE, 0.087, 0.94).y);
+  await waitForLog(page, /^editor: saved level/, 10000, 'tap on SAVE');
+  const saved = await fileText();
+  if (!saved) fail('storage: the editor said it saved, but there is no level file');
+  await page.waitForFunction(n => (window.carvemoorSynced || 0) > n, {timeout: 10000}, synced)
+    .catch(() => fail('storage: the saved file was not copied to IndexedDB'));
   await page.reload({waitUntil: 'load'});
   await waitForLog(page, /^attribution: started/, 60000, 'game start-up after a reload');
-  const back = await page.evaluate(() => {
-    try { return FS.readFile('/data/LevelData.txt', {encoding: 'utf8'}); } catch (e) { return 'missing: ' + e; }
-  });
-  if (back !== stamp) fail(`the data folder did not survive a reload: read back "${back}"`);
-  console.log('ok - storage: the data folder is in IndexedDB and comes back after a reload');
+  const back = await fileText();
+  if (back !== saved) fail(`storage: after a reload the level file reads ${JSON.stringify(back && back.slice(0, 80))}, not what was saved`);
+  if (errors.length) fail('page errors: ' + errors.join('; '));
+  console.log(`ok - storage: a level saved in the editor (${saved.split('\n').length} lines) is still there after a reload`);
   await page.close();
 }
 
