@@ -206,7 +206,7 @@ async function sameLook(browser, base, nativeBin, menuPng) {
   const out = path.join(require('os').tmpdir(), `carvemoor-native-menu-${process.pid}.png`);
   execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', nativeBin, '--screenshot-after', '90', out,
                             '--data-dir', path.join(require('os').tmpdir(), `carvemoor-native-data-${process.pid}`)],
-               {stdio: ['ignore', 'ignore', 'inherit'], timeout: 120000});
+               {stdio: ['ignore', 'ignore', 'pipe'], timeout: 120000});
   const native = fs.readFileSync(out);
   fs.unlinkSync(out);
   const diff = await pictureDifference(browser, menuPng, native);
