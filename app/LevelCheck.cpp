@@ -147,10 +147,7 @@ std::vector<LevelCheck::Problem> LevelCheck::Check(const std::string& text, cons
 std::vector<int> LevelCheck::PlayableLevels(const std::string& text) {
   std::vector<int> levels;
   std::shared_ptr<GameController::LevelTable> table = GameController::ParseLevelTable(text);
-  for (auto& entry : *table) {
-    // Plain names: clang 14 lambdas cannot capture structured bindings.
-    const int level = entry.first;
-    const std::string& line = entry.second;
+  for (auto& [level, line] : *table) {
     bool gate = false;
     std::vector<std::string> cells = LevelTable::Split(line, ',');
     for (int i = 0; i < static_cast<int>(cells.size()) && !gate; ++i) {
