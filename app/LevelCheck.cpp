@@ -60,7 +60,10 @@ std::vector<LevelCheck::Problem> LevelCheck::Check(const std::string& text, cons
     out.push_back({0, 0, "byte-order mark at the start of the table (skipped on reading; write UTF-8 without it)"});
   std::shared_ptr<GameController::LevelTable> table = GameController::ParseLevelTable(text);
   const int last = static_cast<int>(table->size()) - 1;
-  for (auto& [level, line] : *table) {
+  for (auto& entry : *table) {
+    // Plain names: clang 14 lambdas cannot capture structured bindings.
+    const int level = entry.first;
+    const std::string& line = entry.second;
     if (line.empty()) {
       // A table that ends with a line feed has an empty last level, which advancing never plays.
       if (level != last) out.push_back({level, -1, "empty level"});

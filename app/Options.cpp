@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 namespace cm {
@@ -12,6 +14,15 @@ bool ParseNumber(const char* s, T& out) {
   auto [p, ec] = std::from_chars(s, end, out);
   return ec == std::errc() && p == end;
 }
+#if defined(__EMSCRIPTEN__)
+// This libc++ has no floating-point from_chars.
+bool ParseNumber(const char* s, float& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtof(s, &end);
+  return *s && errno == 0 && end == s + std::strlen(s);
+}
+#endif
 }  // namespace
 
 std::string Options::Help() {

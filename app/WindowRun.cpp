@@ -3,11 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
+#include "app/Report.h"
 #include "app/ViewerApp.h"
 #include "game/Vars.h"
 #include "platform/Engine.h"
@@ -16,12 +23,19 @@
 #include "platform/Storage.h"
 #include "platform/Texture2D.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/services/LocalAppEventsService.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace cm {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
 // Runs last in the render phase: shows the frame, takes the screenshot, reads the next events.
 class WindowPresenter : public EngineSystem {
  public:
@@ -44,8 +58,8 @@ class WindowPresenter : public EngineSystem {
     }
     window_.SwapBuffers();
     window_.PumpEvents();
-    // Minimised: wait here, so neither time nor frames move on.
-    while (window_.minimized() && !window_.quitRequested()) {
+    // Minimised: wait here, so neither time nor frames move on. (A hidden page gets no frames.)
+    while (!kInBrowser && window_.minimized() && !window_.quitRequested()) {
       SDL_Delay(50);
       window_.PumpEvents();
     }
@@ -68,55 +82,97 @@ class WindowPresenter : public EngineSystem {
   int frames_ = 0;
   bool failed_ = false;
 };
-}  // namespace
 
-int RunWindowed(Engine& engine, const Options& o) {
-  SdlWindow window;
-  WindowOptions wo;
-  wo.width = o.windowWidth;
-  wo.height = o.windowHeight;
-  wo.fullscreen = o.fullscreen;
-  if (o.viewer) wo.title = "Carvemoor viewer";
-  // A screenshot or a measured run must not wait for the display.
-  wo.vsync = o.screenshotAfter < 0 && !o.noVsync;
-  std::string error;
-  if (!window.Open(wo, error)) {
-    Log::Error("carvemoor: " + error);
-    return 1;
+// Everything a windowed run holds, on the heap: in the browser the page's main loop goes on
+// after RunWindowed has returned.
+struct WindowGame {
+  WindowGame(Engine& e, const Options& opts) : engine(e), o(opts) {}
+  ~WindowGame() {
+    if (presenter) engine.RemoveSystem(presenter.get());
+    engine.RemoveSystem(&renderer);
   }
-  GlRenderer renderer;
-  if (!renderer.Init(error)) {
-    Log::Error("carvemoor: " + error);
-    return 1;
+
+  bool Open() {
+    WindowOptions wo;
+    wo.width = o.windowWidth;
+    wo.height = o.windowHeight;
+    wo.fullscreen = o.fullscreen;
+    if (o.viewer) wo.title = "Carvemoor viewer";
+    // A screenshot or a measured run must not wait for the display.
+    wo.vsync = o.screenshotAfter < 0 && !o.noVsync;
+    // The autopilot drives its own frames, so in the browser each one gives the page its turn.
+    wo.yieldOnSwap = o.autoplay;
+    std::string error;
+    if (!window.Open(wo, error) || !renderer.Init(error)) {
+      Log::Error("carvemoor: " + error);
+      return false;
+    }
+    audio = std::make_unique<SdlAudio>();  // silent, with one log line, when there is no sound device
+    SDL_StartTextInput();
+    if (o.viewer)
+      viewer = std::make_unique<ViewerApp>(engine, o.viewerFile);
+    else
+      game = std::make_unique<GameApp>(engine);
+    presenter = std::make_unique<WindowPresenter>(engine, window, renderer, o);
+    engine.AddSystem(&renderer);
+    engine.AddSystem(presenter.get());
+    return true;
   }
-  SdlAudio audio;  // silent, with one log line, when there is no sound device
-  SDL_StartTextInput();
-  std::unique_ptr<GameApp> game;
-  std::unique_ptr<ViewerApp> viewer;
-  if (o.viewer)
-    viewer = std::make_unique<ViewerApp>(engine, o.viewerFile);
-  else
-    game = std::make_unique<GameApp>(engine);
-  WindowPresenter presenter(engine, window, renderer, o);
-  engine.AddSystem(&renderer);
-  engine.AddSystem(&presenter);
-  if (o.autoplay) {
+
+  /// One frame of real time; fixed steps make screenshots repeatable.
+  void Frame() {
+    double dt = window.Tick();
+    engine.Frame(o.screenshotAfter >= 0 ? o.fixedDt : static_cast<float>(std::clamp(dt, 0.0, 0.1)));
+  }
+
+  /// The autopilot plays; the report goes to the log (and to --report FILE when given).
+  int Autoplay() {
     Autopilot::Options ao;
     ao.dt = o.fixedDt;
     Autopilot pilot(engine, game->scene(), ao);
+    auto wall0 = std::chrono::steady_clock::now();
     pilot.Step();
-    pilot.Play(o.levels >= 0 ? o.levels : std::max(1, Vars::MaxLevel));
-  } else {
-    // Fixed steps make screenshots repeatable; a person playing gets real time.
-    window.Tick();
-    while (!engine.quitRequested()) {
-      double dt = window.Tick();
-      engine.Frame(o.screenshotAfter >= 0 ? o.fixedDt : static_cast<float>(std::clamp(dt, 0.0, 0.1)));
+    int count = o.levels >= 0 ? o.levels : std::max(1, Vars::MaxLevel);
+    std::vector<Autopilot::LevelResult> results = pilot.Play(count);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    nlohmann::json report = Report::Build(results, Vars::diamonds, game->appEvents().events(), pilot.simulatedSeconds(), wall);
+    Log::Info("carvemoor: report " + report.dump());
+    if (!o.reportPath.empty()) {
+      std::string error;
+      if (!Report::Write(o.reportPath, report, error)) {
+        Log::Error("carvemoor: " + error);
+        return 2;
+      }
     }
+    bool ok = static_cast<int>(results.size()) == count;
+    for (const auto& r : results) ok = ok && r.completed && !r.collided;
+    return ok ? 0 : 1;
   }
-  engine.RemoveSystem(&presenter);
-  engine.RemoveSystem(&renderer);
-  return presenter.failed() ? 1 : 0;
+
+  Engine& engine;
+  Options o;
+  SdlWindow window;
+  GlRenderer renderer;
+  std::unique_ptr<SdlAudio> audio;
+  std::unique_ptr<GameApp> game;
+  std::unique_ptr<ViewerApp> viewer;
+  std::unique_ptr<WindowPresenter> presenter;
+};
+}  // namespace
+
+int RunWindowed(Engine& engine, const Options& o) {
+  auto run = std::make_unique<WindowGame>(engine, o);
+  if (!run->Open()) return 1;
+  if (o.autoplay) return run->Autoplay();
+  run->window.Tick();
+#ifdef __EMSCRIPTEN__
+  // The browser calls one frame per display refresh from here on; the run lives with the page.
+  emscripten_set_main_loop_arg([](void* r) { static_cast<WindowGame*>(r)->Frame(); }, run.release(), 0, false);
+  return 0;
+#else
+  while (!engine.quitRequested()) run->Frame();
+  return run->presenter->failed() ? 1 : 0;
+#endif
 }
 
 }  // namespace cm

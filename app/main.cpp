@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
   Random::InitState(opts->seed);
   EditorController::startOpen = opts->editor;
 
+#ifdef __EMSCRIPTEN__
+  static  // the page's main loop runs on after main has returned
+#endif
   Engine engine;
   if (!opts->headless) return RunWindowed(engine, *opts);
   if (opts->viewer) return ViewerApp::RunHeadless(engine, opts->fixedDt, opts->frames, opts->viewerFile);

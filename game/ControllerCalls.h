@@ -3,7 +3,12 @@
 // nothing when the other side is missing.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "game/GameController.h"
@@ -21,8 +26,27 @@ namespace cm::controller {
 // Shortest text that reads back as the same float (how the log shows numbers).
 inline std::string FloatText(float v) {
   char buf[32];
+#if defined(__EMSCRIPTEN__)
+  // This libc++ has no floating-point to_chars: the fewest significant digits that read back,
+  // written fixed or with an exponent, whichever is shorter (fixed on a tie), as to_chars does.
+  if (v == 0.0f) return std::signbit(v) ? "-0" : "0";
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+  const double d = v;
+  int digits = 1;
+  for (; digits < 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, d);
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, d);
+  std::string sci = buf;
+  int exponent = std::atoi(sci.c_str() + sci.find('e') + 1);
+  std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), d);
+  return std::strlen(buf) <= sci.size() ? std::string(buf) : sci;
+#else
   auto res = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
+#endif
 }
 
 // Read only: going through MeshFilter::mesh() would make the object a fresh instance each time.

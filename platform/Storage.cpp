@@ -1,6 +1,11 @@
 #include "platform/Storage.h"
 
 #include <algorithm>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +124,10 @@ bool Storage::WriteAtomic(const std::string& path, const char* data, size_t size
     ::unlink(tmp.c_str());
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // The page copies the data folder to the browser's persistent storage.
+  EM_ASM({ if (Module.onDataWritten) Module.onDataWritten(); });
+#endif
   return true;
 }
 

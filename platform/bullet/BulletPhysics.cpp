@@ -459,8 +459,9 @@ struct BulletPhysics::Impl {
       col.rigidbody = other->body;
       col.point = c.point;
     }
-    for (auto& [b, life] : Targets(*self)) {
-      if (!life->alive || self->removed || other->removed) continue;
+    for (auto& target : Targets(*self)) {
+      Behaviour* b = target.first;  // a plain name: lambdas cannot capture structured bindings in clang 14
+      if (!target.second->alive || self->removed || other->removed) continue;
       Collider* oc = other->collider;
       if (c.kind == PairKind::Trigger) {
         if (enter)

@@ -1,10 +1,16 @@
-// GLSL 330 sources of the renderer. Only the version line would change for GLES 3.0.
+// Shader sources of the renderer, written once for desktop GL 3.3 core and for OpenGL ES 3.0 /
+// WebGL 2: the two languages differ here only in the version line and the default precisions.
 #pragma once
+
+#ifdef __EMSCRIPTEN__
+#define CM_GLSL_PRELUDE "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+#else
+#define CM_GLSL_PRELUDE "#version 330 core\n"
+#endif
 
 namespace cm::glsl {
 
-inline constexpr const char* kMeshVS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline constexpr const char* kMeshVS = CM_GLSL_PRELUDE R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uModel;
@@ -22,8 +28,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFS = R"(#version 330 core
-in vec3 vWorld;
+inline constexpr const char* kMeshFS = CM_GLSL_PRELUDE R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 uniform vec4 uColor;
@@ -69,8 +74,7 @@ void main() {
 )";
 
 // Lines, sprites and the interface: position, colour and texture coordinate per vertex.
-inline constexpr const char* kFlatVS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+inline constexpr const char* kFlatVS = CM_GLSL_PRELUDE R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uViewProj;
@@ -83,8 +87,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFlatFS = R"(#version 330 core
-in vec4 vColor;
+inline constexpr const char* kFlatFS = CM_GLSL_PRELUDE R"(in vec4 vColor;
 in vec2 vUV;
 uniform int uHasTex;
 uniform sampler2D uTex;

@@ -59,13 +59,23 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // first touch drives the primary pointer
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, o.yieldOnSwap ? "1" : "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start video: ") + SDL_GetError();
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 is OpenGL ES 3.0.
+  const char* const kContextName = "WebGL 2 (OpenGL ES 3.0)";
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
+  const char* const kContextName = "OpenGL 3.3";
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -77,7 +87,7 @@ bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+    error = std::string("cannot create an ") + kContextName + " context: " + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);

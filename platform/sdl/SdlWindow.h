@@ -1,4 +1,5 @@
-// SdlWindow: the desktop window, its OpenGL 3.3 core context and its input events.
+// SdlWindow: the window (a canvas in the browser), its OpenGL 3.3 core context (OpenGL ES 3.0 /
+// WebGL 2 in the browser) and its input events.
 //
 // Every SDL video and event call of the game is in this file pair. Events become engine input
 // (platform/Input.h): the left mouse button or first touch is the primary pointer, positions are
@@ -16,6 +17,9 @@ struct WindowOptions {
   int height = 960;
   bool fullscreen = false;
   bool vsync = true;
+  /// In the browser, whether each swap hands control back to the page (for a caller that runs
+  /// its own loop of frames); without it the page's main loop calls one frame at a time.
+  bool yieldOnSwap = false;
   std::string title = "Carvemoor";
 };
 

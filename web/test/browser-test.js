@@ -1,0 +1,352 @@
+// The browser build in headless Chromium (software WebGL 2), driven by puppeteer-core:
+//   1. a phone-sized touch screen: the menu is drawn, a tap on "TAP TO PLAY" starts the run, a
+//      touch swipe across the block cuts it, and the frame is not blank;
+//   2. a level saved in the editor survives a reload (the data folder is in IndexedDB);
+//   3. ?autoplay=1&levels=3: the autopilot's report shows every level completed, no wall touched.
+//   and with --native BIN, the browser's menu frame against the desktop window's.
+// usage: node browser-test.js BUILD_WEB_DIR [--native CARVEMOOR_BIN] [--measure] [--shots DIR]
+// Serves the folder on the loopback only. Exits non-zero with the reason on any failure.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const args = process.argv.slice(2);
+const root = path.resolve(args[0] || 'build/web');
+const measure = args.includes('--measure');
+const nativeBin = args.includes('--native') ? args[args.indexOf('--native') + 1] : null;
+const shotsDir = args.includes('--shots') ? args[args.indexOf('--shots') + 1] : null;
+const PHONE = {width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true};
+
+const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
+function serve() {
+  const server = http.createServer((req, res) => {
+    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(root, rel);
+    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function fail(message) {
+  throw new Error(message);
+}
+
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+async function waitForLog(page, pattern, timeoutMs, what) {
+  try {
+    await page.waitForFunction(p => (window.carvemoorLog || []).some(l => new RegExp(p).test(l)), {timeout: timeoutMs, polling: 50}, pattern.source);
+  } catch (e) {
+    const log = await page.evaluate(() => (window.carvemoorLog || []).slice(-30).join('\n'));
+    fail(`${what}: no log line matching ${pattern} within ${timeoutMs} ms; the last lines:\n${log}`);
+  }
+}
+
+// Engine frames the page's main loop has run.
+const framesRun = page => page.evaluate(() => (window.Browser && Browser.mainLoop ? Browser.mainLoop.currentFrameNumber : 0));
+
+async function waitForFrames(page, n, timeoutMs) {
+  const start = await framesRun(page);
+  await page.waitForFunction((s, k) => Browser.mainLoop.currentFrameNumber >= s + k, {timeout: timeoutMs, polling: 20}, start, n);
+}
+
+// Colour statistics of a PNG, decoded by the browser itself.
+async function pictureStats(browser, png) {
+  const page = await browser.newPage();
+  const stats = await page.evaluate(async b64 => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    for (let i = 0; i < d.length; i += 4) {
+      const key = (d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const top = Math.max(...counts.values());
+    return {colours: counts.size, dominantShare: top / (d.length / 4), width: c.width, height: c.height};
+  }, png.toString('base64'));
+  await page.close();
+  return stats;
+}
+
+// A frame that is a picture, not one flat colour (the title card is nearly that).
+const isPicture = stats => stats.colours >= 8 && stats.dominantShare < 0.9;
+
+async function waitForPicture(browser, page, timeoutMs, what) {
+  const end = Date.now() + timeoutMs;
+  let stats;
+  for (;;) {
+    const png = await page.screenshot();
+    stats = await pictureStats(browser, png);
+    if (isPicture(stats)) return {png, stats};
+    if (Date.now() > end) fail(`${what}: the frame stays blank: ${JSON.stringify(stats)}`);
+    await sleep(100);
+  }
+}
+
+async function openGame(browser, url, viewport) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  page.on('console', m => {
+    if (process.env.CARVEMOOR_BROWSER_LOG) console.log('  page: ' + m.text());
+  });
+  // Navigation start to the first presented frame and to the game's menu (level built, start
+  // button up), in the page's own clock.
+  await page.evaluateOnNewDocument(() => {
+    const tick = () => {
+      const n = window.Browser && Browser.mainLoop ? Browser.mainLoop.currentFrameNumber : 0;
+      if (n >= 1 && !window.carvemoorFirstFrameMs) window.carvemoorFirstFrameMs = performance.now();
+      if ((window.carvemoorLog || []).some(l => l.startsWith('attribution: started')) && n >= 1 && !window.carvemoorMenuMs)
+        window.carvemoorMenuMs = performance.now();
+      if (!window.carvemoorMenuMs) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+  await page.goto(url, {waitUntil: 'load'});
+  return {page, errors};
+}
+
+// Screen point of a fraction of the viewport (the game lays out to the screen's size).
+const at = (vp, fx, fy) => ({x: Math.round(vp.width * fx), y: Math.round(vp.height * fy)});
+
+async function touchSwipe(page, from, to, steps) {
+  const client = await page.target().createCDPSession();
+  const point = p => [{x: p.x, y: p.y, id: 0, radiusX: 2, radiusY: 2, force: 1}];
+  await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point(from)});
+  for (let i = 1; i <= steps; ++i) {
+    const t = i / steps;
+    await sleep(16);
+    await client.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: point({x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t})});
+  }
+  await sleep(16);
+  await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await client.detach();
+}
+
+async function touchPlay(browser, base) {
+  const {page, errors} = await openGame(browser, base + '/index.html', PHONE);
+  await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
+  const loaded = await page.evaluate(() => [document.querySelector('#bar > div').style.width, getComputedStyle(document.getElementById('loading')).display]);
+  if (loaded[0] !== '100%' || loaded[1] !== 'none') fail(`the loading bar ended at "${loaded[0]}" and is ${loaded[1] === 'none' ? 'hidden' : 'still shown'}`);
+  // The title card covers the first half second; then the menu.
+  const {png: menuShot, stats: menu} = await waitForPicture(browser, page, 30000, 'the menu');
+  if (shotsDir) fs.writeFileSync(path.join(shotsDir, 'web-menu.png'), menuShot);
+
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  const audioBefore = await audioState();
+  // "TAP TO PLAY" sits centred low on the screen.
+  await page.touchscreen.tap(at(PHONE, 0.5, 0.83).x, at(PHONE, 0.5, 0.83).y);
+  await waitForLog(page, /^app event: Level Started$/, 10000, 'tap on TAP TO PLAY');
+  await waitForFrames(page, 20, 20000);
+  const before = await page.evaluate(() => window.carvemoorLog.length);
+  // Across the block's upper part, left to right, with a finger.
+  await touchSwipe(page, at(PHONE, 0.1, 0.40), at(PHONE, 0.9, 0.44), 8);
+  await waitForLog(page, /^playing sound: cut$/, 10000, 'touch swipe across the block');
+  await waitForFrames(page, 30, 20000);
+  const after = await page.evaluate(n => window.carvemoorLog.slice(n), before);
+  const runShot = await page.screenshot();
+  if (shotsDir) fs.writeFileSync(path.join(shotsDir, 'web-cut.png'), runShot);
+  const run = await pictureStats(browser, runShot);
+  if (!isPicture(run)) fail(`the frame after the cut looks blank: ${JSON.stringify(run)}`);
+  const audio = `${audioBefore} before the first tap, ${await audioState()} after`;
+  if (errors.length) fail('page errors: ' + errors.join('; '));
+  page.menuPng = menuShot;
+  console.log(`ok - touch: menu drawn (${menu.colours} colours), tap started the run, swipe cut the block (${after.filter(l => /cut|1b/.test(l)).join(', ')}), audio ${audio}`);
+  return page;
+}
+
+// Pixels of two same-sized PNGs that differ by more than a rounding, as a share of all.
+async function pictureDifference(browser, pngA, pngB) {
+  const page = await browser.newPage();
+  const result = await page.evaluate(async (a, b) => {
+    const load = async b64 => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height);
+    };
+    const A = await load(a), B = await load(b);
+    if (A.width !== B.width || A.height !== B.height) return {size: `${A.width}x${A.height} against ${B.width}x${B.height}`};
+    let off = 0;
+    for (let i = 0; i < A.data.length; i += 4) {
+      const d = Math.abs(A.data[i] - B.data[i]) + Math.abs(A.data[i + 1] - B.data[i + 1]) + Math.abs(A.data[i + 2] - B.data[i + 2]);
+      if (d > 24) ++off;
+    }
+    return {share: off / (A.width * A.height)};
+  }, pngA.toString('base64'), pngB.toString('base64'));
+  await page.close();
+  return result;
+}
+
+// The menu in the browser against the desktop window's menu frame (GL 3.3 under Xvfb): the same
+// shaders make the same picture, up to edge rasterisation.
+async function sameLook(browser, base, nativeBin, menuPng) {
+  const {execFileSync} = require('child_process');
+  const out = path.join(require('os').tmpdir(), `carvemoor-native-menu-${process.pid}.png`);
+  execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', nativeBin, '--screenshot-after', '90', out,
+                            '--data-dir', path.join(require('os').tmpdir(), `carvemoor-native-data-${process.pid}`)],
+               {stdio: ['ignore', 'ignore', 'pipe'], timeout: 120000});
+  const native = fs.readFileSync(out);
+  fs.unlinkSync(out);
+  const diff = await pictureDifference(browser, menuPng, native);
+  if (diff.size) fail(`look: the browser frame and the desktop frame differ in size: ${diff.size}`);
+  if (diff.share > 0.02) fail(`look: ${(100 * diff.share).toFixed(1)}% of the pixels differ from the desktop window's menu frame`);
+  console.log(`ok - look: the browser's menu frame matches the desktop window's (${(100 * diff.share).toFixed(2)}% of the pixels differ)`);
+}
+
+// Without WebGL 2 the page says so instead of starting the game.
+async function noWebgl(base) {
+  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+                                          args: ['--no-sandbox', '--disable-webgl', '--disable-3d-apis']});
+  try {
+    const page = await browser.newPage();
+    await page.goto(base + '/index.html', {waitUntil: 'load'});
+    const shown = await page.evaluate(() => {
+      const m = document.getElementById('message');
+      return getComputedStyle(m).display !== 'none' ? m.textContent : '';
+    });
+    if (!/WebGL 2/.test(shown)) fail(`no WebGL: the page shows no message about it (message: "${shown}")`);
+    const started = await page.evaluate(() => !!window.Module);
+    if (started) fail('no WebGL: the game was started all the same');
+    console.log('ok - no WebGL 2: the page says so and does not start the game');
+  } finally {
+    await browser.close();
+  }
+}
+
+// A phone at its pixel ratio: the canvas takes the screen's device pixels and follows a rotation;
+// the game lays out again and its start button still answers a tap.
+async function rotation(browser, base) {
+  const portrait = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+  const landscape = {...portrait, width: 844, height: 390, isLandscape: true};
+  const {page, errors} = await openGame(browser, base + '/index.html', portrait);
+  await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
+  const canvasSize = () => page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  const {png: tall} = await waitForPicture(browser, page, 30000, 'the menu in portrait');
+  if (shotsDir) fs.writeFileSync(path.join(shotsDir, 'web-phone-menu.png'), tall);
+  const [w1, h1] = await canvasSize();
+  if (w1 !== 780 || h1 !== 1688) fail(`portrait canvas is ${w1}x${h1} pixels, not 780x1688 (390x844 at ratio 2)`);
+  await page.setViewport(landscape);
+  await page.waitForFunction(() => document.getElementById('canvas').width === 1688, {timeout: 10000}).catch(() => {});
+  await waitForFrames(page, 10, 20000);
+  const [w2, h2] = await canvasSize();
+  if (w2 !== 1688 || h2 !== 780) fail(`after the rotation the canvas is ${w2}x${h2} pixels, not 1688x780`);
+  const {png: wide} = await waitForPicture(browser, page, 10000, 'the menu in landscape');
+  if (shotsDir) fs.writeFileSync(path.join(shotsDir, 'web-phone-landscape.png'), wide);
+  // The interface scales to the shorter side: the start button sits at two thirds of the height.
+  await page.touchscreen.tap(Math.round(landscape.width * 0.5), Math.round(landscape.height * 0.66));
+  await waitForLog(page, /^app event: Level Started$/, 10000, 'tap on TAP TO PLAY after the rotation');
+  if (errors.length) fail('page errors: ' + errors.join('; '));
+  console.log('ok - rotation: the canvas follows the screen at its pixel ratio, the game lays out again and answers a tap');
+  await page.close();
+}
+
+// A level saved in the editor is still there after a reload: the editor writes the level table
+// into the data folder, which the page keeps in IndexedDB.
+async function storage(browser, base) {
+  const {page, errors} = await openGame(browser, base + '/index.html?editor=1', PHONE);
+  await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
+  await waitForPicture(browser, page, 30000, 'the editor');
+  await waitForFrames(page, 5, 10000);
+  const fileText = () => page.evaluate(() => {
+    try { return FS.readFile('/data/LevelData.txt', {encoding: 'utf8'}); } catch (e) { return null; }
+  });
+  if ((await fileText()) !== null) fail('storage: a fresh profile already has a level file');
+  // CLEAR empties the level on the grid, SAVE writes the table (the editor's bottom row).
+  await page.touchscreen.tap(at(PHONE, 0.417, 0.94).x, at(PHONE, 0.417, 0.94).y);
+  await waitForFrames(page, 5, 10000);
+  const synced = await page.evaluate(() => window.carvemoorSynced || 0);
+  await page.touchscreen.tap(at(PHONE, 0.087, 0.94).x, at(PHONE, 0.087, 0.94).y);
+  await waitForLog(page, /^editor: saved level/, 10000, 'tap on SAVE');
+  const saved = await fileText();
+  if (!saved) fail('storage: the editor said it saved, but there is no level file');
+  await page.waitForFunction(n => (window.carvemoorSynced || 0) > n, {timeout: 10000}, synced)
+    .catch(() => fail('storage: the saved file was not copied to IndexedDB'));
+  await page.reload({waitUntil: 'load'});
+  await waitForLog(page, /^attribution: started/, 60000, 'game start-up after a reload');
+  const back = await fileText();
+  if (back !== saved) fail(`storage: after a reload the level file reads ${JSON.stringify(back && back.slice(0, 80))}, not what was saved`);
+  if (errors.length) fail('page errors: ' + errors.join('; '));
+  console.log(`ok - storage: a level saved in the editor (${saved.split('\n').length} lines) is still there after a reload`);
+  await page.close();
+}
+
+async function autoplay(browser, base, levels) {
+  const {page, errors} = await openGame(browser, `${base}/index.html?autoplay=1&levels=${levels}`, PHONE);
+  try {
+    await page.waitForFunction(() => window.carvemoorReport, {timeout: 900000, polling: 500});
+  } catch (e) {
+    const log = await page.evaluate(() => (window.carvemoorLog || []).slice(-30).join('\n'));
+    fail('autoplay: no report; the last lines:\n' + log);
+  }
+  const report = await page.evaluate(() => window.carvemoorReport);
+  const shown = await page.evaluate(() => document.getElementById('report').textContent);
+  if (JSON.stringify(JSON.parse(shown)) !== JSON.stringify(report)) fail('autoplay: the page element does not hold the report');
+  if (report.levels.length !== levels) fail(`autoplay: ${report.levels.length} levels in the report, not ${levels}`);
+  for (const l of report.levels) {
+    if (!l.completed || l.collided || l.gates_passed !== l.gates)
+      fail(`autoplay: level ${l.level}: completed ${l.completed}, collided ${l.collided}, gates ${l.gates_passed}/${l.gates}: ${l.failures.join('; ')}`);
+  }
+  if (errors.length) fail('page errors: ' + errors.join('; '));
+  console.log(`ok - autoplay: ${levels} levels completed, no wall touched (${report.simulated_seconds.toFixed(1)} s simulated in ${report.wall_seconds.toFixed(1)} s)`);
+  await page.close();
+  return report;
+}
+
+(async () => {
+  for (const f of ['index.html', 'carvemoor.js', 'carvemoor.wasm', 'carvemoor.data'])
+    if (!fs.existsSync(path.join(root, f))) fail(`${root}/${f} is missing: run make web`);
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    protocolTimeout: 900000,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+           '--disable-background-timer-throttling',
+           '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
+  });
+  let code = 0;
+  try {
+    if (measure) await require('./measure.js')(browser, base, {openGame, waitForLog, waitForFrames, PHONE});
+    else {
+      const page = await touchPlay(browser, base);
+      await page.close();
+      if (nativeBin) await sameLook(browser, base, nativeBin, page.menuPng);
+      await rotation(browser, base);
+      await noWebgl(base);
+      if (!process.env.CARVEMOOR_BROWSER_QUICK) {
+        await storage(browser, base);
+        await autoplay(browser, base, 3);
+      }
+    }
+  } catch (e) {
+    console.error('FAIL - ' + e.message);
+    code = 1;
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  process.exit(code);
+})();
