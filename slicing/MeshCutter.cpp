@@ -212,6 +212,14 @@ void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
 
   const int n = static_cast<int>(face.size());
   if (n < 3) return;
+  // Both halves grow once by the cap's n - 2 triangles of new points.
+  const size_t capPoints = 3 * static_cast<size_t>(n - 2);
+  const size_t pv = positiveMesh.vertices.size(), pi = positiveMesh.triangles.size();
+  const size_t nv = negativeMesh.vertices.size(), ni = negativeMesh.triangles.size();
+  positiveMesh.Resize(pv + capPoints, pi + capPoints);
+  negativeMesh.Resize(nv + capPoints, ni + capPoints);
+  capCursors[1] = positiveMesh.CursorAt(pv, pi);
+  capCursors[0] = negativeMesh.CursorAt(nv, ni);
   // Zigzag in from both ends: (n-1, 0, 1), (n-1, 1, n-2), (n-2, 1, 2), ...
   int fwd = 0, bwd = n - 1, nxt = 1;
   bool forward = true;
@@ -225,6 +233,8 @@ void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
     nxt = forward ? fwd + 1 : bwd - 1;
     if (nxt == fwd || nxt == bwd) break;
   }
+  positiveMesh.surfacearea += static_cast<float>(0.5 * capCursors[1].twiceArea);
+  negativeMesh.surfacearea += static_cast<float>(0.5 * capCursors[0].twiceArea);
 }
 
 // Vector3::Angle(d1, d2) > threshold, without the arc cosine. The shared angle is
@@ -264,10 +274,16 @@ const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector
 }
 
 void MeshCutter::AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3) {
+  // The negative copy is the positive triangle reversed: the same area, the opposite normal.
   tempTriangle = {face[t1], face[t2], face[t3]};
-  positiveMesh.AddTriangle(tempTriangle);
-  tempTriangle = {face[t1], face[t3], face[t2]};
-  negativeMesh.AddTriangle(tempTriangle);
+  float twiceArea;
+  const Vector3 normal = TempMesh::FaceNormal(tempTriangle[0], tempTriangle[1], tempTriangle[2], twiceArea);
+  TempMesh::Cursor& pos = capCursors[1];
+  TempMesh::Cursor& neg = capCursors[0];
+  for (int k = 0; k < 3; ++k) pos.Point(tempTriangle[k], normal, Vector2(0, 0));
+  for (int k : {0, 2, 1}) neg.Point(tempTriangle[k], -normal, Vector2(0, 0));
+  pos.twiceArea += twiceArea;
+  neg.twiceArea += twiceArea;
 }
 
 }  // namespace cm

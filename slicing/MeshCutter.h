@@ -87,6 +87,7 @@ class MeshCutter {
   std::vector<int32_t> halfIndex;   ///< per source vertex: its index in the positive half, or ~index in the negative
   std::vector<uint8_t> sides;       ///< per source vertex: 1 in the positive half, 0 in the negative
   MeshUtils::Scratch reorderScratch;
+  TempMesh::Cursor capCursors[2] = {};  ///< where the cap's triangles go, negative then positive
 
   /// Splits source triangle (t0, t1, t2), which spans the plane, into the halves; writes its
   /// outline piece at `pair` and returns the slot after it.
