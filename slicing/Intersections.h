@@ -7,7 +7,7 @@
 // consistently wound mesh the pairs follow each other head to tail around the cut.
 //
 // Precision. The crossing of an edge is computed from its two end points and their signed
-// distances, always starting from the end point that comes first in (x, y, z) order, so the two
+// distances, always starting from the end point nearer the plane, so the two
 // triangles sharing an edge (even through separate copies of its vertices) get bit-identical
 // points and the outline closes exactly. The parameter is t = d1 / (d1 - d2) with d1, d2 on
 // opposite sides, which lies in [0, 1] by construction: a split never fails, and an end point at
@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -46,7 +47,11 @@ class Intersections {
   /// same point and uv bit for bit.
   static void EdgeCrossing(Vector3 a, Vector3 b, float da, float db, Vector2 ua, Vector2 ub, Vector3& point,
                            Vector2& uv, float& tFromA) {
-    const bool aFirst = a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.z <= b.z)));
+    // The end nearer the plane comes first (ties in (x, y, z) order), so the step to the crossing
+    // is the short one and the point keeps the precision of that end's coordinates.
+    const float na = std::fabs(da), nb = std::fabs(db);
+    const bool aFirst =
+        na < nb || (na == nb && (a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.z <= b.z)))));
     const Vector3 p = aFirst ? a : b, q = aFirst ? b : a;
     const Vector2 up = aFirst ? ua : ub, uq = aFirst ? ub : ua;
     const float dp = aFirst ? da : db, dq = aFirst ? db : da;

@@ -260,15 +260,22 @@ const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector
     // zero-length piece, from a triangle whose lone vertex lies within rounding of the plane,
     // would otherwise hide the corner before it and leave the cap short of that corner.
     Vector3 d2 = d1;
+    size_t next = k;
     for (size_t j = k + 1;; ++j) {
       if (j >= segs) j = 0;
       if (j == k) break;
       if (!Vector3::Exactly(directions[j], Vector3::zero())) {
         d2 = directions[j];
+        next = j;
         break;
       }
     }
-    if (AngleAboveThreshold(d1, d2)) corners.push_back(pairs[2 * k + 1]);
+    if (!AngleAboveThreshold(d1, d2)) continue;
+    corners.push_back(pairs[2 * k + 1]);
+    // Past a run of such pieces the outline turns where the next segment starts, which may lie
+    // short of the normalize threshold from here but still be the true corner: keep it too.
+    const Vector3 turn = pairs[2 * next];
+    if (next != (k + 1) % segs && !Vector3::Exactly(turn, pairs[2 * k + 1])) corners.push_back(turn);
   }
   return corners;
 }

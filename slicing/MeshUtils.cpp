@@ -45,6 +45,10 @@ void MeshUtils::ReorderLinear(std::vector<Vector3>& pairs, float bridge) {
           break;
         }
       }
+      if (bridge > 0 && found != count && !Vector3::Exactly(pairs[found], pairs[cur + 1])) {
+        const size_t exact = ExactStart(pairs, found + 2, count, pairs[cur + 1]);
+        if (exact != count) found = exact;
+      }
       if (found == count && bridge > 0) {
         Gap gap = NearestStart(pairs, cur, i, count, loopStart);
         if (gap.closes(bridge)) {
@@ -61,13 +65,26 @@ void MeshUtils::ReorderLinear(std::vector<Vector3>& pairs, float bridge) {
       Log::Info("Huh?");
       return;
     }
-    if (pairs[cur + 3] == pairs[loopStart]) {
+    if (Closes(pairs, cur + 3, loopStart, count, bridge > 0)) {
       loopStart = cur + 4;
       i = loopStart;
     } else {
       i = cur + 2;
     }
   }
+}
+
+size_t MeshUtils::ExactStart(const std::vector<Vector3>& pairs, size_t from, size_t count, Vector3 end) {
+  for (size_t j = from; j < count; j += 2)
+    if (Vector3::Exactly(pairs[j], end)) return j;
+  return count;
+}
+
+bool MeshUtils::Closes(const std::vector<Vector3>& pairs, size_t end, size_t loopStart, size_t count, bool exactFirst) {
+  if (!(pairs[end] == pairs[loopStart])) return false;
+  // Near but not at the loop's start, a later segment starting exactly here continues the loop.
+  return !exactFirst || Vector3::Exactly(pairs[end], pairs[loopStart]) ||
+         ExactStart(pairs, end + 1, count, pairs[end]) == count;
 }
 
 MeshUtils::Gap MeshUtils::NearestStart(const std::vector<Vector3>& pairs, size_t cur, size_t from, size_t count,
@@ -124,15 +141,17 @@ bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, flo
       lo[k] = static_cast<int64_t>(std::floor((end[k] - kProbe) * inv));
       hi[k] = static_cast<int64_t>(std::floor((end[k] + kProbe) * inv));
     }
-    int32_t best = -1;
+    int32_t best = -1, bestExact = -1;
     for (int64_t x = lo[0]; x <= hi[0]; ++x)
       for (int64_t y = lo[1]; y <= hi[1]; ++y)
         for (int64_t z = lo[2]; z <= hi[2]; ++z)
           for (int32_t id = head[CellHash(x, y, z) & mask]; id >= 0; id = next[id]) {
             int32_t p = posOf[id];
-            if (p >= fromSeg && (best < 0 || p < best) && pairs[2 * static_cast<size_t>(p)] == end) best = p;
+            const Vector3& start = pairs[2 * static_cast<size_t>(p)];
+            if (p >= fromSeg && (best < 0 || p < best) && start == end) best = p;
+            if (p >= fromSeg && (bestExact < 0 || p < bestExact) && Vector3::Exactly(start, end)) bestExact = p;
           }
-    return best;
+    return bridge > 0 && bestExact >= 0 ? bestExact : best;
   };
 
   auto moveTo = [&](int32_t from, int32_t j) {
@@ -168,7 +187,7 @@ bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, flo
       Log::Info("Huh?");
       return true;
     }
-    if (pairs[cur + 3] == pairs[loopStart]) {
+    if (Closes(pairs, cur + 3, loopStart, count, bridge > 0)) {
       loopStart = cur + 4;
       i = loopStart;
     } else {
