@@ -207,7 +207,9 @@ void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
     hi = Vector3::Max(hi, p);
   }
   const Vector3 size = hi - lo;
-  MeshUtils::ReorderList(added, reorderScratch, 1e-3f * std::max(size.x, std::max(size.y, size.z)));
+  const float extent = std::max(size.x, std::max(size.y, size.z));
+  MeshUtils::ReorderList(added, reorderScratch, 1e-3f * extent);
+  straightness = 1e-6f * extent;
   const std::vector<Vector3>& face = FindRealPolygon(added);
 
   const int n = static_cast<int>(face.size());
@@ -248,6 +250,15 @@ bool MeshCutter::AngleAboveThreshold(Vector3 d1, Vector3 d2) {
   return Scalar::Clamp(Vector3::Dot(d1, d2) / denom, -1.0f, 1.0f) < 1.0f;
 }
 
+// The float angle cannot see a turn below about 0.02 degrees, yet over a long outline such a turn
+// leaves the point well off the straight line: a sliver that would open the half. A point that
+// lies further than `straightness` from the line through its neighbours stays a corner.
+bool MeshCutter::OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const {
+  const Vector3 chord = to - from;
+  const float length = chord.magnitude();
+  return length > 0 && Vector3::Cross(chord, joint - from).magnitude() > straightness * length;
+}
+
 const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs) {
   corners.clear();
   const size_t segs = pairs.size() / 2;
@@ -270,7 +281,7 @@ const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector
         break;
       }
     }
-    if (!AngleAboveThreshold(d1, d2)) continue;
+    if (!AngleAboveThreshold(d1, d2) && !OffTheLine(pairs[2 * k], pairs[2 * k + 1], pairs[2 * next + 1])) continue;
     corners.push_back(pairs[2 * k + 1]);
     // Past a run of such pieces the outline turns where the next segment starts, which may lie
     // short of the normalize threshold from here but still be the true corner: keep it too.

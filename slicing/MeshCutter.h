@@ -30,8 +30,9 @@
 // normals cross(B - A, C - A), the positive cap faces against the plane normal and the negative
 // cap along it. The cap is a zigzag strip over the outline's corner points (collinear points
 // dropped), exact for the single convex outline a convex solid gives; its points are new vertices
-// with flat normals and uv (0, 0). "Collinear" is as the shared float angle sees it: below about
-// 0.02 degrees a corner merges, which can leave a sliver of that angle open beside the cap.
+// with flat normals and uv (0, 0). "Collinear" is as the shared float angle sees it (below about
+// 0.02 degrees a corner merges), except that a point more than a millionth of the outline's size
+// off the line through its neighbours stays a corner, so no sliver opens beside the cap.
 // Outline pieces shorter than the normalize threshold have no direction and are passed over when
 // corners are found, so they never hide a real corner. An outline that cannot be closed logs
 // "Huh?" and is capped from the partly ordered list.
@@ -99,6 +100,8 @@ class MeshCutter {
   const std::vector<Vector3>& FindRealPolygon(const std::vector<Vector3>& pairs);
   void AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3);
   static bool AngleAboveThreshold(Vector3 d1, Vector3 d2);
+  bool OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const;
+  float straightness = 0;  ///< distance off the line that keeps a corner: a millionth of the outline's size
 };
 
 }  // namespace cm
