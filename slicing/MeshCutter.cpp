@@ -200,7 +200,8 @@ Vector3 MeshCutter::GetFirstVertex() const {
 
 void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
   // Joints off by more than the match distance come only from T-junctions in the source (see
-  // MeshUtils); a gap of a thousandth of the outline's size is bridged.
+  // MeshUtils); a gap of a thousandth of the outline's size is bridged, and on a tiny outline one
+  // of a few match distances.
   Vector3 lo = added[0], hi = added[0];
   for (const Vector3& p : added) {
     lo = Vector3::Min(lo, p);
@@ -208,7 +209,7 @@ void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
   }
   const Vector3 size = hi - lo;
   const float extent = std::max(size.x, std::max(size.y, size.z));
-  MeshUtils::ReorderList(added, reorderScratch, 1e-3f * extent);
+  MeshUtils::ReorderList(added, reorderScratch, std::max(1e-3f * extent, 4 * kEpsilon));
   straightness = 1e-6f * extent;
   const std::vector<Vector3>& face = FindRealPolygon(added);
 

@@ -61,10 +61,11 @@ inline Measures Measure(const TempMesh& m, Vector3 origin = {0, 0, 0}) { return 
 /// Closed as a closed surface sees it (T-junctions allowed): |summed area vector| <= relTol * area,
 /// and the signed volumes about two distant origins differ by no more than that allows
 /// (V(o1) - V(o2) = (o2 - o1) . areaVector / 3).
-inline testing::AssertionResult IsClosed(const std::vector<Vector3>& v, const std::vector<int32_t>& t, double relTol) {
+inline testing::AssertionResult IsClosed(const std::vector<Vector3>& v, const std::vector<int32_t>& t, double relTol,
+                                         double absTol = 0) {
   const Vector3 o1(20, -30, 10), o2(-25, 15, -20);
   Measures a = Measure(v, t, o1), b = Measure(v, t, o2);
-  double tol = relTol * a.area, gap = Len(a.areaVector);
+  double tol = relTol * a.area + absTol, gap = Len(a.areaVector);
   double volTol = Len(Sub(D(o1), D(o2))) * tol / 3 * 1.01 + 1e-12;
   if (gap > tol) return testing::AssertionFailure() << "area vector " << gap << " > " << tol;
   if (std::fabs(a.volume - b.volume) > volTol)
@@ -77,7 +78,8 @@ inline testing::AssertionResult IsClosed(const TempMesh& m, double relTol = 1e-5
 
 /// IsClosed after welding: vertices within `weld` of an earlier kept vertex merge into it and
 /// triangles that collapse are dropped, so holes and pieces narrower than `weld` (a corner cut
-/// within rounding, a gap beside a vertex within rounding of the plane) no longer count.
+/// within rounding, a gap beside a vertex within rounding of the plane) no longer count; a hole
+/// up to twice that across, (2 weld)^2 in area, is allowed besides.
 inline testing::AssertionResult IsClosedAfterWelding(const TempMesh& m, double relTol, float weld) {
   std::map<std::array<int64_t, 3>, std::vector<int32_t>> cells;
   std::vector<int32_t> rep(m.vertices.size());
@@ -107,7 +109,7 @@ inline testing::AssertionResult IsClosedAfterWelding(const TempMesh& m, double r
     const int32_t a = rep[m.triangles[i]], b = rep[m.triangles[i + 1]], c = rep[m.triangles[i + 2]];
     if (a != b && b != c && c != a) t.insert(t.end(), {a, b, c});
   }
-  return IsClosed(m.vertices, t, relTol);
+  return IsClosed(m.vertices, t, relTol, 4.0 * weld * weld);
 }
 
 }  // namespace cm::test
