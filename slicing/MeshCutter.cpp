@@ -35,7 +35,7 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   const int32_t* ogTriangles = mesh.triangles.data();
   const size_t indexCount = mesh.triangles.size() - mesh.triangles.size() % 3;
 
-  // One signed distance per vertex. The float error of n.p + d is below 4 units in the last place
+  // One signed distance per vertex. The float error of n.p + d is below 4 rounding units (2^-24)
   // of |n.x p.x| + |n.y p.y| + |n.z p.z| + |d|; within that a vertex is on the plane.
   const Vector3 n = slice.normal;
   const float d0 = slice.distance;
