@@ -1,8 +1,12 @@
 // Cutting benchmarks: the cube and icospheres through the cutter, the volume pass, and a plain
-// single-pass split (no caps, areas or chaining) as the yardstick for the sphere cut.
+// single-pass split (no caps, areas or chaining) as the yardstick for the sphere cut. Every
+// allocation of the program is counted, and a re-cut loop that allocates fails its benchmark.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -16,6 +20,34 @@
 using namespace cm;
 
 namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Counts the allocations of the timed loop that follows (after one cut outside it has sized
+// everything); any is an error of the benchmark.
+class NoAllocations {
+ public:
+  explicit NoAllocations(benchmark::State& state) : state(state), before(allocations.load()) {}
+  ~NoAllocations() {
+    const long made = allocations.load() - before;
+    state.counters["allocations"] = static_cast<double>(made);
+    if (made != 0) state.SkipWithError("the re-cut loop allocated");
+  }
+
+ private:
+  benchmark::State& state;
+  long before;
+};
 
 const Plane kCubePlane(Vector3(0.3f, 1, 0.2f).normalized(), Vector3(0.1f, 0.05f, 0));
 // Near the centre but clear of the icosahedron's vertices that lie on the coordinate planes.
@@ -24,6 +56,8 @@ const Plane kSpherePlane(Vector3(0.3f, 1, 0.2f).normalized(), Vector3(0.01f, 0.0
 void BM_CutCube(benchmark::State& state) {
   Mesh cube = test::MakeCube();
   MeshCutter cutter(256);
+  cutter.SliceMesh(cube, kCubePlane);
+  NoAllocations check(state);
   for (auto _ : state) {
     bool ok = cutter.SliceMesh(cube, kCubePlane);
     benchmark::DoNotOptimize(ok);
@@ -37,10 +71,14 @@ void BM_CutSphere(benchmark::State& state) {
   if (static_cast<int64_t>(sphere.triangles.size() / 3) != state.range(0)) throw std::logic_error("sphere size");
   MeshCutter cutter(256);
   size_t capTriangles = 0;
-  for (auto _ : state) {
-    if (!cutter.SliceMesh(sphere, kSpherePlane)) state.SkipWithError("no cut");
-    benchmark::DoNotOptimize(cutter.NegativeMesh().surfacearea);
-    capTriangles = cutter.PositiveMesh().triangles.size() / 3;
+  cutter.SliceMesh(sphere, kSpherePlane);
+  {
+    NoAllocations check(state);
+    for (auto _ : state) {
+      if (!cutter.SliceMesh(sphere, kSpherePlane)) state.SkipWithError("no cut");
+      benchmark::DoNotOptimize(cutter.NegativeMesh().surfacearea);
+      capTriangles = cutter.PositiveMesh().triangles.size() / 3;
+    }
   }
   state.counters["positive_tris"] = static_cast<double>(capTriangles);
 }

@@ -2,12 +2,22 @@
 //
 // TrianglePlaneIntersect sends a source triangle whole to one half, or splits it at the plane:
 // the lone vertex L (the one on its own side) keeps triangle (L, B, A) in its half, the other two
-// vertices N, P get (P, A, N) and (N, A, B) in theirs, where A lies on edge L-P and B on edge L-N,
-// both computed from L. The crossing pair is (A, B) when L is positive, else (B, A), so that along
-// a closed, consistently wound mesh the pairs follow each other head to tail around the cut.
+// vertices N, P get (P, A, N) and (N, A, B) in theirs, where A lies on edge L-P and B on edge L-N.
+// The crossing pair is (A, B) when L is positive, else (B, A), so that along a closed,
+// consistently wound mesh the pairs follow each other head to tail around the cut.
+//
+// Precision. The crossing of an edge is computed from its two end points and their signed
+// distances, always starting from the end point nearer the plane, so the two
+// triangles sharing an edge (even through separate copies of its vertices) get bit-identical
+// points and the outline closes exactly. The parameter is t = d1 / (d1 - d2) with d1, d2 on
+// opposite sides, which lies in [0, 1] by construction: a split never fails, and an end point at
+// distance 0 is the crossing itself. The sub-triangles lie in the source triangle's plane, so
+// their flat normal is the source triangle's, and their areas are its area scaled by the edge
+// parameters; a sub-triangle of twice-area 1e-5 or less gets the zero normal.
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -20,53 +30,109 @@ namespace cm {
 
 class Intersections {
  public:
+  /// Where a cut crosses one edge: position, texture coordinate, and the edge parameter `t`
+  /// measured from source vertex `from`.
+  struct Crossing {
+    Vector3 point;
+    Vector2 uv;
+    float t;
+    int32_t from;
+  };
+
   /// Whether the plane meets the mesh's bounding box (mesh.bounds must be current). False for NaN.
   static bool BoundPlaneIntersect(const Mesh& mesh, const Plane& plane);
 
-  /// Where the edge first -> second crosses the plane, and the texture coordinate interpolated
-  /// there. Raises MeshError "Line-Plane intersect in wrong direction" when the edge is parallel or
-  /// the crossing is not strictly ahead of `first`, "Intersect outside of line" past `second`.
-  [[gnu::always_inline]] std::pair<Vector3, Vector2> Intersect(const Plane& plane, Vector3 first, Vector3 second,
-                                                                 Vector2 uv1, Vector2 uv2) {
-    // The normalisation and the edge length share one square root (|first - second| = |second - first|).
-    Vector3 edge = second - first;
-    float length = edge.magnitude();
-    float invLength = 1.0f / length;
-    edgeRay.origin = first;
-    edgeRay.direction = length > kEpsilon ? edge * invLength : Vector3();
-
-    float a = Vector3::Dot(edgeRay.direction, plane.normal);
-    if (a == 0.0f) Fail("Line-Plane intersect in wrong direction");
-    float h = (-Vector3::Dot(first, plane.normal) - plane.distance) / a;
-    if (!(h > 0.0f)) Fail("Line-Plane intersect in wrong direction");
-    if (h > length) Fail("Intersect outside of line");
-
-    Vector3 point = edgeRay.origin + edgeRay.direction * h;
-    float f = Scalar::Clamp01(h * invLength);
-    Vector2 uv(uv1.x + (uv2.x - uv1.x) * f, uv1.y + (uv2.y - uv1.y) * f);
-    return {point, uv};
+  /// The crossing of the edge between a (signed distance da, uv ua) and b (db, ub), which must lie
+  /// on opposite sides (one of them may be at exactly 0). Symmetric: swapping the ends gives the
+  /// same point and uv bit for bit.
+  static void EdgeCrossing(Vector3 a, Vector3 b, float da, float db, Vector2 ua, Vector2 ub, Vector3& point,
+                           Vector2& uv, float& tFromA) {
+    // The end nearer the plane comes first (ties in (x, y, z) order), so the step to the crossing
+    // is the short one and the point keeps the precision of that end's coordinates.
+    const float na = std::fabs(da), nb = std::fabs(db);
+    const bool aFirst =
+        na < nb || (na == nb && (a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.z <= b.z)))));
+    const Vector3 p = aFirst ? a : b, q = aFirst ? b : a;
+    const Vector2 up = aFirst ? ua : ub, uq = aFirst ? ub : ua;
+    const float dp = aFirst ? da : db, dq = aFirst ? db : da;
+    float t;
+    if (dp == 0.0f) {
+      t = 0;
+      point = p;
+      uv = up;
+    } else if (dq == 0.0f) {
+      t = 1;
+      point = q;
+      uv = uq;
+    } else {
+      t = dp / (dp - dq);
+      point = Vector3(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t);
+      uv = Vector2(up.x + (uq.x - up.x) * t, up.y + (uq.y - up.y) * t);
+    }
+    tFromA = aFirst ? t : 1.0f - t;
   }
+
+  /// Where the edge first -> second crosses the plane, and the texture coordinate interpolated
+  /// there. Raises MeshError "Line-Plane intersect in wrong direction" when the edge does not
+  /// reach the plane strictly ahead of `first` (parallel, zero length, pointing away, or starting
+  /// on it), "Intersect outside of line" when the crossing lies past `second`.
+  std::pair<Vector3, Vector2> Intersect(const Plane& plane, Vector3 first, Vector3 second, Vector2 uv1, Vector2 uv2);
 
   /// Handles triangle triangles[startIdx..startIdx+2]. Every source vertex must already be in
-  /// `posMesh` (signed distance >= 0) or `negMesh`. Returns true and writes the crossing pair
-  /// when the triangle was split, false when it went whole to one half.
+  /// `posMesh` (the positive side, distance >= 0) or `negMesh`. Returns true and writes the
+  /// crossing pair when the triangle was split, false when it went whole to one half.
   bool TrianglePlaneIntersect(const std::vector<Vector3>& vertices, const std::vector<Vector2>& uvs,
                               const std::vector<int32_t>& triangles, int startIdx, const Plane& plane,
-                              TempMesh& posMesh, TempMesh& negMesh, std::array<Vector3, 2>& intersectVectors) {
-    // The common case, a triangle wholly on one side, stays inline; the split is out of line.
-    for (int k = 0; k < 3; ++k) {
-      t[k] = triangles[startIdx + k];
-      if (t[k] < 0 || static_cast<size_t>(t[k]) >= vertices.size() || static_cast<size_t>(t[k]) >= uvs.size())
-        ThrowBadIndex(t[k], startIdx + k, vertices.size());
-    }
-    posMesh.ContainsKeys(triangles, startIdx, positive);
-    if (positive[0] == positive[1] && positive[0] == positive[2]) {
-      (positive[0] ? posMesh : negMesh).AddOgTriangle(t, vertices);
-      return false;
-    }
-    Split(vertices, uvs, plane, posMesh, negMesh, intersectVectors);
-    return true;
+                              TempMesh& posMesh, TempMesh& negMesh, std::array<Vector3, 2>& intersectVectors);
+
+  /// Writes the three triangles of a split: L's half gets (L, B, A), the other half (P, A, N) and
+  /// (N, A, B). mL, mN, mP are the vertices' indices in their halves, tA and tB the parameters of
+  /// A and B measured from L, `normal` and `twiceArea` those of the source triangle (L, N, P).
+  static void EmitSplit(TempMesh::Cursor& loneHalf, TempMesh::Cursor& pairHalf, int32_t mL, int32_t mN, int32_t mP,
+                        const Crossing& a, const Crossing& b, float tA, float tB, Vector3 normal, float twiceArea) {
+    const float lone2 = twiceArea * tA * tB, pan2 = twiceArea * (1.0f - tA), nab2 = twiceArea * tA * (1.0f - tB);
+    const Vector3 zero;
+    loneHalf.Index(mL);
+    loneHalf.Point(b.point, lone2 > kEpsilon ? normal : zero, b.uv);
+    loneHalf.Point(a.point, lone2 > kEpsilon ? normal : zero, a.uv);
+    loneHalf.twiceArea += lone2;
+    pairHalf.Index(mP);
+    pairHalf.Point(a.point, pan2 > kEpsilon ? normal : zero, a.uv);
+    pairHalf.Index(mN);
+    pairHalf.Index(mN);
+    pairHalf.Point(a.point, nab2 > kEpsilon ? normal : zero, a.uv);
+    pairHalf.Point(b.point, nab2 > kEpsilon ? normal : zero, b.uv);
+    pairHalf.twiceArea += pan2 + nab2;
   }
+
+  /// Flat normal normalize(cross(n - l, p - n)) of triangle (l, n, p) (zero when that cross is
+  /// 1e-5 long or less), and the cross's length.
+  static Vector3 FaceNormal(Vector3 l, Vector3 n, Vector3 p, float& twiceArea) {
+    return TempMesh::FaceNormal(l, n, p, twiceArea);
+  }
+
+  // Crossings of the current cut, one per source edge (i, j), found through a small hash table.
+  /// Forgets the crossings and makes room for `edges` of them.
+  void BeginEdges(size_t edges);
+  /// The crossing of source edge (i, j), computed on first use. `d` holds the signed distances.
+  const Crossing& EdgeOf(int32_t i, int32_t j, const Vector3* v, const Vector2* uv, const float* d) {
+    const uint32_t lo = static_cast<uint32_t>(i < j ? i : j), hi = static_cast<uint32_t>(i < j ? j : i);
+    const uint64_t key = (static_cast<uint64_t>(lo) << 32) | hi;
+    size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> edgeShift);
+    for (;;) {
+      if (edgeKeys[slot] == key) return crossings[edgeSlots[slot]];
+      if (edgeKeys[slot] == kNoEdge) break;
+      slot = (slot + 1) & edgeMask;
+    }
+    edgeKeys[slot] = key;
+    edgeSlots[slot] = static_cast<int32_t>(crossingCount);
+    Crossing& c = crossings[crossingCount++];
+    EdgeCrossing(v[lo], v[hi], d[lo], d[hi], uv[lo], uv[hi], c.point, c.uv, c.t);
+    c.from = static_cast<int32_t>(lo);
+    return c;
+  }
+  /// Number of crossings computed since BeginEdges.
+  size_t EdgeCount() const { return crossingCount; }
 
  private:
   // Scratch for the current triangle, reused for every call.
@@ -74,11 +140,15 @@ class Intersections {
   std::array<Vector2, 3> u;
   std::array<int32_t, 3> t{};
   std::array<bool, 3> positive{};
-  Ray edgeRay;
 
-  /// Splits the loaded triangle (t, positive) at the plane.
-  void Split(const std::vector<Vector3>& vertices, const std::vector<Vector2>& uvs, const Plane& plane,
-             TempMesh& posMesh, TempMesh& negMesh, std::array<Vector3, 2>& intersectVectors);
+  static constexpr uint64_t kNoEdge = ~uint64_t{0};
+  std::vector<uint64_t> edgeKeys;
+  std::vector<int32_t> edgeSlots;
+  std::vector<Crossing> crossings;
+  size_t crossingCount = 0;
+  size_t edgeMask = 0;
+  int edgeShift = 64;
+
   [[noreturn]] static void ThrowBadIndex(int32_t index, int position, size_t vertexCount);
   [[noreturn]] static void Fail(const char* text);
 };

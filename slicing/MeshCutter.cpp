@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "slicing/MeshError.h"
 #include "slicing/MeshUtils.h"
@@ -13,6 +14,8 @@ MeshCutter::MeshCutter(int initialArraySize) : positiveMesh(initialArraySize), n
   addedPairs.reserve(n);
   corners.reserve(n);
   directions.reserve(n);
+  distances.reserve(n);
+  halfIndex.reserve(n);
 }
 
 bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
@@ -21,40 +24,172 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   if (hasFirstVertex) firstVertex = mesh.vertices[0];
   if (!Intersections::BoundPlaneIntersect(mesh, slice)) return false;
 
-  const std::vector<Vector3>& ogVertices = mesh.vertices;
-  const std::vector<int32_t>& ogTriangles = mesh.triangles;
-  const std::vector<Vector3>& ogNormals = mesh.normals;
-  const std::vector<Vector2>& ogUvs = mesh.uv;
+  const size_t nv = mesh.vertices.size();
+  if (mesh.normals.size() < nv || mesh.uv.size() < nv)
+    throw MeshError("Vertex index " + std::to_string(std::min(mesh.normals.size(), mesh.uv.size())) +
+                    " is outside the source mesh (" + std::to_string(nv) + " vertices, " +
+                    std::to_string(mesh.normals.size()) + " normals, " + std::to_string(mesh.uv.size()) + " uvs).");
+  const Vector3* ogVertices = mesh.vertices.data();
+  const Vector3* ogNormals = mesh.normals.data();
+  const Vector2* ogUvs = mesh.uv.data();
+  const int32_t* ogTriangles = mesh.triangles.data();
+  const size_t indexCount = mesh.triangles.size() - mesh.triangles.size() % 3;
 
-  positiveMesh.Clear();
-  negativeMesh.Clear();
+  // One signed distance per vertex. The float error of n.p + d is below 4 rounding units (2^-24)
+  // of |n.x p.x| + |n.y p.y| + |n.z p.z| + |d|; within that a vertex is on the plane.
+  const Vector3 n = slice.normal;
+  const float d0 = slice.distance;
+  const Vector3 reach = Vector3(std::fabs(mesh.bounds.center.x), std::fabs(mesh.bounds.center.y),
+                                std::fabs(mesh.bounds.center.z)) + mesh.bounds.extents;
+  const float onPlane = 4.0f * 0x1p-24f *
+                        (std::fabs(n.x) * reach.x + std::fabs(n.y) * reach.y + std::fabs(n.z) * reach.z + std::fabs(d0));
+  distances.resize(nv);
+  halfIndex.resize(nv);
+  sides.resize(nv);
+  float* dist = distances.data();
+  int32_t* half = halfIndex.data();
+  uint8_t* side = sides.data();
+  int32_t posCount = 0, negCount = 0, beyond = 0;
+  for (size_t i = 0; i < nv; ++i) {
+    const Vector3 p = ogVertices[i];
+    float d = n.x * p.x + n.y * p.y + n.z * p.z + d0;
+    d = std::fabs(d) <= onPlane ? 0.0f : d;
+    dist[i] = d;
+    const bool positive = d >= 0.0f;
+    half[i] = positive ? posCount : ~negCount;
+    side[i] = positive;
+    posCount += positive;
+    negCount += !positive;
+    beyond += d > 0.0f;
+  }
+
   addedPairs.clear();
-
-  // Every vertex is copied, so the lists are checked once here rather than per vertex.
-  const int count = static_cast<int>(ogVertices.size());
-  if (ogNormals.size() < ogVertices.size() || ogUvs.size() < ogVertices.size())
-    positiveMesh.AddVertex(ogVertices, ogNormals, ogUvs, static_cast<int>(std::min(ogNormals.size(), ogUvs.size())));
-  for (int i = 0; i < count; ++i) {
-    if (slice.GetDistanceToPoint(ogVertices[i]) >= 0.0f)
-      positiveMesh.AddVertexUnchecked(ogVertices, ogNormals, ogUvs, i);
-    else
-      negativeMesh.AddVertexUnchecked(ogVertices, ogNormals, ogUvs, i);
+  if (negCount == 0 || beyond == 0) {
+    // Nothing to cut: each half holds its side's vertex copies and no triangle.
+    positiveMesh.ResizeForCut(static_cast<size_t>(posCount), 0);
+    negativeMesh.ResizeForCut(static_cast<size_t>(negCount), 0);
+    CopyVertices(ogVertices, ogNormals, ogUvs, nv);
+    return false;
   }
-  if (negativeMesh.vertices.empty()) return false;
-  if (positiveMesh.vertices.empty()) return false;
 
-  for (size_t i = 0; i + 2 < ogTriangles.size(); i += 3) {
-    if (intersect.TrianglePlaneIntersect(ogVertices, ogUvs, ogTriangles, static_cast<int>(i), slice, positiveMesh,
-                                         negativeMesh, intersectPair)) {
-      addedPairs.push_back(intersectPair[0]);
-      addedPairs.push_back(intersectPair[1]);
+  // Count what each half receives: whole triangles by side, split ones by the side of their
+  // lone vertex (one positive vertex: lone positive; two: lone negative).
+  size_t whole[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < indexCount; i += 3) {
+    const uint32_t a = static_cast<uint32_t>(ogTriangles[i]), b = static_cast<uint32_t>(ogTriangles[i + 1]),
+                   c = static_cast<uint32_t>(ogTriangles[i + 2]);
+    if ((a >= nv) | (b >= nv) | (c >= nv)) {
+      const size_t bad = a >= nv ? i : (b >= nv ? i + 1 : i + 2);
+      throw MeshError("Triangle index " + std::to_string(ogTriangles[bad]) + " at position " + std::to_string(bad) +
+                      " is outside the source mesh (" + std::to_string(nv) + " vertices).");
     }
+    const int positives = side[a] + side[b] + side[c];
+    whole[0] += positives == 0;
+    whole[1] += positives == 1;
+    whole[3] += positives == 3;
   }
+  const size_t triangleCount = indexCount / 3;
+  const size_t lonePos = whole[1], loneNeg = triangleCount - whole[0] - whole[1] - whole[3];
+  const size_t split = lonePos + loneNeg;
+  const size_t posNew = 2 * lonePos + 3 * loneNeg, negNew = 3 * lonePos + 2 * loneNeg;
+  positiveMesh.ResizeForCut(static_cast<size_t>(posCount) + posNew, 3 * (whole[3] + lonePos) + 6 * loneNeg);
+  negativeMesh.ResizeForCut(static_cast<size_t>(negCount) + negNew, 3 * (whole[0] + loneNeg) + 6 * lonePos);
+  CopyVertices(ogVertices, ogNormals, ogUvs, nv);
+  addedPairs.resize(2 * split);
+  intersect.BeginEdges(2 * split);
+
+  TempMesh::Cursor cursors[2] = {negativeMesh.CursorAt(static_cast<size_t>(negCount), 0),
+                                 positiveMesh.CursorAt(static_cast<size_t>(posCount), 0)};
+  // Whole triangles write through locals, so that neither the index slots nor the area sums
+  // wait on memory from one triangle to the next.
+  int32_t* posTri = cursors[1].tri;
+  int32_t* negTri = cursors[0].tri;
+  // Twice the areas of the whole triangles, in two float sums per half (half the dependency
+  // chain each), added up in double at the end.
+  float posArea = 0, negArea = 0;
+  Vector3* pair = addedPairs.data();
+  for (size_t i = 0; i < indexCount; i += 3) {
+    const int32_t t0 = ogTriangles[i], t1 = ogTriangles[i + 1], t2 = ogTriangles[i + 2];
+    const int positives = side[t0] + side[t1] + side[t2];
+    if (positives == 0 || positives == 3) {
+      const bool p0 = positives != 0;
+      int32_t* out = p0 ? posTri : negTri;
+      const int32_t flip = p0 ? 0 : -1;  // ~h = h ^ -1
+      out[0] = half[t0] ^ flip;
+      out[1] = half[t1] ^ flip;
+      out[2] = half[t2] ^ flip;
+      posTri += p0 ? 3 : 0;
+      negTri += p0 ? 0 : 3;
+      const Vector3 a = ogVertices[t0];
+      const float area = Vector3::Cross(ogVertices[t1] - a, ogVertices[t2] - a).magnitude();
+      posArea += p0 ? area : 0.0f;
+      negArea += p0 ? 0.0f : area;
+      continue;
+    }
+    cursors[1].tri = posTri;
+    cursors[0].tri = negTri;
+    pair = Split(t0, t1, t2, cursors, ogVertices, ogUvs, pair);
+    posTri = cursors[1].tri;
+    negTri = cursors[0].tri;
+  }
+  addedPairs.resize(static_cast<size_t>(pair - addedPairs.data()));
+  positiveMesh.surfacearea = static_cast<float>(0.5 * (static_cast<double>(posArea) + cursors[1].twiceArea));
+  negativeMesh.surfacearea = static_cast<float>(0.5 * (static_cast<double>(negArea) + cursors[0].twiceArea));
+
   if (!addedPairs.empty()) {
     FillBoundaryFace(addedPairs);
     return true;
   }
   throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
+}
+
+Vector3* MeshCutter::Split(int32_t t0, int32_t t1, int32_t t2, TempMesh::Cursor* cursors, const Vector3* ogVertices,
+                           const Vector2* ogUvs, Vector3* pair) {
+  const uint8_t* side = sides.data();
+  const bool p0 = side[t0], p1 = side[t1], p2 = side[t2];
+  // Lone vertex L, then N (next in winding order) and P (previous).
+  int32_t tL, tN, tP;
+  if (p0 != p1 && p0 != p2) {
+    tL = t0, tN = t1, tP = t2;
+  } else if (p1 != p0) {
+    tL = t1, tN = t2, tP = t0;
+  } else {
+    tL = t2, tN = t0, tP = t1;
+  }
+  const bool loneSide = side[tL];
+  const float* dist = distances.data();
+  const Intersections::Crossing& a = intersect.EdgeOf(tL, tP, ogVertices, ogUvs, dist);
+  const Intersections::Crossing& b = intersect.EdgeOf(tL, tN, ogVertices, ogUvs, dist);
+  const float tA = a.from == tL ? a.t : 1.0f - a.t, tB = b.from == tL ? b.t : 1.0f - b.t;
+  float twiceArea;
+  const Vector3 normal = Intersections::FaceNormal(ogVertices[tL], ogVertices[tN], ogVertices[tP], twiceArea);
+  const int32_t* half = halfIndex.data();
+  const auto mapped = [half](int32_t t) { return half[t] >= 0 ? half[t] : ~half[t]; };
+  Intersections::EmitSplit(cursors[loneSide], cursors[!loneSide], mapped(tL), mapped(tN), mapped(tP), a, b, tA, tB,
+                           normal, twiceArea);
+  // A lone vertex on the plane crosses at a single point, which adds nothing to the outline.
+  if (Vector3::Exactly(a.point, b.point)) return pair;
+  pair[0] = loneSide ? a.point : b.point;
+  pair[1] = loneSide ? b.point : a.point;
+  return pair + 2;
+}
+
+void MeshCutter::CopyVertices(const Vector3* v, const Vector3* nrm, const Vector2* uv, size_t count) {
+  Vector3* pv = positiveMesh.vertices.data();
+  Vector3* pn = positiveMesh.normals.data();
+  Vector2* pu = positiveMesh.uvs.data();
+  Vector3* nv = negativeMesh.vertices.data();
+  Vector3* nn = negativeMesh.normals.data();
+  Vector2* nu = negativeMesh.uvs.data();
+  const int32_t* half = halfIndex.data();
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t h = half[i];
+    const bool positive = h >= 0;
+    const int32_t k = positive ? h : ~h;
+    (positive ? pv : nv)[k] = v[i];
+    (positive ? pn : nn)[k] = nrm[i];
+    (positive ? pu : nu)[k] = uv[i];
+  }
 }
 
 Vector3 MeshCutter::GetFirstVertex() const {
@@ -64,11 +199,30 @@ Vector3 MeshCutter::GetFirstVertex() const {
 }
 
 void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
-  MeshUtils::ReorderList(added);
+  // Joints off by more than the match distance come only from T-junctions in the source (see
+  // MeshUtils); a gap of a thousandth of the outline's size is bridged, and on a tiny outline one
+  // of a few match distances.
+  Vector3 lo = added[0], hi = added[0];
+  for (const Vector3& p : added) {
+    lo = Vector3::Min(lo, p);
+    hi = Vector3::Max(hi, p);
+  }
+  const Vector3 size = hi - lo;
+  const float extent = std::max(size.x, std::max(size.y, size.z));
+  MeshUtils::ReorderList(added, reorderScratch, std::max(1e-3f * extent, 4 * kEpsilon));
+  straightness = 1e-6f * extent;
   const std::vector<Vector3>& face = FindRealPolygon(added);
 
   const int n = static_cast<int>(face.size());
   if (n < 3) return;
+  // Both halves grow once by the cap's n - 2 triangles of new points.
+  const size_t capPoints = 3 * static_cast<size_t>(n - 2);
+  const size_t pv = positiveMesh.vertices.size(), pi = positiveMesh.triangles.size();
+  const size_t nv = negativeMesh.vertices.size(), ni = negativeMesh.triangles.size();
+  positiveMesh.Resize(pv + capPoints, pi + capPoints);
+  negativeMesh.Resize(nv + capPoints, ni + capPoints);
+  capCursors[1] = positiveMesh.CursorAt(pv, pi);
+  capCursors[0] = negativeMesh.CursorAt(nv, ni);
   // Zigzag in from both ends: (n-1, 0, 1), (n-1, 1, n-2), (n-2, 1, 2), ...
   int fwd = 0, bwd = n - 1, nxt = 1;
   bool forward = true;
@@ -82,6 +236,8 @@ void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
     nxt = forward ? fwd + 1 : bwd - 1;
     if (nxt == fwd || nxt == bwd) break;
   }
+  positiveMesh.surfacearea += static_cast<float>(0.5 * capCursors[1].twiceArea);
+  negativeMesh.surfacearea += static_cast<float>(0.5 * capCursors[0].twiceArea);
 }
 
 // Vector3::Angle(d1, d2) > threshold, without the arc cosine. The shared angle is
@@ -93,6 +249,15 @@ bool MeshCutter::AngleAboveThreshold(Vector3 d1, Vector3 d2) {
   float denom = std::sqrt(d1.sqrMagnitude() * d2.sqrMagnitude());
   if (denom < 1e-15f) return false;
   return Scalar::Clamp(Vector3::Dot(d1, d2) / denom, -1.0f, 1.0f) < 1.0f;
+}
+
+// The float angle cannot see a turn below about 0.02 degrees, yet over a long outline such a turn
+// leaves the point well off the straight line: a sliver that would open the half. A point that
+// lies further than `straightness` from the line through its neighbours stays a corner.
+bool MeshCutter::OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const {
+  const Vector3 chord = to - from;
+  const float length = chord.magnitude();
+  return length > 0 && Vector3::Cross(chord, joint - from).magnitude() > straightness * length;
 }
 
 const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs) {
@@ -107,24 +272,37 @@ const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector
     // zero-length piece, from a triangle whose lone vertex lies within rounding of the plane,
     // would otherwise hide the corner before it and leave the cap short of that corner.
     Vector3 d2 = d1;
+    size_t next = k;
     for (size_t j = k + 1;; ++j) {
       if (j >= segs) j = 0;
       if (j == k) break;
       if (!Vector3::Exactly(directions[j], Vector3::zero())) {
         d2 = directions[j];
+        next = j;
         break;
       }
     }
-    if (AngleAboveThreshold(d1, d2)) corners.push_back(pairs[2 * k + 1]);
+    if (!AngleAboveThreshold(d1, d2) && !OffTheLine(pairs[2 * k], pairs[2 * k + 1], pairs[2 * next + 1])) continue;
+    corners.push_back(pairs[2 * k + 1]);
+    // Past a run of such pieces the outline turns where the next segment starts, which may lie
+    // short of the normalize threshold from here but still be the true corner: keep it too.
+    const Vector3 turn = pairs[2 * next];
+    if (next != (k + 1) % segs && !Vector3::Exactly(turn, pairs[2 * k + 1])) corners.push_back(turn);
   }
   return corners;
 }
 
 void MeshCutter::AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3) {
+  // The negative copy is the positive triangle reversed: the same area, the opposite normal.
   tempTriangle = {face[t1], face[t2], face[t3]};
-  positiveMesh.AddTriangle(tempTriangle);
-  tempTriangle = {face[t1], face[t3], face[t2]};
-  negativeMesh.AddTriangle(tempTriangle);
+  float twiceArea;
+  const Vector3 normal = TempMesh::FaceNormal(tempTriangle[0], tempTriangle[1], tempTriangle[2], twiceArea);
+  TempMesh::Cursor& pos = capCursors[1];
+  TempMesh::Cursor& neg = capCursors[0];
+  for (int k = 0; k < 3; ++k) pos.Point(tempTriangle[k], normal, Vector2(0, 0));
+  for (int k : {0, 2, 1}) neg.Point(tempTriangle[k], -normal, Vector2(0, 0));
+  pos.twiceArea += twiceArea;
+  neg.twiceArea += twiceArea;
 }
 
 }  // namespace cm

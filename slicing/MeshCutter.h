@@ -8,26 +8,38 @@
 //     const TempMesh& neg = cutter.NegativeMesh();
 //   }
 //
-// SliceMesh returns false when the plane does not cut the mesh (it misses the mesh's bounds, or
-// every vertex lies on one side); true when both halves hold a result. It raises MeshError with
-// "Line-Plane intersect in wrong direction" / "Intersect outside of line" (a split edge at the
-// limits of float precision) or "Error: if added pairs is empty, we should have returned false
-// earlier" (vertices on both sides but no triangle across the plane). After an error the halves
-// are partly written and must not be used; the next SliceMesh clears them. The source mesh is
-// never modified, and not copied: it must stay unchanged while SliceMesh runs.
+// SliceMesh returns false when the plane does not cut the mesh: it misses the mesh's bounds, or no
+// vertex lies beyond the plane on one of its sides (a plane that only touches the mesh along a
+// face, an edge or a corner cuts nothing). True when both halves hold a result. It raises
+// MeshError "Error: if added pairs is empty, we should have returned false earlier" when vertices
+// lie on both sides but no triangle spans the plane (parts of the mesh not joined across it), and
+// on broken input (a triangle index outside the vertices, a normal or uv missing). After an error
+// the halves are partly written and must not be used; the next SliceMesh clears them. The source
+// mesh is never modified, and not copied: it must stay unchanged while SliceMesh runs.
 //
-// Preconditions: mesh.bounds is current, and there is one normal and one uv per vertex (a missing
-// one raises MeshError). Only the mesh's triangle list is cut.
+// Preconditions: mesh.bounds is current. Only the mesh's triangle list is cut.
+//
+// Sides. Each vertex gets one signed distance. A vertex within rounding of the plane (|distance|
+// at most the float error of computing it, from the mesh's extent and the plane) counts as lying
+// on it: it goes to the positive half, like a distance of exactly 0, and is itself the crossing
+// point of its edges, so a plane through a vertex or along an edge cuts as its neighbours do.
+// Every crossed edge is computed once, from its end points in a fixed order (Intersections), so
+// neighbouring triangles share their outline points bit for bit.
 //
 // Both halves keep the source winding. On a closed mesh whose triangles (A, B, C) have outward
 // normals cross(B - A, C - A), the positive cap faces against the plane normal and the negative
 // cap along it. The cap is a zigzag strip over the outline's corner points (collinear points
 // dropped), exact for the single convex outline a convex solid gives; its points are new vertices
-// with flat normals and uv (0, 0). "Collinear" is as the shared float angle sees it: below about
-// 0.02 degrees a corner merges, which can leave a sliver of that angle open beside the cap.
-// Zero-length outline pieces (a lone vertex within rounding of the plane) are passed over when
+// with flat normals and uv (0, 0). "Collinear" is as the shared float angle sees it (below about
+// 0.02 degrees a corner merges), except that a point more than a millionth of the outline's size
+// off the line through its neighbours stays a corner, so no sliver opens beside the cap.
+// Outline pieces shorter than the normalize threshold have no direction and are passed over when
 // corners are found, so they never hide a real corner. An outline that cannot be closed logs
 // "Huh?" and is capped from the partly ordered list.
+//
+// Cost: a cut makes one pass over the vertices for the distances, one over the triangles to count
+// what each half gets, sizes every output once, then one pass over each to write; re-cutting a
+// mesh of the same size allocates nothing.
 #pragma once
 
 #include <array>
@@ -37,6 +49,7 @@
 #include "platform/Mesh.h"
 #include "platform/math.h"
 #include "slicing/Intersections.h"
+#include "slicing/MeshUtils.h"
 #include "slicing/TempMesh.h"
 
 namespace cm {
@@ -71,11 +84,24 @@ class MeshCutter {
   Intersections intersect;
   std::vector<Vector3> corners;     ///< FindRealPolygon's result, kept to reuse its storage
   std::vector<Vector3> directions;  ///< FindRealPolygon's scratch: each segment's direction
+  std::vector<float> distances;     ///< signed distance per source vertex, 0 for one on the plane
+  std::vector<int32_t> halfIndex;   ///< per source vertex: its index in the positive half, or ~index in the negative
+  std::vector<uint8_t> sides;       ///< per source vertex: 1 in the positive half, 0 in the negative
+  MeshUtils::Scratch reorderScratch;
+  TempMesh::Cursor capCursors[2] = {};  ///< where the cap's triangles go, negative then positive
 
+  /// Splits source triangle (t0, t1, t2), which spans the plane, into the halves; writes its
+  /// outline piece at `pair` and returns the slot after it.
+  [[gnu::noinline]] Vector3* Split(int32_t t0, int32_t t1, int32_t t2, TempMesh::Cursor* cursors,
+                                   const Vector3* ogVertices, const Vector2* ogUvs, Vector3* pair);
+  /// Copies every source vertex into its half at the index halfIndex gives.
+  void CopyVertices(const Vector3* v, const Vector3* nrm, const Vector2* uv, size_t count);
   void FillBoundaryFace(std::vector<Vector3>& added);
   const std::vector<Vector3>& FindRealPolygon(const std::vector<Vector3>& pairs);
   void AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3);
   static bool AngleAboveThreshold(Vector3 d1, Vector3 d2);
+  bool OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const;
+  float straightness = 0;  ///< distance off the line that keeps a corner: a millionth of the outline's size
 };
 
 }  // namespace cm

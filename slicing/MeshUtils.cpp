@@ -22,29 +22,50 @@ uint64_t CellHash(int64_t x, int64_t y, int64_t z) {
 }  // namespace
 
 void MeshUtils::ReorderList(std::vector<Vector3>& pairs) {
-  if (pairs.size() / 2 >= kHashFromSegments && ReorderHashed(pairs)) return;
-  ReorderLinear(pairs);
+  Scratch scratch;
+  ReorderList(pairs, scratch, 0);
 }
 
-void MeshUtils::ReorderLinear(std::vector<Vector3>& pairs) {
+void MeshUtils::ReorderList(std::vector<Vector3>& pairs, Scratch& scratch, float bridge) {
+  if (pairs.size() / 2 >= kHashFromSegments && ReorderHashed(pairs, scratch, bridge)) return;
+  ReorderLinear(pairs, bridge);
+}
+
+void MeshUtils::ReorderLinear(std::vector<Vector3>& pairs, float bridge) {
   const size_t count = pairs.size() & ~size_t{1};  // a stray odd point is no segment
   size_t loopStart = 0, i = 0;
   while (i < count) {
     size_t cur = i;
     i = cur + 2;
     if (i < count) {
+      size_t found = count;
       for (size_t j = i; j < count; j += 2) {
         if (pairs[j] == pairs[cur + 1]) {
-          SwitchPairs(pairs, i, j);
+          found = j;
           break;
         }
       }
+      if (bridge > 0 && found != count && !Vector3::Exactly(pairs[found], pairs[cur + 1])) {
+        const size_t exact = ExactStart(pairs, found + 2, count, pairs[cur + 1]);
+        if (exact != count) found = exact;
+      }
+      if (found == count && bridge > 0) {
+        Gap gap = NearestStart(pairs, cur, i, count, loopStart);
+        if (gap.closes(bridge)) {
+          loopStart = cur + 2;
+          i = loopStart;
+          continue;
+        }
+        if (gap.bridges(bridge)) found = gap.start;
+      }
+      if (found != count) SwitchPairs(pairs, i, found);
     }
     if (cur + 3 >= count) {
+      if (bridge > 0 && Vector3::Distance(pairs[cur + 1], pairs[loopStart]) <= bridge) return;
       Log::Info("Huh?");
       return;
     }
-    if (pairs[cur + 3] == pairs[loopStart]) {
+    if (Closes(pairs, cur + 3, loopStart, count, bridge > 0)) {
       loopStart = cur + 4;
       i = loopStart;
     } else {
@@ -53,9 +74,36 @@ void MeshUtils::ReorderLinear(std::vector<Vector3>& pairs) {
   }
 }
 
+size_t MeshUtils::ExactStart(const std::vector<Vector3>& pairs, size_t from, size_t count, Vector3 end) {
+  for (size_t j = from; j < count; j += 2)
+    if (Vector3::Exactly(pairs[j], end)) return j;
+  return count;
+}
+
+bool MeshUtils::Closes(const std::vector<Vector3>& pairs, size_t end, size_t loopStart, size_t count, bool exactFirst) {
+  if (!(pairs[end] == pairs[loopStart])) return false;
+  // Near but not at the loop's start, a later segment starting exactly here continues the loop.
+  return !exactFirst || Vector3::Exactly(pairs[end], pairs[loopStart]) ||
+         ExactStart(pairs, end + 1, count, pairs[end]) == count;
+}
+
+MeshUtils::Gap MeshUtils::NearestStart(const std::vector<Vector3>& pairs, size_t cur, size_t from, size_t count,
+                                       size_t loopStart) {
+  Gap g;
+  g.toLoopStart = Vector3::Distance(pairs[cur + 1], pairs[loopStart]);
+  for (size_t j = from; j < count; j += 2) {
+    float d = Vector3::Distance(pairs[cur + 1], pairs[j]);
+    if (d < g.toStart) {
+      g.toStart = d;
+      g.start = j;
+    }
+  }
+  return g;
+}
+
 // Same walk as ReorderLinear; only the successor search differs. Returns false (having changed
 // nothing) when the coordinates are too large or not finite for the grid.
-bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs) {
+bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, float bridge) {
   const size_t count = pairs.size() & ~size_t{1};
   const size_t segs = count / 2;
 
@@ -72,7 +120,11 @@ bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs) {
   size_t buckets = 1;
   while (buckets < 2 * segs) buckets <<= 1;
   const uint64_t mask = buckets - 1;
-  std::vector<int32_t> head(buckets, -1), next(segs, -1), posOf(segs), idAt(segs);
+  std::vector<int32_t>&head = scratch.head, &next = scratch.next, &posOf = scratch.posOf, &idAt = scratch.idAt;
+  head.assign(buckets, -1);
+  next.assign(segs, -1);
+  posOf.resize(segs);
+  idAt.resize(segs);
   for (size_t s = 0; s < segs; ++s) {
     const Vector3& p = pairs[2 * s];
     uint64_t b = CellHash(static_cast<int64_t>(std::floor(p.x * inv)), static_cast<int64_t>(std::floor(p.y * inv)),
@@ -89,15 +141,27 @@ bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs) {
       lo[k] = static_cast<int64_t>(std::floor((end[k] - kProbe) * inv));
       hi[k] = static_cast<int64_t>(std::floor((end[k] + kProbe) * inv));
     }
-    int32_t best = -1;
+    int32_t best = -1, bestExact = -1;
     for (int64_t x = lo[0]; x <= hi[0]; ++x)
       for (int64_t y = lo[1]; y <= hi[1]; ++y)
         for (int64_t z = lo[2]; z <= hi[2]; ++z)
           for (int32_t id = head[CellHash(x, y, z) & mask]; id >= 0; id = next[id]) {
             int32_t p = posOf[id];
-            if (p >= fromSeg && (best < 0 || p < best) && pairs[2 * static_cast<size_t>(p)] == end) best = p;
+            const Vector3& start = pairs[2 * static_cast<size_t>(p)];
+            if (p >= fromSeg && (best < 0 || p < best) && start == end) best = p;
+            if (p >= fromSeg && (bestExact < 0 || p < bestExact) && Vector3::Exactly(start, end)) bestExact = p;
           }
-    return best;
+    return bridge > 0 && bestExact >= 0 ? bestExact : best;
+  };
+
+  auto moveTo = [&](int32_t from, int32_t j) {
+    if (j == from) return;
+    SwitchPairs(pairs, 2 * static_cast<size_t>(from), 2 * static_cast<size_t>(j));
+    int32_t a = idAt[from], b = idAt[j];
+    idAt[from] = b;
+    idAt[j] = a;
+    posOf[b] = from;
+    posOf[a] = j;
   };
 
   size_t loopStart = 0, i = 0;
@@ -107,20 +171,23 @@ bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs) {
     if (i < count) {
       int32_t from = static_cast<int32_t>(i / 2);
       int32_t j = findSuccessor(pairs[cur + 1], from);
-      if (j >= 0 && j != from) {
-        SwitchPairs(pairs, i, 2 * static_cast<size_t>(j));
-        int32_t a = idAt[from], b = idAt[j];
-        idAt[from] = b;
-        idAt[j] = a;
-        posOf[b] = from;
-        posOf[a] = j;
+      if (j < 0 && bridge > 0) {
+        Gap gap = NearestStart(pairs, cur, i, count, loopStart);
+        if (gap.closes(bridge)) {
+          loopStart = cur + 2;
+          i = loopStart;
+          continue;
+        }
+        if (gap.bridges(bridge)) j = static_cast<int32_t>(gap.start / 2);
       }
+      if (j >= 0) moveTo(from, j);
     }
     if (cur + 3 >= count) {
+      if (bridge > 0 && Vector3::Distance(pairs[cur + 1], pairs[loopStart]) <= bridge) return true;
       Log::Info("Huh?");
       return true;
     }
-    if (pairs[cur + 3] == pairs[loopStart]) {
+    if (Closes(pairs, cur + 3, loopStart, count, bridge > 0)) {
       loopStart = cur + 4;
       i = loopStart;
     } else {

@@ -1,6 +1,9 @@
 // MeshUtils: puts the crossing segments of a cut into perimeter order.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/math.h"
@@ -19,14 +22,43 @@ class MeshUtils {
   /// matching one, by position) through a spatial hash, so the result is identical.
   static void ReorderList(std::vector<Vector3>& pairs);
 
+  /// Storage for the hashed search, kept by a caller that reorders again and again.
+  struct Scratch {
+    std::vector<int32_t> head, next, posOf, idAt;
+  };
+  /// ReorderList reusing `scratch`, so a long list allocates nothing once the scratch has grown.
+  /// With `bridge` > 0, for outlines whose joints are shared points (the cutter's): a start equal
+  /// to the end bit for bit is preferred to a merely near one, for the successor and for closing
+  /// a loop, so a small outline whose points all lie within the match distance still chains in
+  /// order; and a joint that matches no start is bridged: to the nearest later start, or
+  /// back to the start of its loop when that is nearer, if the gap is at most `bridge`. Such gaps
+  /// arise where a mesh has T-junctions (a long edge beside two short collinear ones): the plane
+  /// crosses the long edge and the short one at points that agree only up to rounding, which
+  /// grows as the edge turns parallel to the plane.
+  static void ReorderList(std::vector<Vector3>& pairs, Scratch& scratch, float bridge);
+
  private:
   static void SwitchPairs(std::vector<Vector3>& pairs, size_t pos1, size_t pos2) {
     if (pos1 == pos2) return;
     std::swap(pairs[pos1], pairs[pos2]);
     std::swap(pairs[pos1 + 1], pairs[pos2 + 1]);
   }
-  static void ReorderLinear(std::vector<Vector3>& pairs);
-  static bool ReorderHashed(std::vector<Vector3>& pairs);
+  struct Gap {
+    float toLoopStart;
+    float toStart = INFINITY;
+    size_t start = 0;
+    bool closes(float bridge) const { return toLoopStart <= bridge && toLoopStart <= toStart; }
+    bool bridges(float bridge) const { return toStart <= bridge; }
+  };
+  /// Distances from the end of segment `cur` to its loop's start and to the nearest start in
+  /// [from, count).
+  static Gap NearestStart(const std::vector<Vector3>& pairs, size_t cur, size_t from, size_t count, size_t loopStart);
+  /// First position in [from, count), stepping by 2, whose point is exactly `end`, else count.
+  static size_t ExactStart(const std::vector<Vector3>& pairs, size_t from, size_t count, Vector3 end);
+  /// Whether the segment ending at `end` closes the loop that starts at `loopStart`.
+  static bool Closes(const std::vector<Vector3>& pairs, size_t end, size_t loopStart, size_t count, bool exactFirst);
+  static void ReorderLinear(std::vector<Vector3>& pairs, float bridge);
+  static bool ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, float bridge);
 };
 
 }  // namespace cm

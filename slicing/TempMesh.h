@@ -9,6 +9,10 @@
 // The source-index map is a flat table over the source vertices (-1 = not in this half): lookups
 // are constant time, and Clear keeps its storage like the lists, so re-cutting a mesh no larger
 // than the reservation allocates nothing.
+//
+// The cutter does not go through the add operations: it counts what a cut writes, sizes the lists
+// once (Resize) and fills them in place through a Cursor, keeping one source-index table for both
+// halves itself, so after a cut the map of a half is empty.
 #pragma once
 
 #include <algorithm>
@@ -35,6 +39,47 @@ class TempMesh {
 
   /// Empties the lists and the map, zeroes the area; reserved storage is kept.
   void Clear();
+
+  /// Writes into lists sized beforehand: `v`, `n`, `uv` are the vertex lists' storage, `vertex`
+  /// the next new vertex's index, `tri` the next index slot; twice the area written is summed in
+  /// `twiceArea`.
+  struct Cursor {
+    Vector3* v;
+    Vector3* n;
+    Vector2* uv;
+    int32_t* tri;
+    int32_t vertex;
+    double twiceArea = 0;
+
+    void Index(int32_t i) { *tri++ = i; }
+    void Point(Vector3 p, Vector3 normal, Vector2 texture) {
+      *tri++ = vertex;
+      v[vertex] = p;
+      n[vertex] = normal;
+      uv[vertex] = texture;
+      ++vertex;
+    }
+  };
+  /// Sizes the lists to `vertexCount` vertices and `indexCount` indices, keeping storage (only
+  /// growth past the previous size is initialised); the map and the area stay as they are.
+  void Resize(size_t vertexCount, size_t indexCount) {
+    vertices.resize(vertexCount);
+    normals.resize(vertexCount);
+    uvs.resize(vertexCount);
+    triangles.resize(indexCount);
+  }
+  /// Resize for a whole cut written in place: also empties the map and zeroes the area.
+  void ResizeForCut(size_t vertexCount, size_t indexCount) {
+    Resize(vertexCount, indexCount);
+    vMapping.clear();
+    surfacearea = 0;
+  }
+  /// Index in this half of source vertex `key` (MeshError when it was not added).
+  int32_t MappedIndex(int32_t key) const { return Mapped(key); }
+  /// A cursor whose first new vertex is `vertex` and first index slot `index`.
+  Cursor CursorAt(size_t vertex, size_t index) {
+    return Cursor{vertices.data(), normals.data(), uvs.data(), triangles.data() + index, static_cast<int32_t>(vertex)};
+  }
 
   /// Copies source vertex `index` into this half and maps the index to the copy (a later call
   /// for the same index appends another copy and remaps to it). Raises MeshError when `index` is

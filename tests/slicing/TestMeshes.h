@@ -61,10 +61,11 @@ inline Measures Measure(const TempMesh& m, Vector3 origin = {0, 0, 0}) { return 
 /// Closed as a closed surface sees it (T-junctions allowed): |summed area vector| <= relTol * area,
 /// and the signed volumes about two distant origins differ by no more than that allows
 /// (V(o1) - V(o2) = (o2 - o1) . areaVector / 3).
-inline testing::AssertionResult IsClosed(const std::vector<Vector3>& v, const std::vector<int32_t>& t, double relTol) {
+inline testing::AssertionResult IsClosed(const std::vector<Vector3>& v, const std::vector<int32_t>& t, double relTol,
+                                         double absTol = 0) {
   const Vector3 o1(20, -30, 10), o2(-25, 15, -20);
   Measures a = Measure(v, t, o1), b = Measure(v, t, o2);
-  double tol = relTol * a.area, gap = Len(a.areaVector);
+  double tol = relTol * a.area + absTol, gap = Len(a.areaVector);
   double volTol = Len(Sub(D(o1), D(o2))) * tol / 3 * 1.01 + 1e-12;
   if (gap > tol) return testing::AssertionFailure() << "area vector " << gap << " > " << tol;
   if (std::fabs(a.volume - b.volume) > volTol)
@@ -73,6 +74,42 @@ inline testing::AssertionResult IsClosed(const std::vector<Vector3>& v, const st
 }
 inline testing::AssertionResult IsClosed(const TempMesh& m, double relTol = 1e-5) {
   return IsClosed(m.vertices, m.triangles, relTol);
+}
+
+/// IsClosed after welding: vertices within `weld` of an earlier kept vertex merge into it and
+/// triangles that collapse are dropped, so holes and pieces narrower than `weld` (a corner cut
+/// within rounding, a gap beside a vertex within rounding of the plane) no longer count; a hole
+/// up to twice that across, (2 weld)^2 in area, is allowed besides.
+inline testing::AssertionResult IsClosedAfterWelding(const TempMesh& m, double relTol, float weld) {
+  std::map<std::array<int64_t, 3>, std::vector<int32_t>> cells;
+  std::vector<int32_t> rep(m.vertices.size());
+  auto cell = [&](Vector3 p, int k) { return static_cast<int64_t>(std::floor(p[k] / weld)); };
+  for (size_t i = 0; i < m.vertices.size(); ++i) {
+    const Vector3 p = m.vertices[i];
+    int32_t found = -1;
+    for (int64_t dx = -1; dx <= 1 && found < 0; ++dx)
+      for (int64_t dy = -1; dy <= 1 && found < 0; ++dy)
+        for (int64_t dz = -1; dz <= 1 && found < 0; ++dz) {
+          auto it = cells.find({cell(p, 0) + dx, cell(p, 1) + dy, cell(p, 2) + dz});
+          if (it == cells.end()) continue;
+          for (int32_t r : it->second)
+            if (Vector3::Distance(m.vertices[r], p) <= weld) {
+              found = r;
+              break;
+            }
+        }
+    if (found < 0) {
+      found = static_cast<int32_t>(i);
+      cells[{cell(p, 0), cell(p, 1), cell(p, 2)}].push_back(found);
+    }
+    rep[i] = found;
+  }
+  std::vector<int32_t> t;
+  for (size_t i = 0; i + 2 < m.triangles.size(); i += 3) {
+    const int32_t a = rep[m.triangles[i]], b = rep[m.triangles[i + 1]], c = rep[m.triangles[i + 2]];
+    if (a != b && b != c && c != a) t.insert(t.end(), {a, b, c});
+  }
+  return IsClosed(m.vertices, t, relTol, 4.0 * weld * weld);
 }
 
 }  // namespace cm::test

@@ -163,10 +163,23 @@ TEST(Intersections, MidpointCrossingAveragesTheUvs) {
   EXPECT_NEAR(s.pos.uvs[2].y, 0.6f, 1e-6f);
 }
 
-TEST(Intersections, LoneVertexOnThePlaneRaises) {
+// A positive lone vertex exactly on the plane is itself the crossing of both its edges: its own
+// triangle collapses to that point (no area, zero normals), the other half gets the whole triangle
+// as (P, A, N) beside a collapsed (N, A, B), and the outline piece has no length.
+TEST(Intersections, LoneVertexOnThePlaneSplitsAtThatVertex) {
   Plane p = Horizontal(0);
   Split s({{0, 0, 0}, {1, -1, 0}, {-1, -1, 0}}, p);
-  EXPECT_EQ(ErrorOf([&] { s.Run(p); }), "Line-Plane intersect in wrong direction");
+  ASSERT_TRUE(s.Run(p));
+  EXPECT_TRUE(Vector3::Exactly(s.pair[0], Vector3(0, 0, 0)));
+  EXPECT_TRUE(Vector3::Exactly(s.pair[1], Vector3(0, 0, 0)));
+  ASSERT_EQ(s.pos.triangles.size(), 3u);
+  EXPECT_EQ(s.pos.surfacearea, 0.0f);
+  for (int k = 1; k < 3; ++k) EXPECT_TRUE(Vector3::Exactly(s.pos.normals[k], Vector3()));
+  EXPECT_NEAR(s.neg.surfacearea, 1.0f, 1e-6f);
+  ASSERT_EQ(s.neg.triangles.size(), 6u);
+  // (P, A, N) is the source triangle; (N, A, B) has collapsed.
+  EXPECT_NEAR(Vector3::Dot(s.neg.normals[2], Vector3(0, 0, -1)), 1.0f, 1e-6f);
+  for (int k = 3; k < 5; ++k) EXPECT_TRUE(Vector3::Exactly(s.neg.normals[k], Vector3())) << k;
 }
 
 // The exact triangles of a split, for every position of the lone vertex L (N next, P previous in

@@ -190,14 +190,11 @@ TEST(MeshCutter, RaisesItsErrors) {
   EXPECT_EQ(ErrorOf([&] { cutter.GetFirstVertex(); }),
             "Error: Either the mesh has no vertices or GetFirstVertex was called before SliceMesh.");
 
-  // A tetrahedron whose apex lies exactly on the plane, the rest below: a lone vertex at distance 0.
-  Mesh tet;
-  tet.vertices = {{0, 0, 0}, {1, -1, 0}, {-1, -1, 0.5f}, {0, -1, -1}};
-  tet.normals.assign(4, Vector3(0, 1, 0));
-  tet.uv.assign(4, Vector2());
-  tet.triangles = {1, 2, 3, 0, 1, 3, 0, 3, 2, 0, 2, 1};
-  tet.RecalculateBounds();
-  EXPECT_EQ(ErrorOf([&] { cutter.SliceMesh(tet, Plane()); }), "Line-Plane intersect in wrong direction");
+  // A triangle index past the vertices.
+  Mesh broken = test::MakeCube();
+  broken.triangles[7] = 24;
+  EXPECT_EQ(ErrorOf([&] { cutter.SliceMesh(broken, kCubePlane); }),
+            "Triangle index 24 at position 7 is outside the source mesh (24 vertices).");
 
   // Two cubes on opposite sides and no triangle across the plane.
   Mesh two = test::MakeCube({0, 2, 0});

@@ -1,0 +1,132 @@
+// Cuts that once went wrong, each named after what it shows. The solids are kept exactly as they
+// were found (hexadecimal floats); the true volumes come from clipping them in double precision.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ClipOracle.h"
+#include "TestMeshes.h"
+#include "platform/Log.h"
+#include "slicing/MeshCutter.h"
+#include "slicing/MeshError.h"
+
+using namespace cm;
+
+namespace {
+Mesh MeshOf(std::vector<Vector3> vertices, std::vector<int32_t> triangles) {
+  Mesh m;
+  m.vertices = std::move(vertices);
+  m.triangles = std::move(triangles);
+  m.normals.assign(m.vertices.size(), Vector3(0, 1, 0));
+  m.uv.assign(m.vertices.size(), Vector2(0.5f, 0.5f));
+  m.RecalculateBounds();
+  return m;
+}
+
+Plane PlaneOf(float nx, float ny, float nz, float d) {
+  Plane p;
+  p.normal = Vector3(nx, ny, nz);
+  p.distance = d;
+  return p;
+}
+
+// Both halves closed, each within 1e-5 of its true volume, no "Huh?".
+void ExpectExactCut(const Mesh& m, const Plane& plane) {
+  const test::SideVolumes truth = test::ClippedVolumes(m, plane);
+  MeshCutter cutter(256);
+  LogCapture log;
+  ASSERT_TRUE(cutter.SliceMesh(m, plane));
+  EXPECT_EQ(log.Count("Huh?"), 0);
+  EXPECT_TRUE(test::IsClosedAfterWelding(cutter.PositiveMesh(), 1e-4, 1e-5f));
+  EXPECT_TRUE(test::IsClosedAfterWelding(cutter.NegativeMesh(), 1e-4, 1e-5f));
+  EXPECT_NEAR(test::Measure(cutter.PositiveMesh()).volume, truth.positive, 1e-5 * truth.positive);
+  EXPECT_NEAR(test::Measure(cutter.NegativeMesh()).volume, truth.negative, 1e-5 * truth.negative);
+}
+}  // namespace
+
+// A plane at a small angle to a face of an 11-point hull: the two triangles on each crossed edge
+// used to compute its crossing apart, the outline did not close and the small half came out 31
+// times its volume.
+TEST(CutRegression, ElevenPointHullCutAtASmallAngle) {
+  const Mesh hull = MeshOf(
+     {
+       {0x1.8a4084p-1, 0x1.d40beap-3, -0x1.175fe2p-1}, {-0x1.c0532cp-1, 0x1.290e62p-1, -0x1.0cd8eap+0},
+       {-0x1.8094ecp-2, -0x1.a29b5ap-5, 0x1.ab8e82p-2}, {-0x1.fb7b62p-1, 0x1.702352p-2, 0x1.761d22p-1},
+       {0x1.5c1cep-4, -0x1.aa0b06p-2, -0x1.3ca4bp-1}, {-0x1.0ca858p-2, 0x1.4254p-2, -0x1.80a812p-5},
+       {-0x1.14e6acp-1, 0x1.9927eep-2, 0x1.a039d8p-3}, {0x1.ee8ea4p-1, 0x1.cd533p-4, 0x1.0de55cp+0},
+       {0x1.aeb1cp-1, -0x1.06f75ap-1, -0x1.ca9f76p-3}, {-0x1.8ce59cp-2, -0x1.31da8p-7, 0x1.3f979ap+0},
+       {0x1.daa6fp-3, 0x1.f59c1cp-4, 0x1.002908p+0}},
+     {
+      0, 4, 1, 0, 1, 7, 0, 8, 4, 0, 7, 8, 1, 4, 3, 1, 3, 6, 1, 6, 7, 3, 4, 9, 3, 7, 6, 3, 9, 7, 4, 8, 9, 7, 9,
+      8});
+  ExpectExactCut(hull, PlaneOf(0x1.68ddbp-4f, 0x1.f6e8e4p-1f, 0x1.533346p-3f, -0x1.82f59ap-2f));
+}
+
+// A block cut once before, then by a plane 1e-5 from one of its corners: the negative half used
+// to come out at 3.7 times its volume.
+TEST(CutRegression, PlaneNearACornerOfACutBlock) {
+  const Mesh block = MeshOf(
+     {
+      {0x1p-1, -0x1p-1, -0x1p-1}, {0x1p-1, 0x1p-1, -0x1p-1}, {0x1p-1, 0x1p-1, 0x1p-1},
+      {0x1p-1, -0x1p-1, 0x1p-1}, {-0x1p-1, -0x1p-1, 0x1p-1}, {-0x1p-1, 0x1p-1, 0x1p-1},
+      {-0x1p-1, 0x1p-1, 0x1p-1}, {0x1p-1, 0x1p-1, 0x1p-1}, {0x1p-1, 0x1p-1, -0x1p-1},
+      {0x1p-1, -0x1p-1, -0x1p-1}, {0x1p-1, -0x1p-1, 0x1p-1}, {-0x1p-1, -0x1p-1, 0x1p-1},
+      {-0x1p-1, -0x1p-1, 0x1p-1}, {0x1p-1, -0x1p-1, 0x1p-1}, {0x1p-1, 0x1p-1, 0x1p-1},
+      {-0x1p-1, 0x1p-1, 0x1p-1}, {0x1p-1, 0x1p-1, -0x1p-1}, {0x1p-1, -0x1p-1, -0x1p-1},
+      {-0x1p-1, 0x1.5978ep-5, 0x1.5978ep-5}, {-0x1p-1, 0x1.5978ep-5, 0x1.5978ep-5},
+      {-0x1p-1, -0x1p-1, -0x1.f6c794p-3}, {-0x1p-1, 0x1p-1, 0x1.23ee9ep-2},
+      {-0x1p-1, 0x1.59794p-5, 0x1.59794p-5}, {-0x1.2971cp-4, 0x1p-1, -0x1.2971cp-4},
+      {-0x1.2971cp-4, 0x1p-1, -0x1.2971cp-4}, {-0x1p-1, 0x1p-1, 0x1.23eeap-2},
+      {0x1.c08528p-2, 0x1p-1, -0x1p-1}, {0x1.c08528p-2, 0x1p-1, -0x1p-1},
+      {-0x1.2971cp-4, 0x1p-1, -0x1.2971cp-4}, {-0x1.72218p-2, -0x1p-1, -0x1.72218p-2},
+      {-0x1.72218p-2, -0x1p-1, -0x1.72218p-2}, {-0x1.9141ecp-3, -0x1p-1, -0x1p-1},
+      {-0x1p-1, -0x1p-1, -0x1.f6c794p-3}, {-0x1p-1, -0x1p-1, -0x1.f6c794p-3},
+      {-0x1.72218p-2, -0x1p-1, -0x1.72218p-2}, {0x1.5296b6p-2, 0x1.5296b6p-2, -0x1p-1},
+      {0x1.c08524p-2, 0x1p-1, -0x1p-1}, {-0x1.9141ecp-3, -0x1p-1, -0x1p-1}, {-0x1.9141ecp-3, -0x1p-1, -0x1p-1},
+      {0x1.5296a8p-2, 0x1.5296a8p-2, -0x1p-1}, {-0x1p-1, 0x1p-1, 0x1.23eeap-2},
+      {-0x1.9141ecp-3, -0x1p-1, -0x1p-1}, {-0x1p-1, -0x1p-1, -0x1.f6c794p-3}, {-0x1p-1, 0x1p-1, 0x1.23eeap-2},
+      {0x1.c08524p-2, 0x1p-1, -0x1p-1}, {-0x1.9141ecp-3, -0x1p-1, -0x1p-1}},
+     {
+      0, 1, 2, 0, 2, 3, 5, 18, 4, 4, 19, 20, 5, 21, 22, 7, 23, 6, 6, 24, 25, 8, 26, 7, 7, 27, 28, 10, 29, 9, 9,
+      30, 31, 11, 32, 10, 10, 33, 34, 12, 13, 14, 12, 14, 15, 16, 35, 36, 17, 37, 16, 16, 38, 39, 40, 41, 42,
+      43, 44, 45});
+  ExpectExactCut(block, PlaneOf(-0x1.ffa07p-6f, 0x1.ff63fap-1f, -0x1.32f9c4p-5f, 0x1.e5f90cp-2f));
+}
+
+// The unit cube through its diagonal: four of its corners lie on the plane, which used to be
+// refused as an intersection "in wrong direction"; now two equal halves.
+TEST(CutRegression, CubeCutThroughItsDiagonalGivesTwoEqualHalves) {
+  const Mesh cube = test::MakeCube();
+  const Plane diagonal(Vector3(1, -1, 0).normalized(), 0.0f);
+  MeshCutter cutter(256);
+  ASSERT_TRUE(cutter.SliceMesh(cube, diagonal));
+  for (const TempMesh* half : {&cutter.PositiveMesh(), &cutter.NegativeMesh()}) {
+    EXPECT_NEAR(test::Measure(*half).volume, 0.5, 1e-6);
+    EXPECT_TRUE(test::IsClosed(*half));
+  }
+}
+
+// A plane that only touches the solid, at a corner, along an edge or over a face, has nothing to
+// cut on one side: it returns false (it used to raise for the corner), never an error.
+TEST(CutRegression, PlanesThatOnlyTouchCutNothing) {
+  Mesh apex = MeshOf({{0, 0, 0}, {1, -1, 0}, {-1, -1, 0.5f}, {0, -1, -1}}, {1, 2, 3, 0, 1, 3, 0, 3, 2, 0, 2, 1});
+  const Mesh cube = test::MakeCube();
+  struct Case {
+    const char* name;
+    const Mesh& mesh;
+    Plane plane;
+  } cases[] = {
+      {"apex of a tetrahedron", apex, Plane()},
+      {"edge of the cube", cube, Plane(Vector3(1, 1, 0), Vector3(0.5f, 0.5f, 0))},
+      {"edge of the cube, from inside", cube, Plane(Vector3(-1, -1, 0), Vector3(0.5f, 0.5f, 0))},
+      {"corner of the cube", cube, Plane(Vector3(1, 1, 1), Vector3(0.5f, 0.5f, 0.5f))},
+      {"top face of the cube", cube, Plane(Vector3(0, 1, 0), Vector3(0, 0.5f, 0))},
+      {"top face of the cube, from inside", cube, Plane(Vector3(0.0f, -1, 0), Vector3(0, 0.5f, 0))},
+  };
+  MeshCutter cutter(64);
+  for (const Case& c : cases) {
+    bool cut = true;
+    EXPECT_NO_THROW(cut = cutter.SliceMesh(c.mesh, c.plane)) << c.name;
+    EXPECT_FALSE(cut) << c.name;
+  }
+}
