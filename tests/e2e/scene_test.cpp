@@ -112,8 +112,8 @@ TEST_F(GameSceneTest, GateTemplatesMeasureTheirHolesAndTheBlockIsTheUnitCube) {
   EXPECT_LT(reach, 10.0f);
 }
 
-// A cut the cutter refuses (an error at the limits of float precision) leaves the block as it was
-// and the game goes on: the block keeps moving and the next swipe cuts.
+// A cut the cutter refuses (a broken mesh) leaves the block as it was and the game goes on: the
+// block keeps moving and, once its mesh is whole again, the next swipe cuts.
 TEST_F(GameSceneTest, ACutThatRaisesACutterErrorLeavesTheBlockUnchangedAndTheGameRunning) {
   LogCapture log;
   Build(0);
@@ -122,33 +122,28 @@ TEST_F(GameSceneTest, ACutThatRaisesACutterErrorLeavesTheBlockUnchangedAndTheGam
   for (int i = 0; i < 3; ++i) pilot->Step();
   pilot->Tap({540, 700});  // ends the tutorial pause
   ASSERT_FALSE(GameController::gc->tutorialActive);
-  auto cutterErrors = [&] { return log.Count("Line-Plane intersect in wrong direction") + log.Count("Intersect outside of line"); };
-  // Cut along nearly the same line again and again: a plane through the vertices the last cut
-  // made is where the cutter's precision errors come from.
-  bool sawError = false;
-  for (int attempt = 0; attempt < 60 && !sawError; ++attempt) {
-    float x = 0.3f + 0.0005f * (attempt % 4);
-    Vector2 from, to;
-    ASSERT_TRUE(pilot->SwipePoints({x, -0.4f}, {x, 0.4f}, from, to));
-    SceneObject* block = GameController::gc->mainObj;
-    std::vector<Vector3> before = block->GetBehaviour<MeshFilter>()->sharedMesh->vertices;
-    int errorsBefore = cutterErrors();
-    pilot->Swipe(from, to);
-    if (cutterErrors() > errorsBefore) {
-      sawError = true;
-      EXPECT_EQ(block->GetBehaviour<MeshFilter>()->sharedMesh->vertices, before);
-      EXPECT_EQ(block->tag, "Sliceable");
-      EXPECT_EQ(block, GameController::gc->mainObj.get());
-    }
-    for (int i = 0; i < 35; ++i) pilot->Step();  // the dropped pieces go
-  }
-  if (!sawError) GTEST_SKIP() << "no cutter error came up in 60 swipes";
+  SceneObject* block = GameController::gc->mainObj;
+  Mesh& mesh = *block->GetBehaviour<MeshFilter>()->sharedMesh;
+  const Mesh whole = mesh;
+  // One triangle naming a vertex the mesh does not have.
+  mesh.triangles.insert(mesh.triangles.end(), {0, 1, static_cast<int32_t>(mesh.vertices.size()) + 5});
+  const Mesh broken = mesh;
+  Vector2 from, to;
+  ASSERT_TRUE(pilot->SwipePoints({0.3f, -0.4f}, {0.3f, 0.4f}, from, to));
+  pilot->Swipe(from, to);
+  EXPECT_EQ(log.Count("is outside the source mesh"), 1);
+  // The cut works on the block's own copy of the mesh, which it left as it was.
+  Mesh& cut = *block->GetBehaviour<MeshFilter>()->sharedMesh;
+  EXPECT_EQ(cut.vertices, broken.vertices);
+  EXPECT_EQ(cut.triangles, broken.triangles);
+  EXPECT_EQ(block->tag, "Sliceable");
+  EXPECT_EQ(block, GameController::gc->mainObj.get());
+  cut = whole;
   // The game goes on: the block moves and a new cut still cuts.
   Vector3 p0 = app->scene().mainObjParent->position();
   for (int i = 0; i < 10; ++i) pilot->Step();
   EXPECT_GT(Vector3::Distance(app->scene().mainObjParent->position(), p0), 0.5f);
   float area0 = MeshBuilder::SignedArea(pilot->BlockSilhouette());
-  Vector2 from, to;
   ASSERT_TRUE(pilot->SwipePoints({-0.2f, 0.4f}, {-0.2f, -0.4f}, from, to));
   pilot->Swipe(from, to);
   EXPECT_LT(MeshBuilder::SignedArea(pilot->BlockSilhouette()), area0 - 0.1f);
