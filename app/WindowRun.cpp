@@ -1,7 +1,5 @@
 #include "app/WindowRun.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -59,10 +57,7 @@ class WindowPresenter : public EngineSystem {
     window_.SwapBuffers();
     window_.PumpEvents();
     // Minimised: wait here, so neither time nor frames move on. (A hidden page gets no frames.)
-    while (!kInBrowser && window_.minimized() && !window_.quitRequested()) {
-      SDL_Delay(50);
-      window_.PumpEvents();
-    }
+    if (!kInBrowser) window_.WaitWhileMinimized();
     if (window_.quitRequested() || (o_.frames >= 0 && frames_ >= o_.frames)) Finish();
   }
 
@@ -108,7 +103,7 @@ struct WindowGame {
       return false;
     }
     audio = std::make_unique<SdlAudio>();  // silent, with one log line, when there is no sound device
-    SDL_StartTextInput();
+    window.StartTextInput();
     if (o.viewer)
       viewer = std::make_unique<ViewerApp>(engine, o.viewerFile);
     else

@@ -4,21 +4,18 @@
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/Collision.h"
-#include "platform/MeshCollider.h"
+#include "platform/Collider.h"
+#include "platform/ContactTracker.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
-#include "platform/SphereCollider.h"
+#include "platform/bullet/BulletShape.h"
 
 namespace cm {
 
@@ -27,34 +24,11 @@ namespace {
 btVector3 bt(Vector3 v) { return {v.x, v.y, v.z}; }
 Vector3 cmv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-// What the shape was built from; a change of any of it rebuilds the shape.
-struct ShapeKey {
-  Collider::Kind kind = Collider::Kind::Box;
-  Vector3 a, b;  // box: center, size; sphere: center, (radius, 0, 0)
-  const Mesh* mesh = nullptr;
-  uint64_t version = 0;
-  size_t counts = 0;
-  bool convex = false;
-  Vector3 scale;
-  bool operator==(const ShapeKey& o) const {
-    return kind == o.kind && Vector3::Exactly(a, o.a) && Vector3::Exactly(b, o.b) && mesh == o.mesh &&
-           version == o.version && counts == o.counts && convex == o.convex && Vector3::Exactly(scale, o.scale);
-  }
-};
-
-// Stable order of colliders: their object's creation, then their place on it, then registration.
-using Order = std::tuple<uint64_t, uint64_t, uint64_t>;
-
-struct Proxy {
-  Collider* collider = nullptr;
+struct Proxy : ColliderEntry {
   uint64_t id = 0;
-  Order order;
-  bool removed = false;
   btCollisionObject object;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleMesh> triangles;  // kept alive for a triangle-mesh shape
+  BulletShape shape;
   bool inWorld = false;
-  bool hasKey = false;
   // Moved, reshaped or re-flagged since the last detection: its pairs need the narrowphase.
   bool dirty = true;
   // Reshaped, re-flagged or moved within its hierarchy (not only carried by its root).
@@ -72,41 +46,15 @@ struct Proxy {
   Vector3 rootPosition;
   Quaternion rootRotation;
   bool posed = false;
-  ShapeKey key;
-  Vector3 offset;  // shape centre in the object's frame, scaled
   Vector3 lastPos;
   Quaternion lastRot;
   // Read from the scene at each sync.
-  bool trigger = false;
   int layer = 0;
-  Rigidbody* body = nullptr;
-  SceneObject* owner = nullptr;
   uint64_t bodyEpoch = ~uint64_t(0);  // attachedRigidbody() is looked up again when bodies or parent change
   Transform* parent = nullptr;
 };
 
-enum class PairKind { Trigger, Collision };
-
-struct Contact {
-  Proxy* a;  // a->order < b->order
-  Proxy* b;
-  PairKind kind;
-  Vector3 point;
-};
-
-bool Before(const Contact& x, const Contact& y) {
-  return std::tie(x.a->order, x.b->order, x.kind) < std::tie(y.a->order, y.b->order, y.kind);
-}
-
-bool SamePair(const Contact& x, const Contact& y) { return x.a == y.a && x.b == y.b && x.kind == y.kind; }
-
-// Whether a pair can report anything; read from the last sync.
-bool Interacts(const Proxy* a, const Proxy* b) {
-  // Parts of one object or of one body never touch each other.
-  if (a->removed || b->removed || a->owner == b->owner) return false;
-  if (a->body && a->body == b->body) return false;
-  return a->trigger || b->trigger || a->body || b->body;
-}
+Proxy* ProxyOf(ColliderEntry* e) { return static_cast<Proxy*>(e); }
 
 // Whether the pair's answer may have changed since the last detection. A pair that only rode
 // along with its common root (the mover carrying the block and its pieces) has the same
@@ -175,7 +123,7 @@ class Dispatcher : public btCollisionDispatcher {
     auto* a = static_cast<const Proxy*>(o0->getUserPointer());
     auto* b = static_cast<const Proxy*>(o1->getUserPointer());
     // Two colliders that did not change keep last step's answer (carried over in Detect).
-    const bool needed = a && b && Changed(a, b) && Interacts(a, b);
+    const bool needed = a && b && Changed(a, b) && ContactTracker::Interacts(*a, *b);
     // The pair asked about is processed right after this answer.
     if (needed) solver_->triggerPair = a->trigger || b->trigger;
     return needed;
@@ -206,130 +154,21 @@ struct BulletPhysics::Impl {
   btCollisionWorld world{&dispatcher, &broadphase, &config};
   std::vector<std::unique_ptr<Proxy>> proxies;
   std::vector<std::unique_ptr<Proxy>> graveyard;  // removed while a step was dispatching
-  std::vector<Contact> touching;                  // last step's pairs, sorted
+  ContactTracker contacts;
   uint64_t nextId = 0;
-  int dispatching = 0;
 
-  void BuildShape(Proxy& p, const ShapeKey& k) {
+  void BuildShape(Proxy& p, const BulletShape::Key& k) {
     if (p.inWorld) {
       world.removeCollisionObject(&p.object);
       p.inWorld = false;
     }
-    p.shape.reset();
-    p.triangles.reset();
-    p.offset = Vector3();
-    Vector3 s(std::fabs(k.scale.x), std::fabs(k.scale.y), std::fabs(k.scale.z));
-    switch (k.kind) {
-      case Collider::Kind::Box: {
-        auto box = std::make_unique<btBoxShape>(bt(Vector3::Scale(k.b, s) * 0.5f));
-        box->setMargin(0);  // exact faces: a hair's gap must stay a gap
-        p.shape = std::move(box);
-        p.offset = Vector3::Scale(k.a, k.scale);
-        break;
-      }
-      case Collider::Kind::Sphere:
-        p.shape = std::make_unique<btSphereShape>(k.b.x * std::max(s.x, std::max(s.y, s.z)));
-        p.offset = Vector3::Scale(k.a, k.scale);
-        break;
-      case Collider::Kind::Mesh: {
-        auto* mc = static_cast<MeshCollider*>(p.collider);
-        const Mesh* m = mc->sharedMesh.get();
-        if (!m || m->vertices.empty()) break;
-        if (k.convex) {
-          std::vector<Vector3> pts;
-          pts.reserve(m->vertices.size());
-          for (const Vector3& v : m->vertices) pts.push_back(Vector3::Scale(v, k.scale));
-          // Cut meshes repeat each corner per face; the hull needs each point once.
-          std::sort(pts.begin(), pts.end(), [](Vector3 x, Vector3 y) { return std::tie(x.x, x.y, x.z) < std::tie(y.x, y.y, y.z); });
-          pts.erase(std::unique(pts.begin(), pts.end(), [](Vector3 x, Vector3 y) { return Vector3::Exactly(x, y); }),
-                    pts.end());
-          KeepHullCorners(pts);
-          auto hull = std::make_unique<btConvexHullShape>();
-          for (const Vector3& v : pts) hull->addPoint(bt(v), false);
-          hull->recalcLocalAabb();
-          hull->setMargin(0);  // the default 0.04 inflates the hull: a fitting block would touch
-          p.shape = std::move(hull);
-        } else {
-          auto tri = std::make_unique<btTriangleMesh>();
-          const int n = m->vertexCount();
-          for (size_t i = 0; i + 2 < m->triangles.size(); i += 3) {
-            int a = m->triangles[i], b = m->triangles[i + 1], c = m->triangles[i + 2];
-            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-            tri->addTriangle(bt(Vector3::Scale(m->vertices[a], k.scale)), bt(Vector3::Scale(m->vertices[b], k.scale)),
-                             bt(Vector3::Scale(m->vertices[c], k.scale)));
-          }
-          if (tri->getNumTriangles() == 0) break;
-          p.shape = std::make_unique<btBvhTriangleMeshShape>(tri.get(), true);
-          p.triangles = std::move(tri);
-        }
-        break;
-      }
-    }
-    p.key = k;
-    p.hasKey = true;
-    if (p.shape) {
-      p.object.setCollisionShape(p.shape.get());
+    p.shape.Build(*p.collider, k);
+    if (p.shape.shape()) {
+      p.object.setCollisionShape(p.shape.shape());
       p.lastPos = Vector3(NAN, NAN, NAN);  // force a pose write
       world.addCollisionObject(&p.object);
       p.inWorld = true;
     }
-  }
-
-  // Drops the points that are no corner of their hull (split points along edges, points on
-  // faces, near-twins of a corner): each support query of the narrowphase scans every point.
-  // The corners kept are the input points themselves, so the hull's faces stay where they were.
-  static void KeepHullCorners(std::vector<Vector3>& pts) {
-    if (pts.size() <= 8) return;
-    btConvexHullComputer hull;
-    if (hull.compute(&pts[0].x, sizeof(Vector3), static_cast<int>(pts.size()), 0, 0) < 0 || hull.vertices.size() < 4)
-      return;
-    // The computer rounds its corners to its own grid; each is matched back to the input point.
-    std::vector<char> keep(pts.size(), 0);
-    for (int i = 0; i < hull.vertices.size(); ++i) {
-      const Vector3 c = cmv(hull.vertices[i]);
-      size_t best = 0;
-      float bestD = INFINITY;
-      for (size_t j = 0; j < pts.size(); ++j) {
-        const float d = (pts[j] - c).sqrMagnitude();
-        if (d < bestD) bestD = d, best = j;
-      }
-      keep[best] = 1;
-    }
-    size_t n = 0;
-    for (size_t j = 0; j < pts.size(); ++j)
-      if (keep[j]) pts[n++] = pts[j];
-    pts.resize(n);
-  }
-
-  static ShapeKey KeyOf(Collider* c, Vector3 scale) {
-    ShapeKey k;
-    k.kind = c->kind();
-    k.scale = scale;
-    switch (k.kind) {
-      case Collider::Kind::Box: {
-        auto* b = static_cast<BoxCollider*>(c);
-        k.a = b->center;
-        k.b = b->size;
-        break;
-      }
-      case Collider::Kind::Sphere: {
-        auto* s = static_cast<SphereCollider*>(c);
-        k.a = s->center;
-        k.b = Vector3(s->radius, 0, 0);
-        break;
-      }
-      case Collider::Kind::Mesh: {
-        auto* m = static_cast<MeshCollider*>(c);
-        k.mesh = m->sharedMesh.get();
-        k.convex = m->convex;
-        if (k.mesh) {
-          k.version = k.mesh->version;
-          k.counts = k.mesh->vertices.size() * 1000003u + k.mesh->triangles.size();
-        }
-        break;
-      }
-    }
-    return k;
   }
 
   void SyncOne(Proxy& p, uint64_t epoch) {
@@ -346,9 +185,9 @@ struct BulletPhysics::Impl {
     if (body != p.body || c->isTrigger != p.trigger) p.dirty = p.groupDirty = true;
     p.trigger = c->isTrigger;
     p.body = body;
-    ShapeKey k = KeyOf(c, t->lossyScale());
+    BulletShape::Key k = BulletShape::KeyOf(*c, t->lossyScale());
     bool rebuilt = false;
-    if (!p.hasKey || !(k == p.key)) {
+    if (!p.shape.built() || !(k == p.shape.key())) {
       BuildShape(p, k);
       p.dirty = p.groupDirty = true;
       rebuilt = true;
@@ -374,7 +213,7 @@ struct BulletPhysics::Impl {
     p.lastPos = pos;
     p.lastRot = rot;
     p.dirty = true;
-    Vector3 centre = pos + rot * p.offset;
+    Vector3 centre = pos + rot * p.shape.offset();
     p.object.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), bt(centre)));
     world.updateSingleAabb(&p.object);
   }
@@ -410,11 +249,11 @@ struct BulletPhysics::Impl {
       if (!p->removed) SyncOne(*p, epoch);
   }
 
-  std::vector<Contact> Detect() {
+  std::vector<ContactPair> Detect() {
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) dispatcher.getManifoldByIndexInternal(i)->clearManifold();
     world.computeOverlappingPairs();
     dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), world.getDispatchInfo(), &dispatcher);
-    std::vector<Contact> now;
+    std::vector<ContactPair> now;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       int best = -1;
@@ -425,76 +264,21 @@ struct BulletPhysics::Impl {
       if (best < 0) continue;
       auto* a = static_cast<Proxy*>(m->getBody0()->getUserPointer());
       auto* b = static_cast<Proxy*>(m->getBody1()->getUserPointer());
-      if (!a || !b || !Interacts(a, b)) continue;
-      Vector3 point = cmv(m->getContactPoint(best).getPositionWorldOnB());
-      if (b->order < a->order) std::swap(a, b);
-      now.push_back({a, b, (a->trigger || b->trigger) ? PairKind::Trigger : PairKind::Collision, point});
+      ContactPair c;
+      c.a = a;
+      c.b = b;
+      c.point = cmv(m->getContactPoint(best).getPositionWorldOnB());
+      now.push_back(c);
     }
-    for (const Contact& c : touching)
-      if (!Changed(c.a, c.b) && Interacts(c.a, c.b)) now.push_back(c);
+    // Pairs whose answer cannot have changed keep it.
+    for (const ContactPair& c : contacts.touching())
+      if (!Changed(ProxyOf(c.a), ProxyOf(c.b))) now.push_back(c);
     for (auto& p : proxies) p->dirty = p->groupDirty = false;
-    std::sort(now.begin(), now.end(), Before);
-    now.erase(std::unique(now.begin(), now.end(), SamePair), now.end());
     return now;
   }
 
-  // Behaviours to call for a collider: its object's, then its body's object's when that differs.
-  static std::vector<std::pair<Behaviour*, std::shared_ptr<Life>>> Targets(const Proxy& p) {
-    std::vector<std::pair<Behaviour*, std::shared_ptr<Life>>> r;
-    auto add = [&r](SceneObject* o) {
-      for (auto& b : o->behaviours()) r.emplace_back(b.get(), b->life());
-    };
-    add(p.owner);
-    if (p.body && p.body->sceneObject() && p.body->sceneObject() != p.owner) add(p.body->sceneObject());
-    return r;
-  }
-
-  static void Send(const Contact& c, bool enter, Proxy* self, Proxy* other) {
-    if (self->removed || other->removed) return;
-    Collision col;
-    if (c.kind == PairKind::Collision) {
-      col.collider = other->collider;
-      col.sceneObject = other->owner;
-      col.transform = other->owner->transform();
-      col.rigidbody = other->body;
-      col.point = c.point;
-    }
-    for (auto& target : Targets(*self)) {
-      Behaviour* b = target.first;  // a plain name: lambdas cannot capture structured bindings in clang 14
-      if (!target.second->alive || self->removed || other->removed) continue;
-      Collider* oc = other->collider;
-      if (c.kind == PairKind::Trigger) {
-        if (enter)
-          Scene::Call(b, "OnOverlapEnter", [b, oc] { b->OnOverlapEnter(oc); });
-        else
-          Scene::Call(b, "OnOverlapExit", [b, oc] { b->OnOverlapExit(oc); });
-      } else {
-        if (enter)
-          Scene::Call(b, "OnContactEnter", [b, &col] { b->OnContactEnter(col); });
-        else
-          Scene::Call(b, "OnContactExit", [b, &col] { b->OnContactExit(col); });
-      }
-    }
-  }
-
-  void Dispatch(const std::vector<Contact>& now) {
-    std::vector<Contact> exits, enters;
-    std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(), std::back_inserter(exits), Before);
-    std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(), std::back_inserter(enters), Before);
-    touching = now;
-    ++dispatching;
-    for (const Contact& c : exits) {
-      Send(c, false, c.a, c.b);
-      Send(c, false, c.b, c.a);
-    }
-    for (const Contact& c : enters) {
-      Send(c, true, c.a, c.b);
-      Send(c, true, c.b, c.a);
-    }
-    --dispatching;
-    // Pairs of colliders that left during the callbacks end silently.
-    touching.erase(std::remove_if(touching.begin(), touching.end(), [](const Contact& c) { return c.a->removed || c.b->removed; }),
-                   touching.end());
+  void Step() {
+    contacts.Update(Detect());
     graveyard.clear();
   }
 };
@@ -517,19 +301,13 @@ BulletPhysics::~BulletPhysics() {
 
 const Scene* BulletPhysics::scene() const { return &engine_.scene(); }
 
-size_t BulletPhysics::contactCount() const { return impl_->touching.size(); }
+size_t BulletPhysics::contactCount() const { return impl_->contacts.touching().size(); }
 
 void* BulletPhysics::OnAdd(Collider* c) {
   auto p = std::make_unique<Proxy>();
   p->collider = c;
   p->id = impl_->nextId++;
-  SceneObject* o = c->sceneObject();
-  uint64_t slot = 0;
-  for (auto& b : o->behaviours()) {
-    if (b.get() == c) break;
-    ++slot;
-  }
-  p->order = Order(o->creationIndex(), slot, p->id);
+  p->order = ContactTracker::OrderOf(*c, p->id);
   p->object.setUserPointer(p.get());
   p->object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
   Proxy* raw = p.get();
@@ -550,12 +328,7 @@ void BulletPhysics::OnRemove(Collider*, void* proxy) {
   if (it == v.end()) return;
   std::unique_ptr<Proxy> owned = std::move(*it);
   v.erase(it);
-  if (impl_->dispatching) {
-    impl_->graveyard.push_back(std::move(owned));  // events of this step may still name it
-  } else {
-    auto& t = impl_->touching;
-    t.erase(std::remove_if(t.begin(), t.end(), [p](const Contact& c) { return c.a == p || c.b == p; }), t.end());
-  }
+  if (impl_->contacts.Leave(*p)) impl_->graveyard.push_back(std::move(owned));  // still named by this step's events
 }
 
 void BulletPhysics::PhysicsStep(float dt) {
@@ -564,7 +337,7 @@ void BulletPhysics::PhysicsStep(float dt) {
   for (Rigidbody* b : bodies)
     if (b->world() == this && b->isActiveAndEnabled()) b->Integrate(dt, Physics::gravity);
   impl_->SyncAll(bodyEpoch());
-  impl_->Dispatch(impl_->Detect());
+  impl_->Step();
 }
 
 bool BulletPhysics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {

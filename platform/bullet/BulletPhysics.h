@@ -6,16 +6,14 @@
 // Declare it after the engine (or destroy it first): it takes itself out of the engine on exit.
 //
 // Contacts and determinism. Each step syncs every collider from its transform (scale baked into
-// the shape, rebuilt when scale, size or mesh changes), runs the broadphase and narrowphase on
-// cleared manifolds, keeps only points at distance <= 0 (convex hulls and boxes use a zero margin
-// so a block that fits a hole by a hair passes untouched), and compares the touching pairs with
-// the last step's. Exits, then enters, are dispatched sorted by the colliders' creation order.
-// A collider that leaves the world (disabled, destroyed) ends its pairs silently. Pairs whose two
-// colliders did not move or change since the last step keep their answer without a narrowphase,
-// and so do pairs under one root that only moved with it (their relative pose is unchanged).
-// Trigger pairs only learn whether they touch: their penetration depth is never measured.
-// Callbacks go to every live behaviour of the collider's object (disabled ones too) and of its
-// body's object when that differs; each side gets the other collider.
+// the shape, rebuilt when scale, size or mesh changes: BulletShape), runs the broadphase and
+// narrowphase on cleared manifolds, keeps only points at distance <= 0, and hands the touching
+// pairs to the ContactTracker, which compares them with the last step's and calls the behaviours
+// (exits, then enters, in the colliders' creation order; see platform/ContactTracker.h).
+// Pairs whose two colliders did not move or change since the last step keep their answer without
+// a narrowphase, and so do pairs under one root that only moved with it (their relative pose is
+// unchanged). Trigger pairs only learn whether they touch: their penetration depth is never
+// measured.
 #pragma once
 
 #include <memory>

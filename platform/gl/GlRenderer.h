@@ -1,33 +1,33 @@
-// GlRenderer: draws the scene with OpenGL 3.3 core through libepoxy.
+// GlRenderer: executes the frame's render list (platform/RenderList.h) with OpenGL 3.3 core
+// through libepoxy.
 //
-// Each frame (the engine's render phase): every enabled camera in depth order clears its target
-// and draws the mesh renderers on its culling mask (opaque first, then transparent far to near),
-// then line and sprite renderers; the interface canvases are drawn last, in screen pixels, but
-// for those ordered below zero, which the main camera draws as its backdrop right after clearing.
-// GPU copies of meshes and textures are cached by object and re-uploaded when their version moves.
-// All GL calls of the game are in this file pair.
+// Each frame (the engine's render phase): every enabled camera in depth order gets its draw
+// callbacks around its pass; a pass clears its target, draws the backdrop canvases when it has
+// them, its opaque meshes, its transparent ones, its ribbons and its sprites. The interface
+// canvases are drawn last, in screen pixels. GPU copies of meshes, textures and render targets
+// are kept in their caches (GlMeshCache, GlTextureCache, GlTargetCache); the shader programs in
+// GlPrograms. Only the platform/gl files make GL calls.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/RenderList.h"
 #include "platform/math.h"
 
 namespace cm {
 
-class Camera;
-class Mesh;
+class GlMeshCache;
+class GlPrograms;
+class GlTargetCache;
+class GlTextureCache;
 class Texture2D;
-class RenderTexture;
-class Transform;
 
 class GlRenderer : public EngineSystem {
  public:
-  GlRenderer() = default;
+  GlRenderer();
   ~GlRenderer() override;
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -41,48 +41,20 @@ class GlRenderer : public EngineSystem {
   int trianglesLastFrame() const { return triangles_; }
 
  private:
-  struct GpuMesh {
-    std::weak_ptr<Mesh> mesh;
-    uint64_t version = ~0ull;
-    unsigned vao = 0, vbo = 0, ibo = 0;
-    int count = 0;
-  };
-  struct GpuTexture {
-    std::weak_ptr<Texture2D> texture;
-    uint64_t version = ~0ull;
-    unsigned id = 0;
-  };
-  struct GpuTarget {
-    std::weak_ptr<RenderTexture> target;
-    unsigned fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
-  };
-  struct FlatVertex {
-    Vector3 pos;
-    Color color;
-    Vector2 uv;
-  };
+  void DrawPass(const CameraPass& pass);
+  void DrawMesh(const MeshDraw& item);
+  /// Screen-pixel quads over the whole screen, no depth.
+  void DrawCanvases(const std::vector<QuadBatch>& batches);
+  void DrawFlat(const Matrix4x4& viewProj, unsigned texture, const std::vector<FlatVertex>& vertices);
 
-  void DrawCamera(Camera& cam);
-  /// The interface canvases: the backdrop ones (sorting order below zero) or the others.
-  void DrawCanvases(bool backdrop);
-  GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
-  unsigned TextureId(const std::shared_ptr<Texture2D>& tex);
-  GpuTarget* Target(const std::shared_ptr<RenderTexture>& rt);
-  void FlushFlat(const Matrix4x4& viewProj, unsigned texture);
-  void PushQuad(const Vector3 corners[4], const Vector4& uv, Color color);
-  void Sweep();
-
-  unsigned meshProgram_ = 0, flatProgram_ = 0;
-  struct MeshUniforms {
-    int model = -1, normalMat = -1, color = -1, emission = -1, lit = -1, dissolve = -1, hasTex = -1;
-  } mesh_;
+  std::unique_ptr<GlPrograms> programs_;
+  std::unique_ptr<GlMeshCache> meshes_;
+  std::unique_ptr<GlTextureCache> textures_;
+  std::unique_ptr<GlTargetCache> targets_;
   unsigned flatVao_ = 0, flatVbo_ = 0;
-  unsigned whiteTexture_ = 0;
-  std::vector<FlatVertex> flat_;
-  std::unordered_map<const Mesh*, GpuMesh> meshes_;
-  std::unordered_map<const Texture2D*, GpuTexture> textures_;
-  std::unordered_map<const RenderTexture*, GpuTarget> targets_;
+  RenderList list_;
+  CameraPass pass_;  // kept between frames so its buffers are reused
+  std::vector<QuadBatch> overlay_;
   int triangles_ = 0;
   int frame_ = 0;
 };

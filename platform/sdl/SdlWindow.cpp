@@ -162,6 +162,15 @@ void SdlWindow::PumpEvents() {
 
 void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
+void SdlWindow::WaitWhileMinimized() {
+  while (minimized_ && !quit_) {
+    SDL_Delay(50);
+    PumpEvents();
+  }
+}
+
+void SdlWindow::StartTextInput() { SDL_StartTextInput(); }
+
 double SdlWindow::Tick() {
   unsigned long long now = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -35,6 +35,10 @@ class SdlWindow {
   /// Moves pending events into the engine's input queue; keeps Screen's size current.
   void PumpEvents();
   void SwapBuffers();
+  /// While the window is minimised (and no quit asked), sleeps and reads events.
+  void WaitWhileMinimized();
+  /// Starts text input events (typed characters reach Input's text queue).
+  void StartTextInput();
   bool quitRequested() const { return quit_; }
   /// While minimised the game does not advance frames.
   bool minimized() const { return minimized_; }

@@ -1,0 +1,223 @@
+#include "platform/RenderList.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/Canvas.h"
+#include "platform/Dropdown.h"
+#include "platform/Font.h"
+#include "platform/Image.h"
+#include "platform/LayoutRect.h"
+#include "platform/LineRenderer.h"
+#include "platform/Material.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
+#include "platform/RenderSettings.h"
+#include "platform/RenderTexture.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Selectable.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+
+namespace cm {
+
+namespace {
+bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u); }
+
+void AddRibbon(const LineRenderer& lr, const Camera& cam, Vector3 camPos, Vector3 camFwd, std::vector<FlatVertex>& out) {
+  const auto& pts = lr.positions();
+  if (pts.size() < 2) return;
+  Color tint = lr.sharedMaterial ? lr.sharedMaterial->color() : Color::white();
+  std::vector<Vector3> world(pts.size());
+  for (size_t i = 0; i < pts.size(); ++i) world[i] = lr.useWorldSpace ? pts[i] : lr.transform()->TransformPoint(pts[i]);
+  if (lr.loop) world.push_back(world.front());
+  const size_t segs = world.size() - 1;
+  for (size_t i = 0; i < segs; ++i) {
+    float t0 = static_cast<float>(i) / segs, t1 = static_cast<float>(i + 1) / segs;
+    Vector3 a = world[i], b = world[i + 1];
+    // Each segment turns its flat side to the viewer.
+    Vector3 view = cam.orthographic ? -camFwd : (camPos - (a + b) * 0.5f);
+    Vector3 side = Vector3::Cross(b - a, view).normalized();
+    float w0 = Scalar::LerpUnclamped(lr.startWidth, lr.endWidth, t0) * 0.5f;
+    float w1 = Scalar::LerpUnclamped(lr.startWidth, lr.endWidth, t1) * 0.5f;
+    Color c0 = Color::Lerp(lr.startColor, lr.endColor, t0) * tint;
+    Color c1 = Color::Lerp(lr.startColor, lr.endColor, t1) * tint;
+    FlatVertex v[4] = {{a - side * w0, c0, {0, 0}}, {b - side * w1, c1, {1, 0}},
+                       {b + side * w1, c1, {1, 1}}, {a + side * w0, c0, {0, 1}}};
+    out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+  }
+}
+
+void AddSprite(const SpriteRenderer& sr, std::vector<QuadBatch>& out) {
+  if (!sr.sprite) return;
+  Bounds b = sr.sprite->bounds();
+  Vector3 mn = b.min(), mx = b.max();
+  if (sr.flipX) std::swap(mn.x, mx.x);
+  if (sr.flipY) std::swap(mn.y, mx.y);
+  Transform* t = sr.transform();
+  Vector3 c[4] = {t->TransformPoint({mn.x, mn.y, 0}), t->TransformPoint({mx.x, mn.y, 0}),
+                  t->TransformPoint({mx.x, mx.y, 0}), t->TransformPoint({mn.x, mx.y, 0})};
+  RenderList::AddQuad(out, sr.sprite->texture, c, sr.sprite->uv(), sr.color);
+}
+
+void AddRect(std::vector<QuadBatch>& out, const std::shared_ptr<Texture2D>& tex, const Rect& r, const Vector4& uv, Color c) {
+  Vector3 q[4] = {{r.xMin(), r.yMin(), 0}, {r.xMax(), r.yMin(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMin(), r.yMax(), 0}};
+  RenderList::AddQuad(out, tex, q, uv, c);
+}
+}  // namespace
+
+bool RenderList::Transparent(const Material& m) {
+  return m.shader == "Transparent" || m.shader == "Sprite" || m.shader == "Line" || m.color().a < 0.999f;
+}
+
+void RenderList::AddQuad(std::vector<QuadBatch>& batches, const std::shared_ptr<Texture2D>& texture,
+                         const Vector3 c[4], const Vector4& uv, Color color) {
+  // A texture with no pixels draws as plain white, like no texture at all.
+  const bool usable = texture && texture->width() > 0 && texture->height() > 0;
+  const std::shared_ptr<Texture2D> tex = usable ? texture : nullptr;
+  if (batches.empty() || batches.back().texture != tex) batches.push_back({tex, {}});
+  FlatVertex v[4] = {{c[0], color, {uv.x, uv.y}},
+                     {c[1], color, {uv.z, uv.y}},
+                     {c[2], color, {uv.z, uv.w}},
+                     {c[3], color, {uv.x, uv.w}}};
+  batches.back().vertices.insert(batches.back().vertices.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+}
+
+void RenderList::Gather(Scene& scene) {
+  renderables_.clear();
+  scene.ForEachActive([this](Behaviour* b) {
+    if (dynamic_cast<MeshRenderer*>(b))
+      renderables_.push_back({b, Kind::Mesh});
+    else if (dynamic_cast<LineRenderer*>(b))
+      renderables_.push_back({b, Kind::Line});
+    else if (dynamic_cast<SpriteRenderer*>(b))
+      renderables_.push_back({b, Kind::Sprite});
+  });
+}
+
+void RenderList::BuildCamera(Camera& cam, CameraPass& out) const {
+  out.camera = &cam;
+  out.target = cam.targetTexture;
+  int w = Screen::width(), h = Screen::height();
+  if (cam.targetTexture) {
+    w = cam.targetTexture->width();
+    h = cam.targetTexture->height();
+    out.viewport = {0, 0, w, h};
+    out.scissor = false;
+  } else {
+    out.viewport = {static_cast<int>(cam.rect.x * w), static_cast<int>(cam.rect.y * h),
+                    static_cast<int>(cam.rect.width * w), static_cast<int>(cam.rect.height * h)};
+    out.scissor = true;
+  }
+  out.clear = cam.clearFlags;
+  out.background = cam.backgroundColor;
+  out.viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+  out.position = cam.transform()->position();
+  out.forward = cam.transform()->forward();
+  out.wireframe = RenderSettings::wireframe;
+  out.backdrop.clear();
+  out.hasBackdrop = &cam == Camera::main() && !cam.targetTexture;
+  if (out.hasBackdrop) BuildCanvases(true, out.backdrop);
+
+  out.opaque.clear();
+  out.transparent.clear();
+  out.ribbons.clear();
+  out.sprites.clear();
+  std::vector<const LineRenderer*> lines;
+  std::vector<const SpriteRenderer*> sprites;
+  for (const Renderable& r : renderables_) {
+    Behaviour* b = r.behaviour;
+    // A camera's draw callbacks may have switched renderers off since the gathering.
+    if (!b->isActiveAndEnabled() || !InMask(cam.cullingMask, b->sceneObject()->layer)) continue;
+    switch (r.kind) {
+      case Kind::Mesh: {
+        auto* mr = static_cast<MeshRenderer*>(b);
+        auto* mf = b->sceneObject()->GetBehaviour<MeshFilter>();
+        if (!mf || !mf->sharedMesh) break;
+        Transform* t = mr->transform();
+        const float d = Vector3::Dot(t->position() - out.position, out.forward);
+        const Material* m = mr->sharedMaterial.get();
+        (m && Transparent(*m) ? out.transparent : out.opaque).push_back({mf->sharedMesh, m, t->localToWorldMatrix(), d});
+        break;
+      }
+      case Kind::Line:
+        lines.push_back(static_cast<const LineRenderer*>(b));
+        break;
+      case Kind::Sprite:
+        sprites.push_back(static_cast<const SpriteRenderer*>(b));
+        break;
+    }
+  }
+  std::sort(out.transparent.begin(), out.transparent.end(),
+            [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+  for (const LineRenderer* lr : lines) AddRibbon(*lr, cam, out.position, out.forward, out.ribbons);
+  for (const SpriteRenderer* sr : sprites) AddSprite(*sr, out.sprites);
+}
+
+void RenderList::BuildCanvases(bool backdrop, std::vector<QuadBatch>& out) {
+  out.clear();
+  Canvas::ForceUpdateCanvases();
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : Canvas::all())
+    if ((c->sortingOrder < 0) == backdrop) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<Dropdown*> openLists;
+  std::function<void(SceneObject*)> visit = [&](SceneObject* o) {
+    if (!o->activeInHierarchy()) return;
+    // A control tints its target graphic by state (pressed, disabled).
+    auto tintOf = [o](const Graphic* g) {
+      Color t = Color::white();
+      if (auto* sel = o->GetBehaviour<Selectable>())
+        if (sel->targetGraphic.get() == g || !sel->targetGraphic) t = sel->tint();
+      return t;
+    };
+    for (auto& b : o->behaviours()) {
+      if (auto* dd = dynamic_cast<Dropdown*>(b.get()); dd && dd->isExpanded() && dd->isActiveAndEnabled())
+        openLists.push_back(dd);
+      if (!b->isActiveAndEnabled()) continue;
+      if (auto* img = dynamic_cast<Image*>(b.get())) {
+        const auto& sp = img->activeSprite();
+        Rect full = img->rectTransform() ? img->rectTransform()->screenRect() : Rect{};
+        Vector4 uv = sp ? sp->uv() : Vector4(0, 0, 1, 1);
+        Rect r = full;
+        if (img->type == Image::Type::Filled) {
+          r = img->filledScreenRect();
+          // Crop the texture coordinates with the rectangle so the picture is cut, not squeezed.
+          if (full.width > 0 && full.height > 0) {
+            float u0 = (r.xMin() - full.xMin()) / full.width, u1 = (r.xMax() - full.xMin()) / full.width;
+            float v0 = (r.yMin() - full.yMin()) / full.height, v1 = (r.yMax() - full.yMin()) / full.height;
+            uv = {Scalar::LerpUnclamped(uv.x, uv.z, u0), Scalar::LerpUnclamped(uv.y, uv.w, v0),
+                  Scalar::LerpUnclamped(uv.x, uv.z, u1), Scalar::LerpUnclamped(uv.y, uv.w, v1)};
+          }
+        }
+        if (r.width <= 0 || r.height <= 0 || img->color.a <= 0) continue;
+        AddRect(out, sp ? sp->texture : nullptr, r, uv, img->color * tintOf(img));
+      } else if (auto* txt = dynamic_cast<Text*>(b.get())) {
+        if (txt->text.empty() || txt->color.a <= 0) continue;
+        const auto& font = txt->activeFont();
+        if (!font || font->empty()) continue;
+        for (const GlyphQuad& g : txt->Layout()) AddRect(out, font->atlas(), g.screen, g.uv, txt->color);
+      }
+    }
+    for (Transform* c : o->transform()->children()) visit(c->sceneObject());
+  };
+  for (Canvas* c : canvases)
+    if (c->isActiveAndEnabled()) visit(c->sceneObject());
+  // Open drop-down lists float above everything else.
+  const auto& font = Font::Default();
+  for (Dropdown* dd : openLists) {
+    for (int i = 0; i < static_cast<int>(dd->options.size()); ++i) {
+      Rect r = dd->optionScreenRect(i);
+      AddRect(out, nullptr, r, {0, 0, 1, 1}, i == dd->value ? Color(0.85f, 0.9f, 1.0f) : Color::white());
+      if (font && !font->empty()) {
+        Rect box{r.x + r.height * 0.3f, r.y, r.width - r.height * 0.6f, r.height};
+        for (const GlyphQuad& g : font->Layout(dd->options[i].text, r.height * 0.5f, box, TextAnchor::MiddleLeft, false))
+          AddRect(out, font->atlas(), g.screen, g.uv, Color(0.2f, 0.2f, 0.2f));
+      }
+    }
+  }
+}
+
+}  // namespace cm
