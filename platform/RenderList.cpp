@@ -124,8 +124,6 @@ void RenderList::BuildCamera(Camera& cam, CameraPass& out) const {
   out.transparent.clear();
   out.ribbons.clear();
   out.sprites.clear();
-  std::vector<const LineRenderer*> lines;
-  std::vector<const SpriteRenderer*> sprites;
   for (const Renderable& r : renderables_) {
     Behaviour* b = r.behaviour;
     // A camera's draw callbacks may have switched renderers off since the gathering.
@@ -142,17 +140,15 @@ void RenderList::BuildCamera(Camera& cam, CameraPass& out) const {
         break;
       }
       case Kind::Line:
-        lines.push_back(static_cast<const LineRenderer*>(b));
+        AddRibbon(*static_cast<const LineRenderer*>(b), cam, out.position, out.forward, out.ribbons);
         break;
       case Kind::Sprite:
-        sprites.push_back(static_cast<const SpriteRenderer*>(b));
+        AddSprite(*static_cast<const SpriteRenderer*>(b), out.sprites);
         break;
     }
   }
   std::sort(out.transparent.begin(), out.transparent.end(),
             [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-  for (const LineRenderer* lr : lines) AddRibbon(*lr, cam, out.position, out.forward, out.ribbons);
-  for (const SpriteRenderer* sr : sprites) AddSprite(*sr, out.sprites);
 }
 
 void RenderList::BuildCanvases(bool backdrop, std::vector<QuadBatch>& out) {
