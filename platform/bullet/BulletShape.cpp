@@ -7,11 +7,6 @@
 #include <cmath>
 #include <tuple>
 
-#include "platform/BoxCollider.h"
-#include "platform/Mesh.h"
-#include "platform/MeshCollider.h"
-#include "platform/SphereCollider.h"
-
 namespace cm {
 
 namespace {
@@ -19,44 +14,8 @@ btVector3 bt(Vector3 v) { return {v.x, v.y, v.z}; }
 Vector3 cmv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 }  // namespace
 
-bool BulletShape::Key::operator==(const Key& o) const {
-  return kind == o.kind && Vector3::Exactly(a, o.a) && Vector3::Exactly(b, o.b) && mesh == o.mesh &&
-         version == o.version && counts == o.counts && convex == o.convex && Vector3::Exactly(scale, o.scale);
-}
-
 BulletShape::BulletShape() = default;
 BulletShape::~BulletShape() = default;
-
-BulletShape::Key BulletShape::KeyOf(const Collider& c, Vector3 scale) {
-  Key k;
-  k.kind = c.kind();
-  k.scale = scale;
-  switch (k.kind) {
-    case Collider::Kind::Box: {
-      auto& b = static_cast<const BoxCollider&>(c);
-      k.a = b.center;
-      k.b = b.size;
-      break;
-    }
-    case Collider::Kind::Sphere: {
-      auto& s = static_cast<const SphereCollider&>(c);
-      k.a = s.center;
-      k.b = Vector3(s.radius, 0, 0);
-      break;
-    }
-    case Collider::Kind::Mesh: {
-      auto& m = static_cast<const MeshCollider&>(c);
-      k.mesh = m.sharedMesh.get();
-      k.convex = m.convex;
-      if (k.mesh) {
-        k.version = k.mesh->version;
-        k.counts = k.mesh->vertices.size() * 1000003u + k.mesh->triangles.size();
-      }
-      break;
-    }
-  }
-  return k;
-}
 
 void BulletShape::Build(const Collider& c, const Key& k) {
   shape_.reset();

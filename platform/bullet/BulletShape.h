@@ -11,15 +11,17 @@
 #include <memory>
 #include <vector>
 
+#include "platform/BoxCollider.h"
 #include "platform/Collider.h"
+#include "platform/Mesh.h"
+#include "platform/MeshCollider.h"
+#include "platform/SphereCollider.h"
 #include "platform/math.h"
 
 class btCollisionShape;
 class btTriangleMesh;
 
 namespace cm {
-
-class Mesh;
 
 class BulletShape {
  public:
@@ -31,7 +33,10 @@ class BulletShape {
     size_t counts = 0;
     bool convex = false;
     Vector3 scale;
-    bool operator==(const Key& o) const;
+    bool operator==(const Key& o) const {
+      return kind == o.kind && Vector3::Exactly(a, o.a) && Vector3::Exactly(b, o.b) && mesh == o.mesh &&
+             version == o.version && counts == o.counts && convex == o.convex && Vector3::Exactly(scale, o.scale);
+    }
   };
 
   BulletShape();
@@ -39,8 +44,38 @@ class BulletShape {
   BulletShape(const BulletShape&) = delete;
   BulletShape& operator=(const BulletShape&) = delete;
 
-  /// What `c` would be built from at the world scale `scale`.
-  static Key KeyOf(const Collider& c, Vector3 scale);
+  /// What `c` would be built from at the world scale `scale`. Asked of every collider at every
+  /// step, so it is inline.
+  static Key KeyOf(const Collider& c, Vector3 scale) {
+    Key k;
+    k.kind = c.kind();
+    k.scale = scale;
+    switch (k.kind) {
+      case Collider::Kind::Box: {
+        auto& b = static_cast<const BoxCollider&>(c);
+        k.a = b.center;
+        k.b = b.size;
+        break;
+      }
+      case Collider::Kind::Sphere: {
+        auto& s = static_cast<const SphereCollider&>(c);
+        k.a = s.center;
+        k.b = Vector3(s.radius, 0, 0);
+        break;
+      }
+      case Collider::Kind::Mesh: {
+        auto& m = static_cast<const MeshCollider&>(c);
+        k.mesh = m.sharedMesh.get();
+        k.convex = m.convex;
+        if (k.mesh) {
+          k.version = k.mesh->version;
+          k.counts = k.mesh->vertices.size() * 1000003u + k.mesh->triangles.size();
+        }
+        break;
+      }
+    }
+    return k;
+  }
   /// Builds the shape of `c` from `key`, replacing any earlier one.
   void Build(const Collider& c, const Key& key);
 
