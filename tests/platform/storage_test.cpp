@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -52,6 +56,75 @@ TEST(Storage, AtomicReplaceLeavesNoTemporaryAndKeepsOldFileOnFailure) {
   EXPECT_NE(error.find("nope.txt"), std::string::npos);
   ASSERT_TRUE(Storage::WriteAllBytes((d.path / "b.bin").string(), {0, 1, 255}));
   EXPECT_EQ(*Storage::ReadAllBytes((d.path / "b.bin").string()), (std::vector<uint8_t>{0, 1, 255}));
+}
+
+// Whatever cannot be read as a whole file is an error naming the path and the reason.
+TEST(Storage, ReadsThatCannotSucceedNameThePathAndTheReason) {
+  TempDir d;
+  fs::create_directories(d.path / "LevelData.txt");  // a directory where the table should be
+  std::string fifo = (d.path / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::string locked = (d.path / "locked.txt").string();
+  ASSERT_TRUE(Storage::WriteAllText(locked, "secret"));
+  chmod(locked.c_str(), 0);
+  struct Row {
+    std::string path, reason;
+    bool skip;
+  } rows[] = {
+      {(d.path / "nope.txt").string(), "No such file or directory", false},
+      {(d.path / "LevelData.txt").string(), "Is a directory", false},
+      {"/dev/zero", "not a regular file", false},
+      {fifo, "not a regular file", false},  // and no wait for a writer
+      {locked, "Permission denied", geteuid() == 0},  // root reads anything
+  };
+  for (const Row& r : rows) {
+    if (r.skip) continue;
+    SCOPED_TRACE(r.path);
+    std::string error;
+    EXPECT_FALSE(Storage::ReadAllText(r.path, &error));
+    EXPECT_NE(error.find(r.path + ": " + r.reason), std::string::npos) << error;
+    EXPECT_FALSE(Storage::ReadAllBytes(r.path, &error));
+  }
+}
+
+TEST(Storage, FailedWriteKeepsTheOldFileWholeAndSaysWhy) {
+  TempDir d;
+  std::string f = (d.path / "LevelData.txt").string();
+  ASSERT_TRUE(Storage::WriteAllText(f, "V_,G_Q\n"));
+  for (int err : {ENOSPC, EIO, EDQUOT}) {
+    SCOPED_TRACE(err);
+    Storage::writeFault = [&](const std::string& p) { return p == f ? err : 0; };
+    std::string error;
+    EXPECT_FALSE(Storage::WriteAllText(f, std::string(1 << 20, 'x'), &error));
+    EXPECT_FALSE(Storage::WriteAllBytes(f, {1, 2, 3}, &error));
+    Storage::writeFault = nullptr;
+    EXPECT_EQ(error, "cannot write " + f + ": " + std::strerror(err));
+    EXPECT_EQ(*Storage::ReadAllText(f), "V_,G_Q\n");
+    int files = 0;
+    for (auto& e : fs::directory_iterator(d.path)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1) << "the temporary file is left behind";
+  }
+  // Other files still write while one fails.
+  Storage::writeFault = [&](const std::string& p) { return p == f ? ENOSPC : 0; };
+  EXPECT_TRUE(Storage::WriteAllText((d.path / "other.txt").string(), "ok"));
+  Storage::writeFault = nullptr;
+}
+
+TEST(Storage, DataFolderThatCannotBeMadeIsReportedWithItsOwnReason) {
+  TempDir d;
+  ASSERT_TRUE(Storage::WriteAllText((d.path / "file").string(), "x"));
+  std::string data = (d.path / "file" / "carvemoor").string();  // under a regular file
+  Storage::SetDataPath(data);
+  unsetenv("CARVEMOOR_DATA_DIR");
+  EXPECT_EQ(Storage::persistentDataPath(), data);
+  EXPECT_EQ(Storage::dataPathError(), "cannot create the data folder " + data + ": Not a directory");
+  std::string error;
+  EXPECT_FALSE(Storage::WriteAllText(Storage::Combine(Storage::persistentDataPath(), "LevelData.txt"), "x", &error));
+  EXPECT_NE(error.find("cannot create the data folder " + data + ": Not a directory"), std::string::npos) << error;
+  Storage::SetDataPath(d.path.string());
+  EXPECT_EQ(Storage::persistentDataPath(), d.path.string());
+  EXPECT_EQ(Storage::dataPathError(), "");
+  Storage::ResetDataPath();
 }
 
 TEST(Resources, TextByPathStaysInsideTheFolder) {
