@@ -1,5 +1,6 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/CutPlanner.h"
@@ -49,11 +50,13 @@ Autopilot::Autopilot(Engine& engine, const GameScene::Handles& scene, Options op
 void Autopilot::Step() {
   engine_.Frame(options_.dt);
   ++frames_;
+  if (engine_.quitRequested()) throw Interrupted{};
 }
 
 bool Autopilot::WaitFor(const std::function<bool()>& condition, float seconds) {
-  int frames = static_cast<int>(std::ceil(seconds / options_.dt));
-  for (int i = 0; i < frames; ++i) {
+  // In double and capped: a tiny frame time must not overflow the count.
+  const double frames = std::min(std::ceil(static_cast<double>(seconds) / options_.dt), 1e15);
+  for (double i = 0; i < frames; ++i) {
     if (condition()) return true;
     Step();
   }
@@ -227,7 +230,8 @@ Autopilot::LevelResult Autopilot::PlayLevel() {
   const int64_t frames0 = frames_;
   const int crowns0 = gc ? gc->crownsCollected() : 0;
   r.level = Vars::currentLevel;
-  const int64_t timeoutFrames = static_cast<int64_t>(options_.levelTimeout / options_.dt);
+  const int64_t timeoutFrames =
+      static_cast<int64_t>(std::min(static_cast<double>(options_.levelTimeout) / options_.dt, 1e15));
 
   for (int attempt = 1; attempt <= options_.attemptsPerLevel && !r.completed; ++attempt) {
     r.attempts = attempt;
@@ -297,9 +301,13 @@ Autopilot::LevelResult Autopilot::PlayLevel() {
 
 std::vector<Autopilot::LevelResult> Autopilot::Play(int count) {
   std::vector<LevelResult> results;
-  for (int i = 0; i < count; ++i) {
-    results.push_back(PlayLevel());
-    if (!results.back().completed) break;
+  try {
+    for (int i = 0; i < count; ++i) {
+      results.push_back(PlayLevel());
+      if (!results.back().completed) break;
+    }
+  } catch (const Interrupted&) {
+    interrupted_ = true;
   }
   return results;
 }

@@ -53,11 +53,16 @@ class Autopilot {
   /// Plays the level now prepared (the table's current level) to its result screen and taps
   /// continue; restarts it after a wall contact, up to attemptsPerLevel.
   LevelResult PlayLevel();
-  /// Plays `count` levels in order from the one prepared now.
+  /// Plays `count` levels in order from the one prepared now; stops early after a level not
+  /// completed, or when the engine is asked to quit (interrupted() then tells so).
   std::vector<LevelResult> Play(int count);
+  bool interrupted() const { return interrupted_; }
 
   int64_t frames() const { return frames_; }
   double simulatedSeconds() const { return frames_ * static_cast<double>(options_.dt); }
+
+  /// Thrown out of Step once the engine has been asked to quit (the window closed).
+  struct Interrupted {};
 
   // Building blocks, public for tests and tools.
   /// One frame of the engine.
@@ -92,6 +97,7 @@ class Autopilot {
   GameScene::Handles scene_;
   Options options_;
   int64_t frames_ = 0;
+  bool interrupted_ = false;
 };
 
 }  // namespace cm

@@ -227,7 +227,7 @@ TEST(LevelBuild, ACarriageReturnEndingALineNamesNoGateAndTheElementStays) {
   EXPECT_EQ(w.Elements().size(), 1u);
   EXPECT_TRUE(w.gc->Portals.empty());
   EXPECT_TRUE(cap.Contains("level table line 0: ends with a carriage return", LogLevel::Warning));
-  EXPECT_TRUE(cap.Contains("level 0, cell 0 \"V_Square\\r\": no gate template \"Portals/Square\r\"", LogLevel::Error));
+  EXPECT_TRUE(cap.Contains("level 0, cell 0 \"V_Square\\r\": no gate template \"Portals/Square\\x0d\"", LogLevel::Error));
 }
 
 TEST(LevelTableFile, TheFileSourceIsReadFromTheDataFolder) {
