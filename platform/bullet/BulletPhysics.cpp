@@ -207,6 +207,9 @@ struct BulletPhysics::Impl {
   std::vector<std::unique_ptr<Proxy>> proxies;
   std::vector<std::unique_ptr<Proxy>> graveyard;  // removed while a step was dispatching
   std::vector<Contact> touching;                  // last step's pairs, sorted
+  // Scratch of each step, kept for their storage.
+  std::vector<Contact> now, exits, enters;
+  std::vector<Rigidbody*> moving;
   uint64_t nextId = 0;
   int dispatching = 0;
 
@@ -410,11 +413,12 @@ struct BulletPhysics::Impl {
       if (!p->removed) SyncOne(*p, epoch);
   }
 
-  std::vector<Contact> Detect() {
+  // Fills `now` with this step's touching pairs, sorted (a member: steady play reuses its storage).
+  void Detect() {
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) dispatcher.getManifoldByIndexInternal(i)->clearManifold();
     world.computeOverlappingPairs();
     dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), world.getDispatchInfo(), &dispatcher);
-    std::vector<Contact> now;
+    now.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       int best = -1;
@@ -435,7 +439,6 @@ struct BulletPhysics::Impl {
     for (auto& p : proxies) p->dirty = p->groupDirty = false;
     std::sort(now.begin(), now.end(), Before);
     now.erase(std::unique(now.begin(), now.end(), SamePair), now.end());
-    return now;
   }
 
   // Behaviours to call for a collider: its object's, then its body's object's when that differs.
@@ -477,11 +480,12 @@ struct BulletPhysics::Impl {
     }
   }
 
-  void Dispatch(const std::vector<Contact>& now) {
-    std::vector<Contact> exits, enters;
+  void Dispatch() {
+    exits.clear();
+    enters.clear();
     std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(), std::back_inserter(exits), Before);
     std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(), std::back_inserter(enters), Before);
-    touching = now;
+    touching.swap(now);
     ++dispatching;
     for (const Contact& c : exits) {
       Send(c, false, c.a, c.b);
@@ -560,11 +564,13 @@ void BulletPhysics::OnRemove(Collider*, void* proxy) {
 
 void BulletPhysics::PhysicsStep(float dt) {
   // Dynamic bodies move first so the contacts see this frame's poses.
-  std::vector<Rigidbody*> bodies = this->bodies();
-  for (Rigidbody* b : bodies)
+  // A copy: integrating may add or remove bodies.
+  impl_->moving.assign(bodies().begin(), bodies().end());
+  for (Rigidbody* b : impl_->moving)
     if (b->world() == this && b->isActiveAndEnabled()) b->Integrate(dt, Physics::gravity);
   impl_->SyncAll(bodyEpoch());
-  impl_->Dispatch(impl_->Detect());
+  impl_->Detect();
+  impl_->Dispatch();
 }
 
 bool BulletPhysics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
