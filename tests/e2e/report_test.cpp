@@ -58,9 +58,11 @@ TEST(RunReport, FailedWriteKeepsThePreviousReportAndSaysWhy) {
   std::string error;
   auto before = Report::Build({}, 7, {"Level Started"}, 1.0, 1.0);
   ASSERT_TRUE(Report::Write(path, before, error)) << error;
-  Storage::writeFault = [](const std::string&) { return ENOSPC; };
+  Storage::failStep = [](Storage::WriteStep s) { return s == Storage::WriteStep::Write; };
+  Storage::injectedErrno = ENOSPC;
   bool written = Report::Write(path, Report::Build({}, 9, {}, 2.0, 1.0, true), error);
-  Storage::writeFault = nullptr;
+  Storage::failStep = nullptr;
+  Storage::injectedErrno = EIO;
   EXPECT_FALSE(written);
   EXPECT_EQ(error, "the report file: cannot write " + path + ": No space left on device");
   std::ifstream f(path);

@@ -87,27 +87,41 @@ TEST(Storage, ReadsThatCannotSucceedNameThePathAndTheReason) {
   }
 }
 
+// A failure at any step of the replacement (a full disk mid-write, a failed flush or rename)
+// leaves the old file whole, no temporary behind, and says which step and why.
 TEST(Storage, FailedWriteKeepsTheOldFileWholeAndSaysWhy) {
   TempDir d;
   std::string f = (d.path / "LevelData.txt").string();
   ASSERT_TRUE(Storage::WriteAllText(f, "V_,G_Q\n"));
-  for (int err : {ENOSPC, EIO, EDQUOT}) {
-    SCOPED_TRACE(err);
-    Storage::writeFault = [&](const std::string& p) { return p == f ? err : 0; };
-    std::string error;
-    EXPECT_FALSE(Storage::WriteAllText(f, std::string(1 << 20, 'x'), &error));
-    EXPECT_FALSE(Storage::WriteAllBytes(f, {1, 2, 3}, &error));
-    Storage::writeFault = nullptr;
-    EXPECT_EQ(error, "cannot write " + f + ": " + std::strerror(err));
+  struct Row {
+    Storage::WriteStep step;
+    int err;
+    const char* what;
+  } rows[] = {
+      {Storage::WriteStep::Open, EACCES, "cannot write"},
+      {Storage::WriteStep::Write, ENOSPC, "cannot write"},
+      {Storage::WriteStep::Write, EDQUOT, "cannot write"},
+      {Storage::WriteStep::Flush, EIO, "cannot flush"},
+      {Storage::WriteStep::Rename, EXDEV, "cannot replace"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.what) + " " + std::strerror(r.err));
+    Storage::failStep = [&](Storage::WriteStep s) { return s == r.step; };
+    Storage::injectedErrno = r.err;
+    std::string text, bytes;
+    bool wroteText = Storage::WriteAllText(f, std::string(1 << 20, 'x'), &text);
+    bool wroteBytes = Storage::WriteAllBytes(f, {1, 2, 3}, &bytes);
+    Storage::failStep = nullptr;
+    Storage::injectedErrno = EIO;
+    EXPECT_FALSE(wroteText);
+    EXPECT_FALSE(wroteBytes);
+    EXPECT_EQ(text, std::string(r.what) + " " + f + ": " + std::strerror(r.err));
+    EXPECT_EQ(bytes, text);
     EXPECT_EQ(*Storage::ReadAllText(f), "V_,G_Q\n");
     int files = 0;
     for (auto& e : fs::directory_iterator(d.path)) files += e.is_regular_file();
     EXPECT_EQ(files, 1) << "the temporary file is left behind";
   }
-  // Other files still write while one fails.
-  Storage::writeFault = [&](const std::string& p) { return p == f ? ENOSPC : 0; };
-  EXPECT_TRUE(Storage::WriteAllText((d.path / "other.txt").string(), "ok"));
-  Storage::writeFault = nullptr;
 }
 
 TEST(Storage, DataFolderThatCannotBeMadeIsReportedWithItsOwnReason) {
