@@ -45,7 +45,11 @@ bool Clickable(Button* b) { return b && b->sceneObject()->activeInHierarchy() &&
 Autopilot::Autopilot(Engine& engine, const GameScene::Handles& scene) : Autopilot(engine, scene, Options{}) {}
 
 Autopilot::Autopilot(Engine& engine, const GameScene::Handles& scene, Options options)
-    : engine_(engine), scene_(scene), options_(options) {}
+    : engine_(engine), scene_(scene), options_(options), chance_(options.seed) {}
+
+bool Autopilot::Chance(float p) {
+  return p > 0 && std::uniform_real_distribution<float>(0, 1)(chance_) < p;
+}
 
 void Autopilot::Step() {
   engine_.Frame(options_.dt);
@@ -183,6 +187,8 @@ bool Autopilot::LevelReady() const {
 int Autopilot::CarveFor(int index, LevelResult& result) {
   int cuts = 0, refusals = 0;
   float extra = 0;
+  // A gate left uncarved: the whole block meets the wall.
+  if (Chance(options_.uncarvedGateChance)) return 0;
   for (int attempt = 0; attempt < 24; ++attempt) {
     // A dropped piece carries a copy of the back object, still "Sliceable", until it is removed;
     // a swipe meanwhile would cut it too and leave its volume as the block's mass.
@@ -193,6 +199,13 @@ int Autopilot::CarveFor(int index, LevelResult& result) {
     if (sil.size() < 3 || hole.size() < 3) {
       result.failures.push_back("gate " + std::to_string(index) + ": no block or no hole to carve");
       break;
+    }
+    if (Chance(options_.wildSwipeChance)) {
+      std::uniform_real_distribution<float> x(0, static_cast<float>(Screen::width())),
+          y(0, static_cast<float>(Screen::height()));
+      Swipe({x(chance_), y(chance_)}, {x(chance_), y(chance_)});
+      ++result.wildSwipes;
+      continue;
     }
     CutPlanner::Plan plan = CutPlanner::PlanCuts(sil, hole, options_.margin + extra);
     if (plan.cuts.empty()) {
@@ -289,7 +302,13 @@ Autopilot::LevelResult Autopilot::PlayLevel() {
     r.scores = gc->scores;
     r.finalScore = scene_.result->percentage;
     r.bonusDiamonds = scene_.result->bonusDiamonds;
-    Tap(Centre(scene_.continueButton));
+    Button* dbl = scene_.result->btnDouble.get();
+    if (Chance(options_.doubleChance) && WaitFor([&] { return Clickable(dbl); }, 1)) {
+      Tap(Centre(dbl));
+      // The video plays, then the diamonds are doubled and the result screen continues by itself.
+      r.doubled = WaitFor([&] { return !Clickable(dbl); }, 3);
+    }
+    if (!r.doubled) Tap(Centre(scene_.continueButton));
     // Continue flies the diamond for 1.5 s, then prepares the next level.
     WaitFor([&] { return !scene_.result->PanelFinal->activeSelf(); }, 3);
     r.completed = true;
