@@ -41,7 +41,16 @@ std::string Log::Escape(const std::string& text) {
 }
 
 void Log::Write(LogLevel level, const std::string& raw) {
-  std::string text = Escape(raw);
+  // A cell of a damaged file can be megabytes long: the line keeps its head and its tail (where
+  // the reason usually is) and says how much was left out between them.
+  std::string text;
+  if (raw.size() > kMaxLine) {
+    const size_t half = kMaxLine / 2;
+    text = Escape(raw.substr(0, half)) + " ... (" + std::to_string(raw.size() - 2 * half) + " bytes left out) ... " +
+           Escape(raw.substr(raw.size() - half));
+  } else {
+    text = Escape(raw);
+  }
   if (echo_ && level >= echoLevel_) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
   LogLine line{level, std::move(text)};
   // Copy: a listener may remove itself.

@@ -28,3 +28,17 @@ TEST(Log, ControlBytesReachLinesAsHexEscapes) {
     EXPECT_EQ(Log::Escape(r.in), r.out);
   }
 }
+
+TEST(Log, AnOverlongTextKeepsItsHeadAndTailAndSaysHowMuchWasLeftOut) {
+  LogCapture cap;
+  Log::SetEcho(false);
+  const std::string cell(10 << 20, 'Z');
+  Log::Error("cell \"" + cell + "\": not an element code");
+  Log::Error(std::string(Log::kMaxLine, 'a'));
+  Log::SetEcho(true);
+  ASSERT_EQ(cap.lines().size(), 2u);
+  const size_t half = Log::kMaxLine / 2, total = cell.size() + 28;
+  EXPECT_EQ(cap.lines()[0].text, "cell \"" + std::string(half - 6, 'Z') + " ... (" + std::to_string(total - 2 * half) +
+                                     " bytes left out) ... " + std::string(half - 22, 'Z') + "\": not an element code");
+  EXPECT_EQ(cap.lines()[1].text, std::string(Log::kMaxLine, 'a'));  // at the limit: whole
+}
