@@ -29,7 +29,7 @@
 #include "services/Screenshotter.h"
 #include "slicing/MeshError.h"
 #include "slicing/MeshSerializer.h"
-#include "slicing/MouseSlice.h"
+#include "swipe/MouseSlice.h"
 
 namespace cm {
 namespace {
