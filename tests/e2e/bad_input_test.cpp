@@ -17,6 +17,7 @@
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
 #include "app/Report.h"
+#include "editor/EditorController.h"
 #include "game/GameController.h"
 #include "game/Vars.h"
 #include "motion/MainObjMovement.h"
@@ -26,6 +27,7 @@
 #include "platform/Log.h"
 #include "platform/RenderTexture.h"
 #include "platform/Storage.h"
+#include "platform/Text.h"
 #include "services/Screenshotter.h"
 #include "slicing/MeshError.h"
 #include "slicing/MeshSerializer.h"
@@ -89,7 +91,7 @@ TEST(BadInput, LevelTableFiles) {
       {"1,000,000 lines", Kind::Text, millionLines, ""},
       {"random bytes", Kind::Text, RandomBytes(65536, 7), "is not an element code"},
       {"empty file", Kind::Text, "", ""},
-      {"missing file", Kind::Missing, "", "No such file or directory"},
+      {"missing file", Kind::Missing, "", "no level file at"},
       {"directory", Kind::Directory, "", "Is a directory"},
   };
   for (const TableRow& r : rows) {
@@ -199,6 +201,14 @@ TEST(BadInput, FullDiskUnderEveryFileTheGameWrites) {
              if (l.level == LogLevel::Error) error = l.text;
          }
          fs::current_path(old);
+       }},
+      {"level table file (the editor's save)", d.path / "LevelData.txt",
+       [&](std::string& error) {
+         Engine engine;
+         GameApp app(engine);
+         engine.Frame(1.0f / 60);
+         app.editor().editor->SaveMap();
+         error = app.editor().message->text;
        }},
   };
   for (const Row& r : rows) {
