@@ -6,31 +6,27 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "game/GameController.h"
+#include "game/LevelTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  auto table = cm::GameController::ParseLevelTable(text);
+  auto table = cm::LevelTable::Parse(text);
   if (!table || table->empty()) std::abort();
   int expected = 0;
   for (const auto& [level, line] : *table) {
     if (level != expected++) std::abort();
     if (line.find('\n') != std::string::npos) std::abort();
-    for (const std::string& problem : cm::GameController::CheckLevelLine(level, line))
+    for (const std::string& problem : cm::LevelTable::CheckLine(level, line))
       if (problem.find("level table line " + std::to_string(level)) != 0) std::abort();
-    int index = 0;
-    size_t start = 0;
-    for (;;) {
-      size_t comma = line.find(',', start);
-      std::string cell = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      if (auto c = cm::GameController::ReadCell(index, cell)) {
+    std::vector<std::string> cells = cm::LevelTable::Cells(line);
+    if (cells.empty()) std::abort();
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (auto c = cm::LevelTable::ReadCell(static_cast<int>(i), cells[i])) {
         if (!std::isfinite(c->position.x) || !std::isfinite(c->position.z)) std::abort();
         if (c->templateName.empty()) std::abort();
       }
-      ++index;
-      if (comma == std::string::npos) break;
-      start = comma + 1;
     }
   }
   return 0;
