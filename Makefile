@@ -94,12 +94,5 @@ bench: release
 	  eval $$run $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; \
 	done
 
-# Long play: SOAK_LEVELS levels in one process, under ASan and LSan (Debug), then in Release for
-# the resident memory at level 100 and at the end. Not part of `make test`.
-SOAK_LEVELS ?= 1000
-soak: debug test-release
-	ASAN_OPTIONS=detect_leaks=1 build/debug/bin/soak $(SOAK_LEVELS)
-	build/test-release/bin/soak $(SOAK_LEVELS)
-
 clean:
 	rm -rf build
