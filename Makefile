@@ -1,7 +1,10 @@
 # The two commands: `make play` and `make test`. Everything else is a helper of theirs.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps release debug test-release bench clean web web-deps web-serve web-test web-browser-test web-measure
+.PHONY: play test deps release debug test-release bench clean web web-deps web-serve web-test web-browser-test web-measure \
+        fuzz fuzz-build soak
+FUZZ_SECONDS ?= 60
+FUZZERS = fuzz_level_table fuzz_level_build fuzz_editor_file fuzz_read_mesh fuzz_cut_mesh
 
 deps:
 	@scripts/install-deps
@@ -23,12 +26,38 @@ play: release
 	./build/release/bin/carvemoor $(ARGS)
 
 # Every suite in both build types: Debug with the sanitizers, and Release; then the browser build
-# in headless Chromium.
+# in headless Chromium; then each fuzzer briefly.
 test: debug test-release web
 	scripts/check-layout
 	cd build/debug && ctest --output-on-failure -j $(JOBS) --timeout 900
 	cd build/test-release && ctest --output-on-failure -j $(JOBS) --timeout 900
 	$(MAKE) --no-print-directory web-browser-test
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
+
+# The libFuzzer targets, clang, every library instrumented for them.
+fuzz-build: deps
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCARVEMOOR_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+
+# Each fuzzer for FUZZ_SECONDS, starting from its committed seeds; what it finds new is kept in
+# build/fuzz/corpus, a crash input in build/fuzz/crashes.
+fuzz: fuzz-build
+	@mkdir -p build/fuzz/crashes
+	@for f in $(FUZZERS); do \
+	  mkdir -p build/fuzz/corpus/$$f; \
+	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
+	  build/fuzz/bin/$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -max_len=65536 \
+	    -artifact_prefix=build/fuzz/crashes/$$f- build/fuzz/corpus/$$f fuzz/corpus/$$f \
+	    > build/fuzz/$$f.log 2>&1 || { tail -40 build/fuzz/$$f.log; exit 1; }; \
+	  grep -E "^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)" build/fuzz/$$f.log; \
+	done
+
+# Long play: SOAK_LEVELS levels in one process, under ASan and LSan (Debug), then in Release for
+# the resident memory at level 100 and at the end. Not part of `make test`.
+SOAK_LEVELS ?= 1000
+soak: debug test-release
+	ASAN_OPTIONS=detect_leaks=1 build/debug/bin/soak $(SOAK_LEVELS)
+	build/test-release/bin/soak $(SOAK_LEVELS)
 
 # The browser build: build/web/ holds the page, carvemoor.js, carvemoor.wasm and carvemoor.data.
 WEB_PORT ?= 8080

@@ -1,5 +1,6 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/CutPlanner.h"
@@ -44,16 +45,22 @@ bool Clickable(Button* b) { return b && b->sceneObject()->activeInHierarchy() &&
 Autopilot::Autopilot(Engine& engine, const GameScene::Handles& scene) : Autopilot(engine, scene, Options{}) {}
 
 Autopilot::Autopilot(Engine& engine, const GameScene::Handles& scene, Options options)
-    : engine_(engine), scene_(scene), options_(options) {}
+    : engine_(engine), scene_(scene), options_(options), chance_(options.seed) {}
+
+bool Autopilot::Chance(float p) {
+  return p > 0 && std::uniform_real_distribution<float>(0, 1)(chance_) < p;
+}
 
 void Autopilot::Step() {
   engine_.Frame(options_.dt);
   ++frames_;
+  if (engine_.quitRequested()) throw Interrupted{};
 }
 
 bool Autopilot::WaitFor(const std::function<bool()>& condition, float seconds) {
-  int frames = static_cast<int>(std::ceil(seconds / options_.dt));
-  for (int i = 0; i < frames; ++i) {
+  // In double and capped: a tiny frame time must not overflow the count.
+  const double frames = std::min(std::ceil(static_cast<double>(seconds) / options_.dt), 1e15);
+  for (double i = 0; i < frames; ++i) {
     if (condition()) return true;
     Step();
   }
@@ -180,6 +187,8 @@ bool Autopilot::LevelReady() const {
 int Autopilot::CarveFor(int index, LevelResult& result) {
   int cuts = 0, refusals = 0;
   float extra = 0;
+  // A gate left uncarved: the whole block meets the wall.
+  if (Chance(options_.uncarvedGateChance)) return 0;
   for (int attempt = 0; attempt < 24; ++attempt) {
     // A dropped piece carries a copy of the back object, still "Sliceable", until it is removed;
     // a swipe meanwhile would cut it too and leave its volume as the block's mass.
@@ -190,6 +199,13 @@ int Autopilot::CarveFor(int index, LevelResult& result) {
     if (sil.size() < 3 || hole.size() < 3) {
       result.failures.push_back("gate " + std::to_string(index) + ": no block or no hole to carve");
       break;
+    }
+    if (Chance(options_.wildSwipeChance)) {
+      std::uniform_real_distribution<float> x(0, static_cast<float>(Screen::width())),
+          y(0, static_cast<float>(Screen::height()));
+      Swipe({x(chance_), y(chance_)}, {x(chance_), y(chance_)});
+      ++result.wildSwipes;
+      continue;
     }
     CutPlanner::Plan plan = CutPlanner::PlanCuts(sil, hole, options_.margin + extra);
     if (plan.cuts.empty()) {
@@ -227,7 +243,8 @@ Autopilot::LevelResult Autopilot::PlayLevel() {
   const int64_t frames0 = frames_;
   const int crowns0 = gc ? gc->crownsCollected() : 0;
   r.level = Vars::currentLevel;
-  const int64_t timeoutFrames = static_cast<int64_t>(options_.levelTimeout / options_.dt);
+  const int64_t timeoutFrames =
+      static_cast<int64_t>(std::min(static_cast<double>(options_.levelTimeout) / options_.dt, 1e15));
 
   for (int attempt = 1; attempt <= options_.attemptsPerLevel && !r.completed; ++attempt) {
     r.attempts = attempt;
@@ -285,7 +302,13 @@ Autopilot::LevelResult Autopilot::PlayLevel() {
     r.scores = gc->scores;
     r.finalScore = scene_.result->percentage;
     r.bonusDiamonds = scene_.result->bonusDiamonds;
-    Tap(Centre(scene_.continueButton));
+    Button* dbl = scene_.result->btnDouble.get();
+    if (Chance(options_.doubleChance) && WaitFor([&] { return Clickable(dbl); }, 1)) {
+      Tap(Centre(dbl));
+      // The video plays, then the diamonds are doubled and the result screen continues by itself.
+      r.doubled = WaitFor([&] { return !Clickable(dbl); }, 3);
+    }
+    if (!r.doubled) Tap(Centre(scene_.continueButton));
     // Continue flies the diamond for 1.5 s, then prepares the next level.
     WaitFor([&] { return !scene_.result->PanelFinal->activeSelf(); }, 3);
     r.completed = true;
@@ -297,9 +320,13 @@ Autopilot::LevelResult Autopilot::PlayLevel() {
 
 std::vector<Autopilot::LevelResult> Autopilot::Play(int count) {
   std::vector<LevelResult> results;
-  for (int i = 0; i < count; ++i) {
-    results.push_back(PlayLevel());
-    if (!results.back().completed) break;
+  try {
+    for (int i = 0; i < count; ++i) {
+      results.push_back(PlayLevel());
+      if (!results.back().completed) break;
+    }
+  } catch (const Interrupted&) {
+    interrupted_ = true;
   }
   return results;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ class Autopilot {
     float cutBy = 1.5f;            ///< no more swipes once the wall is this near (world units)
     int attemptsPerLevel = 2;      ///< a failed level is restarted until this many attempts
     float levelTimeout = 240.0f;   ///< simulated seconds before a level is given up
+    /// Soak runs: the chance, before each carving swipe, of a random swipe across the screen
+    /// (it may spoil the shape, so walls get hit and levels restarted), and the chance of asking
+    /// for the double-diamonds video on a result screen; and the chance of leaving a gate
+    /// uncarved (a wall hit). Drawn from their own seeded source.
+    float wildSwipeChance = 0;
+    float uncarvedGateChance = 0;
+    float doubleChance = 0;
+    uint32_t seed = 1;
   };
 
   struct LevelResult {
@@ -43,6 +52,8 @@ class Autopilot {
     int cuts = 0;            ///< swipes that changed the block
     int refusedCuts = 0;     ///< swipes the cutter refused, swiped again
     int attempts = 0;
+    int wildSwipes = 0;      ///< random swipes made (wildSwipeChance)
+    bool doubled = false;    ///< the double-diamonds video was watched
     int64_t frames = 0;
     std::vector<std::string> failures;  ///< what went wrong, in order
   };
@@ -53,11 +64,16 @@ class Autopilot {
   /// Plays the level now prepared (the table's current level) to its result screen and taps
   /// continue; restarts it after a wall contact, up to attemptsPerLevel.
   LevelResult PlayLevel();
-  /// Plays `count` levels in order from the one prepared now.
+  /// Plays `count` levels in order from the one prepared now; stops early after a level not
+  /// completed, or when the engine is asked to quit (interrupted() then tells so).
   std::vector<LevelResult> Play(int count);
+  bool interrupted() const { return interrupted_; }
 
   int64_t frames() const { return frames_; }
   double simulatedSeconds() const { return frames_ * static_cast<double>(options_.dt); }
+
+  /// Thrown out of Step once the engine has been asked to quit (the window closed).
+  struct Interrupted {};
 
   // Building blocks, public for tests and tools.
   /// One frame of the engine.
@@ -92,6 +108,9 @@ class Autopilot {
   GameScene::Handles scene_;
   Options options_;
   int64_t frames_ = 0;
+  bool interrupted_ = false;
+  std::mt19937 chance_;
+  bool Chance(float p);
 };
 
 }  // namespace cm

@@ -80,18 +80,31 @@ int GameApp::RunHeadless(Engine& engine, float dt, bool autoplay, int levels, in
   Autopilot::Options o;
   o.dt = dt;
   Autopilot pilot(engine, app.scene(), o);
+  return app.Autoplay(pilot, levels, reportPath);
+}
+
+int GameApp::Autoplay(Autopilot& pilot, int levels, const std::string& reportPath, nlohmann::json* out) {
   auto wall0 = std::chrono::steady_clock::now();
-  pilot.Step();  // the start reads the level table: MaxLevel is known from here on
-  // Every level that advancing reaches: 0 to MaxLevel - 1 (a one-line table still has level 0).
-  int count = levels >= 0 ? levels : std::max(1, Vars::MaxLevel);
-  std::vector<Autopilot::LevelResult> results = pilot.Play(count);
+  std::vector<Autopilot::LevelResult> results;
+  int count = 0;
+  try {
+    pilot.Step();  // the start reads the level table: MaxLevel is known from here on
+    // Every level that advancing reaches: 0 to MaxLevel - 1 (a one-line table still has level 0).
+    count = levels >= 0 ? levels : std::max(1, Vars::MaxLevel);
+    results = pilot.Play(count);
+  } catch (const Autopilot::Interrupted&) {
+  }
+  const bool interrupted = pilot.interrupted() || count == 0;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-  bool ok = static_cast<int>(results.size()) == count;
+  bool ok = !interrupted && static_cast<int>(results.size()) == count;
   for (const auto& r : results) ok = ok && r.completed && !r.collided;
-  nlohmann::json report = Report::Build(results, Vars::diamonds, app.appEvents().events(), pilot.simulatedSeconds(), wall);
-  std::fprintf(stdout, "carvemoor: autoplay %d/%d levels completed, %d diamonds, %.1f s simulated in %.2f s (%.0fx)\n",
+  nlohmann::json report =
+      Report::Build(results, Vars::diamonds, appEvents().events(), pilot.simulatedSeconds(), wall, interrupted);
+  std::fprintf(stdout, "carvemoor: autoplay %d/%d levels completed%s, %d diamonds, %.1f s simulated in %.2f s (%.0fx)\n",
                static_cast<int>(std::count_if(results.begin(), results.end(), [](auto& r) { return r.completed; })),
-               count, Vars::diamonds, pilot.simulatedSeconds(), wall, wall > 0 ? pilot.simulatedSeconds() / wall : 0.0);
+               count, interrupted ? " (interrupted)" : "", Vars::diamonds, pilot.simulatedSeconds(), wall,
+               wall > 0 ? pilot.simulatedSeconds() / wall : 0.0);
+  if (out) *out = report;
   if (!reportPath.empty()) {
     std::string error;
     if (!Report::Write(reportPath, report, error)) {

@@ -6,12 +6,15 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "content/EditorScene.h"
 #include "content/GameScene.h"
 #include "platform/Engine.h"
 
 namespace cm {
 
+class Autopilot;
 class BulletPhysics;
 class LocalAppEventsService;
 class LocalAdService;
@@ -38,6 +41,13 @@ class GameApp {
   /// advancing reaches) and writes the JSON report to `reportPath` when given. Returns the exit
   /// code: 0, 1 when a level was not completed, 2 when the report cannot be written.
   static int RunHeadless(Engine& engine, float dt, bool autoplay, int levels, int frames, const std::string& reportPath);
+
+  /// Lets `pilot` play `levels` levels (-1: every level that advancing reaches) from the game's
+  /// start, prints the summary and writes the report to `reportPath` when given. Returns the exit
+  /// code: 0 when every level was completed without a wall contact, 1 when one was not or the run
+  /// was interrupted, 2 when the report cannot be written.
+  /// `report`, when given, receives the report.
+  int Autoplay(Autopilot& pilot, int levels, const std::string& reportPath, nlohmann::json* report = nullptr);
 
   /// Puts every static of the game back to its launch value.
   static void ResetStatics();

@@ -75,7 +75,8 @@ std::vector<LevelCheck::Problem> LevelCheck::Check(const std::string& text, cons
     int gateCount = 0;
     for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
       const std::string& cell = cells[i];
-      auto add = [&](const std::string& what) { out.push_back({level, i, what}); };
+      const int lvl = level;  // clang 14 cannot capture a structured binding
+      auto add = [&](const std::string& what) { out.push_back({lvl, i, what}); };
       if (cell.find(kBom) != std::string::npos) add("byte-order mark inside the cell " + LevelTable::Quote(cell));
       if (cell.find('\r') != std::string::npos)
         add("carriage return in " + LevelTable::Quote(cell) + " (lines end with a line feed alone)");

@@ -37,7 +37,7 @@ std::string Options::Help() {
          "  --data-dir DIR         the data folder (default $XDG_DATA_HOME/carvemoor;\n"
          "                         $CARVEMOOR_DATA_DIR overrides both)\n"
          "  --seed N               seed of the random source (default 1)\n"
-         "  --fixed-dt S           frame time in seconds when headless (default 1/60)\n"
+         "  --fixed-dt S           frame time in seconds when headless, 0.001 to 1 (default 1/60)\n"
          "  --report FILE          write a JSON summary of the run to FILE\n"
          "  --window WxH           window size in pixels (default 540x960)\n"
          "  --fullscreen           fullscreen window\n"
@@ -78,6 +78,11 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         error = std::string("--frames: not a frame count: ") + v;
         return std::nullopt;
       }
+      if (o.frames > kMaxFrames) {
+        error = std::string("--frames: more than ") + std::to_string(kMaxFrames) +
+                " frames, past which the seconds clock no longer resolves a frame: " + v;
+        return std::nullopt;
+      }
     } else if (a == "--levels") {
       if (!(v = need(i, "--levels"))) return std::nullopt;
       if (std::strcmp(v, "all") == 0) {
@@ -97,8 +102,9 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
       }
     } else if (a == "--fixed-dt") {
       if (!(v = need(i, "--fixed-dt"))) return std::nullopt;
-      if (!ParseNumber(v, o.fixedDt) || !(o.fixedDt > 0.0f) || o.fixedDt > 1.0f) {
-        error = std::string("--fixed-dt: not a frame time in (0, 1] seconds: ") + v;
+      if (!ParseNumber(v, o.fixedDt) || !(o.fixedDt >= kMinFixedDt) || o.fixedDt > 1.0f) {
+        error = std::string("--fixed-dt: not a frame time in [0.001, 1] seconds (shorter steps would take hours "
+                            "for a level): ") + v;
         return std::nullopt;
       }
     } else if (a == "--report") {
@@ -109,13 +115,14 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
       std::string s = v;
       size_t x = s.find('x');
       if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), o.windowWidth) ||
-          !ParseNumber(s.substr(x + 1).c_str(), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64) {
-        error = std::string("--window: not a size like 540x960: ") + v;
+          !ParseNumber(s.substr(x + 1).c_str(), o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64 ||
+          o.windowWidth > kMaxWindowSide || o.windowHeight > kMaxWindowSide) {
+        error = std::string("--window: not a size like 540x960 (64 to 16384 pixels a side): ") + v;
         return std::nullopt;
       }
     } else if (a == "--screenshot-after") {
       if (!(v = need(i, "--screenshot-after"))) return std::nullopt;
-      if (!ParseNumber(v, o.screenshotAfter) || o.screenshotAfter < 0) {
+      if (!ParseNumber(v, o.screenshotAfter) || o.screenshotAfter < 0 || o.screenshotAfter > kMaxFrames) {
         error = std::string("--screenshot-after: not a frame count: ") + v;
         return std::nullopt;
       }

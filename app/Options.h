@@ -8,6 +8,13 @@
 namespace cm {
 
 struct Options {
+  /// Shortest frame time: the autopilot's level timeout in frames stays in the hundreds of thousands.
+  static constexpr float kMinFixedDt = 0.001f;
+  /// Most frames of a run: up to 2^22 frames the float seconds clock still resolves half a frame.
+  static constexpr int kMaxFrames = 1 << 22;
+  /// A side of the window; the pixel count of a read-back then fits an int.
+  static constexpr int kMaxWindowSide = 16384;
+
   bool help = false;
   bool headless = false;
   bool autoplay = false;

@@ -1,12 +1,14 @@
 #include "app/Report.h"
 
-#include <fstream>
+#include "platform/Storage.h"
 
 namespace cm {
 
 nlohmann::json Report::Build(const std::vector<Autopilot::LevelResult>& levels, int diamonds,
-                             const std::vector<std::string>& events, double simulatedSeconds, double wallSeconds) {
+                             const std::vector<std::string>& events, double simulatedSeconds, double wallSeconds,
+                             bool interrupted) {
   nlohmann::json out;
+  out["interrupted"] = interrupted;
   out["levels"] = nlohmann::json::array();
   for (const auto& l : levels) {
     out["levels"].push_back({{"level", l.level},
@@ -33,17 +35,10 @@ nlohmann::json Report::Build(const std::vector<Autopilot::LevelResult>& levels, 
 }
 
 bool Report::Write(const std::string& path, const nlohmann::json& report, std::string& error) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) {
-    error = "cannot write the report file " + path;
-    return false;
-  }
-  f << report.dump(2) << "\n";
-  if (!f) {
-    error = "cannot write the report file " + path;
-    return false;
-  }
-  return true;
+  // Through the atomic replace: a full disk leaves the previous report whole.
+  if (Storage::WriteAllText(path, report.dump(2) + "\n", &error)) return true;
+  error = "the report file: " + error;
+  return false;
 }
 
 }  // namespace cm

@@ -2,7 +2,7 @@
 //
 // { "levels": [ { "level", "gates", "gates_passed", "collided", "scores", "final_score",
 //                 "bonus_diamonds", "crowns_collected", "cuts", "frames", ... } ],
-//   "diamonds": total, "events": [app events in order],
+//   "interrupted": the run was stopped before its levels were played, "diamonds": total, "events": [app events in order],
 //   "simulated_seconds", "wall_seconds", "speedup" }
 #pragma once
 
@@ -18,8 +18,10 @@ namespace cm {
 class Report {
  public:
   static nlohmann::json Build(const std::vector<Autopilot::LevelResult>& levels, int diamonds,
-                              const std::vector<std::string>& events, double simulatedSeconds, double wallSeconds);
-  /// Writes the report; false (with `error` naming the file) when it cannot be written.
+                              const std::vector<std::string>& events, double simulatedSeconds, double wallSeconds,
+                              bool interrupted = false);
+  /// Replaces the report file atomically; false (with `error` naming the file and the reason)
+  /// when it cannot be written, the previous report then left as it was.
   static bool Write(const std::string& path, const nlohmann::json& report, std::string& error);
 };
 

@@ -1,10 +1,7 @@
 #include "app/WindowRun.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -14,14 +11,12 @@
 #include "app/GameApp.h"
 #include "app/Report.h"
 #include "app/ViewerApp.h"
-#include "game/Vars.h"
 #include "platform/Engine.h"
 #include "platform/ImageConversion.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "platform/Texture2D.h"
 #include "platform/gl/GlRenderer.h"
-#include "platform/services/LocalAppEventsService.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -51,6 +46,7 @@ class WindowPresenter : public EngineSystem {
         Log::Error("carvemoor: screenshot: " + err);
         failed_ = true;
       }
+      shot_ = true;
       Finish();
       return;
     }
@@ -62,13 +58,12 @@ class WindowPresenter : public EngineSystem {
   }
 
   bool failed() const { return failed_; }
+  /// The run ended on its --screenshot-after frame.
+  bool shot() const { return shot_; }
 
  private:
-  void Finish() {
-    engine_.Quit();
-    // The autopilot drives frames itself and does not look at the quit request.
-    if (o_.autoplay) std::exit(failed_ ? 1 : 0);
-  }
+  // The autopilot stops at its next step once the engine is asked to quit.
+  void Finish() { engine_.Quit(); }
 
   Engine& engine_;
   SdlWindow& window_;
@@ -76,6 +71,7 @@ class WindowPresenter : public EngineSystem {
   const Options& o_;
   int frames_ = 0;
   bool failed_ = false;
+  bool shot_ = false;
 };
 
 // Everything a windowed run holds, on the heap: in the browser the page's main loop goes on
@@ -125,23 +121,12 @@ struct WindowGame {
     Autopilot::Options ao;
     ao.dt = o.fixedDt;
     Autopilot pilot(engine, game->scene(), ao);
-    auto wall0 = std::chrono::steady_clock::now();
-    pilot.Step();
-    int count = o.levels >= 0 ? o.levels : std::max(1, Vars::MaxLevel);
-    std::vector<Autopilot::LevelResult> results = pilot.Play(count);
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    nlohmann::json report = Report::Build(results, Vars::diamonds, game->appEvents().events(), pilot.simulatedSeconds(), wall);
+    nlohmann::json report;
+    int code = game->Autoplay(pilot, o.levels, o.reportPath, &report);
     Log::Info("carvemoor: report " + report.dump());
-    if (!o.reportPath.empty()) {
-      std::string error;
-      if (!Report::Write(o.reportPath, report, error)) {
-        Log::Error("carvemoor: " + error);
-        return 2;
-      }
-    }
-    bool ok = static_cast<int>(results.size()) == count;
-    for (const auto& r : results) ok = ok && r.completed && !r.collided;
-    return ok ? 0 : 1;
+    // A screenshot mid-play is the run's purpose: its outcome decides, unless the report failed.
+    if (presenter->shot() && code != 2) code = presenter->failed() ? 1 : 0;
+    return code;
   }
 
   Engine& engine;

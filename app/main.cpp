@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!opts->dataDir.empty()) Storage::SetDataPath(opts->dataDir);
+  // Made (or found unusable, and logged with its reason) at launch, not at the first save.
+  Storage::persistentDataPath();
   Random::InitState(opts->seed);
   EditorController::startOpen = opts->editor;
 

@@ -113,29 +113,40 @@ void GameController::ReadData() {
   }
   if (loadCustomData) {
     levels = loadCustomData();
+    if (!levels) levels = ParseLevelTable("");
+    for (auto& [level, line] : *levels)
+      for (const std::string& p : CheckLevelLine(level, line)) Log::Warning(p);
   } else {
     std::string path = Storage::persistentDataPath() + "/LevelData.txt";
     Log::Info(path);
     std::string error;
     std::optional<std::string> text = Storage::ReadAllText(path, &error);
     if (!text) Log::Error("Level table file cannot be read (" + error + "); building one empty level");
-    levels = ParseLevelTable(text.value_or(""));
+    TakeTable(text.value_or(""));
     Vars::MaxLevel = static_cast<int>(levels->size()) - 1;
   }
-  if (!levels) levels = ParseLevelTable("");
   maxlevelfromdefault = static_cast<int>(levels->size()) - 1;
-  for (auto& [level, line] : *levels)
-    for (const std::string& p : CheckLevelLine(level, line)) Log::Warning(p);
   StartRoutine(Create3DEnvironment());
 }
 
 void GameController::ProcessGameDataFromString(const std::string& mapText) {
-  levels = ParseLevelTable(mapText);
+  TakeTable(mapText);
   maxlevelfromdefault = Vars::MaxLevel = static_cast<int>(levels->size()) - 1;
   gate = 0;
-  for (auto& [level, line] : *levels)
-    for (const std::string& p : CheckLevelLine(level, line)) Log::Warning(p);
   StartRoutine(Create3DEnvironment());
+}
+
+void GameController::TakeTable(const std::string& text) {
+  // Every level build reads the table again; the same text (the built-in table, a file nobody
+  // changed) is parsed and checked only the first time, so a table of a million lines costs
+  // its parse once rather than at every level.
+  if (!parsedTable_ || text != parsedText_) {
+    parsedTable_ = ParseLevelTable(text);
+    parsedText_ = text;
+    for (auto& [level, line] : *parsedTable_)
+      for (const std::string& p : CheckLevelLine(level, line)) Log::Warning(p);
+  }
+  levels = parsedTable_;
 }
 
 int GameController::LevelToBuild() const {

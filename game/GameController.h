@@ -183,6 +183,11 @@ class GameController : public SingleInstance<GameController> {
   static inline std::function<void(const std::string&)> logAppEvent;
 
  private:
+  /// Makes `levels` the table of `text`, parsing (and logging its problems) only when the text
+  /// differs from the one parsed last.
+  void TakeTable(const std::string& text);
+  std::string parsedText_;
+  std::shared_ptr<LevelTable> parsedTable_;
   void SetWeightText(float volume);
   void ShowInfoText(bool on);
   void PlaceMoverAtStart();

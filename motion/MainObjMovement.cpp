@@ -5,6 +5,7 @@
 
 #include "motion/LookAt.h"
 #include "motion/MotionHooks.h"
+#include "motion/NearestPointIndex.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -109,19 +110,35 @@ Transform* MainObjMovement::GetClosestEnemy(Vector3 from) {
 void MainObjMovement::SortPathObjects() {
   kidstep = 0;
   targetkids.clear();
-  const size_t n = tempkids.size();
   SceneObject* start = MotionHooks::StartObject();
   if (!start) throw NullReference("GameController.gc.startObj is not set");
   Transform* startPoint = start->transform()->Find("Point");
   if (!startPoint) throw NullReference("the start object \"" + start->name + "\" has no child \"Point\"");
   targetkids.emplace_back(startPoint);
-  for (size_t a = 0; a < n; ++a) {
-    Transform* next = GetClosestEnemy(targetkids.back()->position());
-    if (!next) break;
+  // The same chain as GetClosestEnemy taken over and over, but each world position is worked
+  // out once and the nearest point found through a grid instead of a scan of all of them.
+  std::vector<Vector3> positions(tempkids.size());
+  std::vector<bool> live(tempkids.size());
+  for (size_t i = 0; i < tempkids.size(); ++i) {
+    if (Transform* t = tempkids[i].get()) {
+      positions[i] = t->position();
+      live[i] = true;
+    }
+  }
+  NearestPointIndex index(positions, live);
+  targetkids.reserve(1 + static_cast<size_t>(index.remaining()));
+  Vector3 from = startPoint->position();
+  for (int a = 0;; ++a) {
+    int i = index.TakeClosest(from);
+    if (i < 0) break;
+    Transform* next = tempkids[static_cast<size_t>(i)].get();
     SceneObject* o = next->sceneObject();
     if (!Contains(o->name, "rot")) o->name += "_" + std::to_string(a);
     targetkids.emplace_back(next);
+    from = positions[static_cast<size_t>(i)];
   }
+  // What a scan would leave behind: the entries already gone.
+  std::erase_if(tempkids, [](const Ref<Transform>& t) { return t.get() != nullptr; });
   target = startPoint->sceneObject();
   if (targetkids.size() >= 2) LookAhead().target = targetkids[1];
 }

@@ -1,7 +1,7 @@
 #include "platform/Animator.h"
 
 #include <cmath>
-#include <unordered_map>
+#include <algorithm>
 
 #include "platform/AnimatedFields.h"
 #include "platform/Log.h"
@@ -167,11 +167,8 @@ void Animator::Apply() {
   if (clip->loop && len > 0) t = std::fmod(t, len);
   else if (t > len) t = len;
 
-  struct Pending {
-    Vector3 pos, euler, scale;
-    bool hasPos[3] = {}, hasEuler[3] = {}, hasScale[3] = {};
-  };
-  std::unordered_map<Transform*, Pending> writes;
+  std::vector<Pending>& writes = writes_;
+  writes.clear();
   for (const auto& b : clip->bindings()) {
     Transform* target = b.path.empty() ? transform() : transform()->Find(b.path);
     if (!target) continue;
@@ -184,12 +181,20 @@ void Animator::Apply() {
           if (af->SetAnimatedFloat(field, v)) break;
       continue;
     }
-    Pending& p = writes[target];
+    // A clip binds a handful of transforms: a scan beats a map and allocates nothing.
+    auto it = std::find_if(writes.begin(), writes.end(), [target](const Pending& w) { return w.target == target; });
+    if (it == writes.end()) {
+      writes.push_back({});
+      writes.back().target = target;
+      it = writes.end() - 1;
+    }
+    Pending& p = *it;
     if (kind == 0) p.pos[axis] = v, p.hasPos[axis] = true;
     if (kind == 1) p.euler[axis] = v, p.hasEuler[axis] = true;
     if (kind == 2) p.scale[axis] = v, p.hasScale[axis] = true;
   }
-  for (auto& [tr, p] : writes) {
+  for (Pending& p : writes) {
+    Transform* tr = p.target;
     Vector3 pos = tr->localPosition(), scale = tr->localScale();
     bool anyEuler = false;
     for (int i = 0; i < 3; ++i) {

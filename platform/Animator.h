@@ -20,6 +20,7 @@
 
 #include "platform/AnimationClip.h"
 #include "platform/Behaviour.h"
+#include "platform/math.h"
 
 namespace cm {
 
@@ -99,6 +100,14 @@ class Animator : public BehaviourT<Animator> {
   bool Ready(const AnimatorTransition& t) const;
   void Fire(const AnimatorTransition& t);
   void Apply();
+
+  /// What one frame's curves set on one transform.
+  struct Pending {
+    Transform* target = nullptr;
+    Vector3 pos, euler, scale;
+    bool hasPos[3] = {}, hasEuler[3] = {}, hasScale[3] = {};
+  };
+  std::vector<Pending> writes_;  // scratch of Apply, kept for its storage
 
   std::map<std::string, Param> params_;
   std::vector<State> states_;

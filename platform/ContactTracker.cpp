@@ -48,7 +48,7 @@ bool ContactTracker::Interacts(const ColliderEntry& a, const ColliderEntry& b) {
   return a.trigger || b.trigger || a.body || b.body;
 }
 
-void ContactTracker::Update(std::vector<ContactPair> now) {
+void ContactTracker::Update(std::vector<ContactPair>& now) {
   now.erase(std::remove_if(now.begin(), now.end(),
                            [](const ContactPair& c) { return !c.a || !c.b || !Interacts(*c.a, *c.b); }),
             now.end());
@@ -59,16 +59,17 @@ void ContactTracker::Update(std::vector<ContactPair> now) {
   std::sort(now.begin(), now.end(), Before);
   now.erase(std::unique(now.begin(), now.end(), SamePair), now.end());
 
-  std::vector<ContactPair> exits, enters;
-  std::set_difference(touching_.begin(), touching_.end(), now.begin(), now.end(), std::back_inserter(exits), Before);
-  std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(enters), Before);
-  touching_ = std::move(now);
+  exits_.clear();
+  enters_.clear();
+  std::set_difference(touching_.begin(), touching_.end(), now.begin(), now.end(), std::back_inserter(exits_), Before);
+  std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(enters_), Before);
+  touching_.swap(now);
   ++dispatching_;
-  for (const ContactPair& c : exits) {
+  for (const ContactPair& c : exits_) {
     Send(c, false, *c.a, *c.b);
     Send(c, false, *c.b, *c.a);
   }
-  for (const ContactPair& c : enters) {
+  for (const ContactPair& c : enters_) {
     Send(c, true, *c.a, *c.b);
     Send(c, true, *c.b, *c.a);
   }

@@ -55,8 +55,10 @@ class ContactTracker {
   static bool Interacts(const ColliderEntry& a, const ColliderEntry& b);
 
   /// The pairs touching now, sides in any order, repeats allowed; pairs that cannot report are
-  /// dropped. Calls the exits and enters against the last step's pairs.
-  void Update(std::vector<ContactPair> now);
+  /// dropped. Calls the exits and enters against the last step's pairs. `now` is used as scratch
+  /// and comes back holding no meaningful content (its storage is reused, so steady steps do not
+  /// allocate).
+  void Update(std::vector<ContactPair>& now);
   /// Marks `e` as gone and ends its pairs without callbacks. True while the callbacks of an
   /// Update run: then `e` must stay alive until that Update returns.
   bool Leave(ColliderEntry& e);
@@ -68,6 +70,7 @@ class ContactTracker {
   void Send(const ContactPair& c, bool enter, const ColliderEntry& self, const ColliderEntry& other) const;
 
   std::vector<ContactPair> touching_;
+  std::vector<ContactPair> exits_, enters_;  // scratch of Update
   int dispatching_ = 0;
 };
 

@@ -11,7 +11,8 @@ namespace cm {
 void HorizontalLayoutGroup::SetLayout() {
   LayoutRect* self = GetBehaviour<LayoutRect>();
   if (!self) return;
-  std::vector<LayoutRect*> kids;
+  std::vector<LayoutRect*>& kids = kids_;
+  kids.clear();
   for (Transform* c : transform()->children())
     if (c->sceneObject()->activeSelf())
       if (auto* rt = c->sceneObject()->GetBehaviour<LayoutRect>()) kids.push_back(rt);
@@ -25,7 +26,10 @@ void HorizontalLayoutGroup::SetLayout() {
   const float alignX = static_cast<float>(static_cast<int>(childAlignment) % 3) * 0.5f;
   const float alignY = static_cast<float>(static_cast<int>(childAlignment) / 3) * 0.5f;
 
-  std::vector<float> w(n), h(n), slot(n);
+  std::vector<float>&w = w_, &h = h_, &slot = slot_;
+  w.assign(n, 0);
+  h.assign(n, 0);
+  slot.assign(n, 0);
   float sum = 0;
   for (int i = 0; i < n; ++i) {
     // The child's own size in this rectangle's units (its rect(), without walking up again).

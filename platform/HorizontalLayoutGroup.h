@@ -5,10 +5,14 @@
 // (Canvas::ForceUpdateCanvases) and whenever SetLayout() is called.
 #pragma once
 
+#include <vector>
+
 #include "platform/Behaviour.h"
 #include "platform/Font.h"
 
 namespace cm {
+
+class LayoutRect;
 
 struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
@@ -27,6 +31,11 @@ class HorizontalLayoutGroup : public BehaviourT<HorizontalLayoutGroup> {
   /// Lays the children out now.
   void SetLayout();
   void LateTick() override { SetLayout(); }
+
+ private:
+  // Scratch of each layout, kept so the layout every frame allocates nothing.
+  std::vector<cm::LayoutRect*> kids_;
+  std::vector<float> w_, h_, slot_;
 };
 
 }  // namespace cm

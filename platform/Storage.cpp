@@ -1,5 +1,7 @@
 #include "platform/Storage.h"
 
+#include "platform/Log.h"
+
 #include <algorithm>
 
 #ifdef __EMSCRIPTEN__
@@ -11,15 +13,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cm {
 
 namespace fs = std::filesystem;
+
+namespace {
+std::string Reason(int err) { return std::strerror(err); }
+
+// The parent folder of `path` ("." for a bare name).
+std::string Folder(const std::string& path) {
+  fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? "." : parent.string();
+}
+}  // namespace
 
 const std::string& Storage::persistentDataPath() {
   static std::string resolved;
@@ -40,6 +51,12 @@ const std::string& Storage::persistentDataPath() {
   if (want != resolved) {
     std::error_code ec;
     fs::create_directories(want, ec);
+    dataPathError_.clear();
+    if (ec || !fs::is_directory(want)) {
+      dataPathError_ = "cannot create the data folder " + want + ": " +
+                       (ec ? ec.message() : Reason(ENOTDIR));
+      Log::Error(dataPathError_);
+    }
     resolved = want;
   }
   return resolved;
@@ -51,23 +68,49 @@ std::string Storage::Combine(const std::string& dir, const std::string& file) {
 }
 
 bool Storage::Exists(const std::string& path) {
+  // Anything at the path counts: a directory where a file should be is not a missing file (a
+  // read of it then fails with the reason, and nothing is written over it).
   std::error_code ec;
-  return fs::is_regular_file(path, ec);
+  return fs::exists(path, ec);
 }
 
 std::optional<std::string> Storage::ReadAllText(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
+  auto fail = [&](const std::string& what, int err) -> std::optional<std::string> {
+    if (error) *error = what + " " + path + ": " + Reason(err);
+    return std::nullopt;
+  };
+  // Non-blocking open: a fifo with no writer must not hang the game; the flag is dropped below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail("cannot open", errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return fail("cannot read", err);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) return fail("cannot read", EISDIR);
+    if (error) *error = "cannot read " + path + ": not a regular file";
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string text;
+  text.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return fail("cannot read", err);
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
   }
-  return ss.str();
+  ::close(fd);
+  return text;
 }
 
 std::optional<std::vector<uint8_t>> Storage::ReadAllBytes(const std::string& path, std::string* error) {
@@ -77,9 +120,10 @@ std::optional<std::vector<uint8_t>> Storage::ReadAllBytes(const std::string& pat
 }
 
 namespace {
+// A step the test seam fails: errno is set as the system would set it.
 bool Injected(Storage::WriteStep step) {
   if (Storage::failStep && Storage::failStep(step)) {
-    errno = EIO;
+    errno = Storage::injectedErrno;
     return true;
   }
   return false;
@@ -87,12 +131,34 @@ bool Injected(Storage::WriteStep step) {
 }  // namespace
 
 bool Storage::WriteAtomic(const std::string& path, const char* data, size_t size, std::string* error) {
+  auto fail = [&](const std::string& what, int err) {
+    if (error) *error = what + " " + path + ": " + Reason(err);
+    return false;
+  };
   std::string tmp = path + ".tmp" + std::to_string(::getpid());
   int fd = Injected(WriteStep::Open) ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
+    int err = errno;
+    // A missing folder is the folder's fault: name it, and when it is the data folder, why it
+    // could not be made.
+    std::string folder = Folder(path);
+    std::error_code ec;
+    if ((err == ENOENT || err == ENOTDIR) && !fs::is_directory(folder, ec)) {
+      bool dataFolder = !dataPathError_.empty() && fs::path(folder).lexically_normal() ==
+                                                       fs::path(persistentDataPath()).lexically_normal();
+      if (error)
+        *error = "cannot write " + path + ": " +
+                 (dataFolder ? dataPathError_ : Reason(err) + " (there is no folder " + folder + ")");
+      return false;
+    }
+    return fail("cannot write", err);
   }
+  // Every failure below removes the temporary file; the target is untouched until the rename.
+  auto abandon = [&](const char* what, int err, bool open) {
+    if (open) ::close(fd);
+    ::unlink(tmp.c_str());
+    return fail(what, err);
+  };
   size_t done = 0;
   while (done < size) {
     // Under failure injection the data goes in halves, so a failed write leaves a part written
@@ -101,29 +167,15 @@ bool Storage::WriteAtomic(const std::string& path, const char* data, size_t size
     ssize_t n = done > 0 && Injected(WriteStep::Write) ? -1 : ::write(fd, data + done, chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
+      return abandon("cannot write", errno, true);
     }
     done += static_cast<size_t>(n);
   }
-  if (Injected(WriteStep::Flush) || ::fsync(fd) != 0) {
-    if (error) *error = "cannot flush " + path + ": " + std::strerror(errno);
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (::close(fd) != 0) {
-    if (error) *error = "cannot flush " + path + ": " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (Injected(WriteStep::Rename) || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    if (error) *error = "cannot replace " + path + ": " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
+  if (size == 0 && Injected(WriteStep::Write)) return abandon("cannot write", errno, true);
+  if (Injected(WriteStep::Flush) || ::fsync(fd) != 0) return abandon("cannot flush", errno, true);
+  if (::close(fd) != 0) return abandon("cannot flush", errno, false);
+  if (Injected(WriteStep::Rename) || std::rename(tmp.c_str(), path.c_str()) != 0)
+    return abandon("cannot replace", errno, false);
 #ifdef __EMSCRIPTEN__
   // The page copies the data folder to the browser's persistent storage.
   EM_ASM({ if (Module.onDataWritten) Module.onDataWritten(); });

@@ -3,9 +3,11 @@
 // The data folder is $CARVEMOOR_DATA_DIR, else the --data-dir flag (SetDataPath), else
 // $XDG_DATA_HOME/carvemoor, else ~/.local/share/carvemoor. It is created on first use.
 // Text replacement is atomic: a temporary file beside the target is written, flushed and renamed,
-// so a crash never leaves a half-written level table.
+// so a crash or a full disk never leaves a half-written file. Every error names the path and the
+// reason (the system's errno text).
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,8 +22,13 @@ class Storage {
   static void SetDataPath(const std::string& dir) { dataPath_ = dir; }
   static void ResetDataPath() { dataPath_.clear(); }
 
-  /// The whole file, or nothing with `error` naming the file and the reason.
+  /// The reason the data folder could not be created, or "" when it exists.
+  static const std::string& dataPathError() { return dataPathError_; }
+
+  /// The whole file, or nothing with `error` naming the file and the reason. A directory, a
+  /// device or anything else that is not a regular file is refused.
   static std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr);
+  /// Something is at `path`: a file, or a directory or device in its place.
   static bool Exists(const std::string& path);
   /// Replaces the file's content atomically; false with `error` set on failure (the old file stays).
   static bool WriteAllText(const std::string& path, const std::string& text, std::string* error = nullptr);
@@ -32,8 +39,9 @@ class Storage {
   /// The steps of an atomic replacement, for failure injection in tests.
   enum class WriteStep { Open, Write, Flush, Rename };
   /// Test seam: when set and it returns true for a step, that step fails as if the system had
-  /// refused it (the temporary file is removed and the target is left as it was).
+  /// refused it with `injectedErrno` (the temporary file is removed and the target is left as it was).
   static inline std::function<bool(WriteStep)> failStep;
+  static inline int injectedErrno = EIO;
   static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
   static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, std::string* error = nullptr);
   /// Joins a folder and a file name.
@@ -42,6 +50,7 @@ class Storage {
  private:
   static bool WriteAtomic(const std::string& path, const char* data, size_t size, std::string* error);
   static inline std::string dataPath_;
+  static inline std::string dataPathError_;
 };
 
 }  // namespace cm

@@ -155,6 +155,9 @@ struct BulletPhysics::Impl {
   std::vector<std::unique_ptr<Proxy>> proxies;
   std::vector<std::unique_ptr<Proxy>> graveyard;  // removed while a step was dispatching
   ContactTracker contacts;
+  // Scratch of each step, kept for their storage: steady play allocates nothing.
+  std::vector<ContactPair> now;
+  std::vector<Rigidbody*> moving;
   uint64_t nextId = 0;
 
   void BuildShape(Proxy& p, const BulletShape::Key& k) {
@@ -249,11 +252,12 @@ struct BulletPhysics::Impl {
       if (!p->removed) SyncOne(*p, epoch);
   }
 
-  std::vector<ContactPair> Detect() {
+  // Fills `now` with this step's touching pairs.
+  void Detect() {
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) dispatcher.getManifoldByIndexInternal(i)->clearManifold();
     world.computeOverlappingPairs();
     dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), world.getDispatchInfo(), &dispatcher);
-    std::vector<ContactPair> now;
+    now.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       int best = -1;
@@ -274,11 +278,11 @@ struct BulletPhysics::Impl {
     for (const ContactPair& c : contacts.touching())
       if (!Changed(ProxyOf(c.a), ProxyOf(c.b))) now.push_back(c);
     for (auto& p : proxies) p->dirty = p->groupDirty = false;
-    return now;
   }
 
   void Step() {
-    contacts.Update(Detect());
+    Detect();
+    contacts.Update(now);
     graveyard.clear();
   }
 };
@@ -333,8 +337,9 @@ void BulletPhysics::OnRemove(Collider*, void* proxy) {
 
 void BulletPhysics::PhysicsStep(float dt) {
   // Dynamic bodies move first so the contacts see this frame's poses.
-  std::vector<Rigidbody*> bodies = this->bodies();
-  for (Rigidbody* b : bodies)
+  // A copy: integrating may add or remove bodies.
+  impl_->moving.assign(bodies().begin(), bodies().end());
+  for (Rigidbody* b : impl_->moving)
     if (b->world() == this && b->isActiveAndEnabled()) b->Integrate(dt, Physics::gravity);
   impl_->SyncAll(bodyEpoch());
   impl_->Step();

@@ -1,10 +1,12 @@
 // The run report: its keys, the speed-up, and a clear error when the file cannot be written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
 #include "app/Report.h"
+#include "platform/Storage.h"
 
 namespace cm {
 namespace {
@@ -48,6 +50,24 @@ TEST(RunReport, CarriesEveryLevelTheTotalsAndTheSpeedUp) {
 
   EXPECT_FALSE(Report::Write("/nonexistent-dir/report.json", r, error));
   EXPECT_NE(error.find("/nonexistent-dir/report.json"), std::string::npos);
+}
+
+// A full disk while the report is written leaves the previous report whole and valid.
+TEST(RunReport, FailedWriteKeepsThePreviousReportAndSaysWhy) {
+  std::string path = ::testing::TempDir() + "carvemoor_report_full.json";
+  std::string error;
+  auto before = Report::Build({}, 7, {"Level Started"}, 1.0, 1.0);
+  ASSERT_TRUE(Report::Write(path, before, error)) << error;
+  Storage::failStep = [](Storage::WriteStep s) { return s == Storage::WriteStep::Write; };
+  Storage::injectedErrno = ENOSPC;
+  bool written = Report::Write(path, Report::Build({}, 9, {}, 2.0, 1.0, true), error);
+  Storage::failStep = nullptr;
+  Storage::injectedErrno = EIO;
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, "the report file: cannot write " + path + ": No space left on device");
+  std::ifstream f(path);
+  EXPECT_EQ(nlohmann::json::parse(f), before);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

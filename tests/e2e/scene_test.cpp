@@ -83,6 +83,37 @@ TEST_F(GameSceneTest, PathOrderOfEveryBuiltInLevelFollowsThePath) {
   }
 }
 
+// The follower orders the points through a grid; the chain must be the one a scan of every
+// point gives, point for point, on every built-in level.
+TEST_F(GameSceneTest, PathOrderOfEveryBuiltInLevelIsTheFullScansChain) {
+  auto levels = test::BuiltInLevels();
+  ASSERT_GE(levels.size(), 25u);
+  for (int n = 0; n + 1 < static_cast<int>(levels.size()); ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    Build(n);
+    std::vector<Transform*> points;
+    for (SceneObject* o : SceneObject::FindAllWithTag("ElPoints")) points.push_back(o->transform());
+    std::vector<Transform*> expected{GameController::gc->startObj->transform()->Find("Point")};
+    std::vector<bool> taken(points.size(), false);
+    for (size_t step = 0; step < points.size(); ++step) {
+      Vector3 from = expected.back()->position();
+      int best = -1;
+      float bestDistance = 0;
+      for (size_t i = 0; i < points.size(); ++i) {
+        float d = Vector3::Distance(points[i]->position(), from);
+        if (!taken[i] && (best < 0 || d < bestDistance)) {
+          best = static_cast<int>(i);
+          bestDistance = d;
+        }
+      }
+      taken[static_cast<size_t>(best)] = true;
+      expected.push_back(points[static_cast<size_t>(best)]);
+    }
+    ASSERT_GT(expected.size(), 3u);
+    EXPECT_EQ(GameController::gc->PathOrder(), expected);
+  }
+}
+
 TEST_F(GameSceneTest, GateTemplatesMeasureTheirHolesAndTheBlockIsTheUnitCube) {
   Build(0);
   for (const auto& s : HoleShapes::All()) {

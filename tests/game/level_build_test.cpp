@@ -227,7 +227,7 @@ TEST(LevelBuild, ACarriageReturnEndingALineNamesNoGateAndTheElementStays) {
   EXPECT_EQ(w.Elements().size(), 1u);
   EXPECT_TRUE(w.gc->Portals.empty());
   EXPECT_TRUE(cap.Contains("level table line 0: ends with a carriage return", LogLevel::Warning));
-  EXPECT_TRUE(cap.Contains("level 0, cell 0 \"V_Square\\r\": no gate template \"Portals/Square\r\"", LogLevel::Error));
+  EXPECT_TRUE(cap.Contains("level 0, cell 0 \"V_Square\\r\": no gate template \"Portals/Square\\x0d\"", LogLevel::Error));
 }
 
 TEST(LevelTableFile, TheFileSourceIsReadFromTheDataFolder) {
@@ -274,4 +274,25 @@ TEST(LevelTableFile, AMissingBuiltInTableBuildsOneEmptyLevel) {
   EXPECT_EQ(Vars::MaxLevel, 0);
   EXPECT_TRUE(w.Elements().empty());
   ASSERT_TRUE(w.gc->mainObj);
+}
+
+// Each level build reads the table again; an unchanged text is not parsed and checked again (a
+// table of a million lines would cost its parse at every level), a changed one is.
+TEST(LevelBuild, AnUnchangedTableIsCheckedOnceAcrossLevelBuilds) {
+  GameWorld w("V_,V\nV_,V");
+  LogCapture cap;
+  w.BuildFirstLevel();
+  const std::string problem = "level table line 1, cell 1";
+  ASSERT_EQ(cap.Count(problem), 1);
+  for (int level : {1, 0}) {
+    Vars::currentLevel = level;
+    w.gc->ReadData();
+    w.StepSeconds(0.25f);
+  }
+  EXPECT_EQ(cap.Count(problem), 1);
+  EXPECT_EQ(w.gc->CurrentLevelLine(), "V_,V");
+  w.gc->ProcessGameDataFromString("V_\nV_,Q_");
+  w.StepSeconds(0.25f);
+  EXPECT_EQ(cap.Count("level table line 1, cell 1 \"Q_\""), 1);
+  EXPECT_EQ(Vars::MaxLevel, 1);
 }

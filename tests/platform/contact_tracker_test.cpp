@@ -73,7 +73,7 @@ class ContactTrackerTest : public testing::Test {
   /// One step: the pairs touching now; returns the callbacks it made.
   Lines Step(std::vector<ContactPair> now) {
     log.clear();
-    tracker.Update(std::move(now));
+    tracker.Update(now);
     return log;
   }
 

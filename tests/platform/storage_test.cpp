@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -52,6 +56,89 @@ TEST(Storage, AtomicReplaceLeavesNoTemporaryAndKeepsOldFileOnFailure) {
   EXPECT_NE(error.find("nope.txt"), std::string::npos);
   ASSERT_TRUE(Storage::WriteAllBytes((d.path / "b.bin").string(), {0, 1, 255}));
   EXPECT_EQ(*Storage::ReadAllBytes((d.path / "b.bin").string()), (std::vector<uint8_t>{0, 1, 255}));
+}
+
+// Whatever cannot be read as a whole file is an error naming the path and the reason.
+TEST(Storage, ReadsThatCannotSucceedNameThePathAndTheReason) {
+  TempDir d;
+  fs::create_directories(d.path / "LevelData.txt");  // a directory where the table should be
+  std::string fifo = (d.path / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::string locked = (d.path / "locked.txt").string();
+  ASSERT_TRUE(Storage::WriteAllText(locked, "secret"));
+  chmod(locked.c_str(), 0);
+  struct Row {
+    std::string path, reason;
+    bool skip;
+  } rows[] = {
+      {(d.path / "nope.txt").string(), "No such file or directory", false},
+      {(d.path / "LevelData.txt").string(), "Is a directory", false},
+      {"/dev/zero", "not a regular file", false},
+      {fifo, "not a regular file", false},  // and no wait for a writer
+      {locked, "Permission denied", geteuid() == 0},  // root reads anything
+  };
+  for (const Row& r : rows) {
+    if (r.skip) continue;
+    SCOPED_TRACE(r.path);
+    std::string error;
+    EXPECT_FALSE(Storage::ReadAllText(r.path, &error));
+    EXPECT_NE(error.find(r.path + ": " + r.reason), std::string::npos) << error;
+    EXPECT_FALSE(Storage::ReadAllBytes(r.path, &error));
+  }
+}
+
+// A failure at any step of the replacement (a full disk mid-write, a failed flush or rename)
+// leaves the old file whole, no temporary behind, and says which step and why.
+TEST(Storage, FailedWriteKeepsTheOldFileWholeAndSaysWhy) {
+  TempDir d;
+  std::string f = (d.path / "LevelData.txt").string();
+  ASSERT_TRUE(Storage::WriteAllText(f, "V_,G_Q\n"));
+  struct Row {
+    Storage::WriteStep step;
+    int err;
+    const char* what;
+  } rows[] = {
+      {Storage::WriteStep::Open, EACCES, "cannot write"},
+      {Storage::WriteStep::Write, ENOSPC, "cannot write"},
+      {Storage::WriteStep::Write, EDQUOT, "cannot write"},
+      {Storage::WriteStep::Flush, EIO, "cannot flush"},
+      {Storage::WriteStep::Rename, EXDEV, "cannot replace"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.what) + " " + std::strerror(r.err));
+    Storage::failStep = [&](Storage::WriteStep s) { return s == r.step; };
+    Storage::injectedErrno = r.err;
+    std::string text, bytes;
+    bool wroteText = Storage::WriteAllText(f, std::string(1 << 20, 'x'), &text);
+    bool wroteBytes = Storage::WriteAllBytes(f, {1, 2, 3}, &bytes);
+    Storage::failStep = nullptr;
+    Storage::injectedErrno = EIO;
+    EXPECT_FALSE(wroteText);
+    EXPECT_FALSE(wroteBytes);
+    EXPECT_EQ(text, std::string(r.what) + " " + f + ": " + std::strerror(r.err));
+    EXPECT_EQ(bytes, text);
+    EXPECT_EQ(*Storage::ReadAllText(f), "V_,G_Q\n");
+    int files = 0;
+    for (auto& e : fs::directory_iterator(d.path)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1) << "the temporary file is left behind";
+  }
+}
+
+TEST(Storage, DataFolderThatCannotBeMadeIsReportedWithItsOwnReason) {
+  TempDir d;
+  ASSERT_TRUE(Storage::WriteAllText((d.path / "file").string(), "x"));
+  std::string data = (d.path / "file" / "carvemoor").string();  // under a regular file
+  Storage::SetDataPath(data);
+  unsetenv("CARVEMOOR_DATA_DIR");
+  EXPECT_EQ(Storage::persistentDataPath(), data);
+  EXPECT_EQ(Storage::dataPathError(), "cannot create the data folder " + data + ": Not a directory");
+  std::string error;
+  EXPECT_FALSE(Storage::WriteAllText(Storage::Combine(Storage::persistentDataPath(), "LevelData.txt"), "x", &error));
+  EXPECT_NE(error.find("cannot create the data folder " + data + ": Not a directory"), std::string::npos) << error;
+  Storage::SetDataPath(d.path.string());
+  EXPECT_EQ(Storage::persistentDataPath(), d.path.string());
+  EXPECT_EQ(Storage::dataPathError(), "");
+  Storage::ResetDataPath();
 }
 
 TEST(Resources, TextByPathStaysInsideTheFolder) {

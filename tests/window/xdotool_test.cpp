@@ -152,3 +152,35 @@ TEST(WindowPlay, ClickStartAndDragAcrossTheBlockCutsIt) {
   EXPECT_EQ(text.find("\nerror: "), std::string::npos) << text;
   fs::remove_all(dir);
 }
+
+// The autopilot in the window writes its report like the headless run, and the exit status says
+// whether the run went through: 0 for a level played, 1 when the run was cut short.
+TEST(WindowPlay, AutoplayWritesTheReportAndItsExitStatusTellsAStoppedRun) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-report-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  struct Row {
+    const char* args;
+    int status;
+    bool interrupted;
+    int levels;
+  } rows[] = {
+      {"--autoplay --levels 1 --no-vsync", 0, false, 1},
+      {"--autoplay --levels 2 --frames 90", 1, true, 0},  // the frame limit stops it in level 0
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.args);
+    fs::path report = dir / "report.json";
+    fs::remove(report);
+    std::string cmd = std::string("CARVEMOOR_DATA_DIR=") + dir.string() + " " + CARVEMOOR_BINARY + " " + r.args +
+                      " --report " + report.string() + " > " + (dir / "log.txt").string() + " 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), r.status) << ReadFile(dir / "log.txt").substr(0, 2000);
+    std::string json = ReadFile(report);
+    ASSERT_FALSE(json.empty()) << "no report";
+    EXPECT_NE(json.find(std::string("\"interrupted\": ") + (r.interrupted ? "true" : "false")), std::string::npos) << json;
+    EXPECT_EQ(Count(json, "\"completed\": true"), r.levels) << json;
+  }
+  fs::remove_all(dir);
+}

@@ -1,0 +1,45 @@
+// libFuzzer target: the real game scene, headless, builds a level from any one-line table and
+// runs its first frames. The build may log what it cannot read; an error the engine caught (an
+// exception out of a behaviour or a routine) or a crash is a fault.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+#include "game/GameController.h"
+#include "game/Vars.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace {
+
+struct Game {
+  cm::Engine engine;
+  std::unique_ptr<cm::GameApp> app;
+  Game() {
+    cm::Log::SetEcho(false);
+    // The engine reports a caught exception as "... (in FrameTick of X)", "(in a routine ...)".
+    cm::Log::AddListener([](const cm::LogLine& l) {
+      if (l.level == cm::LogLevel::Error && l.text.find(" (in ") != std::string::npos) {
+        std::fprintf(stderr, "caught by the engine: %s\n", l.text.c_str());
+        std::abort();
+      }
+    });
+    app = std::make_unique<cm::GameApp>(engine);
+    for (int i = 0; i < 20; ++i) engine.Frame(1.0f / 60);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Game game;
+  if (size > 4096) return 0;  // a level line is 11 x 21 cells; longer ones are the table fuzzer's
+  std::string line(reinterpret_cast<const char*>(data), size);
+  cm::Vars::currentLevel = 0;
+  cm::GameController::gc->ProcessGameDataFromString(line);
+  for (int i = 0; i < 20; ++i) game.engine.Frame(1.0f / 60);
+  return 0;
+}

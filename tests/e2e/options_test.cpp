@@ -1,0 +1,61 @@
+// The command line: values that would overflow a count or run for hours are refused by name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace cm {
+namespace {
+
+std::optional<Options> ParseArgs(std::vector<std::string> args, std::string& error) {
+  args.insert(args.begin(), "carvemoor");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return Options::Parse(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(Options, OutOfRangeValuesAreRefusedWithTheFlagAndTheValue) {
+  struct Row {
+    std::vector<std::string> args;
+    const char* message;  ///< expected in the error; nullptr: accepted
+  } rows[] = {
+      {{"--fixed-dt", "0.001"}, nullptr},
+      {{"--fixed-dt", "1"}, nullptr},
+      {{"--fixed-dt", "1e-9"}, "--fixed-dt: not a frame time in [0.001, 1] seconds"},
+      {{"--fixed-dt", "0.0009"}, "--fixed-dt: not a frame time in [0.001, 1] seconds"},
+      {{"--fixed-dt", "0"}, "--fixed-dt: not a frame time"},
+      {{"--fixed-dt", "nan"}, "--fixed-dt: not a frame time"},
+      {{"--fixed-dt", "inf"}, "--fixed-dt: not a frame time"},
+      {{"--fixed-dt", "1e40"}, "--fixed-dt: not a frame time"},
+      {{"--frames", "4194304"}, nullptr},
+      {{"--frames", "4194305"}, "--frames: more than 4194304 frames"},
+      {{"--frames", "99999999999999"}, "--frames: not a frame count: 99999999999999"},
+      {{"--frames", "-1"}, "--frames: not a frame count"},
+      {{"--screenshot-after", "9999999", "x.png"}, "--screenshot-after: not a frame count"},
+      {{"--window", "16384x64"}, nullptr},
+      {{"--window", "65536x65536"}, "--window: not a size"},
+      {{"--window", "100000x100000"}, "--window: not a size"},
+      {{"--levels", "0"}, "--levels: not a level count"},
+      {{"--seed", "4294967296"}, "--seed: not a number"},
+      {{"--fixed-dt"}, "--fixed-dt needs a value"},
+  };
+  for (const Row& r : rows) {
+    std::string joined;
+    for (auto& a : r.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    std::string error;
+    auto o = ParseArgs(r.args, error);
+    if (!r.message) {
+      EXPECT_TRUE(o.has_value()) << error;
+      continue;
+    }
+    EXPECT_FALSE(o.has_value());
+    EXPECT_NE(error.find(r.message), std::string::npos) << error;
+    EXPECT_NE(error.find(r.args.size() > 1 ? r.args[1] : r.args[0]), std::string::npos) << error;  // the value
+  }
+}
+
+}  // namespace
+}  // namespace cm
