@@ -123,9 +123,11 @@ TEST(BadInput, LevelTableFiles) {
       EXPECT_EQ(l.text.find(" (in "), std::string::npos) << "the engine caught an error: " << l.text.substr(0, 200);
       EXPECT_LE(l.text.size(), 8192u) << "a log line of " << l.text.size() << " bytes";
     }
-    if (r.kind == Kind::Text) EXPECT_TRUE(Read(file) == r.text) << "the file changed";
-    if (r.kind == Kind::Directory) EXPECT_TRUE(fs::is_directory(file / "inside"));
-    if (r.kind == Kind::Missing) EXPECT_FALSE(fs::exists(file)) << "a file was made";
+    switch (r.kind) {
+      case Kind::Text: EXPECT_TRUE(Read(file) == r.text) << "the file changed"; break;
+      case Kind::Directory: EXPECT_TRUE(fs::is_directory(file / "inside")); break;
+      case Kind::Missing: EXPECT_FALSE(fs::exists(file)) << "a file was made"; break;
+    }
   }
 }
 
