@@ -146,7 +146,7 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   uiCam->orthographicSize = 5;
   uiCam->depth = 1;
   uiCam->clearFlags = CameraClearFlags::Depth;
-  uiCam->cullingMask = 1 << 5;
+  uiCam->cullingMask = 1 << SwipeObject::kInterfaceLayer;
 
   Image* bgImage = InterfaceLayout::Background();
 
@@ -194,7 +194,7 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   const InterfaceLayout::Handles ui = InterfaceLayout::Build(t, cam, bgImage, gc);
 
   // After the interface: the swipe line takes its main camera.
-  SwipeObject::Build({uiCam, effect, slicePlane, parent->transform(), m.line});
+  SwipeObject::Build({uiCam, effect, slicePlane, parent->transform(), m.swipe});
 
   gcObj->SetActive(true);
 

@@ -12,8 +12,10 @@ namespace cm {
 SwipeObject::Handles SwipeObject::Build(const Parts& parts) {
   SceneObject* swipeObj = SceneObject::Create("ScreenLine");
   swipeObj->SetActive(false);
+  // Only the interface camera draws this layer: the line sits over the scene, not in it.
+  swipeObj->layer = kInterfaceLayer;
   LineRenderer* swipeLine = swipeObj->AddBehaviour<LineRenderer>();
-  swipeLine->setWidth(0.05f);
+  swipeLine->setWidth(kLineWidth);
   swipeLine->setMaterial(parts.lineMaterial);
   ScreenLineRenderer* slr = swipeObj->AddBehaviour<ScreenLineRenderer>();
   slr->lr = swipeLine;

@@ -1,0 +1,141 @@
+// What the player sees while playing: the game in a real window with OpenGL, driven through the
+// engine's input queue frame by frame (as the autopilot does), with the frames read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "content/SceneMaterials.h"
+#include "game/GameController.h"
+#include "motion/MainObjMovement.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/ImageConversion.h"
+#include "platform/Input.h"
+#include "platform/LayoutRect.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/Storage.h"
+#include "platform/Texture2D.h"
+#include "platform/Transform.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+
+using namespace cm;
+
+namespace {
+constexpr int kW = 540, kH = 960;
+constexpr float kDt = 1.0f / 60;
+
+float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+
+class Played : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    WindowOptions wo;
+    wo.width = kW;
+    wo.height = kH;
+    wo.vsync = false;
+    std::string error;
+    ASSERT_TRUE(window_.Open(wo, error)) << error;
+    ASSERT_TRUE(renderer_.Init(error)) << error;
+    engine_ = std::make_unique<Engine>();
+    game_ = std::make_unique<GameApp>(*engine_);
+    engine_->AddSystem(&renderer_);
+    Frames(30);
+  }
+  void TearDown() override {
+    if (engine_) engine_->RemoveSystem(&renderer_);
+    game_.reset();
+    engine_.reset();
+    Input::Reset();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->Frame(kDt);
+  }
+  bool FramesUntil(const std::function<bool()>& done, int most) {
+    for (int i = 0; i < most; ++i) {
+      if (done()) return true;
+      engine_->Frame(kDt);
+    }
+    return done();
+  }
+  void Tap(Vector2 p) {
+    Input::QueuePointerMove(p);
+    Input::QueuePointerDown(p);
+    Frames(1);
+    Input::QueuePointerUp(p);
+    Frames(1);
+  }
+  // Presses at `from` and moves to `to` over `steps` frames, without releasing.
+  void Drag(Vector2 from, Vector2 to, int steps = 6) {
+    Input::QueuePointerMove(from);
+    Input::QueuePointerDown(from);
+    Frames(1);
+    for (int i = 1; i <= steps; ++i) {
+      Input::QueuePointerMove(from + (to - from) * (static_cast<float>(i) / steps));
+      Frames(1);
+    }
+  }
+  void Release(Vector2 at) {
+    Input::QueuePointerUp(at);
+    Frames(1);
+  }
+  void StartLevel() {
+    ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->activeInHierarchy(); }, 120));
+    Tap(scene().startButton->rectTransform()->screenRect().center());
+    ASSERT_TRUE(FramesUntil([] { return MainObjMovement::mom->startmove(); }, 30)) << "the level did not start";
+  }
+  // A point of the block's frame (its centre at the origin, a unit cube) on the screen.
+  Vector2 OnScreen(Vector3 local) const {
+    Vector3 s = scene().mainCamera->WorldToScreenPoint(scene().mainObjParent->TransformPoint(local));
+    return {s.x, s.y};
+  }
+  Color Pixel(const std::shared_ptr<Texture2D>& shot, Vector2 p) const {
+    return shot->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  // The frame on the screen; with CARVEMOOR_SHOTS set, also saved there as `name`.png.
+  std::shared_ptr<Texture2D> Shot(const std::string& name = "") {
+    auto shot = renderer_.ReadScreen();
+    if (const char* dir = std::getenv("CARVEMOOR_SHOTS"); dir && !name.empty())
+      Storage::WriteAllBytes(std::string(dir) + "/" + name + ".png", ImageConversion::EncodeToPNG(*shot));
+    return shot;
+  }
+  const GameScene::Handles& scene() const { return game_->scene(); }
+
+  SdlWindow window_;
+  GlRenderer renderer_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<GameApp> game_;
+};
+
+Color SwipeColour() { return SceneMaterials::Make().swipe->color(); }
+
+}  // namespace
+
+// During a drag the line from the press to the pointer is on the screen, thick, in the swipe's
+// colour, both over the block and over the sky beside it; once released it is gone.
+TEST_F(Played, DragDrawsTheSwipeLineUntilRelease) {
+  StartLevel();
+  const Vector2 from = OnScreen({-0.9f, 0.25f, 0}), to = OnScreen({0.9f, 0.25f, 0});
+  Drag(from, to);
+  auto during = Shot("swipe-drag");
+  const Color want = SwipeColour();
+  for (float t : {0.1f, 0.5f, 0.9f}) {
+    const Vector2 p = from + (to - from) * t;
+    for (float dy : {-3.0f, 0.0f, 3.0f})  // thick: at least 7 pixels across
+      EXPECT_LT(Distance(Pixel(during, p + Vector2(0, dy)), want), 0.1f)
+          << "no swipe line at " << t << " of the drag, " << dy << " px off it";
+  }
+  Release(to);
+  auto after = Shot();
+  EXPECT_GT(Distance(Pixel(after, from + (to - from) * 0.1f), want), 0.3f) << "the line outlives the release";
+}
