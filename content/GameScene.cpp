@@ -126,11 +126,14 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   BuildParentAnimator(parent);
   SceneObject* surface = SceneObject::Create("SwipeSurface", parent->transform());
   surface->layer = SwipeObject::kSwipeLayer;
-  // Through the block's centre, across the travel. It overlaps the block, which is harmless:
-  // wall contacts need the "Portal" tag and gate parts and pickups count only layer 11.
+  // Through the block's centre, across the travel. It overlaps the block, the lane and the
+  // walls, which is harmless: wall contacts need the "Portal" tag and gate parts and pickups
+  // count only layer 11.
   surface->transform()->setLocalPosition({0, 0, kSwipeSurfaceOffset});
   BoxCollider* sb = surface->AddBehaviour<BoxCollider>();
-  sb->size = {2.0f, 2.0f, 0.02f};  // the swipes stay within 0.6 of the block's centre
+  // Wider than everything the camera sees at the block's distance: every press lands on it, so
+  // a swipe beside the block never falls back on the markers of an earlier one.
+  sb->size = {kSwipeSurfaceSize, kSwipeSurfaceSize, 0.02f};
   SceneObject* slicePlane = SceneObject::Create("SlicePlane", parent->transform());
   Camera* cam = BuildMainCamera(mover->transform());
   SceneObject* effect = SceneObject::Create("SliceEffect", cam->transform());

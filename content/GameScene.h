@@ -67,6 +67,8 @@ class GameScene {
   /// swipe seen across the block cuts it there (a surface nearer the camera would shift every
   /// cut by the perspective).
   static constexpr float kSwipeSurfaceOffset = 0.0f;
+  /// Side of the square swipe surface, world units.
+  static constexpr float kSwipeSurfaceSize = 12.0f;
   /// Main camera, relative to the mover.
   static constexpr Vector3 kCameraOffset{0, 1.9f, -3.6f};
   static constexpr float kCameraPitch = 19.85f;

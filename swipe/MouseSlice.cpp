@@ -63,7 +63,47 @@ std::shared_ptr<Mesh> OwnMesh(SceneObject* obj) {
   return f->sharedMesh;
 }
 
+float Cross2(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+
+// Whether segments ab and cd share a point (touching counts).
+bool SegmentsMeet(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
+  const float d1 = Cross2(b - a, c - a), d2 = Cross2(b - a, d - a);
+  const float d3 = Cross2(d - c, a - c), d4 = Cross2(d - c, b - c);
+  return ((d1 <= 0 && d2 >= 0) || (d1 >= 0 && d2 <= 0)) && ((d3 <= 0 && d4 >= 0) || (d3 >= 0 && d4 <= 0));
+}
+
+bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
+  const float u = Cross2(b - a, p - a), v = Cross2(c - b, p - b), w = Cross2(a - c, p - c);
+  return (u >= 0 && v >= 0 && w >= 0) || (u <= 0 && v <= 0 && w <= 0);
+}
+
 }  // namespace
+
+bool MouseSlice::SwipeCrossesSliceable(Vector3 s, Vector3 e) const {
+  // Seen along the depth axis, the cut sweeps the swipe segment; it must meet some triangle.
+  const Transform* ref = plane->transform();
+  const Vector3 right = ref->right(), up = ref->up();
+  auto flat = [&](Vector3 p) { return Vector2(Vector3::Dot(p, right), Vector3::Dot(p, up)); };
+  const Vector2 a = flat(s), b = flat(e);
+  for (SceneObject* obj : SceneObject::FindAllWithTag("Sliceable")) {
+    const MeshFilter* f = obj->GetBehaviour<MeshFilter>();
+    if (!f || !f->sharedMesh) continue;
+    const Mesh& mesh = *f->sharedMesh;
+    const Transform* t = obj->transform();
+    for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+      Vector2 v[3];
+      for (int k = 0; k < 3; ++k) {
+        const size_t at = static_cast<size_t>(mesh.triangles[i + k]);
+        if (at >= mesh.vertices.size()) return false;
+        v[k] = flat(t->TransformPoint(mesh.vertices[at]));
+      }
+      if (InTriangle(a, v[0], v[1], v[2]) || SegmentsMeet(a, b, v[0], v[1]) || SegmentsMeet(a, b, v[1], v[2]) ||
+          SegmentsMeet(a, b, v[2], v[0]))
+        return true;
+    }
+  }
+  return false;
+}
 
 void MouseSlice::Setup() { meshCutter = std::make_shared<MeshCutter>(kCutterArraySize); }
 
@@ -108,8 +148,10 @@ void MouseSlice::DrawPlane(Vector3 start, Vector3 end, Vector3 normalVec) {
   plane->SetActive(true);
 }
 
-void MouseSlice::SliceObjects(Vector3 point, Vector3 /*point2*/, Vector3 normal) {
+void MouseSlice::SliceObjects(Vector3 point, Vector3 point2, Vector3 normal) {
   Required(SoundController::sc, "SoundController::sc").PlaySound(SoundController::sCut);
+  // A swipe beside the block (on the lane, in the sky) cuts nothing.
+  if (!SwipeCrossesSliceable(point, point2)) return;
 
   const std::vector<SceneObject*> objs = SceneObject::FindAllWithTag("Sliceable");
   std::vector<Transform*> positives, negatives;

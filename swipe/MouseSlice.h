@@ -86,6 +86,8 @@ class MouseSlice : public BehaviourT<MouseSlice> {
   static MeshCollider* RenewCollider(SceneObject* obj, std::shared_ptr<Mesh> mesh);
 
   void Subscribe();
+  /// Whether the segment from `s` to `e`, seen along the depth axis, meets a sliceable mesh.
+  bool SwipeCrossesSliceable(Vector3 s, Vector3 e) const;
 
   // Runtime state: a copy (a template instance) starts unsubscribed.
   struct Subscription {

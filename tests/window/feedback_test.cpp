@@ -19,6 +19,8 @@
 #include "platform/ImageConversion.h"
 #include "platform/Input.h"
 #include "platform/LayoutRect.h"
+#include "platform/MeshFilter.h"
+#include "platform/SceneObject.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/Storage.h"
@@ -138,4 +140,63 @@ TEST_F(Played, DragDrawsTheSwipeLineUntilRelease) {
   Release(to);
   auto after = Shot();
   EXPECT_GT(Distance(Pixel(after, from + (to - from) * 0.1f), want), 0.3f) << "the line outlives the release";
+}
+
+namespace {
+// The block's highest and lowest point in its parent's frame (the frame swipes are measured in).
+std::pair<float, float> BlockHeightRange(const GameScene::Handles& scene) {
+  SceneObject* block = GameController::gc->mainObj.get();
+  const Mesh& mesh = *block->GetBehaviour<MeshFilter>()->sharedMesh;
+  float lo = 1e9f, hi = -1e9f;
+  for (Vector3 v : mesh.vertices) {
+    const float y = scene.mainObjParent->InverseTransformPoint(block->transform()->TransformPoint(v)).y;
+    lo = std::min(lo, y);
+    hi = std::max(hi, y);
+  }
+  return {lo, hi};
+}
+size_t BlockVertices() { return GameController::gc->mainObj->GetBehaviour<MeshFilter>()->sharedMesh->vertices.size(); }
+}  // namespace
+
+// Every press lands on the swipe surface: after a cut across the block's top, a swipe beside
+// the block (on the lane below it, in the sky beside it, across the lane in front of it) cuts
+// nothing, not even along the earlier cut; a second swipe across the block cuts where drawn.
+TEST_F(Played, OnlyASwipeAcrossTheBlockCutsItWhereDrawn) {
+  StartLevel();
+  LogCapture log;
+  const auto swipe = [&](Vector3 a, Vector3 b) {
+    const Vector2 from = OnScreen(a), to = OnScreen(b);
+    Drag(from, to);
+    Release(to);
+    Frames(2);
+  };
+  swipe({-0.9f, 0.25f, 0}, {0.9f, 0.25f, 0});
+  ASSERT_GE(log.Count("CreateLaneParent"), 1) << "the first swipe across the block did not cut it";
+  auto [lo, hi] = BlockHeightRange(scene());
+  const size_t vertices = BlockVertices();
+  EXPECT_NEAR(hi, 0.25f, 0.03f) << "the cut is not where the swipe crossed the block";
+
+  struct Miss {
+    const char* where;
+    Vector3 a, b;
+  };
+  const Miss misses[] = {
+      {"on the lane below the block", {-0.9f, -0.7f, 0}, {0.9f, -0.7f, 0}},
+      {"in the sky left of the block", {-1.4f, 0.9f, 0}, {-0.7f, -0.3f, 0}},
+      {"across the lane in front", {-0.9f, -0.55f, -1.0f}, {0.9f, -0.45f, -1.0f}},
+  };
+  for (const Miss& m : misses) {
+    log.Clear();
+    swipe(m.a, m.b);
+    EXPECT_EQ(log.Count("CreateLaneParent"), 0) << "a swipe " << m.where << " rebuilt the lane";
+    auto [lo2, hi2] = BlockHeightRange(scene());
+    EXPECT_NEAR(hi2, hi, 1e-4f) << "a swipe " << m.where << " changed the block";
+    EXPECT_EQ(BlockVertices(), vertices) << "a swipe " << m.where << " cut the block again";
+  }
+
+  log.Clear();
+  swipe({-0.9f, -0.3f, 0}, {0.9f, -0.3f, 0});
+  EXPECT_GE(log.Count("CreateLaneParent"), 1) << "a swipe across the block after the misses did not cut";
+  std::tie(lo, hi) = BlockHeightRange(scene());
+  EXPECT_NEAR(hi - lo, 0.55f, 0.05f) << "the second cut is not where it was drawn";
 }
