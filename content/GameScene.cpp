@@ -80,19 +80,47 @@ Camera* GameScene::BuildMainCamera(Transform* mover) {
   return cam;
 }
 
+namespace {
+// One stroke of a sign's symbol: a bar from `a` to `b` in the sign's plane, just in front of it.
+void Stroke(SceneObject* sign, Vector2 a, Vector2 b, const std::shared_ptr<Material>& mat) {
+  SceneObject* bar = SceneObject::Create("Stroke", sign->transform());
+  const Vector2 d = b - a;
+  bar->transform()->setLocalPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, -0.01f});
+  bar->transform()->setLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * Rad2Deg});
+  SceneMaterials::Show(bar, MeshBuilder::Box({0, 0, 0}, {d.magnitude() + 0.09f, 0.09f, 0.01f}), mat);
+}
+
+// A light plate above the hole, in front of the wall on the side the block comes from, so that
+// neither the wall nor the block hides it; the symbol reads without its colour.
+SceneObject* Sign(PassMark* owner, const char* name, const std::vector<std::pair<Vector2, Vector2>>& strokes,
+                  Color colour) {
+  SceneObject* sign = SceneObject::Create(name, owner->transform());
+  sign->transform()->setLocalPosition({0, GameScene::kSignHeight, -GameScene::kSignOffset});
+  const float side = GameScene::kSignSize;
+  SceneMaterials::Show(sign, MeshBuilder::Box({0, 0, 0}, {side, side, 0.01f}),
+                       SceneMaterials::Solid("SignPlate", Color(0.97f, 0.97f, 0.97f), "Unlit"));
+  const auto mat = SceneMaterials::Solid(std::string(name) + "Symbol", colour, "Unlit");
+  for (const auto& [a, b] : strokes) Stroke(sign, a * side, b * side, mat);
+  return sign;
+}
+}  // namespace
+
 PassMark* GameScene::BuildPassMark(const SceneMaterials& m) {
   SceneObject* passObj = SceneObject::Create("PassMark");
   passObj->SetActive(false);
-  SceneObject* good = SceneObject::Create("good", passObj->transform());
-  SceneMaterials::Show(good, MeshBuilder::Box({0, 1.3f, 0}, {0.3f, 0.3f, 0.05f}), m.plus);
-  SceneObject* bad = SceneObject::Create("bad", passObj->transform());
-  SceneMaterials::Show(bad, MeshBuilder::Box({0, 1.3f, 0}, {0.3f, 0.3f, 0.05f}),
-                       SceneMaterials::Solid("Bad", Color::red()));
   PassMark* pm = passObj->AddBehaviour<PassMark>();
+  // A tick: a short stroke down to the bottom, a long one up to the right.
+  SceneObject* good = Sign(pm, "good", {{{-0.3f, 0.02f}, {-0.1f, -0.22f}}, {{-0.1f, -0.22f}, {0.3f, 0.26f}}},
+                           kSignPassColour);
+  // A cross.
+  SceneObject* bad = Sign(pm, "bad", {{{-0.27f, -0.27f}, {0.27f, 0.27f}}, {{-0.27f, 0.27f}, {0.27f, -0.27f}}},
+                          kSignFailColour);
   pm->good = good;
   pm->bad = bad;
-  pm->colGood = Color::green();
-  pm->colNormal = Color::white();
+  // The lane outline: red while the fail sign shows, green while the pass sign shows, both
+  // unlike the pale hole it runs round.
+  pm->colGood = kSignFailColour;
+  pm->colNormal = kSignPassColour;
   pm->lineMat = m.line;
   passObj->SetActive(true);
   return pm;
