@@ -28,7 +28,9 @@
 #include "platform/Texture2D.h"
 #include "platform/Transform.h"
 #include "platform/gl/GlRenderer.h"
+#include "ui/UIController.h"
 #include "ui/PassMark.h"
+#include "ui/SoundController.h"
 #include "platform/sdl/SdlWindow.h"
 
 using namespace cm;
@@ -266,4 +268,20 @@ TEST_F(Played, GateSignShowsACrossOrATickInFrontOfTheWall) {
   Frames(20);
   ASSERT_GT(gateDistance(), 3.0f);
   check("near", PassMark::goodS.get(), tick, pass, fail);
+}
+
+// A block too tall for the hole runs into the wall, which has several pieces: the level fails
+// once, with one crash sound, and the collision panel is on the screen.
+TEST_F(Played, OneCrashFailsTheLevelOnce) {
+  StartLevel();
+  LogCapture log;
+  Drag(OnScreen({-0.9f, 0.25f, 0}), OnScreen({0.9f, 0.25f, 0}));
+  Release(OnScreen({0.9f, 0.25f, 0}));
+  SceneObject* panel = scene().ui->panelCollision.get();
+  ASSERT_TRUE(FramesUntil([&] { return panel->activeInHierarchy(); }, 900)) << "the block never crashed";
+  Frames(60);
+  Shot("crash");
+  EXPECT_GE(log.Count("other.name: "), 1);
+  EXPECT_EQ(log.Count("app event: Level Failed"), 1);
+  EXPECT_EQ(log.Count("playing sound: " + SoundController::sCollision), 1);
 }
