@@ -11,6 +11,7 @@
 
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
+#include "content/InterfaceLayout.h"
 #include "content/SceneMaterials.h"
 #include "game/GameController.h"
 #include "motion/MainObjMovement.h"
@@ -25,12 +26,14 @@
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/Storage.h"
+#include "platform/Text.h"
 #include "platform/Texture2D.h"
 #include "platform/Transform.h"
 #include "platform/gl/GlRenderer.h"
 #include "ui/UIController.h"
 #include "ui/PassMark.h"
 #include "ui/SoundController.h"
+#include "ui/UImsgsAnimation.h"
 #include "platform/sdl/SdlWindow.h"
 
 using namespace cm;
@@ -284,4 +287,92 @@ TEST_F(Played, OneCrashFailsTheLevelOnce) {
   EXPECT_GE(log.Count("other.name: "), 1);
   EXPECT_EQ(log.Count("app event: Level Failed"), 1);
   EXPECT_EQ(log.Count("playing sound: " + SoundController::sCollision), 1);
+}
+
+// At the start a tap anywhere on the play area starts the level, away from the green button
+// too; the side buttons keep their own clicks.
+TEST_F(Played, ATapAnywhereStartsTheLevel) {
+  ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->activeInHierarchy(); }, 120));
+  Shot("menu");
+  const Rect button = scene().startButton->rectTransform()->screenRect();
+  const Vector2 away{kW * 0.5f, kH * 0.6f};  // on the path, far above the button
+  ASSERT_FALSE(button.Contains(away));
+  LogCapture log;
+  Tap(away);
+  Frames(2);
+  EXPECT_TRUE(MainObjMovement::mom->startmove() || GameController::gc->tutorialActive) << "the tap did not start";
+  EXPECT_EQ(log.Count("app event: Level Started"), 1);
+  EXPECT_FALSE(scene().startButton->sceneObject()->activeInHierarchy());
+}
+
+namespace {
+struct Ink {
+  int count = 0;
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  Vector2 centre() const { return {(minX + maxX) / 2, (minY + maxY) / 2}; }
+};
+// The pixels of `box` within `tolerance` of `colour`, and their extent.
+Ink FindInk(const std::shared_ptr<Texture2D>& shot, Rect box, Color colour, float tolerance) {
+  Ink ink;
+  for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(kH, static_cast<int>(box.y + box.height)); ++y)
+    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(kW, static_cast<int>(box.x + box.width)); ++x)
+      if (Distance(shot->GetPixel(x, y), colour) < tolerance) {
+        ++ink.count;
+        ink.minX = std::min(ink.minX, static_cast<float>(x));
+        ink.maxX = std::max(ink.maxX, static_cast<float>(x));
+        ink.minY = std::min(ink.minY, static_cast<float>(y));
+        ink.maxY = std::max(ink.maxY, static_cast<float>(y));
+      }
+  return ink;
+}
+float Luminance(Color c) {
+  auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(Color a, Color b) {
+  float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+}  // namespace
+
+// Labels sit in the middle of their boxes: the start button's dark letters and every level
+// number of the map are centred on their boxes.
+TEST_F(Played, LabelsAreCentred) {
+  ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->activeInHierarchy(); }, 120));
+  auto shot = Shot("labels");
+  std::vector<std::pair<std::string, Rect>> boxes{{"start button", scene().startButton->rectTransform()->screenRect()}};
+  for (Transform* icon : scene().ui->levelParent->children())
+    if (Transform* present = icon->Find("present"); present && !present->sceneObject()->activeSelf())  // a gift hides it
+      boxes.push_back({icon->sceneObject()->name, LayoutRect::Of(icon->sceneObject())->screenRect()});
+  ASSERT_GT(boxes.size(), 2u) << "no level map";
+  for (const auto& [name, r] : boxes) {
+    const Ink ink = FindInk(shot, r, Color::black(), 0.6f);
+    ASSERT_GT(ink.count, 10) << "no label on " << name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    EXPECT_NEAR(ink.centre().x, r.center().x, 6.0f) << name;
+    EXPECT_NEAR(ink.centre().y, r.center().y, 6.0f) << name;
+  }
+}
+
+// The cut notices, shown after a pass: large, centred on the screen, rimmed in a colour that
+// stands out at least 4.5:1 from the sky behind them.
+TEST_F(Played, CutNoticesAreLargeCentredAndRimmed) {
+  UImsgsAnimation* msgs = scene().ui->uiAnim.get();
+  ASSERT_NE(msgs, nullptr);
+  for (int id : {4, 5, 6}) {
+    SCOPED_TRACE(id);
+    msgs->ShowMessage(id, nullptr);
+    Frames(2);
+    SceneObject* notice = id == 4 ? msgs->goPerfectCut.get() : id == 5 ? msgs->goGoodCut.get() : msgs->goBadCut.get();
+    ASSERT_TRUE(notice->activeInHierarchy());
+    auto shot = Shot("notice-" + std::to_string(id));
+    const Rect box = LayoutRect::Of(notice)->screenRect();
+    const Ink rim = FindInk(shot, box, InterfaceLayout::kNoticeRimColour, 0.15f);
+    ASSERT_GT(rim.count, 100) << "no rim round the letters";
+    EXPECT_NEAR(rim.centre().x, kW / 2.0f, 8.0f) << "not centred";
+    EXPECT_GT(rim.maxY - rim.minY, 35.0f) << "letters too small";
+    // The sky at the box's corner, where no letter reaches.
+    const Color sky = Pixel(shot, {box.x + 2, box.y + box.height - 2});
+    EXPECT_GE(Contrast(InterfaceLayout::kNoticeRimColour, sky), 4.5f);
+    notice->SetActive(false);
+  }
 }
