@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/ViewerApp.h"
 #include "game/Vars.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/ImageConversion.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
@@ -24,6 +26,7 @@
 #include "platform/services/LocalAppEventsService.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
+#include "ui/UIController.h"
 
 namespace cm {
 
@@ -55,6 +58,16 @@ class WindowPresenter : public EngineSystem {
       return;
     }
     window_.SwapBuffers();
+    // Escape first leaves fullscreen; from the menu (the start button up) it quits.
+    if (Input::GetKeyDown(Key::Escape)) {
+      if (window_.fullscreen()) {
+        window_.SetFullscreen(false);
+      } else if (AtMenu()) {
+        Log::Info("carvemoor: Escape at the menu, quitting");
+        Finish();
+        return;
+      }
+    }
     window_.PumpEvents();
     // Minimised: wait here, so neither time nor frames move on. (A hidden page gets no frames.)
     if (!kInBrowser) window_.WaitWhileMinimized();
@@ -64,6 +77,10 @@ class WindowPresenter : public EngineSystem {
   bool failed() const { return failed_; }
 
  private:
+  static bool AtMenu() {
+    UIController* ui = UIController::uic;
+    return !ui || !ui->btn_start || ui->btn_start->activeInHierarchy();
+  }
   void Finish() {
     engine_.Quit();
     // The autopilot drives frames itself and does not look at the quit request.
@@ -97,8 +114,22 @@ struct WindowGame {
     wo.vsync = o.screenshotAfter < 0 && !o.noVsync;
     // The autopilot drives its own frames, so in the browser each one gives the page its turn.
     wo.yieldOnSwap = o.autoplay;
+#ifdef NDEBUG
+    wo.debugKeys = o.debugKeys || o.viewer;  // the viewer's own keys are its controls
+#endif
     std::string error;
-    if (!window.Open(wo, error) || !renderer.Init(error)) {
+    if (!window.Open(wo, error)) {
+      Log::Error("carvemoor: " + error);
+      return false;
+    }
+    // Without a display SDL draws offscreen: fine for a screenshot, an invisible game otherwise.
+    if (SdlWindow::DisplayMissing() && o.screenshotAfter < 0) {
+      std::fprintf(stderr,
+                   "carvemoor: no display found; play in a desktop session, or watch the autopilot with "
+                   "carvemoor --headless --autoplay\n");
+      return false;
+    }
+    if (!renderer.Init(error)) {
       Log::Error("carvemoor: " + error);
       return false;
     }
@@ -112,6 +143,29 @@ struct WindowGame {
     engine.AddSystem(&renderer);
     engine.AddSystem(presenter.get());
     return true;
+  }
+
+  /// Frames until quit, at most one per refresh of the display (swaps that do not wait for it
+  /// would spin every core) unless the run measures or takes a screenshot.
+  int Loop() {
+    const bool capped = o.screenshotAfter < 0 && !o.noVsync;
+    const double period = 1.0 / window.refreshRate();
+    double dt = 0;
+    int frames = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    while (!engine.quitRequested()) {
+      dt += window.Tick();
+      if (capped && dt < period) {
+        SDL_Delay(std::max<Uint32>(1, static_cast<Uint32>((period - dt) * 1000)));
+        continue;
+      }
+      engine.Frame(o.screenshotAfter >= 0 ? o.fixedDt : static_cast<float>(std::clamp(dt, 0.0, 0.1)));
+      dt = 0;
+      ++frames;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    Log::Info("window: " + std::to_string(frames) + " frames in " + std::to_string(seconds) + " s");
+    return presenter->failed() ? 1 : 0;
   }
 
   /// One frame of real time; fixed steps make screenshots repeatable.
@@ -165,8 +219,7 @@ int RunWindowed(Engine& engine, const Options& o) {
   emscripten_set_main_loop_arg([](void* r) { static_cast<WindowGame*>(r)->Frame(); }, run.release(), 0, false);
   return 0;
 #else
-  while (!engine.quitRequested()) run->Frame();
-  return run->presenter->failed() ? 1 : 0;
+  return run->Loop();
 #endif
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -419,4 +420,45 @@ TEST_F(Played, AutoplayMixNeverClips) {
   }
   EXPECT_GT(peak, 0.3f) << "the mix is silent";
   EXPECT_EQ(clipped, 0) << "of " << mix.size() << " samples";
+}
+
+// A release build of the game opens its window without the testing keys: real key presses of
+// Space (the speed-up) and M (a test message) do not reach the game, Escape still does.
+TEST(WindowKeys, TestingKeysStayOutUnlessAsked) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  for (bool debugKeys : {false, true}) {
+    SCOPED_TRACE(debugKeys);
+    Input::Reset();
+    SdlWindow window;
+    WindowOptions wo;
+    wo.title = "CarvemoorKeys";
+    wo.debugKeys = debugKeys;
+    std::string error;
+    ASSERT_TRUE(window.Open(wo, error)) << error;
+    std::string win;
+    for (int i = 0; i < 50 && win.empty(); ++i) {
+      window.PumpEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (FILE* p = popen("xdotool search --onlyvisible --name '^CarvemoorKeys$' 2>/dev/null | head -1", "r")) {
+        char buf[64] = {};
+        if (fgets(buf, sizeof buf, p)) win = std::string(buf).substr(0, std::string(buf).find_first_of(" \n"));
+        pclose(p);
+      }
+    }
+    ASSERT_FALSE(win.empty()) << "the window did not appear";
+    std::system(("xdotool windowfocus --sync " + win + " 2>/dev/null; xdotool key --window " + win + " space m Escape").c_str());
+    std::vector<Key> seen;
+    for (int i = 0; i < 20; ++i) {
+      window.PumpEvents();
+      Input::BeginFrame();
+      for (const InputEvent& e : Input::frameEvents())
+        if (e.type == InputEvent::Type::KeyDown) seen.push_back(e.key);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    auto has = [&](Key k) { return std::find(seen.begin(), seen.end(), k) != seen.end(); };
+    EXPECT_TRUE(has(Key::Escape)) << "no key reached the game at all";
+    EXPECT_EQ(has(Key::Space), debugKeys);
+    EXPECT_EQ(has(Key::M), debugKeys);
+  }
+  Input::Reset();
 }

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "platform/Canvas.h"
@@ -151,4 +152,92 @@ TEST(WindowPlay, ClickStartAndDragAcrossTheBlockCutsIt) {
   EXPECT_GE(Count(text.substr(started), "CreateLaneParent"), 1) << "the drag did not cut the block:\n" << text;
   EXPECT_EQ(text.find("\nerror: "), std::string::npos) << text;
   fs::remove_all(dir);
+}
+
+namespace {
+// Starts the game with `args` (stderr to `log`), optionally without a display.
+pid_t Launch(const std::vector<std::string>& args, const fs::path& log, bool noDisplay = false) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    FILE* f = std::freopen(log.c_str(), "w", stderr);
+    (void)f;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (noDisplay) unsetenv("DISPLAY");
+    std::vector<char*> argv{const_cast<char*>(CARVEMOOR_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(CARVEMOOR_BINARY, argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+// Waits up to `seconds` for `pid` to end; its exit code, or -1 (then it is killed).
+int Reap(pid_t pid, double seconds) {
+  int status = 0;
+  for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    Sleep(0.05);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+std::string WaitForWindow() {
+  std::string win;
+  for (int i = 0; i < 100 && win.empty(); ++i) {
+    Sleep(0.1);
+    win = Shell("xdotool search --onlyvisible --name '^Carvemoor$' 2>/dev/null | head -1");
+  }
+  if (!win.empty()) win.erase(win.find_last_not_of(" \n") + 1);
+  return win;
+}
+}  // namespace
+
+// Left alone at the menu for two seconds the game draws about one frame per refresh of the
+// display (60 under Xvfb), not as many as the machine can.
+TEST(WindowPlay, IdleMenuRunsAtTheDisplaysRate) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  fs::path log = fs::temp_directory_path() / ("carvemoor-rate-" + std::to_string(getpid()) + ".log");
+  pid_t pid = Launch({"--window", "540x960", "--data-dir", (log.parent_path() / "carvemoor-rate-data").string()}, log);
+  ASSERT_FALSE(WaitForWindow().empty()) << ReadFile(log);
+  Sleep(2.0);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(Reap(pid, 5), 0);
+  const std::string text = ReadFile(log);
+  int frames = 0;
+  double seconds = 0;
+  const size_t at = text.find("frames in ");
+  ASSERT_NE(at, std::string::npos) << text;
+  ASSERT_EQ(std::sscanf(text.c_str() + text.rfind('\n', at) + 1, "window: %d frames in %lf s", &frames, &seconds), 2)
+      << text;
+  ASSERT_GT(seconds, 1.5);
+  EXPECT_LE(frames / seconds, 66.0) << frames << " frames in " << seconds << " s";
+  EXPECT_GE(frames / seconds, 10.0) << "the game hardly ran";
+  fs::remove(log);
+}
+
+// Escape at the menu closes the game.
+TEST(WindowPlay, EscapeAtTheMenuQuits) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  fs::path log = fs::temp_directory_path() / ("carvemoor-escape-" + std::to_string(getpid()) + ".log");
+  pid_t pid = Launch({"--window", "540x960", "--data-dir", (log.parent_path() / "carvemoor-escape-data").string()}, log);
+  const std::string win = WaitForWindow();
+  ASSERT_FALSE(win.empty()) << ReadFile(log);
+  Sleep(1.0);
+  Shell("xdotool windowfocus --sync " + win + " 2>/dev/null; xdotool key --window " + win + " Escape");
+  EXPECT_EQ(Reap(pid, 5), 0) << "Escape did not close the game:\n" << ReadFile(log);
+  EXPECT_NE(ReadFile(log).find("Escape at the menu"), std::string::npos);
+  fs::remove(log);
+}
+
+// With no display at all the game says so in one line, names the ways to play, and fails.
+TEST(WindowPlay, NoDisplaySaysHowToPlayAndFails) {
+  fs::path log = fs::temp_directory_path() / ("carvemoor-nodisplay-" + std::to_string(getpid()) + ".log");
+  pid_t pid = Launch({"--data-dir", (log.parent_path() / "carvemoor-nodisplay-data").string()}, log, true);
+  const int code = Reap(pid, 10);
+  const std::string text = ReadFile(log);
+  EXPECT_EQ(code, 1) << text;
+  EXPECT_NE(text.find("no display found"), std::string::npos) << text;
+  EXPECT_NE(text.find("--headless --autoplay"), std::string::npos) << text;
+  fs::remove(log);
 }
