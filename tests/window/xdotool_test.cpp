@@ -156,12 +156,16 @@ TEST(WindowPlay, ClickStartAndDragAcrossTheBlockCutsIt) {
 
 namespace {
 // Starts the game with `args` (stderr to `log`), optionally without a display.
-pid_t Launch(const std::vector<std::string>& args, const fs::path& log, bool noDisplay = false) {
+pid_t Launch(const std::vector<std::string>& args, const fs::path& log, bool noDisplay = false,
+             bool realAudio = false) {
   pid_t pid = fork();
   if (pid == 0) {
     FILE* f = std::freopen(log.c_str(), "w", stderr);
     (void)f;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (realAudio)
+      unsetenv("SDL_AUDIODRIVER");
+    else
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (noDisplay) unsetenv("DISPLAY");
     std::vector<char*> argv{const_cast<char*>(CARVEMOOR_BINARY)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -239,5 +243,20 @@ TEST(WindowPlay, NoDisplaySaysHowToPlayAndFails) {
   EXPECT_EQ(code, 1) << text;
   EXPECT_NE(text.find("no display found"), std::string::npos) << text;
   EXPECT_NE(text.find("--headless --autoplay"), std::string::npos) << text;
+  fs::remove(log);
+}
+
+// Looking for a sound device prints nothing of the sound library's own; without one the game
+// says in one line that it plays silent.
+TEST(WindowPlay, NoSoundCardIsOneLine) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  fs::path log = fs::temp_directory_path() / ("carvemoor-sound-" + std::to_string(getpid()) + ".log");
+  pid_t pid = Launch({"--window", "540x960", "--frames", "20", "--data-dir",
+                      (log.parent_path() / "carvemoor-sound-data").string()},
+                     log, false, true);
+  EXPECT_EQ(Reap(pid, 20), 0);
+  const std::string text = ReadFile(log);
+  EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+  EXPECT_LE(Count(text, "playing silent"), 1) << text;
   fs::remove(log);
 }
