@@ -448,14 +448,15 @@ TEST(WindowKeys, TestingKeysStayOutUnlessAsked) {
     ASSERT_FALSE(win.empty()) << "the window did not appear";
     std::system(("xdotool windowfocus --sync " + win + " 2>/dev/null; xdotool key --window " + win + " space m Escape").c_str());
     std::vector<Key> seen;
-    for (int i = 0; i < 20; ++i) {
+    auto has = [&](Key k) { return std::find(seen.begin(), seen.end(), k) != seen.end(); };
+    // Escape comes last: once it is in, the keys before it are too.
+    for (int i = 0; i < 150 && !has(Key::Escape); ++i) {
       window.PumpEvents();
       Input::BeginFrame();
       for (const InputEvent& e : Input::frameEvents())
         if (e.type == InputEvent::Type::KeyDown) seen.push_back(e.key);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    auto has = [&](Key k) { return std::find(seen.begin(), seen.end(), k) != seen.end(); };
     EXPECT_TRUE(has(Key::Escape)) << "no key reached the game at all";
     EXPECT_EQ(has(Key::Space), debugKeys);
     EXPECT_EQ(has(Key::M), debugKeys);
