@@ -42,6 +42,8 @@ class SwipeObject {
   static constexpr int kInterfaceLayer = 5;
   /// Width of the on-screen line in the interface camera's units (10 units: the screen's height).
   static constexpr float kLineWidth = 0.12f;
+  /// Width of the cut preview on the block, world units.
+  static constexpr float kPreviewWidth = 0.035f;
 };
 
 }  // namespace cm

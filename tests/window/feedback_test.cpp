@@ -28,6 +28,7 @@
 #include "platform/ImageConversion.h"
 #include "platform/Input.h"
 #include "platform/LayoutRect.h"
+#include "platform/LineRenderer.h"
 #include "platform/MeshFilter.h"
 #include "platform/SceneObject.h"
 #include "platform/Log.h"
@@ -37,6 +38,7 @@
 #include "platform/Texture2D.h"
 #include "platform/Transform.h"
 #include "platform/gl/GlRenderer.h"
+#include "swipe/MouseSlice.h"
 #include "ui/UIController.h"
 #include "ui/PassMark.h"
 #include "ui/SoundController.h"
@@ -172,6 +174,33 @@ std::pair<float, float> BlockHeightRange(const GameScene::Handles& scene) {
 }
 size_t BlockVertices() { return GameController::gc->mainObj->GetBehaviour<MeshFilter>()->sharedMesh->vertices.size(); }
 }  // namespace
+
+// While dragging across the block, the cut's line shows on the block's front face where the
+// cut will land (apart from the swipe line, which is drawn through the block's middle); a drag
+// beside the block shows none.
+TEST_F(Played, DragShowsWhereTheCutWillLandOnTheBlock) {
+  StartLevel();
+  // A slanted swipe: the cut runs from y = 0.4 on the left side to y = 0 on the right.
+  const auto cutY = [](float x) { return 0.4f - (0.4f / 1.8f) * (x + 0.9f); };
+  const Vector2 from = OnScreen({-0.9f, cutY(-0.9f), 0}), to = OnScreen({0.9f, cutY(0.9f), 0});
+  Drag(from, to);
+  auto shot = Shot("swipe-preview");
+  const Color want = SwipeColour();
+  for (float x : {-0.3f, 0.0f, 0.3f}) {
+    const Vector2 p = OnScreen({x, cutY(x), -0.5f - MouseSlice::kPreviewLift});
+    // Away from the swipe line drawn through the block's middle.
+    const Vector2 q = OnScreen({x, cutY(x), 0});
+    ASSERT_GT(std::fabs(p.y - q.y), 15.0f) << "the test's points are too near the swipe line";
+    EXPECT_LT(Distance(Pixel(shot, p), want), 0.3f) << "no cut preview on the front face at x = " << x;
+    EXPECT_GT(Distance(Pixel(shot, p + Vector2(0, 12)), want), 0.3f) << "the preview is not a line at x = " << x;
+  }
+  Release(to);
+  Frames(2);
+  // Beside the block: no preview at all.
+  Drag(OnScreen({-1.6f, 0.9f, 0}), OnScreen({-0.9f, -0.4f, 0}));
+  EXPECT_EQ(SceneObject::Find("CutPreview")->GetBehaviour<LineRenderer>()->positionCount(), 0) << "a preview for a swipe that cuts nothing";
+  Release(OnScreen({-0.9f, -0.4f, 0}));
+}
 
 // Every press lands on the swipe surface: after a cut across the block's top, a swipe beside
 // the block (on the lane below it, in the sky beside it, across the lane in front of it) cuts

@@ -154,60 +154,18 @@ TEST(WindowPlay, ClickStartAndDragAcrossTheBlockCutsIt) {
   fs::remove_all(dir);
 }
 
-namespace {
-// Starts the game with `args` (stderr to `log`), optionally without a display.
-pid_t Launch(const std::vector<std::string>& args, const fs::path& log, bool noDisplay = false,
-             bool realAudio = false) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    FILE* f = std::freopen(log.c_str(), "w", stderr);
-    (void)f;
-    if (realAudio)
-      unsetenv("SDL_AUDIODRIVER");
-    else
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (noDisplay) unsetenv("DISPLAY");
-    std::vector<char*> argv{const_cast<char*>(CARVEMOOR_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(CARVEMOOR_BINARY, argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-// Waits up to `seconds` for `pid` to end; its exit code, or -1 (then it is killed).
-int Reap(pid_t pid, double seconds) {
-  int status = 0;
-  for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    Sleep(0.05);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
-std::string WaitForWindow() {
-  std::string win;
-  for (int i = 0; i < 100 && win.empty(); ++i) {
-    Sleep(0.1);
-    win = Shell("xdotool search --onlyvisible --name '^Carvemoor$' 2>/dev/null | head -1");
-  }
-  if (!win.empty()) win.erase(win.find_last_not_of(" \n") + 1);
-  return win;
-}
-}  // namespace
-
 // Left alone at the menu for two seconds the game draws about one frame per refresh of the
 // display (60 under Xvfb), not as many as the machine can.
 TEST(WindowPlay, IdleMenuRunsAtTheDisplaysRate) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-  fs::path log = fs::temp_directory_path() / ("carvemoor-rate-" + std::to_string(getpid()) + ".log");
-  pid_t pid = Launch({"--window", "540x960", "--data-dir", (log.parent_path() / "carvemoor-rate-data").string()}, log);
-  ASSERT_FALSE(WaitForWindow().empty()) << ReadFile(log);
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-rate-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  GameProcess game({"--window", "540x960", "--data-dir", (dir / "data").string()}, dir / "game.log");
+  ASSERT_FALSE(GameProcess::FindWindow("Carvemoor").empty()) << ReadFile(dir / "game.log");
   Sleep(2.0);
-  kill(pid, SIGTERM);
-  EXPECT_EQ(Reap(pid, 5), 0);
-  const std::string text = ReadFile(log);
+  const int status = game.Stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string text = ReadFile(dir / "game.log");
   int frames = 0;
   double seconds = 0;
   const size_t at = text.find("frames in ");
@@ -217,46 +175,48 @@ TEST(WindowPlay, IdleMenuRunsAtTheDisplaysRate) {
   ASSERT_GT(seconds, 1.5);
   EXPECT_LE(frames / seconds, 66.0) << frames << " frames in " << seconds << " s";
   EXPECT_GE(frames / seconds, 10.0) << "the game hardly ran";
-  fs::remove(log);
+  fs::remove_all(dir);
 }
 
 // Escape at the menu closes the game.
 TEST(WindowPlay, EscapeAtTheMenuQuits) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-  fs::path log = fs::temp_directory_path() / ("carvemoor-escape-" + std::to_string(getpid()) + ".log");
-  pid_t pid = Launch({"--window", "540x960", "--data-dir", (log.parent_path() / "carvemoor-escape-data").string()}, log);
-  const std::string win = WaitForWindow();
-  ASSERT_FALSE(win.empty()) << ReadFile(log);
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-escape-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  GameProcess game({"--window", "540x960", "--data-dir", (dir / "data").string()}, dir / "game.log");
+  const std::string win = GameProcess::FindWindow("Carvemoor");
+  ASSERT_FALSE(win.empty()) << ReadFile(dir / "game.log");
   Sleep(1.0);
   Shell("xdotool windowfocus --sync " + win + " 2>/dev/null; xdotool key --window " + win + " Escape");
-  EXPECT_EQ(Reap(pid, 5), 0) << "Escape did not close the game:\n" << ReadFile(log);
-  EXPECT_NE(ReadFile(log).find("Escape at the menu"), std::string::npos);
-  fs::remove(log);
+  EXPECT_EQ(game.Wait(5), 0) << "Escape did not close the game:\n" << ReadFile(dir / "game.log");
+  EXPECT_NE(ReadFile(dir / "game.log").find("Escape at the menu"), std::string::npos);
+  fs::remove_all(dir);
 }
 
 // With no display at all the game says so in one line, names the ways to play, and fails.
 TEST(WindowPlay, NoDisplaySaysHowToPlayAndFails) {
-  fs::path log = fs::temp_directory_path() / ("carvemoor-nodisplay-" + std::to_string(getpid()) + ".log");
-  pid_t pid = Launch({"--data-dir", (log.parent_path() / "carvemoor-nodisplay-data").string()}, log, true);
-  const int code = Reap(pid, 10);
-  const std::string text = ReadFile(log);
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-nodisplay-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  GameProcess game({"--data-dir", (dir / "data").string()}, dir / "game.log", {}, {{"DISPLAY", ""}});
+  const int code = game.Wait(10);
+  const std::string text = ReadFile(dir / "game.log");
   EXPECT_EQ(code, 1) << text;
   EXPECT_NE(text.find("no display found"), std::string::npos) << text;
   EXPECT_NE(text.find("--headless --autoplay"), std::string::npos) << text;
-  fs::remove(log);
+  fs::remove_all(dir);
 }
 
 // Looking for a sound device prints nothing of the sound library's own; without one the game
 // says in one line that it plays silent.
 TEST(WindowPlay, NoSoundCardIsOneLine) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-  fs::path log = fs::temp_directory_path() / ("carvemoor-sound-" + std::to_string(getpid()) + ".log");
-  pid_t pid = Launch({"--window", "540x960", "--frames", "20", "--data-dir",
-                      (log.parent_path() / "carvemoor-sound-data").string()},
-                     log, false, true);
-  EXPECT_EQ(Reap(pid, 20), 0);
-  const std::string text = ReadFile(log);
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-sound-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  GameProcess game({"--window", "540x960", "--frames", "20", "--data-dir", (dir / "data").string()},
+                   dir / "game.log", {}, {{"SDL_AUDIODRIVER", ""}});
+  EXPECT_EQ(game.Wait(20), 0);
+  const std::string text = ReadFile(dir / "game.log");
   EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
   EXPECT_LE(Count(text, "playing silent"), 1) << text;
-  fs::remove(log);
+  fs::remove_all(dir);
 }
