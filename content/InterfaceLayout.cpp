@@ -33,6 +33,9 @@ namespace {
 
 using SpriteRef = std::shared_ptr<Sprite>;
 
+constexpr float kMeterWidth = 80, kMeterHeight = 600;
+constexpr Color kMarkerColour{0.15f, 0.15f, 0.3f, 1.0f};
+
 // The layout in progress: what one panel makes and a later one wires.
 class Layout {
  public:
@@ -307,14 +310,25 @@ class Layout {
     u_.Img(flying, diamond_);
     flying->sceneObject()->SetActive(false);
     fsl->diamondFinal = flying;
-    LayoutRect* meter = u_.At("Meter", panel, {0.5f, 0.5f}, {-300, 0}, {80, 600});
+    LayoutRect* meter = u_.At("Meter", panel, {0.5f, 0.5f}, {-300, 0}, {kMeterWidth, kMeterHeight});
     u_.Img(meter, white_, Color::FromBytes(220, 220, 220));
     LayoutRect* fillR = u_.Box("Fill", meter, {0, 0}, {1, 1});
     Image* fill = u_.Img(fillR, white_, Color::FromBytes(90, 200, 110));
     fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Vertical;  // the meter rises from the bottom
+    fill->fillOrigin = 0;
     fill->fillAmount = 0;
     fsl->fillImg = fill;
-    SceneObject* slider = SceneObject::Create("Slider", meter->transform());
+    // The marker's height runs from y1 (empty) to y2 (full) in the units of its parent: a track
+    // scaled so that those heights are the meter's bottom and top.
+    const float k = kMeterHeight / (fsl->y2 - fsl->y1);
+    LayoutRect* track = u_.Box("SliderTrack", meter, {0.5f, 0}, {0.5f, 0});
+    track->transform()->setLocalScale({1, k, 1});
+    track->transform()->setLocalPosition({0, -fsl->y1 * k, 0});
+    LayoutRect* slider = u_.Box("Slider", track, {0.5f, 0.5f}, {0.5f, 0.5f});
+    LayoutRect* mark = u_.At("Marker", slider, {0.5f, 0.5f}, {0, 0}, {kMeterWidth + 50, 18});
+    mark->transform()->setLocalScale({1, 1 / k, 1});
+    u_.Img(mark, white_, kMarkerColour);
     fsl->slider = slider->transform();
     LayoutRect* cont = u_.At("btn_continue", panel, {0.5f, 0}, {0, 330}, {520, 180});
     Button* contB = u_.Btn(cont, white_, Color::FromBytes(90, 200, 110), "CONTINUE");

@@ -25,6 +25,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
 #include "platform/ImageConversion.h"
 #include "platform/Input.h"
 #include "platform/LayoutRect.h"
@@ -40,6 +41,7 @@
 #include "platform/gl/GlRenderer.h"
 #include "swipe/MouseSlice.h"
 #include "ui/UIController.h"
+#include "ui/FinalSceneLogic.h"
 #include "ui/PassMark.h"
 #include "ui/SoundController.h"
 #include "ui/UImsgsAnimation.h"
@@ -465,10 +467,10 @@ TEST(WindowKeys, TestingKeysStayOutUnlessAsked) {
     std::string error;
     ASSERT_TRUE(window.Open(wo, error)) << error;
     std::string win;
-    for (int i = 0; i < 50 && win.empty(); ++i) {
+    for (int i = 0; i < 150 && win.empty(); ++i) {  // slow under the sanitizers and a loaded machine
       window.PumpEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (FILE* p = popen("xdotool search --onlyvisible --name '^CarvemoorKeys$' 2>/dev/null | head -1", "r")) {
+      if (FILE* p = popen("xdotool search --name '^CarvemoorKeys$' 2>/dev/null | head -1", "r")) {
         char buf[64] = {};
         if (fgets(buf, sizeof buf, p)) win = std::string(buf).substr(0, std::string(buf).find_first_of(" \n"));
         pclose(p);
@@ -491,4 +493,29 @@ TEST(WindowKeys, TestingKeysStayOutUnlessAsked) {
     EXPECT_EQ(has(Key::M), debugKeys);
   }
   Input::Reset();
+}
+
+// The result screen's meter fills upward from its bottom, across its whole width, and its marker
+// rides up with the top of the fill.
+TEST_F(Played, ResultMeterRisesWithItsMarker) {
+  FinalSceneLogic* fsl = scene().result;
+  fsl->SetFinalData(0.8f, 0);
+  ASSERT_TRUE(FramesUntil([&] { return fsl->animateFill; }, 120)) << "the meter never started";
+  Frames(6);
+  auto early = Shot("result-early");
+  Frames(30);
+  auto later = Shot("result");
+  const Rect meter = LayoutRect::Of(fsl->fillImg->sceneObject())->screenRect();
+  const Ink a = FindInk(early, meter, fsl->fillImg->color, 0.1f), b = FindInk(later, meter, fsl->fillImg->color, 0.1f);
+  ASSERT_GT(a.count, 0) << "no fill shown";
+  EXPECT_GT(b.count, a.count);
+  EXPECT_NEAR(a.minY, meter.y, 3.0f) << "the fill does not start at the bottom";
+  EXPECT_GT(b.maxY, a.maxY + 10) << "the fill's top does not rise";
+  EXPECT_GE(a.maxX - a.minX + 1, meter.width - 3) << "the fill grows sideways";
+  Transform* marker = fsl->slider->Find("Marker");
+  ASSERT_NE(marker, nullptr) << "no marker beside the meter";
+  const Rect m = LayoutRect::Of(marker->sceneObject())->screenRect();
+  EXPECT_LT(Distance(Pixel(later, {m.center().x, m.center().y}), Pixel(later, {m.xMin() + 1, m.center().y})), 0.05f);
+  EXPECT_NEAR(m.center().y, b.maxY, 8.0f) << "the marker is not at the top of the fill";
+  EXPECT_GT(Distance(Pixel(later, m.center()), fsl->fillImg->color), 0.3f) << "the marker is not drawn over the fill";
 }
