@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #ifdef __EMSCRIPTEN__
@@ -156,7 +157,7 @@ struct WindowGame {
     while (!engine.quitRequested()) {
       dt += window.Tick();
       if (capped && dt < period) {
-        SDL_Delay(std::max<Uint32>(1, static_cast<Uint32>((period - dt) * 1000)));
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.001, period - dt)));
         continue;
       }
       engine.Frame(o.screenshotAfter >= 0 ? o.fixedDt : static_cast<float>(std::clamp(dt, 0.0, 0.1)));
