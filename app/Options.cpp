@@ -42,7 +42,10 @@ std::string Options::Help() {
          "  --window WxH           window size in pixels (default 540x960)\n"
          "  --fullscreen           fullscreen window\n"
          "  --editor               open the level editor at start\n"
-         "  --no-vsync             do not wait for the display (frame-rate measurements)\n"
+         "  --no-vsync             do not wait for the display nor cap the frame rate\n"
+         "                         (frame-rate measurements)\n"
+         "  --debug-keys           the testing keys (Space speeds the block up, Q, X, D, M, O,\n"
+         "                         S, T, keypad +/-) act; always on in a debug build\n"
          "  --screenshot-after N FILE  render N frames, save the picture as PNG, exit\n"
          "  --viewer [FILE]        the object viewer and cutting bench; FILE: a mesh in the\n"
          "                         game's mesh byte format (as the slice cache writes it)\n";
@@ -66,6 +69,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--debug-keys") {
+      o.debugKeys = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--editor") {

@@ -20,6 +20,7 @@ struct Options {
   bool autoplay = false;
   bool fullscreen = false;
   bool noVsync = false;
+  bool debugKeys = false;   ///< --debug-keys: the testing keys act in a release build too
   bool editor = false;      ///< open the level editor at start
   int frames = -1;          ///< -1: run until quit
   int levels = -1;          ///< levels to play with --autoplay; -1: all

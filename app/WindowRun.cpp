@@ -1,7 +1,12 @@
 #include "app/WindowRun.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -12,6 +17,7 @@
 #include "app/Report.h"
 #include "app/ViewerApp.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/ImageConversion.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
@@ -19,6 +25,7 @@
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
+#include "ui/UIController.h"
 
 namespace cm {
 
@@ -51,6 +58,16 @@ class WindowPresenter : public EngineSystem {
       return;
     }
     window_.SwapBuffers();
+    // Escape first leaves fullscreen; from the menu (the start button up) it quits.
+    if (Input::GetKeyDown(Key::Escape)) {
+      if (window_.fullscreen()) {
+        window_.SetFullscreen(false);
+      } else if (AtMenu()) {
+        Log::Info("carvemoor: Escape at the menu, quitting");
+        Finish();
+        return;
+      }
+    }
     window_.PumpEvents();
     // Minimised: wait here, so neither time nor frames move on. (A hidden page gets no frames.)
     if (!kInBrowser) window_.WaitWhileMinimized();
@@ -62,6 +79,10 @@ class WindowPresenter : public EngineSystem {
   bool shot() const { return shot_; }
 
  private:
+  static bool AtMenu() {
+    UIController* ui = UIController::uic;
+    return !ui || !ui->btn_start || ui->btn_start->activeInHierarchy();
+  }
   // The autopilot stops at its next step once the engine is asked to quit.
   void Finish() { engine_.Quit(); }
 
@@ -93,8 +114,22 @@ struct WindowGame {
     wo.vsync = o.screenshotAfter < 0 && !o.noVsync;
     // The autopilot drives its own frames, so in the browser each one gives the page its turn.
     wo.yieldOnSwap = o.autoplay;
+#ifdef NDEBUG
+    wo.debugKeys = o.debugKeys || o.viewer;  // the viewer's own keys are its controls
+#endif
     std::string error;
-    if (!window.Open(wo, error) || !renderer.Init(error)) {
+    if (!window.Open(wo, error)) {
+      Log::Error("carvemoor: " + error);
+      return false;
+    }
+    // Without a display SDL draws offscreen: fine for a screenshot, an invisible game otherwise.
+    if (SdlWindow::DisplayMissing() && o.screenshotAfter < 0) {
+      std::fprintf(stderr,
+                   "carvemoor: no display found; play in a desktop session, or watch the autopilot with "
+                   "carvemoor --headless --autoplay\n");
+      return false;
+    }
+    if (!renderer.Init(error)) {
       Log::Error("carvemoor: " + error);
       return false;
     }
@@ -108,6 +143,29 @@ struct WindowGame {
     engine.AddSystem(&renderer);
     engine.AddSystem(presenter.get());
     return true;
+  }
+
+  /// Frames until quit, at most one per refresh of the display (swaps that do not wait for it
+  /// would spin every core) unless the run measures or takes a screenshot.
+  int Loop() {
+    const bool capped = o.screenshotAfter < 0 && !o.noVsync;
+    const double period = 1.0 / window.refreshRate();
+    double dt = 0;
+    int frames = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    while (!engine.quitRequested()) {
+      dt += window.Tick();
+      if (capped && dt < period) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.001, period - dt)));
+        continue;
+      }
+      engine.Frame(o.screenshotAfter >= 0 ? o.fixedDt : static_cast<float>(std::clamp(dt, 0.0, 0.1)));
+      dt = 0;
+      ++frames;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    Log::Info("window: " + std::to_string(frames) + " frames in " + std::to_string(seconds) + " s");
+    return presenter->failed() ? 1 : 0;
   }
 
   /// One frame of real time; fixed steps make screenshots repeatable.
@@ -150,8 +208,7 @@ int RunWindowed(Engine& engine, const Options& o) {
   emscripten_set_main_loop_arg([](void* r) { static_cast<WindowGame*>(r)->Frame(); }, run.release(), 0, false);
   return 0;
 #else
-  while (!engine.quitRequested()) run->Frame();
-  return run->presenter->failed() ? 1 : 0;
+  return run->Loop();
 #endif
 }
 

@@ -80,19 +80,47 @@ Camera* GameScene::BuildMainCamera(Transform* mover) {
   return cam;
 }
 
+namespace {
+// One stroke of a sign's symbol: a bar from `a` to `b` in the sign's plane, just in front of it.
+void Stroke(SceneObject* sign, Vector2 a, Vector2 b, const std::shared_ptr<Material>& mat) {
+  SceneObject* bar = SceneObject::Create("Stroke", sign->transform());
+  const Vector2 d = b - a;
+  bar->transform()->setLocalPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, -0.01f});
+  bar->transform()->setLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * Rad2Deg});
+  SceneMaterials::Show(bar, MeshBuilder::Box({0, 0, 0}, {d.magnitude() + 0.09f, 0.09f, 0.01f}), mat);
+}
+
+// A light plate above the hole, in front of the wall on the side the block comes from, so that
+// neither the wall nor the block hides it; the symbol reads without its colour.
+SceneObject* Sign(PassMark* owner, const char* name, const std::vector<std::pair<Vector2, Vector2>>& strokes,
+                  Color colour) {
+  SceneObject* sign = SceneObject::Create(name, owner->transform());
+  sign->transform()->setLocalPosition({0, GameScene::kSignHeight, -GameScene::kSignOffset});
+  const float side = GameScene::kSignSize;
+  SceneMaterials::Show(sign, MeshBuilder::Box({0, 0, 0}, {side, side, 0.01f}),
+                       SceneMaterials::Solid("SignPlate", Color(0.97f, 0.97f, 0.97f), "Unlit"));
+  const auto mat = SceneMaterials::Solid(std::string(name) + "Symbol", colour, "Unlit");
+  for (const auto& [a, b] : strokes) Stroke(sign, a * side, b * side, mat);
+  return sign;
+}
+}  // namespace
+
 PassMark* GameScene::BuildPassMark(const SceneMaterials& m) {
   SceneObject* passObj = SceneObject::Create("PassMark");
   passObj->SetActive(false);
-  SceneObject* good = SceneObject::Create("good", passObj->transform());
-  SceneMaterials::Show(good, MeshBuilder::Box({0, 1.3f, 0}, {0.3f, 0.3f, 0.05f}), m.plus);
-  SceneObject* bad = SceneObject::Create("bad", passObj->transform());
-  SceneMaterials::Show(bad, MeshBuilder::Box({0, 1.3f, 0}, {0.3f, 0.3f, 0.05f}),
-                       SceneMaterials::Solid("Bad", Color::red()));
   PassMark* pm = passObj->AddBehaviour<PassMark>();
+  // A tick: a short stroke down to the bottom, a long one up to the right.
+  SceneObject* good = Sign(pm, "good", {{{-0.3f, 0.02f}, {-0.1f, -0.22f}}, {{-0.1f, -0.22f}, {0.3f, 0.26f}}},
+                           kSignPassColour);
+  // A cross.
+  SceneObject* bad = Sign(pm, "bad", {{{-0.27f, -0.27f}, {0.27f, 0.27f}}, {{-0.27f, 0.27f}, {0.27f, -0.27f}}},
+                          kSignFailColour);
   pm->good = good;
   pm->bad = bad;
-  pm->colGood = Color::green();
-  pm->colNormal = Color::white();
+  // The lane outline: red while the fail sign shows, green while the pass sign shows, both
+  // unlike the pale hole it runs round.
+  pm->colGood = kSignFailColour;
+  pm->colNormal = kSignPassColour;
   pm->lineMat = m.line;
   passObj->SetActive(true);
   return pm;
@@ -126,11 +154,14 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   BuildParentAnimator(parent);
   SceneObject* surface = SceneObject::Create("SwipeSurface", parent->transform());
   surface->layer = SwipeObject::kSwipeLayer;
-  // Through the block's centre, across the travel. It overlaps the block, which is harmless:
-  // wall contacts need the "Portal" tag and gate parts and pickups count only layer 11.
+  // Through the block's centre, across the travel. It overlaps the block, the lane and the
+  // walls, which is harmless: wall contacts need the "Portal" tag and gate parts and pickups
+  // count only layer 11.
   surface->transform()->setLocalPosition({0, 0, kSwipeSurfaceOffset});
   BoxCollider* sb = surface->AddBehaviour<BoxCollider>();
-  sb->size = {2.0f, 2.0f, 0.02f};  // the swipes stay within 0.6 of the block's centre
+  // Wider than everything the camera sees at the block's distance: every press lands on it, so
+  // a swipe beside the block never falls back on the markers of an earlier one.
+  sb->size = {kSwipeSurfaceSize, kSwipeSurfaceSize, 0.02f};
   SceneObject* slicePlane = SceneObject::Create("SlicePlane", parent->transform());
   Camera* cam = BuildMainCamera(mover->transform());
   SceneObject* effect = SceneObject::Create("SliceEffect", cam->transform());
@@ -146,7 +177,7 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   uiCam->orthographicSize = 5;
   uiCam->depth = 1;
   uiCam->clearFlags = CameraClearFlags::Depth;
-  uiCam->cullingMask = 1 << 5;
+  uiCam->cullingMask = 1 << SwipeObject::kInterfaceLayer;
 
   Image* bgImage = InterfaceLayout::Background();
 
@@ -194,7 +225,7 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   const InterfaceLayout::Handles ui = InterfaceLayout::Build(t, cam, bgImage, gc);
 
   // After the interface: the swipe line takes its main camera.
-  SwipeObject::Build({uiCam, effect, slicePlane, parent->transform(), m.line});
+  SwipeObject::Build({uiCam, effect, slicePlane, parent->transform(), m.swipe});
 
   gcObj->SetActive(true);
 

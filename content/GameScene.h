@@ -67,6 +67,15 @@ class GameScene {
   /// swipe seen across the block cuts it there (a surface nearer the camera would shift every
   /// cut by the perspective).
   static constexpr float kSwipeSurfaceOffset = 0.0f;
+  /// Side of the square swipe surface, world units.
+  static constexpr float kSwipeSurfaceSize = 12.0f;
+  /// The pass and fail signs: centre height above the hole's centre, distance in front of the
+  /// wall toward the coming block, side of the square plate (world units), symbol colours.
+  static constexpr float kSignHeight = 1.08f;
+  static constexpr float kSignOffset = 0.25f;
+  static constexpr float kSignSize = 0.7f;
+  static constexpr Color kSignPassColour{0.1f, 0.7f, 0.2f, 1.0f};
+  static constexpr Color kSignFailColour{0.9f, 0.1f, 0.1f, 1.0f};
   /// Main camera, relative to the mover.
   static constexpr Vector3 kCameraOffset{0, 1.9f, -3.6f};
   static constexpr float kCameraPitch = 19.85f;

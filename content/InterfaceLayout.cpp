@@ -1,5 +1,6 @@
 #include "content/InterfaceLayout.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ namespace cm {
 namespace {
 
 using SpriteRef = std::shared_ptr<Sprite>;
+
+constexpr float kMeterWidth = 80, kMeterHeight = 600;
+constexpr Color kMarkerColour{0.15f, 0.15f, 0.3f, 1.0f};
 
 // The layout in progress: what one panel makes and a later one wires.
 class Layout {
@@ -93,6 +97,7 @@ class Layout {
     Text* nt = number->AddBehaviour<Text>();
     nt->fontSize = 48;
     nt->color = Color::black();
+    nt->alignment = TextAnchor::MiddleCenter;
     nt->raycastTarget = false;
     SceneObject* present = t_.Create("present", levelIcon->transform());
     LayoutRect::Of(present)->setSizeDelta({100, 100});
@@ -170,8 +175,14 @@ class Layout {
     msgs_->prefab = message_;
     msgs_->anchor = u_.At("MsgAnchor", rootRect_, {0.5f, 0.5f}, {0, 300}, {10, 10});
     auto notice = [&](const std::string& name, const std::string& text, Color c) {
-      LayoutRect* r = u_.At(name, rootRect_, {0.5f, 0.5f}, {0, 520}, {800, 160});
-      u_.Txt(r, text, 90, c);
+      LayoutRect* r = u_.At(name, rootRect_, {0.5f, 0.5f}, {0, 520}, {900, 180});
+      // A dark rim drawn round the letters keeps them readable on every sky.
+      for (int k = 0; k < 8; ++k) {
+        const float a = k * kPI / 4;
+        const Vector2 d(std::round(std::cos(a) * InterfaceLayout::kNoticeRim), std::round(std::sin(a) * InterfaceLayout::kNoticeRim));
+        u_.Txt(u_.Box(name + "Rim", r, {0, 0}, {1, 1}, d, d), text, InterfaceLayout::kNoticeSize, InterfaceLayout::kNoticeRimColour);
+      }
+      u_.Txt(u_.Box(name + "Text", r, {0, 0}, {1, 1}), text, InterfaceLayout::kNoticeSize, c);
       r->sceneObject()->AddBehaviour<DisableMeTimed>()->time = 1.2f;
       r->sceneObject()->SetActive(false);
       return r->sceneObject();
@@ -227,10 +238,14 @@ class Layout {
 
   // Start, and the side buttons beside the path.
   void MenuButtons() {
-    LayoutRect* startBtn = u_.At("btn_start", rootRect_, {0.5f, 0}, {0, 330}, {520, 180});
+    // A tap anywhere on the play area starts; the green button says so. Made before the side
+    // buttons, so they stay on top of it.
+    LayoutRect* startArea = u_.Box("btn_start", rootRect_, {0, 0}, {1, 1});
+    u_.Btn(startArea, white_, Color(1, 1, 1, 0), "")->onClick.AddListener(ui_, &UIController::JustPlay);
+    LayoutRect* startBtn = u_.At("StartButton", startArea, {0.5f, 0}, {0, 330}, {520, 180});
     h_.startButton = u_.Btn(startBtn, white_, Color::FromBytes(90, 200, 110), "TAP TO PLAY");
     h_.startButton->onClick.AddListener(ui_, &UIController::JustPlay);
-    ui_->btn_start = startBtn->sceneObject();
+    ui_->btn_start = startArea->sceneObject();
 
     LayoutRect* sideAds = u_.At("btnSideAds", rootRect_, {0, 0.5f}, {110, 0}, {160, 160});
     VideoOn(u_.Btn(sideAds, white_, Color::FromBytes(255, 200, 90), "AD"), AdManager::VideoName::skipVideo,
@@ -295,14 +310,25 @@ class Layout {
     u_.Img(flying, diamond_);
     flying->sceneObject()->SetActive(false);
     fsl->diamondFinal = flying;
-    LayoutRect* meter = u_.At("Meter", panel, {0.5f, 0.5f}, {-300, 0}, {80, 600});
+    LayoutRect* meter = u_.At("Meter", panel, {0.5f, 0.5f}, {-300, 0}, {kMeterWidth, kMeterHeight});
     u_.Img(meter, white_, Color::FromBytes(220, 220, 220));
     LayoutRect* fillR = u_.Box("Fill", meter, {0, 0}, {1, 1});
     Image* fill = u_.Img(fillR, white_, Color::FromBytes(90, 200, 110));
     fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Vertical;  // the meter rises from the bottom
+    fill->fillOrigin = 0;
     fill->fillAmount = 0;
     fsl->fillImg = fill;
-    SceneObject* slider = SceneObject::Create("Slider", meter->transform());
+    // The marker's height runs from y1 (empty) to y2 (full) in the units of its parent: a track
+    // scaled so that those heights are the meter's bottom and top.
+    const float k = kMeterHeight / (fsl->y2 - fsl->y1);
+    LayoutRect* track = u_.Box("SliderTrack", meter, {0.5f, 0}, {0.5f, 0});
+    track->transform()->setLocalScale({1, k, 1});
+    track->transform()->setLocalPosition({0, -fsl->y1 * k, 0});
+    LayoutRect* slider = u_.Box("Slider", track, {0.5f, 0.5f}, {0.5f, 0.5f});
+    LayoutRect* mark = u_.At("Marker", slider, {0.5f, 0.5f}, {0, 0}, {kMeterWidth + 50, 18});
+    mark->transform()->setLocalScale({1, 1 / k, 1});
+    u_.Img(mark, white_, kMarkerColour);
     fsl->slider = slider->transform();
     LayoutRect* cont = u_.At("btn_continue", panel, {0.5f, 0}, {0, 330}, {520, 180});
     Button* contB = u_.Btn(cont, white_, Color::FromBytes(90, 200, 110), "CONTINUE");

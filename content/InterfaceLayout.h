@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/TemplateStore.h"
+#include "platform/math.h"
 
 namespace cm {
 
@@ -24,6 +25,11 @@ class UImsgsAnimation;
 
 class InterfaceLayout {
  public:
+  /// The cut notices (PERFECT!, GOOD CUT, BAD CUT): letter size, rim width in reference pixels
+  /// and the rim's colour.
+  static constexpr int kNoticeSize = 120;
+  static constexpr float kNoticeRim = 5.0f;
+  static constexpr Color kNoticeRimColour{0.08f, 0.08f, 0.2f, 1.0f};
   struct Handles {
     UIController* ui = nullptr;
     GradientControll* gradient = nullptr;

@@ -30,6 +30,8 @@ SceneMaterials SceneMaterials::Make() {
   m.plus = Solid("Plus", Color::FromBytes(80, 220, 120));
   m.crown = Solid("Crown", Color::FromBytes(255, 215, 0));
   m.line = Solid("Line", Color::white(), "Line");
+  // The swipe's own colour: the pass sign recolours the lane line, never the swipe.
+  m.swipe = Solid("SwipeLine", Color(1.0f, 0.15f, 0.55f), "Line");
   m.dissolve = Solid("Dissolve", Color::white(), "Dissolve");
   m.dissolve->SetFloat("_Amount", 1);
   m.hole = Solid("Hole", Color(1, 1, 1, 0.15f), "Transparent");

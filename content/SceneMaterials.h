@@ -13,7 +13,7 @@ namespace cm {
 class SceneObject;
 
 struct SceneMaterials {
-  std::shared_ptr<Material> road, roadEdge, wall, block, back, crownBox, plus, crown, line, dissolve, hole;
+  std::shared_ptr<Material> road, roadEdge, wall, block, back, crownBox, plus, crown, line, swipe, dissolve, hole;
 
   /// The game's materials, each with its own name and colour.
   static SceneMaterials Make();

@@ -12,8 +12,10 @@ namespace cm {
 SwipeObject::Handles SwipeObject::Build(const Parts& parts) {
   SceneObject* swipeObj = SceneObject::Create("ScreenLine");
   swipeObj->SetActive(false);
+  // Only the interface camera draws this layer: the line sits over the scene, not in it.
+  swipeObj->layer = kInterfaceLayer;
   LineRenderer* swipeLine = swipeObj->AddBehaviour<LineRenderer>();
-  swipeLine->setWidth(0.05f);
+  swipeLine->setWidth(kLineWidth);
   swipeLine->setMaterial(parts.lineMaterial);
   ScreenLineRenderer* slr = swipeObj->AddBehaviour<ScreenLineRenderer>();
   slr->lr = swipeLine;
@@ -27,6 +29,14 @@ SwipeObject::Handles SwipeObject::Build(const Parts& parts) {
   ms->separation = 0;                     // the kept piece stays on the path's centre line
   ms->drawPlane = false;
   ms->lineRenderer = slr;
+  // The preview of the cut on the block, in the scene (the main camera draws it).
+  SceneObject* previewObj = SceneObject::Create("CutPreview", swipeObj->transform());
+  previewObj->layer = 0;
+  LineRenderer* preview = previewObj->AddBehaviour<LineRenderer>();
+  preview->loop = true;
+  preview->setWidth(kPreviewWidth);
+  preview->setMaterial(parts.lineMaterial);
+  ms->preview = preview;
   swipeObj->SetActive(true);
   return {slr, ms};
 }

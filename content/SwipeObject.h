@@ -38,6 +38,12 @@ class SwipeObject {
 
   /// The layer of the swipe surface, the only one the swipe rays see.
   static constexpr int kSwipeLayer = 9;
+  /// The layer the interface camera draws; the on-screen line lives there.
+  static constexpr int kInterfaceLayer = 5;
+  /// Width of the on-screen line in the interface camera's units (10 units: the screen's height).
+  static constexpr float kLineWidth = 0.12f;
+  /// Width of the cut preview on the block, world units.
+  static constexpr float kPreviewWidth = 0.035f;
 };
 
 }  // namespace cm

@@ -30,6 +30,7 @@ Text* UiKit::Txt(LayoutRect* r, const std::string& t, int size, Color c) const {
   x->text = t;
   x->fontSize = size;
   x->color = c;
+  x->alignment = TextAnchor::MiddleCenter;
   x->raycastTarget = false;
   return x;
 }

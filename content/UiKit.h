@@ -23,6 +23,7 @@ struct UiKit {
   /// A widget centred at `pos` (reference pixels from the parent's anchor point).
   LayoutRect* At(const std::string& name, LayoutRect* parent, Vector2 anchor, Vector2 pos, Vector2 size) const;
   Image* Img(LayoutRect* r, std::shared_ptr<Sprite> s, Color c = Color::white(), bool raycast = false) const;
+  /// A text centred in `r`.
   Text* Txt(LayoutRect* r, const std::string& t, int size, Color c = Color::white()) const;
   /// A clickable image, with a black label filling it when `label` is not empty.
   Button* Btn(LayoutRect* r, std::shared_ptr<Sprite> s, Color c, const std::string& label) const;

@@ -9,6 +9,9 @@ namespace cm {
 void ColliderDetector::OnOverlapEnter(Collider* other) {
   if (!other || !other->sceneObject()->CompareTag("Portal")) return;
   Log::Info("other.name: " + other->name());
+  // The level build makes a new block, so the next run can crash again.
+  if (crashed_) return;
+  crashed_ = true;
   GameController::gc->DetectedCollision();
 }
 

@@ -12,7 +12,19 @@ void AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float gain, float p
   v.gain = gain;
   v.clip = std::move(clip);
   std::lock_guard<std::mutex> lock(mutex_);
+  const auto copies = std::count_if(voices_.begin(), voices_.end(), [&](const Voice& o) { return o.clip == v.clip; });
+  if (copies >= kMaxCopies) return;  // a burst of one sound stays a burst, not a wall of it
   voices_.push_back(std::move(v));
+}
+
+float AudioMixer::Limit(float x) {
+  const float m = std::fabs(x);
+  if (!(m > kKnee)) return x;
+  // Above the knee the excess u is squeezed into the headroom as u / (1 + u): the slope is 1
+  // at the knee and the output stays below 1 for any finite sum.
+  const float u = (m - kKnee) / (1.0f - kKnee);
+  const float y = std::min(kKnee + (1.0f - kKnee) * u / (1.0f + u), std::nextafter(1.0f, 0.0f));
+  return std::copysign(y, x);
 }
 
 void AudioMixer::StopAll() {
@@ -45,7 +57,7 @@ void AudioMixer::Mix(float* out, int frames) {
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                [](const Voice& v) { return static_cast<int>(v.position) >= v.clip->samples(); }),
                 voices_.end());
-  for (size_t k = 0; k < static_cast<size_t>(frames) * 2; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+  for (size_t k = 0; k < static_cast<size_t>(frames) * 2; ++k) out[k] = Limit(out[k]);
 }
 
 }  // namespace cm

@@ -4,7 +4,10 @@
 // pitch * clip rate / output rate source frames per output frame, read with linear
 // interpolation (out = s[i] + (s[i+1] - s[i]) * f, s past the end = 0), times its gain. A voice
 // ends once its position passes the clip's last frame. A mono clip plays on both channels.
-// The sum is clamped to [-1, 1]. Play and Mix may be called from different threads.
+// The sum goes through a soft limiter: unchanged up to kKnee, then bent smoothly toward full
+// scale, which it never reaches, so overlapping sounds never clip. At most kMaxCopies voices of
+// one clip sound at once; a further Play of it is dropped. Play and Mix may be called from
+// different threads.
 #pragma once
 
 #include <memory>
@@ -18,6 +21,13 @@ namespace cm {
 class AudioMixer {
  public:
   explicit AudioMixer(int sampleRate = 44100) : sampleRate_(sampleRate) {}
+
+  /// Sums up to this magnitude pass the limiter unchanged.
+  static constexpr float kKnee = 0.7f;
+  /// Voices of one clip that may sound at once.
+  static constexpr int kMaxCopies = 3;
+  /// The limiter's curve: odd, increasing, the identity on [-kKnee, kKnee], below 1 in magnitude.
+  static float Limit(float x);
 
   int sampleRate() const { return sampleRate_; }
   void Play(std::shared_ptr<const AudioClip> clip, float gain, float pitch);

@@ -23,6 +23,7 @@
 
 namespace cm {
 
+class LineRenderer;
 class MeshCutter;
 class TempMesh;
 class MeshCollider;
@@ -42,6 +43,8 @@ class MouseSlice : public BehaviourT<MouseSlice> {
   bool drawPlane = false;
   /// Source of the line-drawn event.
   Ref<ScreenLineRenderer> lineRenderer;
+  /// While a drag crosses the block: the loop where the cut would meet the block's faces.
+  Ref<LineRenderer> preview;
   /// Made at set-up and reused for every cut.
   std::shared_ptr<MeshCutter> meshCutter;
   /// The halves of the last cut (the cutter's own meshes), by surface area.
@@ -56,11 +59,14 @@ class MouseSlice : public BehaviourT<MouseSlice> {
 
   /// Initial array size of the cutter.
   static constexpr int kCutterArraySize = 256;
+  /// How far outside the block's surface the cut preview runs (world units).
+  static constexpr float kPreviewLift = 0.012f;
 
   /// Writes `mesh` in the compact byte format to `url` inside the persistent data folder.
   static void CacheItem(const std::string& url, const Mesh& mesh);
 
   void Setup() override;
+  void FrameTick() override;
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;
@@ -86,6 +92,11 @@ class MouseSlice : public BehaviourT<MouseSlice> {
   static MeshCollider* RenewCollider(SceneObject* obj, std::shared_ptr<Mesh> mesh);
 
   void Subscribe();
+  /// Where the plane of the swipe `s` -> `e` meets the surface of `obj`'s mesh: a closed loop of
+  /// world points, sorted round the cut, a little outside the surface; empty when it misses.
+  std::vector<Vector3> CutOutline(SceneObject* obj, Vector3 s, Vector3 e) const;
+  /// Whether the segment from `s` to `e`, seen along the depth axis, meets a sliceable mesh.
+  bool SwipeCrossesSliceable(Vector3 s, Vector3 e) const;
 
   // Runtime state: a copy (a template instance) starts unsubscribed.
   struct Subscription {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/AudioMixer.h"
 
@@ -22,6 +23,8 @@ class SdlAudio {
 
  private:
   static void Callback(void* self, uint8_t* stream, int len);
+  bool Open();
+  std::string error_;
   std::unique_ptr<AudioMixer> mixer_;
   uint32_t device_ = 0;
   bool ownsSubsystem_ = false;

@@ -12,6 +12,19 @@
 namespace cm {
 
 namespace {
+// The keys the game reads only for testing (speed-up, messages, screenshots and the like).
+bool IsDebugKey(Key k) {
+  switch (k) {
+    case Key::Space: case Key::Q: case Key::X: case Key::D: case Key::M: case Key::O: case Key::S: case Key::T:
+    case Key::KeypadPlus: case Key::KeypadMinus:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+namespace {
 Key MapKey(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
@@ -92,6 +105,7 @@ bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  debugKeys_ = o.debugKeys;
   Log::Info(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   Clipboard::Install(std::make_unique<SdlClipboard>());
@@ -148,7 +162,8 @@ void SdlWindow::PumpEvents() {
       case SDL_KEYUP: {
         if (e.key.repeat) break;
         Key k = MapKey(e.key.keysym.sym);
-        if (k != Key::None) Input::QueueKey(k, e.type == SDL_KEYDOWN);
+        if (k == Key::None || (!debugKeys_ && IsDebugKey(k))) break;
+        Input::QueueKey(k, e.type == SDL_KEYDOWN);
         break;
       }
       case SDL_TEXTINPUT:
@@ -176,6 +191,28 @@ double SdlWindow::Tick() {
   double dt = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastTicks_ = now;
   return dt;
+}
+
+}  // namespace cm
+
+namespace cm {
+
+int SdlWindow::refreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
+bool SdlWindow::fullscreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlWindow::SetFullscreen(bool on) {
+  if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::DisplayMissing() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy";
 }
 
 }  // namespace cm

@@ -16,6 +16,8 @@ struct WindowOptions {
   int width = 540;
   int height = 960;
   bool fullscreen = false;
+  /// Pass the game's testing keys (Space, Q, X, D, M, O, S, T, keypad plus and minus) on.
+  bool debugKeys = true;
   bool vsync = true;
   /// In the browser, whether each swap hands control back to the page (for a caller that runs
   /// its own loop of frames); without it the page's main loop calls one frame at a time.
@@ -46,6 +48,12 @@ class SdlWindow {
   int drawableHeight() const { return drawableH_; }
   /// Seconds since the previous call (real time).
   double Tick();
+  /// The display's refresh rate in Hz, 60 when the display does not say.
+  int refreshRate() const;
+  bool fullscreen() const;
+  void SetFullscreen(bool on);
+  /// True when SDL found no real display and draws offscreen (or nowhere).
+  static bool DisplayMissing();
 
  private:
   void UpdateSize();
@@ -54,6 +62,7 @@ class SdlWindow {
   void* context_ = nullptr;
   bool quit_ = false;
   bool minimized_ = false;
+  bool debugKeys_ = true;
   int drawableW_ = 0, drawableH_ = 0;
   int windowW_ = 0, windowH_ = 0;
   unsigned long long lastTicks_ = 0;

@@ -56,7 +56,7 @@ TEST(Audio, OverlappingOneShotsKeepThePitchTheyStartedWith) {
   EXPECT_EQ(src->playCount(), 2);
 }
 
-TEST(Audio, StereoClipsKeepTheirChannelsAndTheSumIsClamped) {
+TEST(Audio, StereoClipsKeepTheirChannelsAndLoudSumsStayBelowFullScale) {
   AudioMixer mixer(1000);
   auto st = AudioClip::Create("st", 2, 1000, {0.1f, -0.2f, 0.3f, -0.4f});
   auto loud = AudioClip::Create("loud", 1, 1000, {0.9f, 0.9f});
@@ -65,10 +65,15 @@ TEST(Audio, StereoClipsKeepTheirChannelsAndTheSumIsClamped) {
   mixer.Play(loud, 1, 1);
   float buf[6];
   mixer.Mix(buf, 3);
-  EXPECT_FLOAT_EQ(buf[0], 1.0f);  // 0.1 + 1.8 clamped
-  EXPECT_FLOAT_EQ(buf[1], 1.0f);  // -0.2 + 1.8 clamped
-  EXPECT_FLOAT_EQ(buf[2], 1.0f);
-  EXPECT_FLOAT_EQ(buf[3], 1.0f);
+  // 0.1 + 1.8, -0.2 + 1.8, 0.3 + 1.8, -0.4 + 1.8: limited below 1, the louder sum still louder.
+  EXPECT_FLOAT_EQ(buf[0], AudioMixer::Limit(1.9f));
+  EXPECT_FLOAT_EQ(buf[1], AudioMixer::Limit(1.6f));
+  EXPECT_FLOAT_EQ(buf[2], AudioMixer::Limit(2.1f));
+  EXPECT_FLOAT_EQ(buf[3], AudioMixer::Limit(1.4f));
+  EXPECT_GT(buf[2], buf[0]);
+  EXPECT_GT(buf[0], buf[1]);
+  EXPECT_GT(buf[1], buf[3]);
+  for (int k = 0; k < 4; ++k) EXPECT_LT(buf[k], 1.0f);
   EXPECT_FLOAT_EQ(buf[4], 0.0f);  // all ended
   EXPECT_FLOAT_EQ(buf[5], 0.0f);
   mixer.Play(st, 1, 1);
@@ -78,6 +83,46 @@ TEST(Audio, StereoClipsKeepTheirChannelsAndTheSumIsClamped) {
   EXPECT_FLOAT_EQ(buf[2], 0.3f);
   EXPECT_FLOAT_EQ(buf[3], -0.4f);
   EXPECT_THROW(AudioClip::Create("bad", 2, 1000, {0.1f, 0.2f, 0.3f}), std::invalid_argument);
+}
+
+// The limiter's curve over a range of sums: the identity up to the knee, then increasing,
+// continuous at the knee, odd, and below full scale even for sums far beyond it.
+TEST(Audio, LimiterIsTheIdentityUpToTheKneeAndNeverReachesFullScale) {
+  const float k = AudioMixer::kKnee;
+  for (float x : {0.0f, 0.05f, 0.3f, k * 0.999f, k}) {
+    EXPECT_FLOAT_EQ(AudioMixer::Limit(x), x);
+    EXPECT_FLOAT_EQ(AudioMixer::Limit(-x), -x);
+  }
+  EXPECT_NEAR(AudioMixer::Limit(k + 1e-4f), k + 1e-4f, 1e-6f) << "a kink at the knee";
+  float last = k;
+  for (float x = k + 0.01f; x < 1e4f; x *= 1.1f) {
+    const float y = AudioMixer::Limit(x);
+    ASSERT_GT(y, last) << x;
+    ASSERT_LT(y, 1.0f) << x;
+    ASSERT_FLOAT_EQ(AudioMixer::Limit(-x), -y) << x;
+    last = y;
+  }
+  EXPECT_LT(AudioMixer::Limit(1e30f), 1.0f);
+}
+
+// However often one sound is played at once, at most kMaxCopies of it sound together; other
+// sounds still start, and once a copy ends the sound can start again.
+TEST(Audio, CopiesOfOneSoundAreCapped) {
+  AudioMixer mixer(1000);
+  auto crash = AudioClip::Create("crash", 1, 1000, std::vector<float>(10, 0.5f));
+  auto other = AudioClip::Create("other", 1, 1000, std::vector<float>(10, 0.1f));
+  for (int i = 0; i < 8; ++i) mixer.Play(crash, 1, 1);
+  EXPECT_EQ(mixer.voiceCount(), AudioMixer::kMaxCopies);
+  mixer.Play(other, 1, 1);
+  EXPECT_EQ(mixer.voiceCount(), AudioMixer::kMaxCopies + 1);
+  float buf[2];
+  mixer.Mix(buf, 1);
+  EXPECT_FLOAT_EQ(buf[0], AudioMixer::Limit(0.5f * AudioMixer::kMaxCopies + 0.1f));
+  std::vector<float> rest(40);
+  mixer.Mix(rest.data(), 20);
+  EXPECT_EQ(mixer.voiceCount(), 0);
+  mixer.Play(crash, 1, 1);
+  EXPECT_EQ(mixer.voiceCount(), 1);
 }
 
 TEST(Audio, WithoutAnOutputPlayingIsSilentAndTheEngineMixesEachFrame) {

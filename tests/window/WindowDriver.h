@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -65,12 +66,22 @@ inline std::string At(Vector2 p, int windowHeight) {
 /// The destructor kills it, however the test ends.
 class GameProcess {
  public:
-  GameProcess(const std::vector<std::string>& args, const fs::path& log, const fs::path& cwd = {}) {
+  /// Variables set for the game (an empty value removes the variable).
+  using Environment = std::vector<std::pair<std::string, std::string>>;
+
+  GameProcess(const std::vector<std::string>& args, const fs::path& log, const fs::path& cwd = {},
+              const Environment& env = {}) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card under Xvfb
     pid_ = fork();
     if (pid_ != 0) return;
     FILE* f = std::freopen(log.c_str(), "w", stderr);
     (void)f;
+    for (const auto& [name, value] : env) {
+      if (value.empty())
+        unsetenv(name.c_str());
+      else
+        setenv(name.c_str(), value.c_str(), 1);
+    }
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
     std::vector<char*> argv{const_cast<char*>(CARVEMOOR_BINARY)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -96,6 +107,23 @@ class GameProcess {
     waitpid(pid_, &status, 0);
     pid_ = -1;
     return status;
+  }
+
+  /// Waits up to `seconds` for the game to end by itself: its exit code, or -1 when it did not
+  /// (it is then killed) or died of a signal.
+  int Wait(double seconds) {
+    int status = 0;
+    for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      Sleep(0.05);
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return -1;
   }
 
   /// The id of the visible window titled exactly `title`, waiting up to ten seconds; "" if none.

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "platform/Canvas.h"
@@ -182,5 +183,72 @@ TEST(WindowPlay, AutoplayWritesTheReportAndItsExitStatusTellsAStoppedRun) {
     EXPECT_NE(json.find(std::string("\"interrupted\": ") + (r.interrupted ? "true" : "false")), std::string::npos) << json;
     EXPECT_EQ(Count(json, "\"completed\": true"), r.levels) << json;
   }
+  fs::remove_all(dir);
+}
+
+// Left alone at the menu for two seconds the game draws about one frame per refresh of the
+// display (60 under Xvfb), not as many as the machine can.
+TEST(WindowPlay, IdleMenuRunsAtTheDisplaysRate) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-rate-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  GameProcess game({"--window", "540x960", "--data-dir", (dir / "data").string()}, dir / "game.log");
+  ASSERT_FALSE(GameProcess::FindWindow("Carvemoor").empty()) << ReadFile(dir / "game.log");
+  Sleep(2.0);
+  const int status = game.Stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string text = ReadFile(dir / "game.log");
+  int frames = 0;
+  double seconds = 0;
+  const size_t at = text.find("frames in ");
+  ASSERT_NE(at, std::string::npos) << text;
+  ASSERT_EQ(std::sscanf(text.c_str() + text.rfind('\n', at) + 1, "window: %d frames in %lf s", &frames, &seconds), 2)
+      << text;
+  ASSERT_GT(seconds, 1.5);
+  EXPECT_LE(frames / seconds, 66.0) << frames << " frames in " << seconds << " s";
+  EXPECT_GE(frames / seconds, 10.0) << "the game hardly ran";
+  fs::remove_all(dir);
+}
+
+// Escape at the menu closes the game.
+TEST(WindowPlay, EscapeAtTheMenuQuits) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-escape-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  GameProcess game({"--window", "540x960", "--data-dir", (dir / "data").string()}, dir / "game.log");
+  const std::string win = GameProcess::FindWindow("Carvemoor");
+  ASSERT_FALSE(win.empty()) << ReadFile(dir / "game.log");
+  Sleep(1.0);
+  Shell("xdotool windowfocus --sync " + win + " 2>/dev/null; xdotool key --window " + win + " Escape");
+  EXPECT_EQ(game.Wait(5), 0) << "Escape did not close the game:\n" << ReadFile(dir / "game.log");
+  EXPECT_NE(ReadFile(dir / "game.log").find("Escape at the menu"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// With no display at all the game says so in one line, names the ways to play, and fails.
+TEST(WindowPlay, NoDisplaySaysHowToPlayAndFails) {
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-nodisplay-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  GameProcess game({"--data-dir", (dir / "data").string()}, dir / "game.log", {}, {{"DISPLAY", ""}});
+  const int code = game.Wait(10);
+  const std::string text = ReadFile(dir / "game.log");
+  EXPECT_EQ(code, 1) << text;
+  EXPECT_NE(text.find("no display found"), std::string::npos) << text;
+  EXPECT_NE(text.find("--headless --autoplay"), std::string::npos) << text;
+  fs::remove_all(dir);
+}
+
+// Looking for a sound device prints nothing of the sound library's own; without one the game
+// says in one line that it plays silent.
+TEST(WindowPlay, NoSoundCardIsOneLine) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-sound-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  GameProcess game({"--window", "540x960", "--frames", "20", "--data-dir", (dir / "data").string()},
+                   dir / "game.log", {}, {{"SDL_AUDIODRIVER", ""}});
+  EXPECT_EQ(game.Wait(20), 0);
+  const std::string text = ReadFile(dir / "game.log");
+  EXPECT_EQ(text.find("ALSA lib"), std::string::npos) << text;
+  EXPECT_LE(Count(text, "playing silent"), 1) << text;
   fs::remove_all(dir);
 }

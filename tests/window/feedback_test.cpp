@@ -1,0 +1,521 @@
+// What the player sees while playing: the game in a real window with OpenGL, driven through the
+// engine's input queue frame by frame (as the autopilot does), with the frames read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/GameApp.h"
+#include "content/InterfaceLayout.h"
+#include "content/SceneMaterials.h"
+#include "game/GameController.h"
+#include "motion/MainObjMovement.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/ImageConversion.h"
+#include "platform/Input.h"
+#include "platform/LayoutRect.h"
+#include "platform/LineRenderer.h"
+#include "platform/MeshFilter.h"
+#include "platform/SceneObject.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/Storage.h"
+#include "platform/Text.h"
+#include "platform/Texture2D.h"
+#include "platform/Transform.h"
+#include "platform/gl/GlRenderer.h"
+#include "swipe/MouseSlice.h"
+#include "ui/UIController.h"
+#include "ui/FinalSceneLogic.h"
+#include "ui/PassMark.h"
+#include "ui/SoundController.h"
+#include "ui/UImsgsAnimation.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlWindow.h"
+
+using namespace cm;
+
+namespace {
+constexpr int kW = 540, kH = 960;
+constexpr float kDt = 1.0f / 60;
+
+float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+
+class Played : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    WindowOptions wo;
+    wo.width = kW;
+    wo.height = kH;
+    wo.vsync = false;
+    std::string error;
+    ASSERT_TRUE(window_.Open(wo, error)) << error;
+    ASSERT_TRUE(renderer_.Init(error)) << error;
+    engine_ = std::make_unique<Engine>();
+    game_ = std::make_unique<GameApp>(*engine_);
+    engine_->AddSystem(&renderer_);
+    Frames(30);
+  }
+  void TearDown() override {
+    if (engine_) engine_->RemoveSystem(&renderer_);
+    game_.reset();
+    engine_.reset();
+    Input::Reset();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->Frame(kDt);
+  }
+  bool FramesUntil(const std::function<bool()>& done, int most) {
+    for (int i = 0; i < most; ++i) {
+      if (done()) return true;
+      engine_->Frame(kDt);
+    }
+    return done();
+  }
+  void Tap(Vector2 p) {
+    Input::QueuePointerMove(p);
+    Input::QueuePointerDown(p);
+    Frames(1);
+    Input::QueuePointerUp(p);
+    Frames(1);
+  }
+  // Presses at `from` and moves to `to` over `steps` frames, without releasing.
+  void Drag(Vector2 from, Vector2 to, int steps = 6) {
+    Input::QueuePointerMove(from);
+    Input::QueuePointerDown(from);
+    Frames(1);
+    for (int i = 1; i <= steps; ++i) {
+      Input::QueuePointerMove(from + (to - from) * (static_cast<float>(i) / steps));
+      Frames(1);
+    }
+  }
+  void Release(Vector2 at) {
+    Input::QueuePointerUp(at);
+    Frames(1);
+  }
+  void StartLevel() {
+    ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->activeInHierarchy(); }, 120));
+    Tap(scene().startButton->rectTransform()->screenRect().center());
+    ASSERT_TRUE(FramesUntil([] { return MainObjMovement::mom->startmove(); }, 30)) << "the level did not start";
+  }
+  // A point of the block's frame (its centre at the origin, a unit cube) on the screen.
+  Vector2 OnScreen(Vector3 local) const {
+    Vector3 s = scene().mainCamera->WorldToScreenPoint(scene().mainObjParent->TransformPoint(local));
+    return {s.x, s.y};
+  }
+  Color Pixel(const std::shared_ptr<Texture2D>& shot, Vector2 p) const {
+    return shot->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  // The frame on the screen; with CARVEMOOR_SHOTS set, also saved there as `name`.png.
+  std::shared_ptr<Texture2D> Shot(const std::string& name = "") {
+    auto shot = renderer_.ReadScreen();
+    if (const char* dir = std::getenv("CARVEMOOR_SHOTS"); dir && !name.empty())
+      Storage::WriteAllBytes(std::string(dir) + "/" + name + ".png", ImageConversion::EncodeToPNG(*shot));
+    return shot;
+  }
+  const GameScene::Handles& scene() const { return game_->scene(); }
+
+  SdlWindow window_;
+  GlRenderer renderer_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<GameApp> game_;
+};
+
+Color SwipeColour() { return SceneMaterials::Make().swipe->color(); }
+
+}  // namespace
+
+// During a drag the line from the press to the pointer is on the screen, thick, in the swipe's
+// colour, both over the block and over the sky beside it; once released it is gone.
+TEST_F(Played, DragDrawsTheSwipeLineUntilRelease) {
+  StartLevel();
+  const Vector2 from = OnScreen({-0.9f, 0.25f, 0}), to = OnScreen({0.9f, 0.25f, 0});
+  Drag(from, to);
+  auto during = Shot("swipe-drag");
+  const Color want = SwipeColour();
+  for (float t : {0.1f, 0.5f, 0.9f}) {
+    const Vector2 p = from + (to - from) * t;
+    for (float dy : {-3.0f, 0.0f, 3.0f})  // thick: at least 7 pixels across
+      EXPECT_LT(Distance(Pixel(during, p + Vector2(0, dy)), want), 0.1f)
+          << "no swipe line at " << t << " of the drag, " << dy << " px off it";
+  }
+  Release(to);
+  auto after = Shot();
+  EXPECT_GT(Distance(Pixel(after, from + (to - from) * 0.1f), want), 0.3f) << "the line outlives the release";
+}
+
+namespace {
+// The block's highest and lowest point in its parent's frame (the frame swipes are measured in).
+std::pair<float, float> BlockHeightRange(const GameScene::Handles& scene) {
+  SceneObject* block = GameController::gc->mainObj.get();
+  const Mesh& mesh = *block->GetBehaviour<MeshFilter>()->sharedMesh;
+  float lo = 1e9f, hi = -1e9f;
+  for (Vector3 v : mesh.vertices) {
+    const float y = scene.mainObjParent->InverseTransformPoint(block->transform()->TransformPoint(v)).y;
+    lo = std::min(lo, y);
+    hi = std::max(hi, y);
+  }
+  return {lo, hi};
+}
+size_t BlockVertices() { return GameController::gc->mainObj->GetBehaviour<MeshFilter>()->sharedMesh->vertices.size(); }
+}  // namespace
+
+// While dragging across the block, the cut's line shows on the block's front face where the
+// cut will land (apart from the swipe line, which is drawn through the block's middle); a drag
+// beside the block shows none.
+TEST_F(Played, DragShowsWhereTheCutWillLandOnTheBlock) {
+  StartLevel();
+  // A slanted swipe: the cut runs from y = 0.4 on the left side to y = 0 on the right.
+  const auto cutY = [](float x) { return 0.4f - (0.4f / 1.8f) * (x + 0.9f); };
+  const Vector2 from = OnScreen({-0.9f, cutY(-0.9f), 0}), to = OnScreen({0.9f, cutY(0.9f), 0});
+  Drag(from, to);
+  auto shot = Shot("swipe-preview");
+  const Color want = SwipeColour();
+  for (float x : {-0.3f, 0.0f, 0.3f}) {
+    const Vector2 p = OnScreen({x, cutY(x), -0.5f - MouseSlice::kPreviewLift});
+    // Away from the swipe line drawn through the block's middle.
+    const Vector2 q = OnScreen({x, cutY(x), 0});
+    ASSERT_GT(std::fabs(p.y - q.y), 15.0f) << "the test's points are too near the swipe line";
+    EXPECT_LT(Distance(Pixel(shot, p), want), 0.3f) << "no cut preview on the front face at x = " << x;
+    EXPECT_GT(Distance(Pixel(shot, p + Vector2(0, 12)), want), 0.3f) << "the preview is not a line at x = " << x;
+  }
+  Release(to);
+  Frames(2);
+  // Beside the block: no preview at all.
+  Drag(OnScreen({-1.6f, 0.9f, 0}), OnScreen({-0.9f, -0.4f, 0}));
+  EXPECT_EQ(SceneObject::Find("CutPreview")->GetBehaviour<LineRenderer>()->positionCount(), 0) << "a preview for a swipe that cuts nothing";
+  Release(OnScreen({-0.9f, -0.4f, 0}));
+}
+
+// Every press lands on the swipe surface: after a cut across the block's top, a swipe beside
+// the block (on the lane below it, in the sky beside it, across the lane in front of it) cuts
+// nothing, not even along the earlier cut; a second swipe across the block cuts where drawn.
+TEST_F(Played, OnlyASwipeAcrossTheBlockCutsItWhereDrawn) {
+  StartLevel();
+  LogCapture log;
+  const auto swipe = [&](Vector3 a, Vector3 b) {
+    const Vector2 from = OnScreen(a), to = OnScreen(b);
+    Drag(from, to);
+    Release(to);
+    Frames(2);
+  };
+  swipe({-0.9f, 0.25f, 0}, {0.9f, 0.25f, 0});
+  ASSERT_GE(log.Count("CreateLaneParent"), 1) << "the first swipe across the block did not cut it";
+  auto [lo, hi] = BlockHeightRange(scene());
+  const size_t vertices = BlockVertices();
+  EXPECT_NEAR(hi, 0.25f, 0.03f) << "the cut is not where the swipe crossed the block";
+
+  struct Miss {
+    const char* where;
+    Vector3 a, b;
+  };
+  const Miss misses[] = {
+      {"on the lane below the block", {-0.9f, -0.7f, 0}, {0.9f, -0.7f, 0}},
+      {"in the sky left of the block", {-1.4f, 0.9f, 0}, {-0.7f, -0.3f, 0}},
+      {"across the lane in front", {-0.9f, -0.55f, -1.0f}, {0.9f, -0.45f, -1.0f}},
+  };
+  for (const Miss& m : misses) {
+    log.Clear();
+    swipe(m.a, m.b);
+    EXPECT_EQ(log.Count("CreateLaneParent"), 0) << "a swipe " << m.where << " rebuilt the lane";
+    auto [lo2, hi2] = BlockHeightRange(scene());
+    EXPECT_NEAR(hi2, hi, 1e-4f) << "a swipe " << m.where << " changed the block";
+    EXPECT_EQ(BlockVertices(), vertices) << "a swipe " << m.where << " cut the block again";
+  }
+
+  log.Clear();
+  swipe({-0.9f, -0.3f, 0}, {0.9f, -0.3f, 0});
+  EXPECT_GE(log.Count("CreateLaneParent"), 1) << "a swipe across the block after the misses did not cut";
+  std::tie(lo, hi) = BlockHeightRange(scene());
+  EXPECT_NEAR(hi - lo, 0.55f, 0.05f) << "the second cut is not where it was drawn";
+}
+
+namespace {
+// A point of a gate sign, in fractions of its plate (centre 0, edges at +-0.5), on the screen.
+Vector2 OnSign(Camera* cam, SceneObject* sign, Vector2 f) {
+  const float side = GameScene::kSignSize;
+  Vector3 s = cam->WorldToScreenPoint(sign->transform()->TransformPoint({f.x * side, f.y * side, -0.02f}));
+  return {s.x, s.y};
+}
+// Pixels near `colour` inside the sign plate's screen rectangle.
+int CountNear(const std::shared_ptr<Texture2D>& shot, Camera* cam, SceneObject* sign, Color colour) {
+  const Vector2 a = OnSign(cam, sign, {-0.5f, -0.5f}), b = OnSign(cam, sign, {0.5f, 0.5f});
+  int n = 0;
+  for (int y = static_cast<int>(std::min(a.y, b.y)); y <= static_cast<int>(std::max(a.y, b.y)); ++y)
+    for (int x = static_cast<int>(std::min(a.x, b.x)); x <= static_cast<int>(std::max(a.x, b.x)); ++x)
+      if (x >= 0 && y >= 0 && x < kW && y < kH && Distance(shot->GetPixel(x, y), colour) < 0.25f) ++n;
+  return n;
+}
+}  // namespace
+
+// The sign at the next gate, seen from the camera: far off just after a cut and again close to
+// the wall, a red cross for a shape that will touch the wall and a green tick for one that
+// fits, in front of the wall; the lane outline red with the cross and green with the tick.
+TEST_F(Played, GateSignShowsACrossOrATickInFrontOfTheWall) {
+  StartLevel();
+  Autopilot pilot(*engine_, scene());
+  Camera* cam = scene().mainCamera;
+  const Color pass = GameScene::kSignPassColour, fail = GameScene::kSignFailColour;
+  struct Shape {
+    const char* name;
+    std::vector<Vector2> on, off;  // plate fractions on the symbol's strokes and beside them
+  };
+  const Shape cross{"cross", {{0, 0}, {-0.2f, -0.2f}, {0.2f, 0.2f}, {-0.2f, 0.2f}, {0.2f, -0.2f}},
+                    {{0, 0.3f}, {0.3f, 0}, {0, -0.3f}, {-0.3f, 0}}};
+  const Shape tick{"tick", {{-0.2f, -0.1f}, {-0.1f, -0.2f}, {0.1f, 0.02f}, {0.25f, 0.2f}},
+                   {{-0.3f, 0.3f}, {0.3f, -0.3f}, {-0.3f, -0.3f}}};
+  const auto check = [&](const char* when, SceneObject* sign, const Shape& shape, Color want, Color other) {
+    SCOPED_TRACE(when);
+    auto shot = Shot(std::string("sign-") + shape.name + "-" + when);
+    ASSERT_TRUE(sign->activeInHierarchy()) << "the " << shape.name << " is not shown";
+    EXPECT_GT(CountNear(shot, cam, sign, want), 3) << "no " << shape.name << " colour on the sign";
+    EXPECT_EQ(CountNear(shot, cam, sign, other), 0) << "the other sign's colour shows";
+    EXPECT_LT(Distance(PassMark::lineMatS->color(), want), 0.05f) << "the lane outline's colour";
+    if (std::string(when) != "near") return;
+    for (Vector2 f : shape.on)
+      EXPECT_LT(Distance(Pixel(shot, OnSign(cam, sign, f)), want), 0.25f) << shape.name << " stroke at " << f;
+    for (Vector2 f : shape.off)
+      EXPECT_GT(Distance(Pixel(shot, OnSign(cam, sign, f)), want), 0.5f) << shape.name << " beside " << f;
+  };
+  const auto gateDistance = [&] { return pilot.DistanceFromGate(0); };
+
+  // A cut through the block's top quarter leaves it too tall for the first hole.
+  Drag(OnScreen({-0.9f, 0.25f, 0}), OnScreen({0.9f, 0.25f, 0}));
+  Release(OnScreen({0.9f, 0.25f, 0}));
+  Frames(20);
+  ASSERT_GT(gateDistance(), 20.0f);
+  check("far", PassMark::badS.get(), cross, fail, pass);
+  ASSERT_TRUE(FramesUntil([&] { return gateDistance() < 7.0f; }, 900));
+  check("near", PassMark::badS.get(), cross, fail, pass);
+
+  Autopilot::LevelResult result;
+  ASSERT_GT(pilot.CarveFor(0, result), 0) << "the autopilot found no cut";
+  Frames(20);
+  ASSERT_GT(gateDistance(), 3.0f);
+  check("near", PassMark::goodS.get(), tick, pass, fail);
+}
+
+// A block too tall for the hole runs into the wall, which has several pieces: the level fails
+// once, with one crash sound, and the collision panel is on the screen.
+TEST_F(Played, OneCrashFailsTheLevelOnce) {
+  StartLevel();
+  LogCapture log;
+  Drag(OnScreen({-0.9f, 0.25f, 0}), OnScreen({0.9f, 0.25f, 0}));
+  Release(OnScreen({0.9f, 0.25f, 0}));
+  SceneObject* panel = scene().ui->panelCollision.get();
+  ASSERT_TRUE(FramesUntil([&] { return panel->activeInHierarchy(); }, 900)) << "the block never crashed";
+  Frames(60);
+  Shot("crash");
+  EXPECT_GE(log.Count("other.name: "), 1);
+  EXPECT_EQ(log.Count("app event: Level Failed"), 1);
+  EXPECT_EQ(log.Count("playing sound: " + SoundController::sCollision), 1);
+}
+
+// At the start a tap anywhere on the play area starts the level, away from the green button
+// too; the side buttons keep their own clicks.
+TEST_F(Played, ATapAnywhereStartsTheLevel) {
+  ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->activeInHierarchy(); }, 120));
+  Shot("menu");
+  const Rect button = scene().startButton->rectTransform()->screenRect();
+  const Vector2 away{kW * 0.5f, kH * 0.6f};  // on the path, far above the button
+  ASSERT_FALSE(button.Contains(away));
+  LogCapture log;
+  Tap(away);
+  Frames(2);
+  EXPECT_TRUE(MainObjMovement::mom->startmove() || GameController::gc->tutorialActive) << "the tap did not start";
+  EXPECT_EQ(log.Count("app event: Level Started"), 1);
+  EXPECT_FALSE(scene().startButton->sceneObject()->activeInHierarchy());
+}
+
+namespace {
+struct Ink {
+  int count = 0;
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  Vector2 centre() const { return {(minX + maxX) / 2, (minY + maxY) / 2}; }
+};
+// The pixels of `box` within `tolerance` of `colour`, and their extent.
+Ink FindInk(const std::shared_ptr<Texture2D>& shot, Rect box, Color colour, float tolerance) {
+  Ink ink;
+  for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(kH, static_cast<int>(box.y + box.height)); ++y)
+    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(kW, static_cast<int>(box.x + box.width)); ++x)
+      if (Distance(shot->GetPixel(x, y), colour) < tolerance) {
+        ++ink.count;
+        ink.minX = std::min(ink.minX, static_cast<float>(x));
+        ink.maxX = std::max(ink.maxX, static_cast<float>(x));
+        ink.minY = std::min(ink.minY, static_cast<float>(y));
+        ink.maxY = std::max(ink.maxY, static_cast<float>(y));
+      }
+  return ink;
+}
+float Luminance(Color c) {
+  auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(Color a, Color b) {
+  float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+}  // namespace
+
+// Labels sit in the middle of their boxes: the start button's dark letters and every level
+// number of the map are centred on their boxes.
+TEST_F(Played, LabelsAreCentred) {
+  ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->activeInHierarchy(); }, 120));
+  auto shot = Shot("labels");
+  std::vector<std::pair<std::string, Rect>> boxes{{"start button", scene().startButton->rectTransform()->screenRect()}};
+  for (Transform* icon : scene().ui->levelParent->children())
+    if (Transform* present = icon->Find("present"); present && !present->sceneObject()->activeSelf())  // a gift hides it
+      boxes.push_back({icon->sceneObject()->name, LayoutRect::Of(icon->sceneObject())->screenRect()});
+  ASSERT_GT(boxes.size(), 2u) << "no level map";
+  for (const auto& [name, r] : boxes) {
+    const Ink ink = FindInk(shot, r, Color::black(), 0.6f);
+    ASSERT_GT(ink.count, 10) << "no label on " << name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    EXPECT_NEAR(ink.centre().x, r.center().x, 6.0f) << name;
+    EXPECT_NEAR(ink.centre().y, r.center().y, 6.0f) << name;
+  }
+}
+
+// The cut notices, shown after a pass: large, centred on the screen, rimmed in a colour that
+// stands out at least 4.5:1 from the sky behind them.
+TEST_F(Played, CutNoticesAreLargeCentredAndRimmed) {
+  UImsgsAnimation* msgs = scene().ui->uiAnim.get();
+  ASSERT_NE(msgs, nullptr);
+  for (int id : {4, 5, 6}) {
+    SCOPED_TRACE(id);
+    msgs->ShowMessage(id, nullptr);
+    Frames(2);
+    SceneObject* notice = id == 4 ? msgs->goPerfectCut.get() : id == 5 ? msgs->goGoodCut.get() : msgs->goBadCut.get();
+    ASSERT_TRUE(notice->activeInHierarchy());
+    auto shot = Shot("notice-" + std::to_string(id));
+    const Rect box = LayoutRect::Of(notice)->screenRect();
+    const Ink rim = FindInk(shot, box, InterfaceLayout::kNoticeRimColour, 0.15f);
+    ASSERT_GT(rim.count, 100) << "no rim round the letters";
+    EXPECT_NEAR(rim.centre().x, kW / 2.0f, 8.0f) << "not centred";
+    EXPECT_GT(rim.maxY - rim.minY, 35.0f) << "letters too small";
+    // The sky at the box's corner, where no letter reaches.
+    const Color sky = Pixel(shot, {box.x + 2, box.y + box.height - 2});
+    EXPECT_GE(Contrast(InterfaceLayout::kNoticeRimColour, sky), 4.5f);
+    notice->SetActive(false);
+  }
+}
+
+// The autopilot plays a level as fast as the machine goes, so all of the level's sounds (a dozen
+// cuts, gates, crowns, pickups) start within a fraction of a second; SDL's disk driver writes the
+// mix. No sample of it reaches full scale.
+TEST_F(Played, AutoplayMixNeverClips) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::temp_directory_path() / ("carvemoor-mix-" + std::to_string(::getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.open()) << "SDL's disk audio driver did not open";
+    engine_->RemoveSystem(&renderer_);
+    Autopilot pilot(*engine_, scene());
+    pilot.Step();
+    const auto results = pilot.Play(1);
+    engine_->AddSystem(&renderer_);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].completed);
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the mix drains in real time
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> mix;
+  float sample;
+  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) mix.push_back(sample);
+  fs::remove(file);
+  ASSERT_GT(mix.size(), 44100u * 2) << "less than a second of mix";
+  int clipped = 0;
+  float peak = 0;
+  for (float x : mix) {
+    clipped += std::fabs(x) >= 1.0f;
+    peak = std::max(peak, std::fabs(x));
+  }
+  EXPECT_GT(peak, 0.3f) << "the mix is silent";
+  EXPECT_EQ(clipped, 0) << "of " << mix.size() << " samples";
+}
+
+// A release build of the game opens its window without the testing keys: real key presses of
+// Space (the speed-up) and M (a test message) do not reach the game, Escape still does.
+TEST(WindowKeys, TestingKeysStayOutUnlessAsked) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  for (bool debugKeys : {false, true}) {
+    SCOPED_TRACE(debugKeys);
+    Input::Reset();
+    SdlWindow window;
+    WindowOptions wo;
+    wo.title = "CarvemoorKeys";
+    wo.debugKeys = debugKeys;
+    std::string error;
+    ASSERT_TRUE(window.Open(wo, error)) << error;
+    std::string win;
+    for (int i = 0; i < 150 && win.empty(); ++i) {  // slow under the sanitizers and a loaded machine
+      window.PumpEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (FILE* p = popen("xdotool search --name '^CarvemoorKeys$' 2>/dev/null | head -1", "r")) {
+        char buf[64] = {};
+        if (fgets(buf, sizeof buf, p)) win = std::string(buf).substr(0, std::string(buf).find_first_of(" \n"));
+        pclose(p);
+      }
+    }
+    ASSERT_FALSE(win.empty()) << "the window did not appear";
+    std::system(("xdotool windowfocus --sync " + win + " 2>/dev/null; xdotool key --window " + win + " space m Escape").c_str());
+    std::vector<Key> seen;
+    auto has = [&](Key k) { return std::find(seen.begin(), seen.end(), k) != seen.end(); };
+    // Escape comes last: once it is in, the keys before it are too.
+    for (int i = 0; i < 150 && !has(Key::Escape); ++i) {
+      window.PumpEvents();
+      Input::BeginFrame();
+      for (const InputEvent& e : Input::frameEvents())
+        if (e.type == InputEvent::Type::KeyDown) seen.push_back(e.key);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(has(Key::Escape)) << "no key reached the game at all";
+    EXPECT_EQ(has(Key::Space), debugKeys);
+    EXPECT_EQ(has(Key::M), debugKeys);
+  }
+  Input::Reset();
+}
+
+// The result screen's meter fills upward from its bottom, across its whole width, and its marker
+// rides up with the top of the fill.
+TEST_F(Played, ResultMeterRisesWithItsMarker) {
+  FinalSceneLogic* fsl = scene().result;
+  fsl->SetFinalData(0.8f, 0);
+  ASSERT_TRUE(FramesUntil([&] { return fsl->animateFill; }, 120)) << "the meter never started";
+  Frames(6);
+  auto early = Shot("result-early");
+  Frames(30);
+  auto later = Shot("result");
+  const Rect meter = LayoutRect::Of(fsl->fillImg->sceneObject())->screenRect();
+  const Ink a = FindInk(early, meter, fsl->fillImg->color, 0.1f), b = FindInk(later, meter, fsl->fillImg->color, 0.1f);
+  ASSERT_GT(a.count, 0) << "no fill shown";
+  EXPECT_GT(b.count, a.count);
+  EXPECT_NEAR(a.minY, meter.y, 3.0f) << "the fill does not start at the bottom";
+  EXPECT_GT(b.maxY, a.maxY + 10) << "the fill's top does not rise";
+  EXPECT_GE(a.maxX - a.minX + 1, meter.width - 3) << "the fill grows sideways";
+  Transform* marker = fsl->slider->Find("Marker");
+  ASSERT_NE(marker, nullptr) << "no marker beside the meter";
+  const Rect m = LayoutRect::Of(marker->sceneObject())->screenRect();
+  EXPECT_LT(Distance(Pixel(later, {m.center().x, m.center().y}), Pixel(later, {m.xMin() + 1, m.center().y})), 0.05f);
+  EXPECT_NEAR(m.center().y, b.maxY, 8.0f) << "the marker is not at the top of the fill";
+  EXPECT_GT(Distance(Pixel(later, m.center()), fsl->fillImg->color), 0.3f) << "the marker is not drawn over the fill";
+}
