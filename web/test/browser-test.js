@@ -160,6 +160,8 @@ async function touchPlay(browser, base) {
   await waitForLog(page, /^playing sound: cut$/, 10000, 'touch swipe across the block');
   await waitForFrames(page, 30, 20000);
   const after = await page.evaluate(n => window.carvemoorLog.slice(n), before);
+  // The cut sound plays for any swipe; a real cut rebuilds the lane from the kept piece.
+  if (!after.includes('CreateLaneParent')) fail('the touch swipe did not cut the block (no lane rebuilt after it): ' + after.slice(-20).join(' | '));
   const runShot = await page.screenshot();
   if (shotsDir) fs.writeFileSync(path.join(shotsDir, 'web-cut.png'), runShot);
   const run = await pictureStats(browser, runShot);
@@ -167,7 +169,7 @@ async function touchPlay(browser, base) {
   const audio = `${audioBefore} before the first tap, ${await audioState()} after`;
   if (errors.length) fail('page errors: ' + errors.join('; '));
   page.menuPng = menuShot;
-  console.log(`ok - touch: menu drawn (${menu.colours} colours), tap started the run, swipe cut the block (${after.filter(l => /cut|1b/.test(l)).join(', ')}), audio ${audio}`);
+  console.log(`ok - touch: menu drawn (${menu.colours} colours), tap started the run, swipe cut the block (${after.filter(l => /cut|1b|CreateLaneParent/.test(l)).join(', ')}), audio ${audio}`);
   return page;
 }
 
