@@ -48,11 +48,10 @@ void EditorController::ResetStatics() {
 }
 
 void EditorController::Setup() {
-  editorcontroll = this;
   if (speedinput) speedinput->text = std::to_string(static_cast<int>(Vars::movementSpeed));
   // The game reads the file through the editor, and so shares the editor's table.
   GameController::loadCustomData = [] {
-    editorcontroll->LoadCustomData();
+    if (editorcontroll) editorcontroll->LoadCustomData();
     return levels;
   };
 }

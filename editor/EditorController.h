@@ -22,6 +22,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
+#include "platform/SingleInstance.h"
 
 namespace cm {
 
@@ -31,11 +32,11 @@ class Sprite;
 class Text;
 class Toggle;
 
-class EditorController : public BehaviourT<EditorController> {
+class EditorController : public SingleInstance<EditorController> {
  public:
   using LevelTable = GameController::LevelTable;
 
-  static inline EditorController* editorcontroll = nullptr;
+  static inline EditorController*& editorcontroll = Slot();
   /// The level table file: the data folder + "/LevelData.txt"; "" until set-up.
   static inline std::string persistentFileName;
   /// Row number -> the cell buttons of that grid row, in child order.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "editor/EditorController.h"
 #include "game/GameController.h"
 #include "motion/DrawLines.h"
 #include "motion/LookAt.h"
@@ -36,6 +37,7 @@ TEST(SingleInstances, EachReadsNullOnceItsObjectIsDestroyedAndTheGameGoesOn) {
       {"MainObjMovement::mom", [] { return MainObjMovement::mom; }},
       {"LookAt::lat", [] { return LookAt::lat; }},
       {"DrawLines::drl", [] { return DrawLines::drl(); }},
+      {"EditorController::editorcontroll", [] { return EditorController::editorcontroll; }},
   };
   Log::SetEcho(std::getenv("CARVEMOOR_E2E_LOG") != nullptr);
   for (const Case& c : cases) {
