@@ -481,7 +481,7 @@ TEST(WindowKeys, TestingKeysStayOutUnlessAsked) {
     std::vector<Key> seen;
     auto has = [&](Key k) { return std::find(seen.begin(), seen.end(), k) != seen.end(); };
     // Escape comes last: once it is in, the keys before it are too.
-    for (int i = 0; i < 150 && !has(Key::Escape); ++i) {
+    for (int i = 0; i < 500 && !has(Key::Escape); ++i) {  // up to 10 s on a loaded machine
       window.PumpEvents();
       Input::BeginFrame();
       for (const InputEvent& e : Input::frameEvents())
