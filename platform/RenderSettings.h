@@ -17,7 +17,8 @@ class RenderSettings {
   static inline float fogStartDistance = 0.0f;
   static inline float fogEndDistance = 300.0f;
   static inline Color ambientLight{0.45f, 0.45f, 0.5f, 1.0f};
-  /// Direction the light travels (world space).
+  /// Direction the light travels, for a camera looking along +z; it turns about the vertical
+  /// with each camera's heading.
   static inline Vector3 lightDirection = Quaternion::Euler(50, -30, 0) * Vector3::forward();
   static inline Color lightColor{1.0f, 0.96f, 0.9f, 1.0f};
   /// Draw triangles as lines (the debug wireframe switch).

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstddef>
 
 #include "platform/Material.h"
@@ -145,7 +146,10 @@ void GlRenderer::DrawPass(const CameraPass& pass) {
   glPolygonMode(GL_FRONT_AND_BACK, pass.wireframe ? GL_LINE : GL_FILL);
   glUseProgram(programs_->mesh);
   glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, pass.viewProj.m);
-  Vector3 ld = RenderSettings::lightDirection.normalized();
+  // The light turns with the camera's heading: whichever way the path leads, what the camera
+  // faces is lit as on the first straight.
+  const float heading = std::atan2(pass.forward.x, pass.forward.z) * Rad2Deg;
+  Vector3 ld = (Quaternion::Euler(0, heading, 0) * RenderSettings::lightDirection).normalized();
   glUniform3f(u.lightDir, ld.x, ld.y, ld.z);
   Color lc = RenderSettings::lightColor, amb = RenderSettings::ambientLight;
   glUniform3f(u.lightColor, lc.r, lc.g, lc.b);

@@ -21,6 +21,7 @@
 #include "content/InterfaceLayout.h"
 #include "content/SceneMaterials.h"
 #include "game/GameController.h"
+#include "game/Vars.h"
 #include "motion/MainObjMovement.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -518,4 +519,98 @@ TEST_F(Played, ResultMeterRisesWithItsMarker) {
   EXPECT_LT(Distance(Pixel(later, {m.center().x, m.center().y}), Pixel(later, {m.xMin() + 1, m.center().y})), 0.05f);
   EXPECT_NEAR(m.center().y, b.maxY, 8.0f) << "the marker is not at the top of the fill";
   EXPECT_GT(Distance(Pixel(later, m.center()), fsl->fillImg->color), 0.3f) << "the marker is not drawn over the fill";
+}
+
+namespace {
+// Reads the frame just drawn, every few frames while the block rides: the colour of the block's
+// face toward the camera, and the camera's heading.
+class FrontFaceProbe : public EngineSystem {
+ public:
+  FrontFaceProbe(GlRenderer& renderer, const GameScene::Handles& scene, const Autopilot& pilot)
+      : renderer_(renderer), scene_(scene), pilot_(pilot) {}
+  struct Sample {
+    float heading;
+    Color colour;
+  };
+  std::vector<Sample> samples;
+
+  void Render() override {
+    if (++frame_ % 10 != 0 || !MainObjMovement::mom || !MainObjMovement::mom->startmove()) return;
+    const std::vector<Vector2> outline = pilot_.BlockSilhouette();
+    if (outline.size() < 3) return;
+    Vector2 c{0, 0};
+    for (Vector2 p : outline) c = c + p;
+    c = c * (1.0f / outline.size());
+    Transform* parent = scene_.mainObjParent;
+    Camera* cam = scene_.mainCamera;
+    // The face nearer the camera, a little inside it.
+    const float face = parent->InverseTransformPoint(cam->transform()->position()).z > 0 ? 0.45f : -0.45f;
+    const Vector3 s = cam->WorldToScreenPoint(parent->TransformPoint({c.x, c.y, face}));
+    auto shot = renderer_.ReadScreen();
+    // The middle of five pixels by brightness, so a passing crown or diamond spoils no sample.
+    std::vector<Color> near;
+    for (Vector2 d : {Vector2{0, 0}, Vector2{-6, 0}, Vector2{6, 0}, Vector2{0, -6}, Vector2{0, 6}})
+      near.push_back(shot->GetPixel(static_cast<int>(s.x + d.x), static_cast<int>(s.y + d.y)));
+    std::sort(near.begin(), near.end(), [](Color a, Color b) { return a.r + a.g + a.b < b.r + b.g + b.b; });
+    const Vector3 f = cam->transform()->forward();
+    samples.push_back({std::atan2(f.x, f.z) * 57.2958f, near[2]});
+    if (samples.size() % 8 == 0) {
+      if (const char* dir = std::getenv("CARVEMOOR_SHOTS"))
+        Storage::WriteAllBytes(std::string(dir) + "/path-" + std::to_string(samples.size()) + ".png",
+                               ImageConversion::EncodeToPNG(*shot));
+    }
+  }
+
+ private:
+  GlRenderer& renderer_;
+  const GameScene::Handles& scene_;
+  const Autopilot& pilot_;
+  int frame_ = 0;
+};
+
+// The median of each channel: a crown, a sign or the wall passing in front spoils no piece.
+Color MedianColour(std::vector<Color> cs) {
+  const auto mid = [&](float Color::*c) {
+    std::nth_element(cs.begin(), cs.begin() + cs.size() / 2, cs.end(),
+                     [&](const Color& a, const Color& b) { return a.*c < b.*c; });
+    return cs[cs.size() / 2].*c;
+  };
+  return Color(mid(&Color::r), mid(&Color::g), mid(&Color::b));
+}
+}  // namespace
+
+// Along a level whose path turns, the block's face toward the camera keeps one colour: the
+// light turns with the view, so no piece of the path shows it in shadow.
+TEST_F(Played, BlockReadsTheSameOnEveryPieceOfThePath) {
+  Autopilot pilot(*engine_, scene());
+  // Level 1 turns right, level 2 turns left; each is built as a restart builds it.
+  for (int level : {1, 2}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_TRUE(FramesUntil([&] { return pilot.LevelReady(); }, 240));
+    Vars::currentLevel = level;
+    scene().ui->StartGame();
+    ASSERT_TRUE(FramesUntil([&] { return pilot.LevelReady() && Vars::currentLevel == level; }, 240));
+    FrontFaceProbe probe(renderer_, scene(), pilot);
+    engine_->AddSystem(&probe);
+    const Autopilot::LevelResult r = pilot.PlayLevel();
+    engine_->RemoveSystem(&probe);
+    ASSERT_TRUE(r.completed);
+    // The samples on each straight piece, by heading (a quarter turn apart).
+    std::vector<std::pair<int, std::vector<Color>>> pieces;
+    for (const auto& s : probe.samples) {
+      const int quarter = static_cast<int>(std::lround(s.heading / 90.0f));
+      if (std::fabs(s.heading - quarter * 90.0f) > 3.0f) continue;  // mid-turn
+      if (pieces.empty() || pieces.back().first != quarter) pieces.push_back({quarter, {}});
+      pieces.back().second.push_back(s.colour);
+    }
+    std::erase_if(pieces, [](const auto& p) { return p.second.size() < 5; });
+    ASSERT_GE(pieces.size(), 2u) << "the path of this level does not turn";
+    const Color first = MedianColour(pieces.front().second);
+    EXPECT_GT(first.r + first.g + first.b, 1.0f) << "the block is dark on the first piece";
+    for (const auto& [quarter, colours] : pieces) {
+      const Color c = MedianColour(colours);
+      EXPECT_LT(Distance(c, first), 0.1f) << "heading " << quarter * 90 << ": " << c.r << " " << c.g << " " << c.b
+                                          << " against " << first.r << " " << first.g << " " << first.b;
+    }
+  }
 }
