@@ -23,6 +23,7 @@
 #include "platform/Storage.h"
 #include "platform/Texture2D.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/services/LocalAdService.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 #include "ui/UIController.h"
@@ -137,8 +138,10 @@ struct WindowGame {
     window.StartTextInput();
     if (o.viewer)
       viewer = std::make_unique<ViewerApp>(engine, o.viewerFile);
-    else
+    else {
       game = std::make_unique<GameApp>(engine);
+      game->ads().videoSeconds = 3;  // long enough to read its countdown and find its close button
+    }
     presenter = std::make_unique<WindowPresenter>(engine, window, renderer, o);
     engine.AddSystem(&renderer);
     engine.AddSystem(presenter.get());

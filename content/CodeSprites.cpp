@@ -20,6 +20,12 @@ std::shared_ptr<Sprite> CodeSprites::Make(const std::string& name, Color fill, S
         in = v < 0.1f && v > -0.35f &&
              (v < -0.1f || std::fabs(std::fmod(u + 0.5f, 0.33f) - 0.165f) < 0.06f + (0.1f - v) * 0.3f);
       if (shape == kStar) in = std::fabs(u) + std::fabs(v) < 0.5f && std::fabs(u) * 0.6f + std::fabs(v) < 0.42f;
+      if (shape == kVideo) {
+        // A screen with a play triangle cut out of it.
+        const bool screen = std::fabs(u) < 0.46f && std::fabs(v) < 0.34f;
+        const bool play = u > -0.14f && u < 0.2f && std::fabs(v) < (0.2f - u) * 0.6f;
+        in = screen && !play;
+      }
       if (in) tex->SetPixel(x, y, fill);
     }
   tex->Apply();

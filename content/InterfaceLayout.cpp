@@ -247,13 +247,30 @@ class Layout {
     h_.startButton->onClick.AddListener(ui_, &UIController::JustPlay);
     ui_->btn_start = startArea->sceneObject();
 
+    // The side button skips the level for a rewarded video: a video icon over its label.
     LayoutRect* sideAds = u_.At("btnSideAds", rootRect_, {0, 0.5f}, {110, 0}, {160, 160});
-    VideoOn(u_.Btn(sideAds, white_, Color::FromBytes(255, 200, 90), "AD"), AdManager::VideoName::skipVideo,
+    VideoOn(u_.Btn(sideAds, white_, Color::FromBytes(255, 200, 90), ""), AdManager::VideoName::skipVideo,
             Vars::videoSkipLevel);
-    LayoutRect* sideShop = u_.At("btnSideShop", rootRect_, {1, 0.5f}, {-110, 0}, {160, 160});
-    u_.Btn(sideShop, white_, Color::FromBytes(200, 160, 255), "SHOP");
+    u_.Img(u_.At("VideoIcon", sideAds, {0.5f, 0.5f}, {0, 25}, {96, 96}), CodeSprites::Make("VideoIcon", Color::black(), CodeSprites::kVideo));
+    u_.Txt(u_.At("btnSideAdsLabel", sideAds, {0.5f, 0}, {0, 32}, {160, 50}), "SKIP", 44, Color::black());
     ui_->btnSideAds = sideAds->sceneObject();
+
+    // The shop has nothing for sale: its button opens a panel that says so.
+    LayoutRect* sideShop = u_.At("btnSideShop", rootRect_, {1, 0.5f}, {-110, 0}, {160, 160});
+    Button* shop = u_.Btn(sideShop, white_, Color::FromBytes(200, 160, 255), "SHOP");
     ui_->btnSideShop = sideShop->sceneObject();
+    LayoutRect* panel = u_.Box("PanelShop", rootRect_, {0, 0}, {1, 1});
+    u_.Img(panel, white_, Color(0, 0, 0, 0.6f), true);  // takes the presses meant for what is below
+    LayoutRect* card = u_.At("ShopCard", panel, {0.5f, 0.5f}, {0, 0}, {860, 760});
+    u_.Img(card, white_, Color::FromBytes(200, 160, 255));
+    u_.Txt(u_.At("ShopTitle", card, {0.5f, 1}, {0, -110}, {800, 140}), "SHOP", 110, Color::black());
+    u_.Txt(u_.At("ShopText", card, {0.5f, 0.5f}, {0, 20}, {800, 260}), "NOTHING FOR SALE YET\nDIAMONDS ARE YOUR SCORE", 52,
+           Color::black());
+    Button* ok = u_.Btn(u_.At("ShopClose", card, {0.5f, 0}, {0, 130}, {400, 150}), white_, Color::FromBytes(90, 200, 110), "OK");
+    SceneObject* shopPanel = panel->sceneObject();
+    shop->onClick.AddListener(shopPanel, [](SceneObject& p) { p.SetActive(true); });
+    ok->onClick.AddListener(shopPanel, [](SceneObject& p) { p.SetActive(false); });
+    shopPanel->SetActive(false);
   }
 
   // After a wall: restart and a skip-level video.

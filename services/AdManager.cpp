@@ -54,9 +54,14 @@ void AdManager::OnAdReady(const std::string& placement) {
 
 void AdManager::OnAdError(const std::string& message) { Log::Error(message); }
 
-void AdManager::OnAdStart(const std::string& /*placement*/) { Log::Info("VIDEO STARTED, YOU CAN LOAD STUF IN BACKGROUND"); }
+void AdManager::OnAdStart(const std::string& placement) {
+  Log::Info("VIDEO STARTED, YOU CAN LOAD STUF IN BACKGROUND");
+  // No video of this placement is ready until the service says so again.
+  if (placement == mySurfacingId && myButton) myButton->interactable = AdService::Get().IsReady(placement);
+}
 
 void AdManager::OnAdFinish(const std::string& placement, AdService::ShowResult result) {
+  if (placement == mySurfacingId && myButton) myButton->interactable = AdService::Get().IsReady(placement);
   switch (result) {
     case AdService::ShowResult::Failed:
       Log::Warning("The ad did not finish due to an error.");

@@ -5,6 +5,9 @@
 // `videoSeconds` later with `nextResult` (finish callback), and the placement is ready again
 // `readyDelay` after that. Time is real (unscaled) frame time: Step(dt) advances it, and while an
 // engine runs a small clock object in its scene calls Step every frame.
+//
+// While an engine runs, a video on show covers the screen: a dark panel with the seconds left and a
+// close button. Closing early ends the video as skipped.
 #pragma once
 
 #include <map>
@@ -16,7 +19,9 @@
 
 namespace cm {
 
+class Button;
 class SceneObject;
+class Text;
 
 class LocalAdService : public AdService {
  public:
@@ -30,6 +35,8 @@ class LocalAdService : public AdService {
 
   /// Advances the service's clock by `dt` real seconds and fires the callbacks that are due.
   void Step(float dt);
+  /// Ends the video on show now, as its close button does: it reports skipped.
+  void Close();
 
   /// Seconds from initialisation (or the end of a video) to the ready callback.
   float readyDelay = 0.5f;
@@ -39,6 +46,12 @@ class LocalAdService : public AdService {
   ShowResult nextResult = ShowResult::Finished;
   /// Placements the service offers.
   std::vector<std::string> placements{"DoubleDiamonds", "SkipLevel"};
+
+  /// The screen cover of the video on show (null when none is on show or no engine runs).
+  SceneObject* overlay() const;
+  /// The close button and the seconds-left label of that cover.
+  Button* overlayClose() const;
+  Text* overlayCountdown() const;
 
   bool initialized() const { return initialized_; }
   const std::string& gameId() const { return gameId_; }
@@ -55,6 +68,8 @@ class LocalAdService : public AdService {
     float remaining = 0;
   };
   void EnsureClock();
+  void ShowOverlay();
+  void HideOverlay();
   std::vector<Listener*> Listeners() const { return listeners_; }
 
   std::vector<Listener*> listeners_;
@@ -65,6 +80,9 @@ class LocalAdService : public AdService {
   std::string gameId_;
   std::vector<std::string> shown_;
   Ref<SceneObject> clock_;
+  Ref<SceneObject> overlay_;
+  Ref<Button> close_;
+  Ref<Text> countdown_;
 };
 
 }  // namespace cm
