@@ -63,6 +63,18 @@ void BuildCameraAnimator(Animator* a) {
 
 }  // namespace
 
+Camera* GameScene::BuildInterfaceCamera() {
+  SceneObject* uiCamObj = SceneObject::Create("UICamera");
+  uiCamObj->transform()->setPosition({0, 0, -1000});
+  Camera* uiCam = uiCamObj->AddBehaviour<Camera>();
+  uiCam->orthographic = true;
+  uiCam->orthographicSize = 5;
+  uiCam->depth = 1;
+  uiCam->clearFlags = CameraClearFlags::Depth;
+  uiCam->cullingMask = 1 << SwipeObject::kInterfaceLayer;
+  return uiCam;
+}
+
 Camera* GameScene::BuildMainCamera(Transform* mover) {
   SceneObject* camObj = SceneObject::Create("Main Camera", mover);
   camObj->tag = "MainCamera";
@@ -170,14 +182,7 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   effect->SetActive(false);
   mover->SetActive(true);
 
-  SceneObject* uiCamObj = SceneObject::Create("UICamera");
-  uiCamObj->transform()->setPosition({0, 0, -1000});
-  Camera* uiCam = uiCamObj->AddBehaviour<Camera>();
-  uiCam->orthographic = true;
-  uiCam->orthographicSize = 5;
-  uiCam->depth = 1;
-  uiCam->clearFlags = CameraClearFlags::Depth;
-  uiCam->cullingMask = 1 << SwipeObject::kInterfaceLayer;
+  Camera* uiCam = BuildInterfaceCamera();
 
   Image* bgImage = InterfaceLayout::Background();
 

@@ -88,6 +88,8 @@ class GameScene {
 
   /// The main camera under `mover` (or at the root for none), with its fall-off animator disabled.
   static Camera* BuildMainCamera(Transform* mover);
+  /// The orthographic camera that draws the interface layer (the swipe line) over the scene.
+  static Camera* BuildInterfaceCamera();
   /// The pass sign shown at each gate: a good and a bad picture.
   static PassMark* BuildPassMark(const SceneMaterials& m);
 

@@ -1,5 +1,7 @@
 #include "content/ViewerScene.h"
 
+#include "content/GameScene.h"
+
 #include <exception>
 #include <filesystem>
 
@@ -125,14 +127,7 @@ ViewerScene::Handles ViewerScene::Build(Engine& engine, const std::string& meshF
   orbit->yMaxLimit = 80;
   SceneObject* slicePlane = SceneObject::Create("SlicePlane", camObj->transform());  // depth axis of every cut
 
-  SceneObject* uiCamObj = SceneObject::Create("UICamera");
-  uiCamObj->transform()->setPosition({0, 0, -1000});
-  Camera* uiCam = uiCamObj->AddBehaviour<Camera>();
-  uiCam->orthographic = true;
-  uiCam->orthographicSize = 5;
-  uiCam->depth = 1;
-  uiCam->clearFlags = CameraClearFlags::Depth;
-  uiCam->cullingMask = 1 << 5;
+  Camera* uiCam = GameScene::BuildInterfaceCamera();
 
   SceneObject* surface = SceneObject::Create("SwipeSurface");
   surface->layer = SwipeObject::kSwipeLayer;

@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
+#include "fuzz/EngineCatchAborts.h"
 
 namespace {
 
@@ -29,13 +30,7 @@ struct Editor {
     char tmpl[] = "/tmp/carvemoor-fuzz-editor-XXXXXX";
     dir = mkdtemp(tmpl);
     cm::Storage::SetDataPath(dir);
-    cm::Log::SetEcho(false);
-    cm::Log::AddListener([](const cm::LogLine& l) {
-      if (l.level == cm::LogLevel::Error && l.text.find(" (in ") != std::string::npos) {
-        std::fprintf(stderr, "caught by the engine: %s\n", l.text.c_str());
-        std::abort();
-      }
-    });
+    cm::fuzz::AbortOnEngineCaughtErrors();
     app = std::make_unique<cm::GameApp>(engine);
     for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60);
   }

@@ -12,6 +12,7 @@
 #include "game/Vars.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "fuzz/EngineCatchAborts.h"
 
 namespace {
 
@@ -19,14 +20,7 @@ struct Game {
   cm::Engine engine;
   std::unique_ptr<cm::GameApp> app;
   Game() {
-    cm::Log::SetEcho(false);
-    // The engine reports a caught exception as "... (in FrameTick of X)", "(in a routine ...)".
-    cm::Log::AddListener([](const cm::LogLine& l) {
-      if (l.level == cm::LogLevel::Error && l.text.find(" (in ") != std::string::npos) {
-        std::fprintf(stderr, "caught by the engine: %s\n", l.text.c_str());
-        std::abort();
-      }
-    });
+    cm::fuzz::AbortOnEngineCaughtErrors();
     app = std::make_unique<cm::GameApp>(engine);
     for (int i = 0; i < 20; ++i) engine.Frame(1.0f / 60);
   }
