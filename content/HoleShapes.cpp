@@ -49,6 +49,11 @@ const std::vector<HoleShapes::Shape>& HoleShapes::All() {
       {"GateNarrow", {{-0.21f, -0.44f}, {0.21f, -0.44f}, {0.21f, 0.44f}, {-0.21f, 0.44f}}},
       {"GateTriangle", {{-0.45f, -0.38f}, {0.45f, -0.38f}, {0.0f, 0.42f}}},
       {"GateWedge", {{-0.42f, -0.4f}, {0.42f, -0.4f}, {0.42f, 0.1f}, {0.0f, 0.42f}, {-0.42f, 0.1f}}},
+      // The first levels' holes: wider than the block (0.475 from its centre) on every side but the
+      // ones to cut, so each needs exactly the cuts it teaches: one corner, the top, two corners.
+      {"GateCorner", {{-0.51f, -0.51f}, {0.51f, -0.51f}, {0.51f, -0.02f}, {-0.02f, 0.51f}, {-0.51f, 0.51f}}},
+      {"GateLow", {{-0.51f, -0.51f}, {0.51f, -0.51f}, {0.51f, 0.2f}, {-0.51f, 0.2f}}},
+      {"GateRoof", {{-0.51f, -0.51f}, {0.51f, -0.51f}, {0.51f, 0.0f}, {0.12f, 0.51f}, {-0.12f, 0.51f}, {-0.51f, 0.0f}}},
   };
   return shapes;
 }

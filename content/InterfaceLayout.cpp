@@ -5,6 +5,8 @@
 #include <string>
 
 #include "content/CodeSprites.h"
+#include "content/HandSprite.h"
+#include "content/TutorialSwipe.h"
 #include "content/UiKit.h"
 #include "game/GameController.h"
 #include "game/Vars.h"
@@ -22,6 +24,7 @@
 #include "ui/DisableMeTimed.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/GradientControll.h"
+#include "ui/TutorialHand.h"
 #include "ui/UIController.h"
 #include "ui/UIgatePrefab.h"
 #include "ui/UIlevelPrefab.h"
@@ -290,9 +293,27 @@ class Layout {
 
   void TutorialPanel() {
     LayoutRect* tutorial = u_.Box("PanelTutorial", rootRect_, {0, 0}, {1, 1});
-    u_.Txt(u_.At("TutorialText", tutorial, {0.5f, 0.5f}, {0, -500}, {900, 200}), "SWIPE TO CUT", 90, Color::black());
+    u_.Txt(u_.At("TutorialText", tutorial, {0.5f, 0.5f}, {0, -420}, {1000, 140}), "SWIPE TO CUT THE CORNER", 52,
+           Color::FromBytes(0x1F, 0x24, 0x40));
     tutorial->sceneObject()->SetActive(false);
     ui_->panelTutorial = h_.tutorialPanel = tutorial->sceneObject();
+
+    // The hand showing the first cut: over the whole screen, but nothing of it takes input.
+    LayoutRect* layer = u_.Box("TutorialHand", rootRect_, {0, 0}, {1, 1});
+    TutorialHand* hand = layer->sceneObject()->AddBehaviour<TutorialHand>();
+    SpriteRef dot = HandSprite::Dot();
+    for (int i = 0; i < 12; ++i) {
+      LayoutRect* d = u_.Box("TrailDot" + std::to_string(i), layer, {0, 0}, {0, 0}, {-17, -17}, {17, 17});
+      u_.Img(d, dot, Color::white());
+      hand->trail.push_back(d->sceneObject());
+    }
+    LayoutRect* picture = u_.Box("Hand", layer, {0, 0}, {0, 0}, {0, 0}, {210, 210});
+    picture->pivot = HandSprite::kTip;
+    u_.Img(picture, HandSprite::Make(), Color::white());
+    hand->hand = picture->sceneObject();
+    hand->wanted = [] { return TutorialSwipe::Wanted(); };
+    UIController* ui = ui_;
+    hand->swipe = [ui](Vector2& from, Vector2& to) { return TutorialSwipe::Swipe(ui->mainCamera.get(), from, to); };
   }
 
   void LoadingPanel() {

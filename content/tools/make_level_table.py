@@ -22,8 +22,15 @@ DELTA = {"T": (-1, 0), "B": (1, 0), "L": (0, -1), "R": (0, 1)}
 EASY = ["GateSquare", "GateOctagon", "GateHexagon"]
 MID = ["GateTrapezoid", "GatePentagon", "GateDiamond", "GateWedge"]
 HARD = ["GateParallelogram", "GateNarrow", "GateTriangle"]
+# The first levels teach the swipe: holes the block fits once one corner, its top or two corners
+# are cut away.
+TEACH = ["GateCorner", "GateLow", "GateRoof"]
 
 LEVELS = [
+    # teaching: one cut (with the hand showing it), two cuts, three cuts and a first curve
+    ("TTT*TTTT", ["GateCorner"]),
+    ("TTT*TTT*TTT", ["GateLow", "GateCorner"]),
+    ("TTT*TTRRR*RRR", ["GateLow", "GateRoof"]),
     # 2 gates: straight, then single curves
     ("TTT*TTT*TTT", EASY),
     ("TTT*TTRRR*RRR", EASY),
@@ -111,7 +118,7 @@ def validate(n, path):
         assert 0 <= r < ROWS and 0 <= c < COLS, f"level {n}: cell {k} off the grid"
         assert (r, c) not in seen, f"level {n}: cell {k} visited twice"
         seen.add((r, c))
-    assert 2 <= len(gates) <= 6, f"level {n}: {len(gates)} gates"
+    assert 1 <= len(gates) <= 6, f"level {n}: {len(gates)} gates"
     for i, g in enumerate(gates):
         assert g >= 2 and cells[g - 2] == cells[g - 1] == cells[g], f"level {n}: gate {g} not after two straights"
         if i:

@@ -49,12 +49,15 @@ TEST(HoleShapes, AtLeastEightDistinctConvexHolesEachSmallerThanTheBlock) {
     EXPECT_TRUE(MeshBuilder::IsConvexAnticlockwise(s.outline));
     float area = MeshBuilder::SignedArea(s.outline);
     EXPECT_GT(area, 0.2f);
-    // Inside the uncut block's cross-section in the world (the unit cube at scale 0.95), so the
-    // uncut block never fits.
+    // The uncut block's cross-section in the world (the unit cube at scale 0.95) never fits: a
+    // corner of it stands well beyond the hole. The first levels' holes are wider than the block
+    // on the sides they do not ask to cut, but stay inside the wall with a rim below.
     EXPECT_LT(area, 0.95f * 0.95f);
+    const float k = 0.475f;
+    EXPECT_FALSE(CutPlanner::Inside({{-k, -k}, {k, -k}, {k, k}, {-k, k}}, s.outline, -0.05f));
     for (Vector2 p : s.outline) {
-      EXPECT_LT(std::fabs(p.x), 0.475f);
-      EXPECT_LT(std::fabs(p.y), 0.475f);
+      EXPECT_LT(std::fabs(p.x), 0.52f);
+      EXPECT_LT(std::fabs(p.y), 0.52f);
     }
   }
   EXPECT_EQ(names.size(), shapes.size());

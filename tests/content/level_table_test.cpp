@@ -1,4 +1,4 @@
-// The built-in level table: every level a connected path from the start cell with 2 to 6 gates
+// The built-in level table: every level a connected path from the start cell with 1 to 6 gates
 // on straight pieces, rising difficulty, all ten element codes, and an unplayed last line.
 #include <gtest/gtest.h>
 
@@ -110,7 +110,7 @@ TEST(LevelTable, EveryLevelIsOneConnectedPathWithGatesOnStraightsAndNoStrayCells
     }
     Walk w = FollowPath(cells);
     EXPECT_EQ(static_cast<int>(w.cells.size()), elements) << "cells off the path";
-    ASSERT_GE(w.gates.size(), 2u);
+    ASSERT_GE(w.gates.size(), 1u);
     ASSERT_LE(w.gates.size(), 6u);
     EXPECT_GE(w.gates.size(), previousGates) << "difficulty falls";
     previousGates = w.gates.size();

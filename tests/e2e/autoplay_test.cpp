@@ -55,7 +55,7 @@ TEST_F(AutoplayAll, EveryBuiltInLevelIsPassedPerfectlyWithItsCrownsAndDiamonds) 
     EXPECT_TRUE(r.completed);
     EXPECT_FALSE(r.collided);
     EXPECT_EQ(r.attempts, 1);
-    EXPECT_GE(r.gates, 2);
+    EXPECT_GE(r.gates, 1);
     EXPECT_EQ(r.gatesPassed, r.gates);
     ASSERT_EQ(static_cast<int>(r.scores.size()), r.gates);
     for (float s : r.scores) EXPECT_EQ(s, 300.0f);

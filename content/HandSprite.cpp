@@ -1,0 +1,93 @@
+#include "content/HandSprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Texture2D.h"
+
+namespace cm {
+
+namespace {
+
+float Capsule(Vector2 p, Vector2 a, Vector2 b, float r) {
+  Vector2 pa = p - a, ba = b - a;
+  float h = std::clamp(Vector2::Dot(pa, ba) / Vector2::Dot(ba, ba), 0.0f, 1.0f);
+  return (pa - ba * h).magnitude() - r;
+}
+
+float RoundBox(Vector2 p, Vector2 centre, Vector2 half, float r) {
+  Vector2 q(std::fabs(p.x - centre.x) - half.x + r, std::fabs(p.y - centre.y) - half.y + r);
+  Vector2 outside(std::max(q.x, 0.0f), std::max(q.y, 0.0f));
+  return outside.magnitude() + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+
+// Signed distance to the glove (negative inside), in picture units (0..1). The finger meets the
+// kTip point at its top.
+float Glove(Vector2 p) {
+  float d = Capsule(p, {0.36f, 0.52f}, {0.36f, 0.87f}, 0.08f);                   // index finger
+  d = std::min(d, RoundBox(p, {0.5f, 0.34f}, {0.21f, 0.2f}, 0.09f));             // palm
+  d = std::min(d, Capsule(p, {0.5f, 0.5f}, {0.5f, 0.56f}, 0.075f));              // folded fingers
+  d = std::min(d, Capsule(p, {0.63f, 0.47f}, {0.63f, 0.52f}, 0.07f));
+  d = std::min(d, Capsule(p, {0.74f, 0.42f}, {0.74f, 0.46f}, 0.062f));
+  d = std::min(d, Capsule(p, {0.31f, 0.34f}, {0.17f, 0.5f}, 0.068f));            // thumb
+  return d;
+}
+
+float Cover(float d, float px) { return std::clamp(0.5f - d / px, 0.0f, 1.0f); }
+
+}  // namespace
+
+std::shared_ptr<Sprite> HandSprite::Make(int size) {
+  const Color fill = Color::white();
+  const Color outline = Color::FromBytes(0x1F, 0x24, 0x40);
+  const Color cuff = Color::FromBytes(0x5A, 0xA8, 0xF0);
+  const float px = 1.0f / size, line = 0.028f;
+  auto tex = Texture2D::Create(size, size, Color::clear());
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Vector2 p((x + 0.5f) * px, (y + 0.5f) * px);
+      float glove = Glove(p);
+      float sleeve = RoundBox(p, {0.53f, 0.08f}, {0.17f, 0.08f}, 0.03f);
+      float shape = std::min(glove, sleeve);
+      // A soft shadow under it, down and to the right, a quarter opaque.
+      float shadow = 0.25f * std::clamp(0.5f - (std::min(Glove(p + Vector2(-0.03f, 0.03f)), sleeve) - line) / 0.04f, 0.0f, 1.0f);
+      float outer = Cover(shape - line, px);  // the glove with its outline
+      float inner = Cover(glove, px), inSleeve = Cover(sleeve, px) * (1 - inner);
+      Color body = Color::Lerp(Color::Lerp(outline, fill, inner), cuff, inSleeve);
+      float a = outer + shadow * (1 - outer);
+      Color c = Color::clear();
+      if (a > 0) {
+        float k = shadow * (1 - outer);
+        c = Color((body.r * outer + outline.r * k) / a, (body.g * outer + outline.g * k) / a,
+                  (body.b * outer + outline.b * k) / a, a);
+      }
+      tex->SetPixel(x, y, c);
+    }
+  tex->Apply();
+  tex->name = "TutorialHand";
+  auto s = Sprite::Create(tex);
+  s->name = "TutorialHand";
+  return s;
+}
+
+std::shared_ptr<Sprite> HandSprite::Dot(int size) {
+  const Color outline = Color::FromBytes(0x1F, 0x24, 0x40);
+  const float px = 1.0f / size;
+  auto tex = Texture2D::Create(size, size, Color::clear());
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Vector2 p((x + 0.5f) * px - 0.5f, (y + 0.5f) * px - 0.5f);
+      float r = p.magnitude();
+      float outer = Cover(r - 0.46f, px), inner = Cover(r - 0.32f, px);
+      Color c = Color::Lerp(outline, Color::white(), inner);
+      c.a = outer;
+      tex->SetPixel(x, y, c);
+    }
+  tex->Apply();
+  tex->name = "TutorialDot";
+  auto s = Sprite::Create(tex);
+  s->name = "TutorialDot";
+  return s;
+}
+
+}  // namespace cm

@@ -1,0 +1,91 @@
+#include "content/TutorialSwipe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/CutPlanner.h"
+#include "content/GameScene.h"
+#include "content/HoleShapes.h"
+#include "game/GameController.h"
+#include "game/PartElement.h"
+#include "game/Vars.h"
+#include "motion/MainObjMovement.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/MeshFilter.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "slicing/VolumeCalculation.h"
+
+namespace cm {
+
+std::string TutorialSwipe::ShapeName(std::string name) {
+  for (const std::string suffix : {" (Clone)", "(Clone)"})
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      name.erase(name.size() - suffix.size());
+  return name;
+}
+
+bool TutorialSwipe::Wanted() {
+  GameController* gc = GameController::gc;
+  MainObjMovement* mom = MainObjMovement::mom;
+  if (Vars::currentLevel != 0 || !gc || !mom || !gc->mainObj || gc->mainObj->destroyPending()) return false;
+  if (!gc->tutorialActive && !mom->startmove()) return false;
+  if (GameController::gate != 0 || Input::GetMouseButton(0)) return false;
+  MeshFilter* mf = gc->mainObj->GetBehaviour<MeshFilter>();
+  // Whole: the unit cube's volume; the first cut takes it below.
+  return mf && mf->sharedMesh && VolumeCalculation::VolumeOfMesh(*mf->sharedMesh) > 0.999f;
+}
+
+std::vector<Vector2> TutorialSwipe::BlockSilhouette() {
+  GameController* gc = GameController::gc;
+  if (!gc || !gc->mainObj || !gc->mainObjParent) return {};
+  MeshFilter* mf = gc->mainObj->GetBehaviour<MeshFilter>();
+  if (!mf || !mf->sharedMesh) return {};
+  std::vector<Vector2> pts;
+  for (const Vector3& v : mf->sharedMesh->vertices) {
+    Vector3 p = gc->mainObjParent->InverseTransformPoint(gc->mainObj->transform()->TransformPoint(v));
+    pts.push_back({p.x, p.y});
+  }
+  return CutPlanner::ConvexHull(pts);
+}
+
+bool TutorialSwipe::Swipe(const Camera* camera, Vector2& from, Vector2& to) {
+  GameController* gc = GameController::gc;
+  const int next = GameController::gate;
+  if (!camera || !gc || !gc->mainObjParent || next < 0 || next >= static_cast<int>(gc->Portals.size())) return false;
+  SceneObject* portal = gc->Portals[next].get();
+  // Until the gates are sorted the list holds the unsorted copies, not their parts.
+  if (!portal || !portal->GetBehaviour<PartElement>() || !portal->transform()->parent()) return false;
+  const HoleShapes::Shape* shape = HoleShapes::Find(ShapeName(portal->transform()->parent()->sceneObject()->name));
+  std::vector<Vector2> sil = BlockSilhouette();
+  if (!shape || sil.size() < 3) return false;
+  CutPlanner::Plan plan = CutPlanner::PlanCuts(sil, shape->outline, kDepth);
+  if (plan.cuts.empty()) return false;
+  const Vector2 a = plan.cuts[0].a, d = (plan.cuts[0].b - a).normalized();
+  // The cut's line clipped to a square round the block, so the swipe starts and ends beside it.
+  float t0 = -1e9f, t1 = 1e9f;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float o = axis == 0 ? a.x : a.y, dd = axis == 0 ? d.x : d.y;
+    if (std::fabs(dd) < 1e-9f) {
+      if (std::fabs(o) > kReach) return false;
+      continue;
+    }
+    float u = (-kReach - o) / dd, v = (kReach - o) / dd;
+    if (u > v) std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+  }
+  if (t1 - t0 < 0.2f) return false;
+  // The swipe surface runs through the block's centre, and the cut contains the depth axis.
+  auto screen = [&](float t) {
+    const Vector2 p = a + d * t;
+    const Vector3 s = camera->WorldToScreenPoint(gc->mainObjParent->TransformPoint(Vector3(p.x, p.y, GameScene::kSwipeSurfaceOffset)));
+    return Vector2(s.x, s.y);
+  };
+  from = screen(t0);
+  to = screen(t1);
+  return true;
+}
+
+}  // namespace cm

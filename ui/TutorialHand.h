@@ -1,0 +1,46 @@
+// TutorialHand: a hand that shows the player the swipe the first gate asks for. While `wanted`
+// holds, it presses at the start of the swipe, slides along it leaving a dotted trail, lifts
+// and starts again; otherwise it and its trail are hidden (and the next showing starts afresh).
+// Its pictures take no pointer input, so taps and drags reach what is below them.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Object.h"
+#include "platform/math.h"
+
+namespace cm {
+
+class SceneObject;
+
+class TutorialHand : public BehaviourT<TutorialHand> {
+ public:
+  /// Whether the hand should show now.
+  std::function<bool()> wanted;
+  /// The swipe to show, screen pixels (origin bottom left); false when there is none.
+  std::function<bool(Vector2& from, Vector2& to)> swipe;
+  /// The hand's picture: a layout rect under this object whose pivot is the fingertip.
+  Ref<SceneObject> hand;
+  /// The trail's dots, in order from the start of the swipe.
+  std::vector<Ref<SceneObject>> trail;
+
+  /// One showing: appear and press, slide, hold, fade, rest (seconds).
+  static constexpr float kPress = 0.25f, kSlide = 0.9f, kHold = 0.3f, kFade = 0.3f, kRest = 0.35f;
+  static constexpr float kCycle = kPress + kSlide + kHold + kFade + kRest;
+
+  bool shown() const { return shown_; }
+  /// The fingertip's screen point now (meaningful while shown).
+  Vector2 tip() const { return tip_; }
+
+  void FrameTick() override;
+
+ private:
+  void Hide();
+  float clock_ = 0;
+  bool shown_ = false;
+  Vector2 tip_;
+};
+
+}  // namespace cm
