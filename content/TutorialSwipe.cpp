@@ -60,9 +60,12 @@ bool TutorialSwipe::Swipe(const Camera* camera, Vector2& from, Vector2& to) {
   const HoleShapes::Shape* shape = HoleShapes::Find(ShapeName(portal->transform()->parent()->sceneObject()->name));
   std::vector<Vector2> sil = BlockSilhouette();
   if (!shape || sil.size() < 3) return false;
-  CutPlanner::Plan plan = CutPlanner::PlanCuts(sil, shape->outline, kDepth);
+  // Which edge to cut first is the autopilot's choice (a deeper margin would make the sides the
+  // block clears by a little look like cuts too); the line shown then runs deeper in.
+  CutPlanner::Plan plan = CutPlanner::PlanCuts(sil, shape->outline, kPlanMargin);
   if (plan.cuts.empty()) return false;
-  const Vector2 a = plan.cuts[0].a, d = (plan.cuts[0].b - a).normalized();
+  const Vector2 d = (plan.cuts[0].b - plan.cuts[0].a).normalized();
+  const Vector2 a = plan.cuts[0].a + Vector2(-d.y, d.x) * (kDepth - kPlanMargin);
   // The cut's line clipped to a square round the block, so the swipe starts and ends beside it.
   float t0 = -1e9f, t1 = 1e9f;
   for (int axis = 0; axis < 2; ++axis) {
@@ -85,6 +88,7 @@ bool TutorialSwipe::Swipe(const Camera* camera, Vector2& from, Vector2& to) {
   };
   from = screen(t0);
   to = screen(t1);
+  if (from.y < to.y) std::swap(from, to);  // a slash downward, as players swipe
   return true;
 }
 

@@ -14,8 +14,9 @@ class Camera;
 
 class TutorialSwipe {
  public:
-  /// How far inside the hole's edge the shown cut runs (block-frame units).
-  static constexpr float kDepth = 0.05f;
+  /// How far inside the hole's edge the planner's cuts run (the autopilot's margin), and how far
+  /// the shown cut runs (block-frame units).
+  static constexpr float kPlanMargin = 0.02f, kDepth = 0.05f;
   /// Half the side of the square, round the block's centre, the shown swipe is clipped to.
   static constexpr float kReach = 0.78f;
 

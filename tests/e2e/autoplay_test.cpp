@@ -81,5 +81,42 @@ TEST_F(AutoplayAll, EveryBuiltInLevelIsPassedPerfectlyWithItsCrownsAndDiamonds) 
   EXPECT_EQ(app.appEvents().events(), expected);
 }
 
+// The first levels teach: level 0 is passed with a single cut and not without one; the next
+// two levels ask for two and three cuts.
+TEST_F(AutoplayAll, TheFirstLevelsNeedOneTwoAndThreeCuts) {
+  Engine engine;
+  GameApp app(engine);
+  Autopilot pilot(engine, app.scene());
+  pilot.Step();
+  std::vector<Autopilot::LevelResult> results = pilot.Play(3);
+  ASSERT_EQ(results.size(), 3u);
+  for (int level = 0; level < 3; ++level) {
+    const Autopilot::LevelResult& r = results[level];
+    SCOPED_TRACE("level " + std::to_string(level));
+    for (const auto& f : r.failures) ADD_FAILURE() << f;
+    EXPECT_TRUE(r.completed);
+    EXPECT_EQ(r.attempts, 1);
+    EXPECT_EQ(r.cuts, level + 1);
+    for (float s : r.scores) EXPECT_EQ(s, 300.0f);
+  }
+  EXPECT_EQ(results[0].gates, 1);
+}
+
+TEST_F(AutoplayAll, TheFirstLevelIsNotPassedWithoutACut) {
+  Engine engine;
+  GameApp app(engine);
+  Autopilot::Options o;
+  o.uncarvedGateChance = 1;  // every gate met by the whole block
+  o.attemptsPerLevel = 1;
+  Autopilot pilot(engine, app.scene(), o);
+  pilot.Step();
+  ASSERT_EQ(Vars::currentLevel, 0);
+  const Autopilot::LevelResult r = pilot.PlayLevel();
+  EXPECT_EQ(r.cuts, 0);
+  EXPECT_TRUE(r.collided);
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(r.gatesPassed, 0);
+}
+
 }  // namespace
 }  // namespace cm

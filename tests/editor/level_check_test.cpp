@@ -76,7 +76,7 @@ TEST(CheckLevels, PathsThatTurnAndTheBuiltInTableAreClean) {
   EXPECT_TRUE(LevelCheck::Check(turning, GameScene::GateNames()).empty());
   std::string table = *Storage::ReadAllText(CARVEMOOR_SOURCE_DIR "/resources/Editor/LevelPath.txt");
   for (const auto& p : LevelCheck::Check(table, GameScene::GateNames())) ADD_FAILURE() << LevelCheck::Format(p);
-  EXPECT_EQ(LevelCheck::PlayableLevels(table).size(), 24u);
+  EXPECT_EQ(LevelCheck::PlayableLevels(table).size(), 27u);  // three teaching levels, then the 24 others
 }
 
 TEST(CheckLevels, TheSubcommandPrintsEachProblemAndFails) {

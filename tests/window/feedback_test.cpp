@@ -584,8 +584,8 @@ Color MedianColour(std::vector<Color> cs) {
 // light turns with the view, so no piece of the path shows it in shadow.
 TEST_F(Played, BlockReadsTheSameOnEveryPieceOfThePath) {
   Autopilot pilot(*engine_, scene());
-  // Level 1 turns right, level 2 turns left; each is built as a restart builds it.
-  for (int level : {1, 2}) {
+  // Level 4 turns right, level 5 turns left; each is built as a restart builds it.
+  for (int level : {4, 5}) {
     SCOPED_TRACE("level " + std::to_string(level));
     ASSERT_TRUE(FramesUntil([&] { return pilot.LevelReady(); }, 240));
     Vars::currentLevel = level;

@@ -1,0 +1,202 @@
+// The first level's hand in a real window: drawn where the first cut runs, moving along it, out
+// of the way of the player's swipe, gone after the first cut, and never on a later level. The
+// hand's pixels are the difference between a frame and the same frame drawn without its layer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "app/GameApp.h"
+#include "content/TutorialSwipe.h"
+#include "game/GameController.h"
+#include "game/Vars.h"
+#include "motion/MainObjMovement.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/ImageConversion.h"
+#include "platform/Input.h"
+#include "platform/LayoutRect.h"
+#include "platform/MeshFilter.h"
+#include "platform/SceneObject.h"
+#include "platform/Storage.h"
+#include "platform/Texture2D.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "slicing/VolumeCalculation.h"
+#include "ui/TutorialHand.h"
+#include "ui/UIController.h"
+
+using namespace cm;
+
+namespace {
+constexpr int kW = 540, kH = 960;
+constexpr float kDt = 1.0f / 60;
+
+struct HandPixels {
+  int count = 0;   ///< pixels the hand's layer changes
+  Vector2 centre;  ///< their centroid
+};
+
+class Tutorial : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    WindowOptions wo;
+    wo.width = kW;
+    wo.height = kH;
+    wo.vsync = false;
+    std::string error;
+    ASSERT_TRUE(window_.Open(wo, error)) << error;
+    ASSERT_TRUE(renderer_.Init(error)) << error;
+    engine_ = std::make_unique<Engine>();
+    game_ = std::make_unique<GameApp>(*engine_);
+    engine_->AddSystem(&renderer_);
+    Frames(30);
+  }
+  void TearDown() override {
+    if (engine_) engine_->RemoveSystem(&renderer_);
+    game_.reset();
+    engine_.reset();
+    Input::Reset();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->Frame(kDt);
+  }
+  bool FramesUntil(const std::function<bool()>& done, int most) {
+    for (int i = 0; i < most; ++i) {
+      if (done()) return true;
+      engine_->Frame(kDt);
+    }
+    return done();
+  }
+  void Tap(Vector2 p) {
+    Input::QueuePointerMove(p);
+    Input::QueuePointerDown(p);
+    Frames(1);
+    Input::QueuePointerUp(p);
+    Frames(1);
+  }
+  const GameScene::Handles& scene() const { return game_->scene(); }
+  void StartLevel() {
+    ASSERT_TRUE(FramesUntil([&] { return Autopilot(*engine_, scene()).LevelReady(); }, 240));
+    Tap(scene().startButton->rectTransform()->screenRect().center());
+    ASSERT_TRUE(FramesUntil([] { return MainObjMovement::mom->startmove() || GameController::gc->tutorialActive; }, 30))
+        << "the level did not start";
+  }
+  static SceneObject* Layer() { return SceneObject::Find("TutorialHand"); }
+  static TutorialHand* Hand() { return Layer() ? Layer()->GetBehaviour<TutorialHand>() : nullptr; }
+
+  std::shared_ptr<Texture2D> Shot(const std::string& name = "") {
+    auto shot = renderer_.ReadScreen();
+    if (const char* dir = std::getenv("CARVEMOOR_SHOTS"); dir && !name.empty())
+      Storage::WriteAllBytes(std::string(dir) + "/" + name + ".png", ImageConversion::EncodeToPNG(*shot));
+    return shot;
+  }
+  // The frame as it is, against the same frame (no time passing) drawn without the hand's layer.
+  HandPixels HandOnScreen(const std::string& name = "") {
+    auto with = Shot(name);
+    SceneObject* layer = Layer();  // found while active
+    layer->SetActive(false);
+    engine_->Frame(0);
+    auto without = Shot();
+    layer->SetActive(true);
+    HandPixels h;
+    double sx = 0, sy = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        Color a = with->GetPixel(x, y), b = without->GetPixel(x, y);
+        if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.1f) {
+          ++h.count;
+          sx += x;
+          sy += y;
+        }
+      }
+    if (h.count) h.centre = {static_cast<float>(sx / h.count), static_cast<float>(sy / h.count)};
+    return h;
+  }
+  static float BlockVolume() {
+    return VolumeCalculation::VolumeOfMesh(*GameController::gc->mainObj->GetBehaviour<MeshFilter>()->sharedMesh);
+  }
+
+  SdlWindow window_;
+  GlRenderer renderer_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<GameApp> game_;
+};
+
+}  // namespace
+
+// On level 0 the hand shows on the screen and moves along the cut the first gate asks for; a
+// swipe pressed right where the hand is cuts the block (the hand takes no input), and from then
+// on the hand is gone, also once the block rides on.
+TEST_F(Tutorial, HandShowsTheFirstCutMovesAlongItAndGoesAfterTheCut) {
+  ASSERT_EQ(Vars::currentLevel, 0);
+  StartLevel();
+  ASSERT_TRUE(FramesUntil([] { return GameController::gc->tutorialActive; }, 30));
+  ASSERT_NE(Hand(), nullptr);
+  ASSERT_TRUE(FramesUntil([] { return Hand()->shown(); }, 30)) << "no hand on level 0";
+  Vector2 from, to;
+  ASSERT_TRUE(TutorialSwipe::Swipe(scene().mainCamera, from, to));
+
+  // Two moments of one slide: the hand's pixels are there, near its fingertip, and they move
+  // the way the swipe goes.
+  Frames(static_cast<int>((TutorialHand::kPress + 0.15f) / kDt));
+  const Vector2 tip1 = Hand()->tip();
+  const HandPixels early = HandOnScreen("tutorial-hand-early");
+  Frames(static_cast<int>(0.5f / kDt));
+  const Vector2 tip2 = Hand()->tip();
+  const HandPixels late = HandOnScreen("tutorial-hand-late");
+  for (const HandPixels* h : {&early, &late}) EXPECT_GT(h->count, 1500) << "the hand is not drawn";
+  EXPECT_LT(Vector2::Distance(early.centre, tip1), 140.0f) << "the hand is not where its fingertip is";
+  const Vector2 moved = late.centre - early.centre;
+  EXPECT_GT(moved.magnitude(), 40.0f) << "the hand stands still on the screen";
+  EXPECT_GT(Vector2::Dot(moved.normalized(), (to - from).normalized()), 0.9f) << "the hand does not follow the cut";
+  EXPECT_GT(Vector2::Dot(tip2 - tip1, to - from), 0.0f);
+
+  // The next showing starts afresh at the start of the swipe: press there, under the hand.
+  ASSERT_TRUE(FramesUntil([&] { return Hand()->shown() && Vector2::Distance(Hand()->tip(), from) < 1.0f; },
+                          static_cast<int>(2 * TutorialHand::kCycle / kDt)));
+  Frames(static_cast<int>(0.8f * TutorialHand::kPress / kDt));  // pressing, still at the start
+  ASSERT_LT(Vector2::Distance(Hand()->tip(), from), 1.0f);
+  EXPECT_GT(HandOnScreen().count, 1500);
+  EXPECT_FLOAT_EQ(BlockVolume(), 1.0f);
+  Input::QueuePointerMove(from);
+  Input::QueuePointerDown(from);
+  Frames(1);
+  for (int i = 1; i <= 6; ++i) {
+    Input::QueuePointerMove(from + (to - from) * (i / 6.0f));
+    Frames(1);
+  }
+  EXPECT_EQ(HandOnScreen().count, 0) << "the hand shows during the player's swipe";
+  Input::QueuePointerUp(to);
+  Frames(2);
+  EXPECT_LT(BlockVolume(), 0.95f) << "the swipe along the hand did not cut";
+  EXPECT_FALSE(GameController::gc->tutorialActive);
+  EXPECT_EQ(HandOnScreen("tutorial-after-cut").count, 0) << "the hand outlives the first cut";
+  for (int i = 0; i < 4; ++i) {
+    Frames(30);
+    EXPECT_FALSE(Hand()->shown());
+    EXPECT_EQ(HandOnScreen().count, 0) << "the hand came back " << (i + 1) * 0.5 << " s after the cut";
+  }
+}
+
+// Past the first level the hand never shows, before or during the run.
+TEST_F(Tutorial, NoHandOnLevelThree) {
+  ASSERT_TRUE(FramesUntil([&] { return Autopilot(*engine_, scene()).LevelReady(); }, 240));
+  Vars::currentLevel = 2;
+  GameController::gc->PlayWithTap();  // on to level 3
+  ASSERT_EQ(Vars::currentLevel, 3);
+  StartLevel();
+  for (int i = 0; i < 6; ++i) {
+    Frames(20);
+    ASSERT_NE(Hand(), nullptr);
+    EXPECT_FALSE(Hand()->shown());
+    EXPECT_EQ(HandOnScreen(i == 0 ? "tutorial-level3" : "").count, 0) << "a hand on level 3";
+  }
+}
