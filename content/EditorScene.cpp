@@ -277,7 +277,7 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
 
   // The palette, over the top bar; shown by a cell click.
   LayoutRect* pal = u.Fill("Palette", root, {0, 1}, {1, 1});
-  pal->offsetMin = {0, -520};
+  pal->offsetMin = {0, -650};  // room for two rows of gates
   u.Img(pal, Plain(), Color(0.12f, 0.12f, 0.18f, 0.92f), true);
   ElementControll* ec = pal->sceneObject()->AddBehaviour<ElementControll>();
   ec->elimg = elimg;
@@ -310,7 +310,9 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   }
   for (size_t i = 0; i < HoleShapes::All().size(); ++i) {
     const HoleShapes::Shape& s = HoleShapes::All()[i];
-    h.gateEntries.push_back({s.name, entry("gate_" + s.name, 1, static_cast<int>(i), GatePicture(s), "Portals")});
+    // Ten to a row across the 1080-wide canvas.
+    const int row = 1 + static_cast<int>(i) / 10, column = static_cast<int>(i) % 10;
+    h.gateEntries.push_back({s.name, entry("gate_" + s.name, row, column, GatePicture(s), "Portals")});
   }
   h.clearCellButton->onClick.AddListener(ec, &ElementControll::fClear);
   h.okButton->onClick.AddListener(ec, &ElementControll::fok);

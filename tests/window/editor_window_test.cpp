@@ -23,6 +23,7 @@
 #include "editor/ElementControll.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/ImageConversion.h"
 #include "platform/Input.h"
 #include "platform/LayoutRect.h"
 #include "platform/Screen.h"
@@ -108,6 +109,18 @@ TEST(EditorWindow, TheGridShowsThePalettePictures) {
     frames(2);
     auto before = renderer.ReadScreen();
     click(Centre(target));
+    // Every gate of the palette is on the palette, within the screen, however many there are.
+    const Rect pal = LayoutRect::Of(h.palette->sceneObject())->screenRect();
+    for (const auto& [name, button] : h.gateEntries) {
+      const Rect e = button->rectTransform()->screenRect();
+      EXPECT_TRUE(e.xMin() >= pal.xMin() && e.xMax() <= pal.xMax() && e.yMin() >= pal.yMin() && e.yMax() <= pal.yMax() &&
+                  e.xMax() <= Screen::width())
+          << name << " off the palette";
+    }
+    if (const char* dir = std::getenv("CARVEMOOR_SHOTS")) {
+      frames(1);
+      Storage::WriteAllBytes(std::string(dir) + "/editor-palette.png", ImageConversion::EncodeToPNG(*renderer.ReadScreen()));
+    }
     click(Centre(Entry(h, "V")));
     click(Centre(Entry(h, "GateSquare")));
     click(Centre(h.okButton));
