@@ -90,4 +90,24 @@ std::shared_ptr<Sprite> HandSprite::Dot(int size) {
   return s;
 }
 
+std::shared_ptr<Sprite> HandSprite::Ring(int size) {
+  const Color outline = Color::FromBytes(0x1F, 0x24, 0x40);
+  const float px = 1.0f / size;
+  auto tex = Texture2D::Create(size, size, Color::clear());
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Vector2 p((x + 0.5f) * px - 0.5f, (y + 0.5f) * px - 0.5f);
+      float band = std::fabs(p.magnitude() - 0.4f);  // distance from the ring's middle
+      float outer = Cover(band - 0.07f, px), inner = Cover(band - 0.045f, px);
+      Color c = Color::Lerp(outline, Color::white(), inner);
+      c.a = outer * (0.6f + 0.4f * inner);
+      tex->SetPixel(x, y, c);
+    }
+  tex->Apply();
+  tex->name = "TutorialRing";
+  auto s = Sprite::Create(tex);
+  s->name = "TutorialRing";
+  return s;
+}
+
 }  // namespace cm

@@ -19,6 +19,8 @@ class HandSprite {
   static std::shared_ptr<Sprite> Make(int size = 160);
   /// A dot of the swipe's trail: white with a dark rim, `size` x `size`.
   static std::shared_ptr<Sprite> Dot(int size = 48);
+  /// The ring a press spreads: white with dark rims, `size` x `size`.
+  static std::shared_ptr<Sprite> Ring(int size = 128);
 };
 
 }  // namespace cm

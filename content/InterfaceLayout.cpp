@@ -307,6 +307,9 @@ class Layout {
       u_.Img(d, dot, Color::white());
       hand->trail.push_back(d->sceneObject());
     }
+    LayoutRect* ring = u_.Box("PressRing", layer, {0, 0}, {0, 0}, {-80, -80}, {80, 80});
+    u_.Img(ring, HandSprite::Ring(), Color::white());
+    hand->ring = ring->sceneObject();
     LayoutRect* picture = u_.Box("Hand", layer, {0, 0}, {0, 0}, {0, 0}, {210, 210});
     picture->pivot = HandSprite::kTip;
     u_.Img(picture, HandSprite::Make(), Color::white());

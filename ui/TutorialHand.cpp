@@ -31,6 +31,7 @@ void TutorialHand::Hide() {
   shown_ = false;
   clock_ = 0;
   Show(hand.get(), false);
+  Show(ring.get(), false);
   for (auto& d : trail) Show(d.get(), false);
 }
 
@@ -71,6 +72,18 @@ void TutorialHand::FrameTick() {
   hr->setAnchoredPosition(local(tip_));
   hand->transform()->setLocalScale(Vector3(press, press, 1));
   SetAlpha(hand.get(), alpha);
+
+  // The press spreads a ring under the finger, fading as it grows.
+  if (ring) {
+    const bool pressing = t < kPress + 0.2f;
+    Show(ring.get(), pressing);
+    if (pressing) {
+      const float grow = Smooth(t / (kPress + 0.2f));
+      LayoutRect::Of(ring.get())->setAnchoredPosition(local(from));
+      ring->transform()->setLocalScale(Vector3(0.5f + grow, 0.5f + grow, 1));
+      SetAlpha(ring.get(), 0.9f * (1 - grow));
+    }
+  }
 
   // The dots up to the finger, the nearest the brightest.
   const size_t n = trail.size();

@@ -25,6 +25,8 @@ class TutorialHand : public BehaviourT<TutorialHand> {
   Ref<SceneObject> hand;
   /// The trail's dots, in order from the start of the swipe.
   std::vector<Ref<SceneObject>> trail;
+  /// A ring that spreads from the press point while the hand presses; may be unset.
+  Ref<SceneObject> ring;
 
   /// One showing: appear and press, slide, hold, fade, rest (seconds).
   static constexpr float kPress = 0.25f, kSlide = 0.9f, kHold = 0.3f, kFade = 0.3f, kRest = 0.35f;

@@ -18,6 +18,8 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/Graphic.h"
 #include "platform/ImageConversion.h"
 #include "platform/Input.h"
 #include "platform/LayoutRect.h"
@@ -25,6 +27,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Storage.h"
 #include "platform/Texture2D.h"
+#include "platform/Transform.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "slicing/VolumeCalculation.h"
@@ -164,7 +167,13 @@ TEST_F(Tutorial, HandShowsTheFirstCutMovesAlongItAndGoesAfterTheCut) {
                           static_cast<int>(2 * TutorialHand::kCycle / kDt)));
   Frames(static_cast<int>(0.8f * TutorialHand::kPress / kDt));  // pressing, still at the start
   ASSERT_LT(Vector2::Distance(Hand()->tip(), from), 1.0f);
-  EXPECT_GT(HandOnScreen().count, 1500);
+  EXPECT_GT(HandOnScreen("tutorial-press").count, 1500);
+  // Nothing of the hand is a pointer target: what is under it takes the press.
+  for (Vector2 p : {from, from + Vector2(30, -40), from + Vector2(0, -80)}) {
+    Graphic* g = EventSystem::RaycastTopmost(p);
+    for (Transform* t = g ? g->sceneObject()->transform() : nullptr; t; t = t->parent())
+      EXPECT_NE(t->sceneObject(), Layer()) << "the hand takes the pointer at " << p;
+  }
   EXPECT_FLOAT_EQ(BlockVolume(), 1.0f);
   Input::QueuePointerMove(from);
   Input::QueuePointerDown(from);
