@@ -22,7 +22,11 @@
 #include "platform/LineRenderer.h"
 #include "platform/SceneObject.h"
 #include "slicing/VolumeCalculation.h"
+#include "ui/BlockPulse.h"
 #include "ui/DisableMeTimed.h"
+#include "ui/EffectsController.h"
+#include "ui/ParticleBurst.h"
+#include "ui/ViewNudge.h"
 #include "ui/PassMark.h"
 
 namespace cm {
@@ -59,6 +63,54 @@ void BuildCameraAnimator(Animator* a) {
   a->AddState("Idle");
   a->AddState("Fall", fall);
   a->AddTransition(Animator::kAnyState, "Fall").When("CameraFallOff");
+}
+
+// The "Collect" and "Crown" pulses of the block: a quick swell of its drawn size, from the
+// resting state only, back to rest when played out (or on to the end move).
+void AddPulseStates(Animator* a) {
+  auto pulse = [](const char* name, float peak, float seconds) {
+    auto clip = AnimationClip::Create(name);
+    clip->SetCurve("", "Field.pulse", AnimationCurve{{0, 1}, {seconds * 0.35f, peak}, {seconds, 1}});
+    return clip;
+  };
+  a->AddState("Collect", pulse("Collect", 1.12f, 0.25f));
+  a->AddState("Crown", pulse("Crown", 1.2f, 0.35f));
+  for (const char* s : {"Collect", "Crown"}) {
+    a->AddTransition("Idle", s).When(s);
+    a->AddTransition(s, "End").When("End");
+    a->AddTransition(s, "Idle").AfterExitTime(1.0f);
+  }
+}
+
+// Sparks and confetti ride with the block; the shake and the pulse are drawn by the camera.
+void BuildEffects(Transform* blockParent, Camera* cam) {
+  BlockPulse* pulse = blockParent->sceneObject()->AddBehaviour<BlockPulse>();
+  if (Animator* a = blockParent->sceneObject()->GetBehaviour<Animator>()) AddPulseStates(a);
+  ViewNudge* nudge = cam->sceneObject()->AddBehaviour<ViewNudge>();
+  nudge->pulse = pulse;
+
+  SceneObject* fxObj = SceneObject::Create("Effects", blockParent);
+  ParticleBurst* sparks = SceneObject::Create("Sparks", fxObj->transform())->AddBehaviour<ParticleBurst>();
+  sparks->capacity = 48;
+  sparks->streaks = true;
+  sparks->size = 0.05f;
+  sparks->width = 0.035f;
+  sparks->gravity = {0, -3, 0};
+  sparks->drag = 4;
+  sparks->colours = {Color::FromBytes(255, 246, 200), Color::FromBytes(255, 210, 30), Color::FromBytes(255, 255, 255)};
+  ParticleBurst* confetti = SceneObject::Create("Confetti", fxObj->transform())->AddBehaviour<ParticleBurst>();
+  confetti->capacity = 48;
+  confetti->size = 0.11f;
+  confetti->width = 0.07f;
+  confetti->gravity = {0, -4.5f, 0};
+  confetti->drag = 2.2f;
+  // Confetti in the game's own bright colours, none of them the block's.
+  confetti->colours = {Color::FromBytes(255, 90, 140), Color::FromBytes(95, 211, 255), Color::FromBytes(43, 196, 107),
+                       Color::FromBytes(255, 210, 30), Color::FromBytes(170, 140, 240)};
+  EffectsController* fx = fxObj->AddBehaviour<EffectsController>();
+  fx->sparks = sparks;
+  fx->confetti = confetti;
+  fx->nudge = nudge;
 }
 
 }  // namespace
@@ -181,6 +233,7 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   effect->AddBehaviour<DisableMeTimed>()->time = 0.25f;
   effect->SetActive(false);
   mover->SetActive(true);
+  BuildEffects(parent->transform(), cam);
 
   Camera* uiCam = BuildInterfaceCamera();
 

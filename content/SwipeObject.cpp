@@ -2,6 +2,7 @@
 
 #include "platform/Camera.h"
 #include "platform/LineRenderer.h"
+#include "platform/Material.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "swipe/MouseSlice.h"
@@ -29,6 +30,10 @@ SwipeObject::Handles SwipeObject::Build(const Parts& parts) {
   ms->separation = 0;                     // the kept piece stays on the path's centre line
   ms->drawPlane = false;
   ms->lineRenderer = slr;
+  // The block's inside: pale cream, lit like the outside.
+  ms->cutFaceMaterial = std::make_shared<Material>("Lit");
+  ms->cutFaceMaterial->name = "CutFace";
+  ms->cutFaceMaterial->setColor(kCutFaceColour);
   // The preview of the cut on the block, in the scene (the main camera draws it).
   SceneObject* previewObj = SceneObject::Create("CutPreview", swipeObj->transform());
   previewObj->layer = 0;

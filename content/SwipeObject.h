@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Material.h"
+#include "platform/math.h"
 
 namespace cm {
 
@@ -42,6 +43,8 @@ class SwipeObject {
   static constexpr int kInterfaceLayer = 5;
   /// Width of the on-screen line in the interface camera's units (10 units: the screen's height).
   static constexpr float kLineWidth = 0.12f;
+  /// The cut faces: the block's inside (docs/ART.md).
+  static constexpr Color kCutFaceColour = Color::FromBytes(255, 233, 184);
   /// Width of the cut preview on the block, world units.
   static constexpr float kPreviewWidth = 0.035f;
 };

@@ -1,6 +1,7 @@
 #include "game/ColliderDetector.h"
 
 #include "game/GameController.h"
+#include "game/GameHooks.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 
@@ -12,6 +13,7 @@ void ColliderDetector::OnOverlapEnter(Collider* other) {
   // The level build makes a new block, so the next run can crash again.
   if (crashed_) return;
   crashed_ = true;
+  GameHooks::Call(GameHooks::WallTouched, other->sceneObject());
   GameController::gc->DetectedCollision();
 }
 

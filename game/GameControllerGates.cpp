@@ -167,6 +167,7 @@ Routine GameController::PassSucessC(float score) {
   totalScore += score;
   GameHooks::Call(GameHooks::ShowGates);
   GameHooks::Call(GameHooks::ShowCutMessage, Scoring::CutMessage(score), gate - 1);
+  GameHooks::Call(GameHooks::GatePassed, score);
   CreatePlusSign(score);
   co_await WaitSeconds{0.1f};
   if (gate == static_cast<int>(Portals.size())) {

@@ -15,6 +15,7 @@
 
 namespace cm {
 
+class SceneObject;
 class Transform;
 
 struct GameHooks {
@@ -47,6 +48,12 @@ struct GameHooks {
   static inline std::function<void(bool isGood)> ShowSign;
   static inline std::function<void()> HideSign;
 
+  // --- effects (what the game only shows) ---------------------------------------------------
+  /// The block touched `wall`, a wall piece of a gate; the run fails right after.
+  static inline std::function<void(SceneObject* wall)> WallTouched;
+  /// A gate was passed with this (clamped) score.
+  static inline std::function<void(float score)> GatePassed;
+
   // --- services -----------------------------------------------------------------------------
   /// At the game controller's set-up.
   static inline std::function<void()> StartAppEvents;
@@ -74,6 +81,8 @@ struct GameHooks {
     PlaySound = nullptr;
     ShowSign = nullptr;
     HideSign = nullptr;
+    WallTouched = nullptr;
+    GatePassed = nullptr;
     StartAppEvents = StartAttribution = nullptr;
   }
 };

@@ -10,13 +10,17 @@
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/MeshCollider.h"
+#include "motion/MainObjMovement.h"
+#include "platform/Camera.h"
 #include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Storage.h"
 #include "slicing/MeshCutter.h"
 #include "slicing/MeshSerializer.h"
 #include "slicing/TempMesh.h"
 #include "slicing/VolumeCalculation.h"
 #include "swipe/ScreenLineRenderer.h"
+#include "ui/EffectsController.h"
 #include "ui/LateDestroy.h"
 #include "ui/SoundController.h"
 
@@ -234,6 +238,10 @@ void MouseSlice::SliceObjects(Vector3 point, Vector3 point2, Vector3 normal) {
   Required(SoundController::sc, "SoundController::sc").PlaySound(SoundController::sCut);
   // A swipe beside the block (on the lane, in the sky) cuts nothing.
   if (!SwipeCrossesSliceable(point, point2)) return;
+  // Sparks run round the cut as it is now, before the block comes apart.
+  if (EffectsController* fx = EffectsController::ec)
+    if (SceneObject* block = GameController::gc ? GameController::gc->mainObj.get() : nullptr)
+      if (plane) fx->Sliced(CutOutline(block, point, point2));
 
   const std::vector<SceneObject*> objs = SceneObject::FindAllWithTag("Sliceable");
   std::vector<Transform*> positives, negatives;
@@ -286,7 +294,9 @@ bool MouseSlice::SliceObject(Plane& plane_, SceneObject* obj, std::vector<Transf
 
   float kept;
   if (volObj > volCopy) {
-    Drop(copy);
+    PaintCutFace(obj, *mesh);
+    PaintCutFace(copy, *copyMesh);
+    Drop(copy, obj);
     if (onPieces)
       onPieces(obj, copy);
     else
@@ -298,9 +308,11 @@ bool MouseSlice::SliceObject(Plane& plane_, SceneObject* obj, std::vector<Transf
     // The copy rides on: it must also take the cut object's place, or the game would follow a
     // falling piece (see HandOver).
     HandOver(obj, copy, objLayer);
+    PaintCutFace(obj, *mesh);
+    PaintCutFace(copy, *copyMesh);
     obj->tag = "Player";
     UntagDropped(obj);
-    Drop(obj);
+    Drop(obj, copy);
     if (onPieces)
       onPieces(copy, obj);
     else
@@ -321,7 +333,65 @@ MeshCollider* MouseSlice::RenewCollider(SceneObject* obj, std::shared_ptr<Mesh> 
   return c;
 }
 
-void MouseSlice::Drop(SceneObject* piece) { piece->AddBehaviour<LateDestroy>(); }
+void MouseSlice::Drop(SceneObject* piece, SceneObject* kept) {
+  LateDestroy* late = piece->AddBehaviour<LateDestroy>();
+  // Off the path, so it never hangs over the block: it leaves the block's parent, keeps the
+  // travel it had and is thrown sideways (away from the kept piece), away from the camera and down.
+  late->leaveParent = true;
+  Vector3 travel;
+  if (MainObjMovement* mom = MainObjMovement::mom; mom && mom->startmove() && mom->sceneObject())
+    travel = mom->transform()->forward() * mom->speed;
+  auto centre = [](SceneObject* o) {
+    const MeshFilter* f = o->GetBehaviour<MeshFilter>();
+    return f && f->sharedMesh ? o->transform()->TransformPoint(f->sharedMesh->bounds.center) : o->transform()->position();
+  };
+  Vector3 side = centre(piece) - centre(kept);
+  side.y = 0;
+  side = side.normalized();
+  Vector3 away = Vector3::forward();
+  if (const Camera* cam = Camera::main()) {
+    away = cam->transform()->forward();
+    away.y = 0;
+    away = away.normalized();
+  }
+  late->velocity = travel + side * kDropSideways + away * kDropAway + Vector3(0, -kDropDown, 0);
+}
+
+void MouseSlice::PaintCutFace(SceneObject* piece, const Mesh& mesh) const {
+  for (Transform* c : std::vector<Transform*>(piece->transform()->children()))
+    if (c->sceneObject()->name == kCutFaceName) SceneObject::Destroy(c->sceneObject());
+  if (!cutFaceMaterial) return;
+  // The cutter makes every cap vertex new, with uv (0, 0); the block's own faces have corners
+  // at other coordinates, and cutting a cap again keeps its (0, 0). So a triangle whose three
+  // corners sit at (0, 0) is a cut face.
+  auto face = std::make_shared<Mesh>();
+  face->name = kCutFaceName;
+  const size_t nv = mesh.vertices.size();
+  for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+    bool cap = true;
+    for (int k = 0; k < 3 && cap; ++k) {
+      const auto at = static_cast<size_t>(mesh.triangles[i + k]);
+      cap = at < nv && at < mesh.uv.size() && at < mesh.normals.size() && mesh.uv[at] == Vector2(0, 0);
+    }
+    if (!cap) continue;
+    for (int k = 0; k < 3; ++k) {
+      const auto at = static_cast<size_t>(mesh.triangles[i + k]);
+      face->triangles.push_back(static_cast<int32_t>(face->vertices.size()));
+      face->vertices.push_back(mesh.vertices[at] + mesh.normals[at] * kCutFaceLift);
+      face->normals.push_back(mesh.normals[at]);
+      face->uv.push_back(mesh.uv[at]);
+    }
+  }
+  if (face->triangles.empty()) return;
+  face->RecalculateBounds();
+  SceneObject* o = SceneObject::Create(kCutFaceName, piece->transform());
+  o->layer = piece->layer;
+  o->transform()->setLocalPosition(Vector3::zero());
+  o->transform()->setLocalRotation(Quaternion::identity());
+  o->transform()->setLocalScale(Vector3::one());
+  o->AddBehaviour<MeshFilter>()->sharedMesh = face;
+  o->AddBehaviour<MeshRenderer>()->setMaterial(cutFaceMaterial);
+}
 
 void MouseSlice::UntagDropped(SceneObject* piece) {
   // A copy duplicates the children too (the back object hangs under the block), and a duplicate

@@ -24,6 +24,7 @@
 namespace cm {
 
 class LineRenderer;
+class Material;
 class MeshCutter;
 class TempMesh;
 class MeshCollider;
@@ -53,10 +54,20 @@ class MouseSlice : public BehaviourT<MouseSlice> {
   /// Collider last added to a cut object, and to a second piece.
   Ref<MeshCollider> mc;
   Ref<MeshCollider> mcm;
+  /// Draws the cut faces of the pieces (the block's inside); none: they keep the block's look.
+  std::shared_ptr<Material> cutFaceMaterial;
   /// When set, each cut hands the kept and the dropped piece here instead of rebuilding the
   /// game's lane (a scene without the game).
   std::function<void(SceneObject* kept, SceneObject* dropped)> onPieces;
 
+  /// How far the drawn cut face sits above the piece's own cap (mesh units), so it always wins
+  /// the depth test against it.
+  static constexpr float kCutFaceLift = 0.002f;
+  /// How a dropped piece is thrown: sideways off the kept piece, away from the camera, down
+  /// (world units per second, on top of the travel it had).
+  static constexpr float kDropSideways = 2.2f, kDropAway = 1.6f, kDropDown = 0.8f;
+  /// Name of the child that draws a piece's cut faces.
+  static constexpr const char* kCutFaceName = "CutFace";
   /// Initial array size of the cutter.
   static constexpr int kCutterArraySize = 256;
   /// How far outside the block's surface the cut preview runs (world units).
@@ -80,8 +91,11 @@ class MouseSlice : public BehaviourT<MouseSlice> {
   void ReplaceMesh(const std::shared_ptr<Mesh>& mesh, const TempMesh& tempMesh, MeshCollider* collider);
   void SeparateMeshes(const std::vector<Transform*>& positives, const std::vector<Transform*>& negatives,
                       Vector3 worldPlaneNormal);
-  /// Drops a piece: it turns red, falls and is destroyed later.
-  static void Drop(SceneObject* piece);
+  /// Drops a piece: it is thrown off `kept`, falls, fades and is destroyed later.
+  static void Drop(SceneObject* piece, SceneObject* kept);
+  /// Gives `piece` a child that draws the cap triangles of `mesh` (its cut faces) with
+  /// `cutFaceMaterial`, in place of any it had.
+  void PaintCutFace(SceneObject* piece, const Mesh& mesh) const;
   /// Re-tags "Sliceable" descendants of a dropped piece "Player".
   static void UntagDropped(SceneObject* piece);
   /// The copy rides on in place of the cut object `from`, whose layer was `layer`.

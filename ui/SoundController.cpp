@@ -1,5 +1,8 @@
 #include "ui/SoundController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/GameHooks.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
@@ -17,7 +20,7 @@ void SoundController::PlaySound(const std::string& name) {
   for (const MyAudioClip& entry : clips) {
     if (entry.name != name) continue;
     Log::Info("playing sound: " + name);
-    PlaySoundNow(entry.clip);
+    PlaySoundNow(entry.clip, name == sperfectf ? RunPitch(perfectRun) : 1.0f);
     return;
   }
 }
@@ -30,8 +33,15 @@ void SoundController::PlaySound(int id) {
   }
 }
 
-void SoundController::PlaySoundNow(const std::shared_ptr<AudioClip>& clip) {
-  audio->pitch = Random::Range(0.95f, 1.05f);
+void SoundController::NotePass(bool perfect) { perfectRun = perfect ? perfectRun + 1 : 0; }
+
+float SoundController::RunPitch(int run) {
+  const int semitones = std::clamp(run - 1, 0, kMaxRunSemitones);
+  return std::exp2(static_cast<float>(semitones) / 12.0f);
+}
+
+void SoundController::PlaySoundNow(const std::shared_ptr<AudioClip>& clip, float pitchFactor) {
+  audio->pitch = Random::Range(0.95f, 1.05f) * pitchFactor;
   audio->PlayOnce(clip);
 }
 

@@ -1,5 +1,6 @@
 // SoundController: the game's sound effects, looked up by name in the scene's sound table and
-// played once on one shared audio source with a random pitch in [0.95, 1.05]. Callers use the
+// played once on one shared audio source with a random pitch in [0.95, 1.05] (the perfect
+// chime also rises with the run of perfect passes). Callers use the
 // static names: SoundController::sc->PlaySound(SoundController::sgate).
 #pragma once
 
@@ -38,6 +39,15 @@ class SoundController : public SingleInstance<SoundController> {
 
   Ref<AudioSource> audio;
   std::vector<MyAudioClip> clips;
+  /// Consecutive perfect passes so far; the perfect chime rises a semitone for each one after
+  /// the first, up to an octave.
+  int perfectRun = 0;
+  static constexpr int kMaxRunSemitones = 12;
+
+  /// A gate pass (perfect or not), or a wall touch (false): counts or resets the perfect run.
+  void NotePass(bool perfect);
+  /// Pitch factor of the perfect chime after `run` consecutive perfect passes.
+  static float RunPitch(int run);
 
   /// Lets the game controller play sounds by name (GameHooks::PlaySound).
   void Setup() override;
@@ -48,7 +58,7 @@ class SoundController : public SingleInstance<SoundController> {
   void PlaySound(int id);
 
  private:
-  void PlaySoundNow(const std::shared_ptr<AudioClip>& clip);
+  void PlaySoundNow(const std::shared_ptr<AudioClip>& clip, float pitchFactor = 1.0f);
 };
 
 }  // namespace cm

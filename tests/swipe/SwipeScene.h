@@ -110,6 +110,21 @@ inline std::shared_ptr<Mesh> Wedge() {
 
 inline float Volume(SceneObject* o) { return VolumeCalculation::Calc(*o->GetBehaviour<MeshFilter>()->sharedMesh); }
 
+// A piece's children, without the one that draws its cut faces and any on their way out.
+inline std::vector<SceneObject*> ChildrenBesideCutFace(SceneObject* o) {
+  std::vector<SceneObject*> r;
+  for (Transform* c : o->transform()->children())
+    if (c->sceneObject()->name != MouseSlice::kCutFaceName && !c->sceneObject()->destroyPending()) r.push_back(c->sceneObject());
+  return r;
+}
+
+// The live child that draws a piece's cut faces, or null.
+inline SceneObject* CutFaceOf(SceneObject* o) {
+  for (Transform* c : o->transform()->children())
+    if (c->sceneObject()->name == MouseSlice::kCutFaceName && !c->sceneObject()->destroyPending()) return c->sceneObject();
+  return nullptr;
+}
+
 class SwipeTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -1,6 +1,8 @@
 // After a cut: which piece rides on, which falls, and what the riding piece takes over.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SwipeScene.h"
 
 namespace cm::test {
@@ -45,9 +47,9 @@ TEST_F(SwipeTest, CutObjectIsDroppedWhenItsLargerSurfaceHoldsTheSmallerVolume) {
   EXPECT_EQ(wedge->layer, 0);
   EXPECT_EQ(wedge->GetBehaviour<ColliderDetector>(), nullptr);
   engine.Frame(kDt);
-  ASSERT_EQ(rider->transform()->childCount(), 1) << "the duplicated anchor is gone";
-  EXPECT_EQ(rider->transform()->GetChild(0)->sceneObject(), anchor);
-  EXPECT_EQ(wedge->transform()->childCount(), 0);
+  ASSERT_EQ(ChildrenBesideCutFace(rider).size(), 1u) << "the duplicated anchor is gone";
+  EXPECT_EQ(ChildrenBesideCutFace(rider)[0], anchor);
+  EXPECT_EQ(ChildrenBesideCutFace(wedge).size(), 0u);
   EXPECT_EQ(rider->transform()->position(), Vector3(0, 0, 0));
 }
 
@@ -114,6 +116,56 @@ TEST_F(SwipeTest, TiesGoToTheNegativeHalfAndDropTheCutObject) {
   const Bounds k = Tagged("Sliceable")[0]->GetBehaviour<MeshFilter>()->sharedMesh->bounds;
   EXPECT_NEAR(k.max().x, 0, 1e-6);
   EXPECT_NEAR(GameController::mainObjMass, 0.5f, 1e-6);
+}
+
+}  // namespace
+}  // namespace cm::test
+
+namespace cm::test {
+namespace {
+
+// Area of a mesh's triangles, and the largest distance of its vertices from a plane (signed
+// distances must all be about `lift`, the face's height over the cap it covers).
+float Area(const Mesh& m) {
+  float a = 0;
+  for (size_t i = 0; i + 2 < m.triangles.size(); i += 3) {
+    const Vector3 p = m.vertices[m.triangles[i]], q = m.vertices[m.triangles[i + 1]], r = m.vertices[m.triangles[i + 2]];
+    a += 0.5f * Vector3::Cross(q - p, r - p).magnitude();
+  }
+  return a;
+}
+
+// The cut faces are drawn in the block's inside colour, on every cap a piece has, also after a
+// cap is cut again; the dropped piece's face fades with it.
+TEST_F(SwipeTest, CutFacesAreDrawnInTheInsideColourOnEveryCapOfBothPieces) {
+  const float slope = std::sqrt(1 + 0.05f * 0.05f);  // the cut y = 0.15 - 0.05 x across the unit cube
+  Swipe({-1, 0.2f, 0}, {1, 0.1f, 0});
+  SceneObject* dropped = Tagged("Player").at(0);
+  for (SceneObject* piece : {block, dropped}) {
+    SCOPED_TRACE(piece->name);
+    SceneObject* face = CutFaceOf(piece);
+    ASSERT_NE(face, nullptr);
+    const Mesh& m = *face->GetBehaviour<MeshFilter>()->sharedMesh;
+    EXPECT_NEAR(Area(m), slope, 1e-3f) << "the whole cut, nothing of the block's skin";
+    const Plane cut(Vector3(0.05f, 1, 0), Vector3(0, 0.15f, 0));
+    for (const Vector3& v : m.vertices)
+      ASSERT_NEAR(std::fabs(cut.GetDistanceToPoint(v)), MouseSlice::kCutFaceLift, 5e-4f);
+    EXPECT_EQ(face->GetBehaviour<MeshRenderer>()->sharedMaterial->color(), SwipeObject::kCutFaceColour);
+  }
+  engine.Frame(kDt);
+  EXPECT_EQ(CutFaceOf(dropped)->GetBehaviour<MeshRenderer>()->sharedMaterial->shader, "Dissolve")
+      << "the dropped piece's face fades with it";
+
+  // y = -0.2 cuts the kept piece again: it keeps the rest of the first face and gains the second.
+  Swipe({-1, -0.2f, 0}, {1, -0.2f, 0});
+  SceneObject* kept = Tagged("Sliceable").at(0);
+  SceneObject* face = CutFaceOf(kept);
+  ASSERT_NE(face, nullptr);
+  EXPECT_NEAR(Area(*face->GetBehaviour<MeshFilter>()->sharedMesh), slope + 1.0f, 2e-3f);
+  int faces = 0;
+  for (Transform* c : kept->transform()->children())
+    faces += c->sceneObject()->name == MouseSlice::kCutFaceName && !c->sceneObject()->destroyPending();
+  EXPECT_EQ(faces, 1) << "one face object, not one per cut";
 }
 
 }  // namespace

@@ -182,17 +182,38 @@ TEST_F(Timed, DestroyMeTimedUsesTheTimeSetBeforeItsStart) {
   EXPECT_EQ(DestroyMeTimed{}.time, 2.0f);
 }
 
-TEST_F(Timed, LateDestroyTurnsRedFallsAndGoesOnceTimeExceedsItsDuration) {
+TEST_F(Timed, LateDestroyKeepsItsColoursFadesFallsAndGoesOnceTimeExceedsItsDuration) {
+  const Color orange = Color::FromBytes(255, 180, 60);
+  auto shared = std::make_shared<Material>();
+  shared->setColor(orange);
   SceneObject* o = SceneObject::Create("piece");
   auto* r = o->AddBehaviour<MeshRenderer>();
-  r->setMaterial(std::make_shared<Material>());
+  r->setMaterial(shared);
+  // A part riding inside the piece (the cut face) fades with it.
+  SceneObject* face = SceneObject::Create("face", o->transform());
+  auto* fr = face->AddBehaviour<MeshRenderer>();
+  fr->setMaterial(shared);
   auto* late = o->AddBehaviour<LateDestroy>();
+  late->velocity = {2, -1, 3};
   Ref<SceneObject> ref = o;
-  engine.RunFrames(4, 0.125f);  // t = 0.5 exactly: not yet
+  engine.RunFrames(2, 0.125f);  // a quarter of the way
+  EXPECT_EQ(r->sharedMaterial->shader, "Dissolve");
+  EXPECT_NEAR(r->sharedMaterial->GetFloat("_Amount"), 0.5f, 1e-5f);
+  EXPECT_NEAR(fr->sharedMaterial->GetFloat("_Amount"), 0.5f, 1e-5f);
+  const Color c = r->sharedMaterial->color();
+  EXPECT_NEAR(c.r, orange.r, 1e-6f) << "the piece keeps the block's colour, never red";
+  EXPECT_NEAR(c.g, orange.g, 1e-6f);
+  EXPECT_NEAR(c.a, 0.5f, 1e-5f) << "and fades";
+  EXPECT_EQ(shared->shader, "Lit") << "the block's own material is left alone";
+  EXPECT_EQ(shared->color(), orange);
+  auto* body = o->GetBehaviour<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_GT(body->velocity.x, 1.9f) << "pushed the way it was sent";
+  EXPECT_GT(body->velocity.z, 2.9f);
+  engine.RunFrames(2, 0.125f);  // t = 0.5 exactly: not yet
   ASSERT_TRUE(ref);
   EXPECT_EQ(late->t, 0.5f);
-  EXPECT_EQ(r->material()->color(), Color(1, 0, 0, 1));
-  EXPECT_NE(o->GetBehaviour<Rigidbody>(), nullptr);
+  EXPECT_NEAR(r->sharedMaterial->GetFloat("_Amount"), 0.0f, 1e-6f);
   engine.Frame(0.125f);
   EXPECT_FALSE(ref);
 }
