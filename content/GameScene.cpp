@@ -69,8 +69,11 @@ void BuildCameraAnimator(Animator* a) {
 // resting state only, back to rest when played out (or on to the end move).
 void AddPulseStates(Animator* a) {
   auto pulse = [](const char* name, float peak, float seconds) {
+    // Back at rest a little before the clip ends, so its last write before the way back to
+    // the resting state is the resting size.
     auto clip = AnimationClip::Create(name);
-    clip->SetCurve("", "Field.pulse", AnimationCurve{{0, 1}, {seconds * 0.35f, peak}, {seconds, 1}});
+    clip->SetCurve("", "Field.pulse", AnimationCurve{{0, 1}, {seconds * 0.3f, peak}, {seconds * 0.8f, 1}});
+    clip->setLength(seconds);
     return clip;
   };
   a->AddState("Collect", pulse("Collect", 1.12f, 0.25f));
@@ -97,7 +100,7 @@ void BuildEffects(Transform* blockParent, Camera* cam) {
   sparks->width = 0.035f;
   sparks->gravity = {0, -3, 0};
   sparks->drag = 4;
-  sparks->colours = {Color::FromBytes(255, 246, 200), Color::FromBytes(255, 210, 30), Color::FromBytes(255, 255, 255)};
+  sparks->colours = {Color::FromBytes(255, 246, 200), Color::FromBytes(255, 225, 120), Color::FromBytes(255, 255, 255)};
   ParticleBurst* confetti = SceneObject::Create("Confetti", fxObj->transform())->AddBehaviour<ParticleBurst>();
   confetti->capacity = 48;
   confetti->size = 0.11f;

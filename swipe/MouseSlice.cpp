@@ -338,23 +338,26 @@ void MouseSlice::Drop(SceneObject* piece, SceneObject* kept) {
   // Off the path, so it never hangs over the block: it leaves the block's parent, keeps the
   // travel it had and is thrown sideways (away from the kept piece), away from the camera and down.
   late->leaveParent = true;
+  // The travel it had: the mover's pace, also while a pause (the first level's lesson) holds
+  // the block, which then sets off again without it.
   Vector3 travel;
-  if (MainObjMovement* mom = MainObjMovement::mom; mom && mom->startmove() && mom->sceneObject())
+  if (MainObjMovement* mom = MainObjMovement::mom; mom && mom->sceneObject())
     travel = mom->transform()->forward() * mom->speed;
   auto centre = [](SceneObject* o) {
     const MeshFilter* f = o->GetBehaviour<MeshFilter>();
     return f && f->sharedMesh ? o->transform()->TransformPoint(f->sharedMesh->bounds.center) : o->transform()->position();
   };
+  const Camera* cam = Camera::main();
+  Vector3 away = cam ? cam->transform()->forward() : Vector3::forward();
+  away.y = 0;
+  away = away.normalized();
   Vector3 side = centre(piece) - centre(kept);
   side.y = 0;
-  side = side.normalized();
-  Vector3 away = Vector3::forward();
-  if (const Camera* cam = Camera::main()) {
-    away = cam->transform()->forward();
-    away.y = 0;
-    away = away.normalized();
-  }
+  // A piece cut off the top sits straight above: it goes off to the right.
+  side = side.magnitude() > 1e-3f ? side.normalized() : (cam ? cam->transform()->right() : Vector3::right());
   late->velocity = travel + side * kDropSideways + away * kDropAway + Vector3(0, -kDropDown, 0);
+  // It tips over outward, its top going away from the kept piece.
+  late->spin = Vector3::Cross(Vector3::up(), side) * kDropTip;
 }
 
 void MouseSlice::PaintCutFace(SceneObject* piece, const Mesh& mesh) const {

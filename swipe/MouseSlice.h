@@ -65,7 +65,9 @@ class MouseSlice : public BehaviourT<MouseSlice> {
   static constexpr float kCutFaceLift = 0.002f;
   /// How a dropped piece is thrown: sideways off the kept piece, away from the camera, down
   /// (world units per second, on top of the travel it had).
-  static constexpr float kDropSideways = 2.2f, kDropAway = 1.6f, kDropDown = 0.8f;
+  static constexpr float kDropSideways = 3.2f, kDropAway = 3.0f, kDropDown = 0.0f;
+  /// How fast it tips over outward, radians per second.
+  static constexpr float kDropTip = 3.0f;
   /// Name of the child that draws a piece's cut faces.
   static constexpr const char* kCutFaceName = "CutFace";
   /// Initial array size of the cutter.

@@ -33,9 +33,9 @@ void EffectsController::GatePassed(float score) {
   if (SoundController::sc) SoundController::sc->NotePass(perfect);
   if (!perfect || !GameController::gc || !GameController::gc->mainObj) return;
   // Above the block, so the burst is seen over it rather than behind it.
-  const Vector3 at = GameController::gc->mainObj->transform()->position() + Vector3(0, 0.7f, 0);
+  const Vector3 at = GameController::gc->mainObj->transform()->position() + Vector3(0, 0.5f, 0);
   if (sparks) sparks->Burst(at, 18, {0, 0.5f, 0}, 4.5f, popSeconds);
-  if (confetti) confetti->Burst(at, 40, {0, 3.2f, 0}, 2.6f, confettiSeconds);
+  if (confetti) confetti->Burst(at, 40, {0, 2.2f, 0}, 2.4f, confettiSeconds);
 }
 
 void EffectsController::WallTouched(SceneObject* wall) {
@@ -60,6 +60,13 @@ void EffectsController::WallTouched(SceneObject* wall) {
   }
   flashTime_ = 0;
   ShowFlash(true);
+}
+
+std::vector<Renderer*> EffectsController::flashedRenderers() const {
+  std::vector<Renderer*> r;
+  for (const Flashed& f : flashed_)
+    if (f.renderer) r.push_back(f.renderer.get());
+  return r;
 }
 
 void EffectsController::ShowFlash(bool white) {

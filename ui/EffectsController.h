@@ -55,6 +55,8 @@ class EffectsController : public SingleInstance<EffectsController> {
 
   bool slowMotion() const { return slowLeft_ > 0; }
   bool flashing() const { return !flashed_.empty(); }
+  /// The renderers of the flash going on now.
+  std::vector<Renderer*> flashedRenderers() const;
 
  private:
   void EndSlowMotion();

@@ -26,6 +26,7 @@ void LateDestroy::Start() {
   if (leaveParent) transform()->SetParent(nullptr, true);
   Rigidbody* body = sceneObject()->AddBehaviour<Rigidbody>();
   body->velocity = velocity;
+  body->angularVelocity = spin;
 }
 
 void LateDestroy::FrameTick() {

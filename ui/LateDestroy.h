@@ -20,6 +20,8 @@ class LateDestroy : public BehaviourT<LateDestroy> {
   float duration = 0.5f;
   /// World velocity the piece starts falling with (zero: it just drops).
   Vector3 velocity;
+  /// Angular velocity it starts with (radians per second, world axes).
+  Vector3 spin;
   /// At start the piece leaves its parent, keeping its place, so it no longer rides along.
   bool leaveParent = false;
 
