@@ -181,7 +181,9 @@ TEST_F(Juice, APieceFallsInTheBlocksColoursAndTheCutFaceIsTheInside) {
   // The cut face, seen from above on the block's new top.
   const Vector2 top = OnScreen({0, 0.25f, -0.1f});
   const Color face = later->GetPixel(static_cast<int>(top.x), static_cast<int>(top.y));
-  SceneObject* faceObj = block->transform()->Find(MouseSlice::kCutFaceName)->sceneObject();
+  Transform* faceT = block->transform()->Find(MouseSlice::kCutFaceName);
+  ASSERT_NE(faceT, nullptr) << "no cut face drawn on the block";
+  SceneObject* faceObj = faceT->sceneObject();
   faceObj->SetActive(false);
   Frames(1);
   const Color cap = Shot("juice-cap-without-face")->GetPixel(static_cast<int>(top.x), static_cast<int>(top.y));
