@@ -1,5 +1,7 @@
-// What an autoplay run sounds like: every effect the game plays, mixed as the audio device
-// would mix it, never reaches full scale, and the soft limiter hardly ever has to bend it.
+// What the game sounds like at its own pace: every effect of an autoplay run of all the levels,
+// at the fixed frame time, mixed as the audio device would mix it. It never reaches full scale
+// and the soft limiter hardly ever has to bend it. (The window suite's disk-audio test covers
+// the other end: one level played flat out, its sounds piled up, still never clipping.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,7 +45,7 @@ struct MixMeter : EngineSystem {
   }
 };
 
-TEST(AudioMix, AnAutoplayRunOfEveryLevelNeverClips) {
+TEST(AudioMix, AtTheGamesPaceEveryLevelsMixStaysClearOfTheLimiter) {
   Log::SetEcho(std::getenv("CARVEMOOR_E2E_LOG") != nullptr);
   Engine engine;
   MixMeter meter;
