@@ -92,17 +92,46 @@ class Intersections {
                         const Crossing& a, const Crossing& b, float tA, float tB, Vector3 normal, float twiceArea) {
     const float lone2 = twiceArea * tA * tB, pan2 = twiceArea * (1.0f - tA), nab2 = twiceArea * tA * (1.0f - tB);
     const Vector3 zero;
-    loneHalf.Index(mL);
-    loneHalf.Point(b.point, lone2 > kEpsilon ? normal : zero, b.uv);
-    loneHalf.Point(a.point, lone2 > kEpsilon ? normal : zero, a.uv);
+    const Vector3 nLone = lone2 > kEpsilon ? normal : zero, nPan = pan2 > kEpsilon ? normal : zero,
+                  nNab = nab2 > kEpsilon ? normal : zero;
+    // Every field is read before the first store: an index store could otherwise alias a
+    // cursor's vertex count and force it to be reread.
+    Vector3 *lv = loneHalf.v, *ln = loneHalf.n, *pv = pairHalf.v, *pn = pairHalf.n;
+    Vector2 *lu = loneHalf.uv, *pu = pairHalf.uv;
+    int32_t *lt = loneHalf.tri, *pt = pairHalf.tri;
+    const int32_t l0 = loneHalf.vertex, p0 = pairHalf.vertex;
+    loneHalf.tri = lt + 3;
+    loneHalf.vertex = l0 + 2;
+    pairHalf.tri = pt + 6;
+    pairHalf.vertex = p0 + 3;
     loneHalf.twiceArea += lone2;
-    pairHalf.Index(mP);
-    pairHalf.Point(a.point, pan2 > kEpsilon ? normal : zero, a.uv);
-    pairHalf.Index(mN);
-    pairHalf.Index(mN);
-    pairHalf.Point(a.point, nab2 > kEpsilon ? normal : zero, a.uv);
-    pairHalf.Point(b.point, nab2 > kEpsilon ? normal : zero, b.uv);
     pairHalf.twiceArea += pan2 + nab2;
+    // L's half: (L, B, A).
+    lt[0] = mL;
+    lt[1] = l0;
+    lt[2] = l0 + 1;
+    lv[l0] = b.point;
+    ln[l0] = nLone;
+    lu[l0] = b.uv;
+    lv[l0 + 1] = a.point;
+    ln[l0 + 1] = nLone;
+    lu[l0 + 1] = a.uv;
+    // The pair's half: (P, A, N) and (N, A, B), each with its own copies of A and B.
+    pt[0] = mP;
+    pt[1] = p0;
+    pt[2] = mN;
+    pt[3] = mN;
+    pt[4] = p0 + 1;
+    pt[5] = p0 + 2;
+    pv[p0] = a.point;
+    pn[p0] = nPan;
+    pu[p0] = a.uv;
+    pv[p0 + 1] = a.point;
+    pn[p0 + 1] = nNab;
+    pu[p0 + 1] = a.uv;
+    pv[p0 + 2] = b.point;
+    pn[p0 + 2] = nNab;
+    pu[p0 + 2] = b.uv;
   }
 
   /// Flat normal normalize(cross(n - l, p - n)) of triangle (l, n, p) (zero when that cross is

@@ -49,19 +49,20 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   float* dist = distances.data();
   int32_t* half = halfIndex.data();
   uint8_t* side = sides.data();
-  int32_t posCount = 0, negCount = 0, beyond = 0;
+  int32_t posCount = 0, beyond = 0;
   for (size_t i = 0; i < nv; ++i) {
     const Vector3 p = ogVertices[i];
     float d = n.x * p.x + n.y * p.y + n.z * p.z + d0;
     d = std::fabs(d) <= onPlane ? 0.0f : d;
     dist[i] = d;
     const bool positive = d >= 0.0f;
-    half[i] = positive ? posCount : ~negCount;
+    // The negative half has had i - posCount vertices so far.
+    half[i] = positive ? posCount : static_cast<int32_t>(i) - posCount;
     side[i] = positive;
     posCount += positive;
-    negCount += !positive;
     beyond += d > 0.0f;
   }
+  const int32_t negCount = static_cast<int32_t>(nv) - posCount;
 
   addedPairs.clear();
   if (negCount == 0 || beyond == 0) {
@@ -72,10 +73,13 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     return false;
   }
 
-  // Count what each half receives: whole triangles by side, split ones by the side of their
-  // lone vertex (one positive vertex: lone positive; two: lone negative).
-  size_t whole[4] = {0, 0, 0, 0};
-  for (size_t i = 0; i < indexCount; i += 3) {
+  // Classify every triangle by its number of positive vertices (0 or 3: whole; 1: split with a
+  // lone positive vertex; 2: lone negative) and count what each half receives.
+  const size_t triangleCount = indexCount / 3;
+  triangleSides.resize(triangleCount);
+  uint8_t* triSide = triangleSides.data();
+  size_t byClass[4] = {0, 0, 0, 0};
+  for (size_t i = 0, k = 0; i < indexCount; i += 3, ++k) {
     const uint32_t a = static_cast<uint32_t>(ogTriangles[i]), b = static_cast<uint32_t>(ogTriangles[i + 1]),
                    c = static_cast<uint32_t>(ogTriangles[i + 2]);
     if ((a >= nv) | (b >= nv) | (c >= nv)) {
@@ -83,20 +87,34 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
       throw MeshError("Triangle index " + std::to_string(ogTriangles[bad]) + " at position " + std::to_string(bad) +
                       " is outside the source mesh (" + std::to_string(nv) + " vertices).");
     }
-    const int positives = side[a] + side[b] + side[c];
-    whole[0] += positives == 0;
-    whole[1] += positives == 1;
-    whole[3] += positives == 3;
+    const uint8_t positives = static_cast<uint8_t>(side[a] + side[b] + side[c]);
+    triSide[k] = positives;
+    ++byClass[positives];
   }
-  const size_t triangleCount = indexCount / 3;
-  const size_t lonePos = whole[1], loneNeg = triangleCount - whole[0] - whole[1] - whole[3];
+  const size_t lonePos = byClass[1], loneNeg = byClass[2];
   const size_t split = lonePos + loneNeg;
-  const size_t posNew = 2 * lonePos + 3 * loneNeg, negNew = 3 * lonePos + 2 * loneNeg;
-  positiveMesh.ResizeForCut(static_cast<size_t>(posCount) + posNew, 3 * (whole[3] + lonePos) + 6 * loneNeg);
-  negativeMesh.ResizeForCut(static_cast<size_t>(negCount) + negNew, 3 * (whole[0] + loneNeg) + 6 * lonePos);
-  CopyVertices(ogVertices, ogNormals, ogUvs, nv);
+
+  // The crossings and the outline first, so that the cap's size is known and every output is
+  // sized once.
+  splits.resize(split);
   addedPairs.resize(2 * split);
   intersect.BeginEdges(2 * split);
+  Vector3* pair = addedPairs.data();
+  SplitTriangle* st = splits.data();
+  for (size_t k = 0; k < triangleCount; ++k) {
+    if (triSide[k] == 0 || triSide[k] == 3) continue;
+    pair = Cross(ogTriangles + 3 * k, *st++, ogVertices, ogUvs, pair);
+  }
+  addedPairs.resize(static_cast<size_t>(pair - addedPairs.data()));
+  if (addedPairs.empty()) throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
+  const std::vector<Vector3>& face = OrderOutline(addedPairs);
+  const size_t capPoints = face.size() >= 3 ? 3 * (face.size() - 2) : 0;
+
+  const size_t posNew = 2 * lonePos + 3 * loneNeg, negNew = 3 * lonePos + 2 * loneNeg;
+  const size_t posIndices = 3 * (byClass[3] + lonePos) + 6 * loneNeg, negIndices = 3 * (byClass[0] + loneNeg) + 6 * lonePos;
+  positiveMesh.ResizeForCut(static_cast<size_t>(posCount) + posNew + capPoints, posIndices + capPoints);
+  negativeMesh.ResizeForCut(static_cast<size_t>(negCount) + negNew + capPoints, negIndices + capPoints);
+  CopyVertices(ogVertices, ogNormals, ogUvs, nv);
 
   TempMesh::Cursor cursors[2] = {negativeMesh.CursorAt(static_cast<size_t>(negCount), 0),
                                  positiveMesh.CursorAt(static_cast<size_t>(posCount), 0)};
@@ -107,17 +125,16 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   // Twice the areas of the whole triangles, in two float sums per half (half the dependency
   // chain each), added up in double at the end.
   float posArea = 0, negArea = 0;
-  Vector3* pair = addedPairs.data();
-  for (size_t i = 0; i < indexCount; i += 3) {
-    const int32_t t0 = ogTriangles[i], t1 = ogTriangles[i + 1], t2 = ogTriangles[i + 2];
-    const int positives = side[t0] + side[t1] + side[t2];
+  st = splits.data();
+  for (size_t k = 0; k < triangleCount; ++k) {
+    const uint8_t positives = triSide[k];
     if (positives == 0 || positives == 3) {
+      const int32_t t0 = ogTriangles[3 * k], t1 = ogTriangles[3 * k + 1], t2 = ogTriangles[3 * k + 2];
       const bool p0 = positives != 0;
       int32_t* out = p0 ? posTri : negTri;
-      const int32_t flip = p0 ? 0 : -1;  // ~h = h ^ -1
-      out[0] = half[t0] ^ flip;
-      out[1] = half[t1] ^ flip;
-      out[2] = half[t2] ^ flip;
+      out[0] = half[t0];
+      out[1] = half[t1];
+      out[2] = half[t2];
       posTri += p0 ? 3 : 0;
       negTri += p0 ? 0 : 3;
       const Vector3 a = ogVertices[t0];
@@ -128,24 +145,22 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     }
     cursors[1].tri = posTri;
     cursors[0].tri = negTri;
-    pair = Split(t0, t1, t2, cursors, ogVertices, ogUvs, pair);
+    Emit(*st++, cursors, ogVertices);
     posTri = cursors[1].tri;
     negTri = cursors[0].tri;
   }
-  addedPairs.resize(static_cast<size_t>(pair - addedPairs.data()));
   positiveMesh.surfacearea = static_cast<float>(0.5 * (static_cast<double>(posArea) + cursors[1].twiceArea));
   negativeMesh.surfacearea = static_cast<float>(0.5 * (static_cast<double>(negArea) + cursors[0].twiceArea));
-
-  if (!addedPairs.empty()) {
-    FillBoundaryFace(addedPairs);
-    return true;
-  }
-  throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
+  capCursors[1] = positiveMesh.CursorAt(positiveMesh.vertices.size() - capPoints, posIndices);
+  capCursors[0] = negativeMesh.CursorAt(negativeMesh.vertices.size() - capPoints, negIndices);
+  FillBoundaryFace(face);
+  return true;
 }
 
-Vector3* MeshCutter::Split(int32_t t0, int32_t t1, int32_t t2, TempMesh::Cursor* cursors, const Vector3* ogVertices,
-                           const Vector2* ogUvs, Vector3* pair) {
+Vector3* MeshCutter::Cross(const int32_t* t, SplitTriangle& out, const Vector3* ogVertices, const Vector2* ogUvs,
+                           Vector3* pair) {
   const uint8_t* side = sides.data();
+  const int32_t t0 = t[0], t1 = t[1], t2 = t[2];
   const bool p0 = side[t0], p1 = side[t1], p2 = side[t2];
   // Lone vertex L, then N (next in winding order) and P (previous).
   int32_t tL, tN, tP;
@@ -160,13 +175,7 @@ Vector3* MeshCutter::Split(int32_t t0, int32_t t1, int32_t t2, TempMesh::Cursor*
   const float* dist = distances.data();
   const Intersections::Crossing& a = intersect.EdgeOf(tL, tP, ogVertices, ogUvs, dist);
   const Intersections::Crossing& b = intersect.EdgeOf(tL, tN, ogVertices, ogUvs, dist);
-  const float tA = a.from == tL ? a.t : 1.0f - a.t, tB = b.from == tL ? b.t : 1.0f - b.t;
-  float twiceArea;
-  const Vector3 normal = Intersections::FaceNormal(ogVertices[tL], ogVertices[tN], ogVertices[tP], twiceArea);
-  const int32_t* half = halfIndex.data();
-  const auto mapped = [half](int32_t t) { return half[t] >= 0 ? half[t] : ~half[t]; };
-  Intersections::EmitSplit(cursors[loneSide], cursors[!loneSide], mapped(tL), mapped(tN), mapped(tP), a, b, tA, tB,
-                           normal, twiceArea);
+  out = SplitTriangle{&a, &b, tL, tN, tP, loneSide};
   // A lone vertex on the plane crosses at a single point, which adds nothing to the outline.
   if (Vector3::Exactly(a.point, b.point)) return pair;
   pair[0] = loneSide ? a.point : b.point;
@@ -174,21 +183,29 @@ Vector3* MeshCutter::Split(int32_t t0, int32_t t1, int32_t t2, TempMesh::Cursor*
   return pair + 2;
 }
 
-void MeshCutter::CopyVertices(const Vector3* v, const Vector3* nrm, const Vector2* uv, size_t count) {
-  Vector3* pv = positiveMesh.vertices.data();
-  Vector3* pn = positiveMesh.normals.data();
-  Vector2* pu = positiveMesh.uvs.data();
-  Vector3* nv = negativeMesh.vertices.data();
-  Vector3* nn = negativeMesh.normals.data();
-  Vector2* nu = negativeMesh.uvs.data();
+void MeshCutter::Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, const Vector3* ogVertices) {
+  const Intersections::Crossing& a = *s.a;
+  const Intersections::Crossing& b = *s.b;
+  const float tA = a.from == s.tL ? a.t : 1.0f - a.t, tB = b.from == s.tL ? b.t : 1.0f - b.t;
+  float twiceArea;
+  const Vector3 normal = Intersections::FaceNormal(ogVertices[s.tL], ogVertices[s.tN], ogVertices[s.tP], twiceArea);
   const int32_t* half = halfIndex.data();
+  Intersections::EmitSplit(cursors[s.loneSide], cursors[!s.loneSide], half[s.tL], half[s.tN], half[s.tP], a, b, tA,
+                           tB, normal, twiceArea);
+}
+
+void MeshCutter::CopyVertices(const Vector3* v, const Vector3* nrm, const Vector2* uv, size_t count) {
+  Vector3* const vs[2] = {negativeMesh.vertices.data(), positiveMesh.vertices.data()};
+  Vector3* const ns[2] = {negativeMesh.normals.data(), positiveMesh.normals.data()};
+  Vector2* const us[2] = {negativeMesh.uvs.data(), positiveMesh.uvs.data()};
+  const int32_t* half = halfIndex.data();
+  const uint8_t* side = sides.data();
   for (size_t i = 0; i < count; ++i) {
-    const int32_t h = half[i];
-    const bool positive = h >= 0;
-    const int32_t k = positive ? h : ~h;
-    (positive ? pv : nv)[k] = v[i];
-    (positive ? pn : nn)[k] = nrm[i];
-    (positive ? pu : nu)[k] = uv[i];
+    const int32_t k = half[i];
+    const uint8_t s = side[i];
+    vs[s][k] = v[i];
+    ns[s][k] = nrm[i];
+    us[s][k] = uv[i];
   }
 }
 
@@ -198,7 +215,7 @@ Vector3 MeshCutter::GetFirstVertex() const {
   return firstVertex;
 }
 
-void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
+const std::vector<Vector3>& MeshCutter::OrderOutline(std::vector<Vector3>& added) {
   // Joints off by more than the match distance come only from T-junctions in the source (see
   // MeshUtils); a gap of a thousandth of the outline's size is bridged, and on a tiny outline one
   // of a few match distances.
@@ -211,18 +228,12 @@ void MeshCutter::FillBoundaryFace(std::vector<Vector3>& added) {
   const float extent = std::max(size.x, std::max(size.y, size.z));
   MeshUtils::ReorderList(added, reorderScratch, std::max(1e-3f * extent, 4 * kEpsilon));
   straightness = 1e-6f * extent;
-  const std::vector<Vector3>& face = FindRealPolygon(added);
+  return FindRealPolygon(added);
+}
 
+void MeshCutter::FillBoundaryFace(const std::vector<Vector3>& face) {
   const int n = static_cast<int>(face.size());
   if (n < 3) return;
-  // Both halves grow once by the cap's n - 2 triangles of new points.
-  const size_t capPoints = 3 * static_cast<size_t>(n - 2);
-  const size_t pv = positiveMesh.vertices.size(), pi = positiveMesh.triangles.size();
-  const size_t nv = negativeMesh.vertices.size(), ni = negativeMesh.triangles.size();
-  positiveMesh.Resize(pv + capPoints, pi + capPoints);
-  negativeMesh.Resize(nv + capPoints, ni + capPoints);
-  capCursors[1] = positiveMesh.CursorAt(pv, pi);
-  capCursors[0] = negativeMesh.CursorAt(nv, ni);
   // Zigzag in from both ends: (n-1, 0, 1), (n-1, 1, n-2), (n-2, 1, 2), ...
   int fwd = 0, bwd = n - 1, nxt = 1;
   bool forward = true;
@@ -263,8 +274,9 @@ bool MeshCutter::OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const {
 const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs) {
   corners.clear();
   const size_t segs = pairs.size() / 2;
-  directions.clear();
-  for (size_t k = 0; k < segs; ++k) directions.push_back(Vector3::Normalize(pairs[2 * k + 1] - pairs[2 * k]));
+  directions.resize(segs);
+  Vector3* dir = directions.data();
+  for (size_t k = 0; k < segs; ++k) dir[k] = Vector3::Normalize(pairs[2 * k + 1] - pairs[2 * k]);
   for (size_t k = 0; k < segs; ++k) {
     const Vector3 d1 = directions[k];
     if (Vector3::Exactly(d1, Vector3::zero())) continue;  // no direction, so never a corner

@@ -37,9 +37,10 @@
 // corners are found, so they never hide a real corner. An outline that cannot be closed logs
 // "Huh?" and is capped from the partly ordered list.
 //
-// Cost: a cut makes one pass over the vertices for the distances, one over the triangles to count
-// what each half gets, sizes every output once, then one pass over each to write; re-cutting a
-// mesh of the same size allocates nothing.
+// Cost: a cut makes one pass over the vertices for the distances, one over the triangles to
+// classify and count them, finds the crossings and the cap's outline from the spanning triangles
+// alone, sizes every output once (the cap included), then makes one pass over each to write;
+// re-cutting a mesh of the same size allocates nothing.
 #pragma once
 
 #include <array>
@@ -79,24 +80,37 @@ class MeshCutter {
   // a plain split of it); only the first vertex is kept, for GetFirstVertex.
   Vector3 firstVertex;
   bool hasFirstVertex = false;
-  std::array<Vector3, 2> intersectPair;
   std::array<Vector3, 3> tempTriangle;
   Intersections intersect;
   std::vector<Vector3> corners;     ///< FindRealPolygon's result, kept to reuse its storage
   std::vector<Vector3> directions;  ///< FindRealPolygon's scratch: each segment's direction
   std::vector<float> distances;     ///< signed distance per source vertex, 0 for one on the plane
-  std::vector<int32_t> halfIndex;   ///< per source vertex: its index in the positive half, or ~index in the negative
+  std::vector<int32_t> halfIndex;   ///< per source vertex: its index in the half it goes to
   std::vector<uint8_t> sides;       ///< per source vertex: 1 in the positive half, 0 in the negative
+  std::vector<uint8_t> triangleSides;  ///< per source triangle: how many of its vertices are positive
+  /// A spanning triangle: its crossings (A on edge L-P, B on edge L-N), its lone vertex L, the
+  /// next N and the previous P in winding order, and the side of L.
+  struct SplitTriangle {
+    const Intersections::Crossing* a;
+    const Intersections::Crossing* b;
+    int32_t tL, tN, tP;
+    bool loneSide;
+  };
+  std::vector<SplitTriangle> splits;  ///< the spanning triangles in source order
   MeshUtils::Scratch reorderScratch;
   TempMesh::Cursor capCursors[2] = {};  ///< where the cap's triangles go, negative then positive
 
-  /// Splits source triangle (t0, t1, t2), which spans the plane, into the halves; writes its
-  /// outline piece at `pair` and returns the slot after it.
-  [[gnu::noinline]] Vector3* Split(int32_t t0, int32_t t1, int32_t t2, TempMesh::Cursor* cursors,
-                                   const Vector3* ogVertices, const Vector2* ogUvs, Vector3* pair);
+  /// Finds the crossings of spanning source triangle `t`, fills `out`, writes its outline piece at
+  /// `pair` and returns the slot after it.
+  Vector3* Cross(const int32_t* t, SplitTriangle& out, const Vector3* ogVertices, const Vector2* ogUvs, Vector3* pair);
+  /// Writes the three triangles of split `s` into the halves.
+  void Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, const Vector3* ogVertices);
   /// Copies every source vertex into its half at the index halfIndex gives.
   void CopyVertices(const Vector3* v, const Vector3* nrm, const Vector2* uv, size_t count);
-  void FillBoundaryFace(std::vector<Vector3>& added);
+  /// Chains the outline pieces and returns the cap's corner points.
+  const std::vector<Vector3>& OrderOutline(std::vector<Vector3>& added);
+  /// Writes the cap over `face` at capCursors.
+  void FillBoundaryFace(const std::vector<Vector3>& face);
   const std::vector<Vector3>& FindRealPolygon(const std::vector<Vector3>& pairs);
   void AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3);
   static bool AngleAboveThreshold(Vector3 d1, Vector3 d2);
