@@ -49,7 +49,8 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   float* dist = distances.data();
   int32_t* half = halfIndex.data();
   uint8_t* side = sides.data();
-  int32_t posCount = 0, beyond = 0;
+  int32_t posCount = 0;
+  float farthest = 0;  // above 0 once a vertex lies beyond the plane
   for (size_t i = 0; i < nv; ++i) {
     const Vector3 p = ogVertices[i];
     float d = n.x * p.x + n.y * p.y + n.z * p.z + d0;
@@ -60,12 +61,12 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     half[i] = positive ? posCount : static_cast<int32_t>(i) - posCount;
     side[i] = positive;
     posCount += positive;
-    beyond += d > 0.0f;
+    farthest = d > farthest ? d : farthest;
   }
   const int32_t negCount = static_cast<int32_t>(nv) - posCount;
 
   addedPairs.clear();
-  if (negCount == 0 || beyond == 0) {
+  if (negCount == 0 || !(farthest > 0.0f)) {
     // Nothing to cut: each half holds its side's vertex copies and no triangle.
     positiveMesh.ResizeForCut(static_cast<size_t>(posCount), 0);
     negativeMesh.ResizeForCut(static_cast<size_t>(negCount), 0);
@@ -78,21 +79,36 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   const size_t triangleCount = indexCount / 3;
   triangleSides.resize(triangleCount);
   uint8_t* triSide = triangleSides.data();
-  size_t byClass[4] = {0, 0, 0, 0};
-  for (size_t i = 0, k = 0; i < indexCount; i += 3, ++k) {
-    const uint32_t a = static_cast<uint32_t>(ogTriangles[i]), b = static_cast<uint32_t>(ogTriangles[i + 1]),
-                   c = static_cast<uint32_t>(ogTriangles[i + 2]);
-    if ((a >= nv) | (b >= nv) | (c >= nv)) {
-      const size_t bad = a >= nv ? i : (b >= nv ? i + 1 : i + 2);
-      throw MeshError("Triangle index " + std::to_string(ogTriangles[bad]) + " at position " + std::to_string(bad) +
-                      " is outside the source mesh (" + std::to_string(nv) + " vertices).");
+  splitAt.resize(triangleCount);
+  int32_t* splitTriangles = splitAt.data();
+  size_t split = 0;
+  // The three counts (lone positive, lone negative, whole positive) are packed in 21-bit fields
+  // of one register and summed a block at a time, so a triangle costs one load and one add.
+  static constexpr uint64_t kCount[4] = {0, 1, uint64_t{1} << 21, uint64_t{1} << 42};
+  constexpr size_t kField = (size_t{1} << 21) - 1, kBlock = 3 * kField;
+  size_t lonePos = 0, loneNeg = 0, wholePos = 0;
+  for (size_t from = 0; from < indexCount; from += kBlock) {
+    const size_t to = std::min(indexCount, from + kBlock);
+    uint64_t packed = 0;
+    for (size_t i = from; i < to; i += 3) {
+      const uint32_t a = static_cast<uint32_t>(ogTriangles[i]), b = static_cast<uint32_t>(ogTriangles[i + 1]),
+                     c = static_cast<uint32_t>(ogTriangles[i + 2]);
+      if (std::max(a, std::max(b, c)) >= nv) {
+        const size_t bad = a >= nv ? i : (b >= nv ? i + 1 : i + 2);
+        throw MeshError("Triangle index " + std::to_string(ogTriangles[bad]) + " at position " + std::to_string(bad) +
+                        " is outside the source mesh (" + std::to_string(nv) + " vertices).");
+      }
+      const uint8_t positives = static_cast<uint8_t>(side[a] + side[b] + side[c]);
+      const size_t k = i / 3;
+      triSide[k] = positives;
+      packed += kCount[positives];
+      if (positives == 1 || positives == 2) splitTriangles[split++] = static_cast<int32_t>(k);
     }
-    const uint8_t positives = static_cast<uint8_t>(side[a] + side[b] + side[c]);
-    triSide[k] = positives;
-    ++byClass[positives];
+    lonePos += packed & kField;
+    loneNeg += (packed >> 21) & kField;
+    wholePos += packed >> 42;
   }
-  const size_t lonePos = byClass[1], loneNeg = byClass[2];
-  const size_t split = lonePos + loneNeg;
+  const size_t wholeNeg = triangleCount - lonePos - loneNeg - wholePos;
 
   // The crossings and the outline first, so that the cap's size is known and every output is
   // sized once.
@@ -101,17 +117,14 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   intersect.BeginEdges(2 * split);
   Vector3* pair = addedPairs.data();
   SplitTriangle* st = splits.data();
-  for (size_t k = 0; k < triangleCount; ++k) {
-    if (triSide[k] == 0 || triSide[k] == 3) continue;
-    pair = Cross(ogTriangles + 3 * k, *st++, ogVertices, ogUvs, pair);
-  }
+  for (size_t j = 0; j < split; ++j) pair = Cross(ogTriangles + 3 * splitTriangles[j], *st++, ogVertices, ogUvs, pair);
   addedPairs.resize(static_cast<size_t>(pair - addedPairs.data()));
   if (addedPairs.empty()) throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
   const std::vector<Vector3>& face = OrderOutline(addedPairs);
   const size_t capPoints = face.size() >= 3 ? 3 * (face.size() - 2) : 0;
 
   const size_t posNew = 2 * lonePos + 3 * loneNeg, negNew = 3 * lonePos + 2 * loneNeg;
-  const size_t posIndices = 3 * (byClass[3] + lonePos) + 6 * loneNeg, negIndices = 3 * (byClass[0] + loneNeg) + 6 * lonePos;
+  const size_t posIndices = 3 * (wholePos + lonePos) + 6 * loneNeg, negIndices = 3 * (wholeNeg + loneNeg) + 6 * lonePos;
   positiveMesh.ResizeForCut(static_cast<size_t>(posCount) + posNew + capPoints, posIndices + capPoints);
   negativeMesh.ResizeForCut(static_cast<size_t>(negCount) + negNew + capPoints, negIndices + capPoints);
   CopyVertices(ogVertices, ogNormals, ogUvs, nv);
@@ -122,25 +135,28 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   // wait on memory from one triangle to the next.
   int32_t* posTri = cursors[1].tri;
   int32_t* negTri = cursors[0].tri;
-  // Twice the areas of the whole triangles, in two float sums per half (half the dependency
-  // chain each), added up in double at the end.
+  // Twice the areas of the whole triangles, one float sum per half, added up in double at the end.
   float posArea = 0, negArea = 0;
   st = splits.data();
   for (size_t k = 0; k < triangleCount; ++k) {
     const uint8_t positives = triSide[k];
     if (positives == 0 || positives == 3) {
       const int32_t t0 = ogTriangles[3 * k], t1 = ogTriangles[3 * k + 1], t2 = ogTriangles[3 * k + 2];
-      const bool p0 = positives != 0;
-      int32_t* out = p0 ? posTri : negTri;
-      out[0] = half[t0];
-      out[1] = half[t1];
-      out[2] = half[t2];
-      posTri += p0 ? 3 : 0;
-      negTri += p0 ? 0 : 3;
       const Vector3 a = ogVertices[t0];
       const float area = Vector3::Cross(ogVertices[t1] - a, ogVertices[t2] - a).magnitude();
-      posArea += p0 ? area : 0.0f;
-      negArea += p0 ? 0.0f : area;
+      if (positives == 3) {
+        posTri[0] = half[t0];
+        posTri[1] = half[t1];
+        posTri[2] = half[t2];
+        posTri += 3;
+        posArea += area;
+      } else {
+        negTri[0] = half[t0];
+        negTri[1] = half[t1];
+        negTri[2] = half[t2];
+        negTri += 3;
+        negArea += area;
+      }
       continue;
     }
     cursors[1].tri = posTri;

@@ -88,6 +88,7 @@ class MeshCutter {
   std::vector<int32_t> halfIndex;   ///< per source vertex: its index in the half it goes to
   std::vector<uint8_t> sides;       ///< per source vertex: 1 in the positive half, 0 in the negative
   std::vector<uint8_t> triangleSides;  ///< per source triangle: how many of its vertices are positive
+  std::vector<int32_t> splitAt;        ///< the spanning triangles' numbers, in source order (room for all)
   /// A spanning triangle: its crossings (A on edge L-P, B on edge L-N), its lone vertex L, the
   /// next N and the previous P in winding order, and the side of L.
   struct SplitTriangle {
