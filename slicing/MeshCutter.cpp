@@ -18,6 +18,43 @@ MeshCutter::MeshCutter(int initialArraySize) : positiveMesh(initialArraySize), n
   halfIndex.reserve(n);
 }
 
+inline Vector3* MeshCutter::Cross(const int32_t* t, SplitTriangle& out, const Vector3* ogVertices, const Vector2* ogUvs,
+                           Vector3* pair) {
+  const uint8_t* side = sides.data();
+  const int32_t t0 = t[0], t1 = t[1], t2 = t[2];
+  const bool p0 = side[t0], p1 = side[t1], p2 = side[t2];
+  // Lone vertex L, then N (next in winding order) and P (previous).
+  int32_t tL, tN, tP;
+  if (p0 != p1 && p0 != p2) {
+    tL = t0, tN = t1, tP = t2;
+  } else if (p1 != p0) {
+    tL = t1, tN = t2, tP = t0;
+  } else {
+    tL = t2, tN = t0, tP = t1;
+  }
+  const bool loneSide = side[tL];
+  const float* dist = distances.data();
+  const Intersections::Crossing& a = intersect.EdgeOf(tL, tP, ogVertices, ogUvs, dist);
+  const Intersections::Crossing& b = intersect.EdgeOf(tL, tN, ogVertices, ogUvs, dist);
+  out = SplitTriangle{&a, &b, tL, tN, tP, loneSide};
+  // A lone vertex on the plane crosses at a single point, which adds nothing to the outline.
+  if (Vector3::Exactly(a.point, b.point)) return pair;
+  pair[0] = loneSide ? a.point : b.point;
+  pair[1] = loneSide ? b.point : a.point;
+  return pair + 2;
+}
+
+inline void MeshCutter::Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, const Vector3* ogVertices) {
+  const Intersections::Crossing& a = *s.a;
+  const Intersections::Crossing& b = *s.b;
+  const float tA = a.from == s.tL ? a.t : 1.0f - a.t, tB = b.from == s.tL ? b.t : 1.0f - b.t;
+  float twiceArea;
+  const Vector3 normal = Intersections::FaceNormal(ogVertices[s.tL], ogVertices[s.tN], ogVertices[s.tP], twiceArea);
+  const int32_t* half = halfIndex.data();
+  Intersections::EmitSplit(cursors[s.loneSide], cursors[!s.loneSide], half[s.tL], half[s.tN], half[s.tP], a, b, tA,
+                           tB, normal, twiceArea);
+}
+
 bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   // Taken before the bounds test so that GetFirstVertex reflects this call either way.
   hasFirstVertex = !mesh.vertices.empty();
@@ -173,43 +210,6 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   return true;
 }
 
-Vector3* MeshCutter::Cross(const int32_t* t, SplitTriangle& out, const Vector3* ogVertices, const Vector2* ogUvs,
-                           Vector3* pair) {
-  const uint8_t* side = sides.data();
-  const int32_t t0 = t[0], t1 = t[1], t2 = t[2];
-  const bool p0 = side[t0], p1 = side[t1], p2 = side[t2];
-  // Lone vertex L, then N (next in winding order) and P (previous).
-  int32_t tL, tN, tP;
-  if (p0 != p1 && p0 != p2) {
-    tL = t0, tN = t1, tP = t2;
-  } else if (p1 != p0) {
-    tL = t1, tN = t2, tP = t0;
-  } else {
-    tL = t2, tN = t0, tP = t1;
-  }
-  const bool loneSide = side[tL];
-  const float* dist = distances.data();
-  const Intersections::Crossing& a = intersect.EdgeOf(tL, tP, ogVertices, ogUvs, dist);
-  const Intersections::Crossing& b = intersect.EdgeOf(tL, tN, ogVertices, ogUvs, dist);
-  out = SplitTriangle{&a, &b, tL, tN, tP, loneSide};
-  // A lone vertex on the plane crosses at a single point, which adds nothing to the outline.
-  if (Vector3::Exactly(a.point, b.point)) return pair;
-  pair[0] = loneSide ? a.point : b.point;
-  pair[1] = loneSide ? b.point : a.point;
-  return pair + 2;
-}
-
-void MeshCutter::Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, const Vector3* ogVertices) {
-  const Intersections::Crossing& a = *s.a;
-  const Intersections::Crossing& b = *s.b;
-  const float tA = a.from == s.tL ? a.t : 1.0f - a.t, tB = b.from == s.tL ? b.t : 1.0f - b.t;
-  float twiceArea;
-  const Vector3 normal = Intersections::FaceNormal(ogVertices[s.tL], ogVertices[s.tN], ogVertices[s.tP], twiceArea);
-  const int32_t* half = halfIndex.data();
-  Intersections::EmitSplit(cursors[s.loneSide], cursors[!s.loneSide], half[s.tL], half[s.tN], half[s.tP], a, b, tA,
-                           tB, normal, twiceArea);
-}
-
 void MeshCutter::CopyVertices(const Vector3* v, const Vector3* nrm, const Vector2* uv, size_t count) {
   Vector3* const vs[2] = {negativeMesh.vertices.data(), positiveMesh.vertices.data()};
   Vector3* const ns[2] = {negativeMesh.normals.data(), positiveMesh.normals.data()};
@@ -275,7 +275,10 @@ bool MeshCutter::AngleAboveThreshold(Vector3 d1, Vector3 d2) {
   static_assert(threshold < 0.0198f);
   float denom = std::sqrt(d1.sqrMagnitude() * d2.sqrMagnitude());
   if (denom < 1e-15f) return false;
-  return Scalar::Clamp(Vector3::Dot(d1, d2) / denom, -1.0f, 1.0f) < 1.0f;
+  // The float quotient dot / denom rounds below 1 exactly when the true one lies below
+  // 1 - 2^-25 (the tie rounds to 1); that bound times denom is exact in double, so the test
+  // needs no division.
+  return static_cast<double>(Vector3::Dot(d1, d2)) < static_cast<double>(denom) * (1.0 - 0x1p-25);
 }
 
 // The float angle cannot see a turn below about 0.02 degrees, yet over a long outline such a turn
@@ -290,11 +293,32 @@ bool MeshCutter::OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const {
 const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs) {
   corners.clear();
   const size_t segs = pairs.size() / 2;
+  // Vector3::Normalize of every segment, laid out one coordinate per row so that the square
+  // roots and divisions run four segments at a time (the same operations, so the same values).
+  segmentRows.resize(3 * segs);
+  float* __restrict sx = segmentRows.data();
+  float* __restrict sy = sx + segs;
+  float* __restrict sz = sy + segs;
+  const Vector3* pt = pairs.data();
+  for (size_t k = 0; k < segs; ++k) {
+    sx[k] = pt[2 * k + 1].x - pt[2 * k].x;
+    sy[k] = pt[2 * k + 1].y - pt[2 * k].y;
+    sz[k] = pt[2 * k + 1].z - pt[2 * k].z;
+  }
+  for (size_t k = 0; k < segs; ++k) {
+    const float m = std::sqrt(sx[k] * sx[k] + sy[k] * sy[k] + sz[k] * sz[k]);
+    // Divided unconditionally (a zero length gives a discarded NaN), so nothing is branched on.
+    const float x = sx[k] / m, y = sy[k] / m, z = sz[k] / m;
+    const bool hasLength = m > kEpsilon;
+    sx[k] = hasLength ? x : 0.0f;
+    sy[k] = hasLength ? y : 0.0f;
+    sz[k] = hasLength ? z : 0.0f;
+  }
   directions.resize(segs);
   Vector3* dir = directions.data();
-  for (size_t k = 0; k < segs; ++k) dir[k] = Vector3::Normalize(pairs[2 * k + 1] - pairs[2 * k]);
+  for (size_t k = 0; k < segs; ++k) dir[k] = Vector3(sx[k], sy[k], sz[k]);
   for (size_t k = 0; k < segs; ++k) {
-    const Vector3 d1 = directions[k];
+    const Vector3 d1 = dir[k];
     if (Vector3::Exactly(d1, Vector3::zero())) continue;  // no direction, so never a corner
     // Compare with the next segment that has a direction (after the last comes the first). A
     // zero-length piece, from a triangle whose lone vertex lies within rounding of the plane,
@@ -304,8 +328,8 @@ const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector
     for (size_t j = k + 1;; ++j) {
       if (j >= segs) j = 0;
       if (j == k) break;
-      if (!Vector3::Exactly(directions[j], Vector3::zero())) {
-        d2 = directions[j];
+      if (!Vector3::Exactly(dir[j], Vector3::zero())) {
+        d2 = dir[j];
         next = j;
         break;
       }
@@ -315,22 +339,49 @@ const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector
     // Past a run of such pieces the outline turns where the next segment starts, which may lie
     // short of the normalize threshold from here but still be the true corner: keep it too.
     const Vector3 turn = pairs[2 * next];
-    if (next != (k + 1) % segs && !Vector3::Exactly(turn, pairs[2 * k + 1])) corners.push_back(turn);
+    if (next != (k + 1 == segs ? 0 : k + 1) && !Vector3::Exactly(turn, pairs[2 * k + 1])) corners.push_back(turn);
   }
   return corners;
 }
 
 void MeshCutter::AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3) {
   // The negative copy is the positive triangle reversed: the same area, the opposite normal.
-  tempTriangle = {face[t1], face[t2], face[t3]};
+  const Vector3 p0 = face[t1], p1 = face[t2], p2 = face[t3];
   float twiceArea;
-  const Vector3 normal = TempMesh::FaceNormal(tempTriangle[0], tempTriangle[1], tempTriangle[2], twiceArea);
+  const Vector3 normal = TempMesh::FaceNormal(p0, p1, p2, twiceArea);
+  const Vector3 flipped = -normal;
+  const Vector2 none(0, 0);
+  // Plain slots, every cursor field read before the first store (see EmitSplit).
   TempMesh::Cursor& pos = capCursors[1];
   TempMesh::Cursor& neg = capCursors[0];
-  for (int k = 0; k < 3; ++k) pos.Point(tempTriangle[k], normal, Vector2(0, 0));
-  for (int k : {0, 2, 1}) neg.Point(tempTriangle[k], -normal, Vector2(0, 0));
+  Vector3 *pv = pos.v, *pn = pos.n, *nv = neg.v, *nn = neg.n;
+  Vector2 *pu = pos.uv, *nu = neg.uv;
+  int32_t *pt = pos.tri, *nt = neg.tri;
+  const int32_t a = pos.vertex, b = neg.vertex;
+  pos.tri = pt + 3;
+  pos.vertex = a + 3;
+  neg.tri = nt + 3;
+  neg.vertex = b + 3;
   pos.twiceArea += twiceArea;
   neg.twiceArea += twiceArea;
+  pt[0] = a;
+  pt[1] = a + 1;
+  pt[2] = a + 2;
+  pv[a] = p0;
+  pv[a + 1] = p1;
+  pv[a + 2] = p2;
+  nt[0] = b;
+  nt[1] = b + 1;
+  nt[2] = b + 2;
+  nv[b] = p0;
+  nv[b + 1] = p2;
+  nv[b + 2] = p1;
+  for (int k = 0; k < 3; ++k) {
+    pn[a + k] = normal;
+    pu[a + k] = none;
+    nn[b + k] = flipped;
+    nu[b + k] = none;
+  }
 }
 
 }  // namespace cm

@@ -80,10 +80,10 @@ class MeshCutter {
   // a plain split of it); only the first vertex is kept, for GetFirstVertex.
   Vector3 firstVertex;
   bool hasFirstVertex = false;
-  std::array<Vector3, 3> tempTriangle;
   Intersections intersect;
   std::vector<Vector3> corners;     ///< FindRealPolygon's result, kept to reuse its storage
   std::vector<Vector3> directions;  ///< FindRealPolygon's scratch: each segment's direction
+  std::vector<float> segmentRows;   ///< FindRealPolygon's scratch: the segments' x, y, z rows
   std::vector<float> distances;     ///< signed distance per source vertex, 0 for one on the plane
   std::vector<int32_t> halfIndex;   ///< per source vertex: its index in the half it goes to
   std::vector<uint8_t> sides;       ///< per source vertex: 1 in the positive half, 0 in the negative
@@ -103,9 +103,10 @@ class MeshCutter {
 
   /// Finds the crossings of spanning source triangle `t`, fills `out`, writes its outline piece at
   /// `pair` and returns the slot after it.
-  Vector3* Cross(const int32_t* t, SplitTriangle& out, const Vector3* ogVertices, const Vector2* ogUvs, Vector3* pair);
+  [[gnu::always_inline]] Vector3* Cross(const int32_t* t, SplitTriangle& out, const Vector3* ogVertices,
+                                        const Vector2* ogUvs, Vector3* pair);
   /// Writes the three triangles of split `s` into the halves.
-  void Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, const Vector3* ogVertices);
+  [[gnu::always_inline]] void Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, const Vector3* ogVertices);
   /// Copies every source vertex into its half at the index halfIndex gives.
   void CopyVertices(const Vector3* v, const Vector3* nrm, const Vector2* uv, size_t count);
   /// Chains the outline pieces and returns the cap's corner points.

@@ -37,7 +37,8 @@ void MeshUtils::ReorderLinear(std::vector<Vector3>& pairs, float bridge) {
   while (i < count) {
     size_t cur = i;
     i = cur + 2;
-    if (i < count) {
+    // Most often the next segment already starts exactly here: it is the first match, and exact.
+    if (i < count && !(Vector3::Exactly(pairs[i], pairs[cur + 1]) && pairs[i] == pairs[cur + 1])) {
       size_t found = count;
       for (size_t j = i; j < count; j += 2) {
         if (pairs[j] == pairs[cur + 1]) {
