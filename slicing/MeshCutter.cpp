@@ -37,6 +37,14 @@ inline Vector3* MeshCutter::Cross(const int32_t* t, SplitTriangle& out, const Ve
   const Intersections::Crossing& a = intersect.EdgeOf(tL, tP, ogVertices, ogUvs, dist);
   const Intersections::Crossing& b = intersect.EdgeOf(tL, tN, ogVertices, ogUvs, dist);
   out = SplitTriangle{&a, &b, tL, tN, tP, loneSide};
+  // The cross product of the flat normal (see FaceNormal); its length and direction are taken
+  // for all spanning triangles at once, after this pass.
+  const Vector3 c = Vector3::Cross(ogVertices[tN] - ogVertices[tL], ogVertices[tP] - ogVertices[tN]);
+  float* row = faceRows.data() + (&out - splits.data());
+  const size_t count = splits.size();
+  row[0] = c.x;
+  row[count] = c.y;
+  row[2 * count] = c.z;
   // A lone vertex on the plane crosses at a single point, which adds nothing to the outline.
   if (Vector3::Exactly(a.point, b.point)) return pair;
   pair[0] = loneSide ? a.point : b.point;
@@ -44,12 +52,10 @@ inline Vector3* MeshCutter::Cross(const int32_t* t, SplitTriangle& out, const Ve
   return pair + 2;
 }
 
-inline void MeshCutter::Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, const Vector3* ogVertices) {
+inline void MeshCutter::Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, Vector3 normal, float twiceArea) {
   const Intersections::Crossing& a = *s.a;
   const Intersections::Crossing& b = *s.b;
   const float tA = a.from == s.tL ? a.t : 1.0f - a.t, tB = b.from == s.tL ? b.t : 1.0f - b.t;
-  float twiceArea;
-  const Vector3 normal = Intersections::FaceNormal(ogVertices[s.tL], ogVertices[s.tN], ogVertices[s.tP], twiceArea);
   const int32_t* half = halfIndex.data();
   Intersections::EmitSplit(cursors[s.loneSide], cursors[!s.loneSide], half[s.tL], half[s.tN], half[s.tP], a, b, tA,
                            tB, normal, twiceArea);
@@ -150,12 +156,28 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   // The crossings and the outline first, so that the cap's size is known and every output is
   // sized once.
   splits.resize(split);
+  faceRows.resize(4 * split);
   addedPairs.resize(2 * split);
   intersect.BeginEdges(2 * split);
   Vector3* pair = addedPairs.data();
   SplitTriangle* st = splits.data();
   for (size_t j = 0; j < split; ++j) pair = Cross(ogTriangles + 3 * splitTriangles[j], *st++, ogVertices, ogUvs, pair);
   addedPairs.resize(static_cast<size_t>(pair - addedPairs.data()));
+  // FaceNormal's length and division for every spanning triangle, four at a time: the same
+  // operations on the same values, without a square root and a division on each split's path.
+  float* __restrict fx = faceRows.data();
+  float* __restrict fy = fx + split;
+  float* __restrict fz = fy + split;
+  float* __restrict fa = fz + split;
+  for (size_t j = 0; j < split; ++j) {
+    const float m = std::sqrt(fx[j] * fx[j] + fy[j] * fy[j] + fz[j] * fz[j]);
+    const float r = 1.0f / m;
+    const bool hasNormal = m > kEpsilon;
+    fx[j] = hasNormal ? fx[j] * r : 0.0f;
+    fy[j] = hasNormal ? fy[j] * r : 0.0f;
+    fz[j] = hasNormal ? fz[j] * r : 0.0f;
+    fa[j] = m;
+  }
   if (addedPairs.empty()) throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
   const std::vector<Vector3>& face = OrderOutline(addedPairs);
   const size_t capPoints = face.size() >= 3 ? 3 * (face.size() - 2) : 0;
@@ -198,7 +220,8 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     }
     cursors[1].tri = posTri;
     cursors[0].tri = negTri;
-    Emit(*st++, cursors, ogVertices);
+    const size_t j = static_cast<size_t>(st - splits.data());
+    Emit(*st++, cursors, Vector3(fx[j], fy[j], fz[j]), fa[j]);
     posTri = cursors[1].tri;
     negTri = cursors[0].tri;
   }

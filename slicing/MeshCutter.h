@@ -98,6 +98,9 @@ class MeshCutter {
     bool loneSide;
   };
   std::vector<SplitTriangle> splits;  ///< the spanning triangles in source order
+  /// Per spanning triangle, in rows: its flat normal's x, y, z (its cross product until the
+  /// normals are taken) and twice its area.
+  std::vector<float> faceRows;
   MeshUtils::Scratch reorderScratch;
   TempMesh::Cursor capCursors[2] = {};  ///< where the cap's triangles go, negative then positive
 
@@ -105,8 +108,8 @@ class MeshCutter {
   /// `pair` and returns the slot after it.
   [[gnu::always_inline]] Vector3* Cross(const int32_t* t, SplitTriangle& out, const Vector3* ogVertices,
                                         const Vector2* ogUvs, Vector3* pair);
-  /// Writes the three triangles of split `s` into the halves.
-  [[gnu::always_inline]] void Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, const Vector3* ogVertices);
+  /// Writes the three triangles of split `s`, whose flat normal and twice area are given, into the halves.
+  [[gnu::always_inline]] void Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, Vector3 normal, float twiceArea);
   /// Copies every source vertex into its half at the index halfIndex gives.
   void CopyVertices(const Vector3* v, const Vector3* nrm, const Vector2* uv, size_t count);
   /// Chains the outline pieces and returns the cap's corner points.
