@@ -20,6 +20,7 @@
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/LineRenderer.h"
+#include "platform/RenderSettings.h"
 #include "platform/SceneObject.h"
 #include "slicing/VolumeCalculation.h"
 #include "ui/BlockPulse.h"
@@ -196,6 +197,7 @@ PassMark* GameScene::BuildPassMark(const SceneMaterials& m) {
 GameScene::Handles GameScene::Build(Engine& engine) {
   TemplateStore& t = engine.templates();
   const SceneMaterials m = SceneMaterials::Make();
+  RenderSettings::fog = true;  // toward the horizon, in the sky's colour (GradientControll)
   ElementTemplates::Register(t, m);
   const GateTemplates::Built gates = GateTemplates::Register(t, m);
   const BlockTemplates::Built blocks = BlockTemplates::Register(t, m);

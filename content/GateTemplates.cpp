@@ -14,6 +14,10 @@
 
 namespace cm {
 
+namespace {
+constexpr float kRimWidth = 0.1f;
+}  // namespace
+
 GateTemplates::Built GateTemplates::Register(TemplateStore& t, const SceneMaterials& m) {
   Built b;
   b.carrier = t.Create("Carrier");
@@ -37,6 +41,14 @@ GateTemplates::Built GateTemplates::Register(TemplateStore& t, const SceneMateri
       mc->sharedMesh = mesh;
       mc->convex = true;
     }
+    // Looks only, no colliders: a darker frame standing proud of both faces round the hole, so
+    // its shape reads from afar, and a soft shadow at the wall's foot.
+    SceneObject* rim = t.Create("Rim", gate->transform());
+    SceneMaterials::Show(rim, MeshBuilder::OutlineFrame(s.outline, kRimWidth, GameScene::kWallThickness + 0.08f),
+                         m.wallRim);
+    SceneObject* shadow = t.Create("Shadow", gate->transform());
+    shadow->transform()->setLocalPosition({0, -ElementLayout::kBlockHeight + 0.012f, 0});
+    SceneMaterials::Show(shadow, MeshBuilder::FloorQuad(GameScene::kWallHalfWidth * 2.6f, 1.2f), m.shadow);
     // The gate part: turned so that its right axis runs along the travel (the copy's -z).
     SceneObject* part = t.Create("Part", gate->transform());
     part->transform()->setLocalEulerAngles({0, 90, 0});

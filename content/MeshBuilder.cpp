@@ -1,6 +1,7 @@
 #include "content/MeshBuilder.h"
 
 #include <cmath>
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -108,6 +109,102 @@ std::shared_ptr<Mesh> MeshBuilder::RingSector(Vector3 center, float r0, float r1
   return m;
 }
 
+void MeshBuilder::Append(Mesh& into, const Mesh& from) {
+  const int base = into.vertexCount();
+  into.vertices.insert(into.vertices.end(), from.vertices.begin(), from.vertices.end());
+  into.normals.insert(into.normals.end(), from.normals.begin(), from.normals.end());
+  into.uv.insert(into.uv.end(), from.uv.begin(), from.uv.end());
+  into.tangents.insert(into.tangents.end(), from.tangents.begin(), from.tangents.end());
+  for (int t : from.triangles) into.triangles.push_back(base + t);
+}
+
+std::shared_ptr<Mesh> MeshBuilder::SweptProfile(Vector3 center, const std::vector<Vector2>& profile, float a0,
+                                                float a1, int segments) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "SweptProfile";
+  const size_t n = profile.size();
+  if (n < 3) return m;
+  if (segments < 1) segments = 1;
+  Vector2 mid;
+  for (const Vector2& p : profile) mid = mid + p * (1.0f / n);
+  auto at = [&](Vector2 p, float deg) {
+    const float a = deg * Deg2Rad;
+    return Vector3(center.x + p.x * std::cos(a), center.y + p.y, center.z + p.x * std::sin(a));
+  };
+  // Each quad is turned to face away from the profile's middle at its angle.
+  auto outward = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 inside) {
+    if (Vector3::Dot(Vector3::Cross(b - a, c - a), (a + b + c + d) * 0.25f - inside) < 0) std::swap(b, d);
+    AddQuad(*m, a, b, c, d);
+  };
+  for (int i = 0; i < segments; ++i) {
+    const float s = a0 + (a1 - a0) * i / segments, e = a0 + (a1 - a0) * (i + 1) / segments;
+    const Vector3 inside = at(mid, (s + e) * 0.5f);
+    for (size_t k = 0; k < n; ++k) {
+      const Vector2 p = profile[k], q = profile[(k + 1) % n];
+      outward(at(p, s), at(q, s), at(q, e), at(p, e), inside);
+    }
+  }
+  // End caps: fans, each turned away from the sweep.
+  for (float deg : {a0, a1}) {
+    const float step = deg == a0 ? (a1 - a0) / segments : -(a1 - a0) / segments;
+    const Vector3 inside = at(mid, deg + step * 0.5f);
+    const int base = m->vertexCount();
+    const Vector3 c0 = at(profile[0], deg), c1 = at(profile[1], deg), c2 = at(profile[2], deg);
+    Vector3 normal = Vector3::Cross(c1 - c0, c2 - c0).normalized();
+    const bool flip = Vector3::Dot(normal, c0 - inside) < 0;
+    if (flip) normal = normal * -1.0f;
+    for (const Vector2& p : profile) {
+      m->vertices.push_back(at(p, deg));
+      m->normals.push_back(normal);
+      m->uv.push_back({0, 0});
+      m->tangents.push_back({1, 0, 0, -1});
+    }
+    for (size_t k = 1; k + 1 < n; ++k) {
+      const int a = base, b = base + static_cast<int>(k), c = base + static_cast<int>(k + 1);
+      if (flip) {
+        m->triangles.insert(m->triangles.end(), {a, c, b});
+      } else {
+        m->triangles.insert(m->triangles.end(), {a, b, c});
+      }
+    }
+  }
+  Finish(*m);
+  return m;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::OutlineFrame(const std::vector<Vector2>& outline, float width, float depth) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "OutlineFrame";
+  const size_t n = outline.size();
+  if (n < 3) return m;
+  auto normalOf = [&](size_t i) {
+    const Vector2 d = outline[(i + 1) % n] - outline[i];
+    return Vector2(d.y, -d.x).normalized();  // outward for an anticlockwise outline
+  };
+  // Each corner pushed out along the mitre so that both neighbouring edges move by `width`.
+  std::vector<Vector2> outer(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vector2 a = normalOf((i + n - 1) % n), b = normalOf(i);
+    const float k = 1.0f + Vector2::Dot(a, b);
+    outer[i] = outline[i] + (a + b) * (width / std::max(k, 0.2f));
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    Append(*m, *Prism({outline[i], outer[i], outer[j], outline[j]}, depth));
+  }
+  Finish(*m);
+  return m;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::FloorQuad(float width, float depth) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "FloorQuad";
+  const float w = width * 0.5f, d = depth * 0.5f;
+  AddQuad(*m, {-w, 0, -d}, {-w, 0, d}, {w, 0, d}, {w, 0, -d});
+  Finish(*m);
+  return m;
+}
+
 std::shared_ptr<Mesh> MeshBuilder::Quad(float width, float height) {
   auto m = std::make_shared<Mesh>();
   m->name = "Quad";
@@ -120,13 +217,7 @@ std::shared_ptr<Mesh> MeshBuilder::Quad(float width, float height) {
 
 std::shared_ptr<Mesh> MeshBuilder::Plus(float size, float thickness) {
   auto bar1 = Box(Vector3::zero(), {size, thickness, thickness});
-  auto bar2 = Box(Vector3::zero(), {thickness, size, thickness});
-  int base = bar1->vertexCount();
-  bar1->vertices.insert(bar1->vertices.end(), bar2->vertices.begin(), bar2->vertices.end());
-  bar1->normals.insert(bar1->normals.end(), bar2->normals.begin(), bar2->normals.end());
-  bar1->uv.insert(bar1->uv.end(), bar2->uv.begin(), bar2->uv.end());
-  bar1->tangents.insert(bar1->tangents.end(), bar2->tangents.begin(), bar2->tangents.end());
-  for (int t : bar2->triangles) bar1->triangles.push_back(base + t);
+  Append(*bar1, *Box(Vector3::zero(), {thickness, size, thickness}));
   bar1->name = "Plus";
   Finish(*bar1);
   return bar1;

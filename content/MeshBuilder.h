@@ -26,6 +26,16 @@ class MeshBuilder {
   /// from angle a0 to a1 (degrees, measured from +x toward +z), `segments` steps.
   static std::shared_ptr<Mesh> RingSector(Vector3 center, float r0, float r1, float a0, float a1, int segments,
                                           float y);
+  /// A ring of `profile` (radius, height; a convex polygon) swept about the vertical through
+  /// `center` from angle a0 to a1 (degrees, as RingSector), `segments` steps, ends capped: a kerb
+  /// along a curve.
+  static std::shared_ptr<Mesh> SweptProfile(Vector3 center, const std::vector<Vector2>& profile, float a0, float a1,
+                                            int segments);
+  /// A frame round the convex anticlockwise `outline`: a band `width` wide outside it, `depth`
+  /// deep along z (centred on z = 0), one prism per edge, mitred at the corners.
+  static std::shared_ptr<Mesh> OutlineFrame(const std::vector<Vector2>& outline, float width, float depth);
+  /// A flat quad on y = 0 facing up, centred on the origin, `width` along x and `depth` along z.
+  static std::shared_ptr<Mesh> FloorQuad(float width, float depth);
   /// A flat quad facing -z (toward a camera that looks along +z), centred on the origin.
   static std::shared_ptr<Mesh> Quad(float width, float height);
   /// A sphere of `radius` centred on the origin: an icosahedron split `level` times (20 * 4^level
@@ -44,6 +54,7 @@ class MeshBuilder {
  private:
   static void AddQuad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d);
   static void Finish(Mesh& m);
+  static void Append(Mesh& into, const Mesh& from);
 };
 
 }  // namespace cm

@@ -1,6 +1,7 @@
 #include "platform/RenderList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/Canvas.h"
@@ -10,6 +11,7 @@
 #include "platform/LayoutRect.h"
 #include "platform/LineRenderer.h"
 #include "platform/Material.h"
+#include "platform/Mesh.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
 #include "platform/RenderSettings.h"
@@ -61,6 +63,47 @@ void AddSprite(const SpriteRenderer& sr, std::vector<QuadBatch>& out) {
   RenderList::AddQuad(out, sr.sprite->texture, c, sr.sprite->uv(), sr.color);
 }
 
+// A unit square on the ground (x, z in -0.5..0.5), facing up: the contact shadow's quad.
+const std::shared_ptr<Mesh>& GroundQuad() {
+  static const std::shared_ptr<Mesh> quad = [] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "ContactShadow";
+    m->vertices = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
+    m->normals.assign(4, Vector3::up());
+    m->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    m->triangles = {0, 1, 2, 0, 2, 3};
+    m->RecalculateBounds();
+    m->MarkChanged();
+    return m;
+  }();
+  return quad;
+}
+
+// The shadow's quad under a mesh: its footprint along the two of the object's axes that lie
+// most level (the block's mesh stands on its side), a little wider than the mesh, on the ground `drop` below the object's origin (a cut that takes
+// the mesh's bottom away leaves the ground where it was).
+Matrix4x4 ShadowModel(const Matrix4x4& model, const Bounds& b, float drop) {
+  constexpr float kSpread = 1.45f;
+  auto flat = [](Vector3 v) { return Vector3(v.x, 0, v.z); };
+  Vector3 axes[3] = {flat(model.MultiplyVector({b.size().x, 0, 0})), flat(model.MultiplyVector({0, b.size().y, 0})),
+                     flat(model.MultiplyVector({0, 0, b.size().z}))};
+  // The most upright axis goes last.
+  const Vector3 up(0, 1, 0);
+  auto steep = [&](int i) { return std::fabs(Vector3::Dot(model.MultiplyVector(Vector3(i == 0, i == 1, i == 2)).normalized(), up)); };
+  int last = 0;
+  for (int i = 1; i < 3; ++i)
+    if (steep(i) > steep(last)) last = i;
+  const Vector3 ax = axes[(last + 1) % 3] * kSpread, az = axes[(last + 2) % 3] * kSpread;
+  const Vector3 c = model.MultiplyPoint3x4(b.center);
+  const float ground = model.MultiplyPoint3x4(Vector3::zero()).y - drop;
+  Matrix4x4 s;
+  s(0, 0) = ax.x, s(1, 0) = 0, s(2, 0) = ax.z;
+  s(0, 1) = 0, s(1, 1) = 1, s(2, 1) = 0;
+  s(0, 2) = az.x, s(1, 2) = 0, s(2, 2) = az.z;
+  s(0, 3) = c.x, s(1, 3) = ground + 0.012f, s(2, 3) = c.z;
+  return s;
+}
+
 void AddRect(std::vector<QuadBatch>& out, const std::shared_ptr<Texture2D>& tex, const Rect& r, const Vector4& uv, Color c) {
   Vector3 q[4] = {{r.xMin(), r.yMin(), 0}, {r.xMax(), r.yMin(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMin(), r.yMax(), 0}};
   RenderList::AddQuad(out, tex, q, uv, c);
@@ -68,6 +111,8 @@ void AddRect(std::vector<QuadBatch>& out, const std::shared_ptr<Texture2D>& tex,
 }  // namespace
 
 bool RenderList::Transparent(const Material& m) {
+  // A dissolving piece blends as it fades.
+  if (m.shader == "Dissolve") return m.GetFloat("_Amount") < 0.999f || m.color().a < 0.999f;
   return m.shader == "Transparent" || m.shader == "Sprite" || m.shader == "Line" || m.color().a < 0.999f;
 }
 
@@ -136,7 +181,13 @@ void RenderList::BuildCamera(Camera& cam, CameraPass& out) const {
         Transform* t = mr->transform();
         const float d = Vector3::Dot(t->position() - out.position, out.forward);
         const Material* m = mr->sharedMaterial.get();
-        (m && Transparent(*m) ? out.transparent : out.opaque).push_back({mf->sharedMesh, m, t->localToWorldMatrix(), d});
+        const Matrix4x4 model = t->localToWorldMatrix();
+        (m && Transparent(*m) ? out.transparent : out.opaque).push_back({mf->sharedMesh, m, model, d});
+        if (m && RenderSettings::contactShadow && m->GetFloat("_ContactShadow") > 0 && mf->sharedMesh->vertexCount() > 0)
+          out.transparent.push_back({GroundQuad(), RenderSettings::contactShadow.get(),
+                                     ShadowModel(model, mf->sharedMesh->bounds, m->GetFloat("_ShadowDrop")),
+                                     // Just behind its mesh, so it goes under anything see-through the mesh carries.
+                                     d + 0.01f});
         break;
       }
       case Kind::Line:

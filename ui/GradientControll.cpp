@@ -4,6 +4,7 @@
 
 #include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/RenderSettings.h"
 #include "platform/Sprite.h"
 #include "platform/Texture2D.h"
 #include "platform/Time.h"
@@ -24,6 +25,8 @@ void GradientControll::SetGradient(int index, bool change) {
   texture->Apply();
   // Texture2D samples clamped at its edges.
   bgMain->sprite = Sprite::Create(texture, Rect{0, 0, 1, kRows}, Vector2(0, 0));
+  // The 3D scene's fog and ambient follow the sky.
+  RenderSettings::FollowSky(p[0], p[kRows - 1]);
 }
 
 void GradientControll::FrameTick() {

@@ -59,8 +59,8 @@ bool GlPrograms::Build(std::string& error) {
   auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
   meshU = {u(mesh, "uViewProj"), u(mesh, "uModel"),     u(mesh, "uNormalMat"), u(mesh, "uColor"),
            u(mesh, "uEmission"), u(mesh, "uLit"),       u(mesh, "uDissolve"),  u(mesh, "uHasTex"),
-           u(mesh, "uTex"),      u(mesh, "uLightDir"),  u(mesh, "uLightColor"), u(mesh, "uAmbient"),
-           u(mesh, "uCameraPos"), u(mesh, "uFogMode"), u(mesh, "uFogColor"),  u(mesh, "uFogParams")};
+           u(mesh, "uTex"),      u(mesh, "uLightDir"),  u(mesh, "uLightColor"), u(mesh, "uSkyColor"),
+           u(mesh, "uGroundColor"), u(mesh, "uSpecular"), u(mesh, "uCameraPos"), u(mesh, "uFogMode"), u(mesh, "uFogColor"),  u(mesh, "uFogParams")};
   flatU = {u(flat, "uViewProj"), u(flat, "uHasTex"), u(flat, "uTex")};
   return true;
 }

@@ -1,5 +1,6 @@
 // GlPrograms: the two shader programs and the places of their uniforms, looked up once.
-//   mesh: lit or unlit meshes with a model matrix, material colour, emission, dissolve, fog;
+//   mesh: lit or unlit meshes with a model matrix, material colour, emission, highlight, dissolve,
+//         fog;
 //   flat: vertex-coloured, optionally textured triangles (ribbons, sprites, canvas quads).
 // Needs a current GL context for its whole life.
 #pragma once
@@ -12,7 +13,7 @@ class GlPrograms {
  public:
   struct MeshUniforms {
     int viewProj = -1, model = -1, normalMat = -1, color = -1, emission = -1, lit = -1, dissolve = -1, hasTex = -1,
-        tex = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1, fogMode = -1, fogColor = -1,
+        tex = -1, lightDir = -1, lightColor = -1, skyColor = -1, groundColor = -1, specular = -1, cameraPos = -1, fogMode = -1, fogColor = -1,
         fogParams = -1;
   };
   struct FlatUniforms {

@@ -151,9 +151,12 @@ void GlRenderer::DrawPass(const CameraPass& pass) {
   const float heading = std::atan2(pass.forward.x, pass.forward.z) * Rad2Deg;
   Vector3 ld = (Quaternion::Euler(0, heading, 0) * RenderSettings::lightDirection).normalized();
   glUniform3f(u.lightDir, ld.x, ld.y, ld.z);
-  Color lc = RenderSettings::lightColor, amb = RenderSettings::ambientLight;
+  const Color lc = RenderSettings::lightColor * RenderSettings::lightIntensity;
+  const Color sky = RenderSettings::ambientSkyColor * RenderSettings::ambientIntensity;
+  const Color ground = RenderSettings::ambientGroundColor * RenderSettings::ambientIntensity;
   glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
-  glUniform3f(u.ambient, amb.r, amb.g, amb.b);
+  glUniform3f(u.skyColor, sky.r, sky.g, sky.b);
+  glUniform3f(u.groundColor, ground.r, ground.g, ground.b);
   glUniform3f(u.cameraPos, pass.position.x, pass.position.y, pass.position.z);
   int fogMode = !RenderSettings::fog ? 0 : RenderSettings::fogMode == FogMode::Linear ? 1
                 : RenderSettings::fogMode == FogMode::Exponential ? 2 : 3;
@@ -193,8 +196,16 @@ void GlRenderer::DrawMesh(const MeshDraw& it) {
   glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, n3);
   Color c = m.color();
   glUniform4f(u.color, c.r, c.g, c.b, c.a);
-  Color e = m.colors().count("_EmissionColor") ? m.GetColor("_EmissionColor") : Color(0, 0, 0, 0);
-  glUniform4f(u.emission, e.r, e.g, e.b, e.a);
+  // Emission may be set as a colour or as a vector.
+  Vector4 e;
+  if (m.colors().count("_EmissionColor")) {
+    const Color ec = m.GetColor("_EmissionColor");
+    e = Vector4(ec.r, ec.g, ec.b, ec.a);
+  } else if (m.HasProperty("_EmissionColor")) {
+    e = m.GetVector("_EmissionColor");
+  }
+  glUniform4f(u.emission, e.x, e.y, e.z, e.w);
+  glUniform1f(u.specular, m.GetFloat("_Specular"));
   const bool lit = m.shader == "Lit" || m.shader == "Dissolve";
   glUniform1i(u.lit, lit);
   glUniform1f(u.dissolve, m.shader == "Dissolve" ? m.GetFloat("_Amount") : -1.0f);

@@ -17,26 +17,34 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 out vec3 vWorld;
+out vec3 vLocal;
 out vec3 vNormal;
 out vec2 vUV;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
+  vLocal = aPos;
   vNormal = uNormalMat * aNormal;
   vUV = aUV;
   gl_Position = uViewProj * w;
 }
 )";
 
+// Lit: a sky/ground hemisphere ambient, one key light, a soft rim toward the sky and an optional
+// highlight. Dissolve: the lit look eaten away by a noise pattern fixed on the mesh (so it stays
+// put on a falling piece) with a warm glow at the eaten edge, fading out as "_Amount" goes to 0.
 inline constexpr const char* kMeshFS = CM_GLSL_PRELUDE R"(in vec3 vWorld;
+in vec3 vLocal;
 in vec3 vNormal;
 in vec2 vUV;
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform int uLit;
 uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uLightColor;  // times the key's intensity
+uniform vec3 uSkyColor;    // ambient from above, times the ambient intensity
+uniform vec3 uGroundColor; // ambient from below, idem
+uniform float uSpecular;
 uniform vec3 uCameraPos;
 uniform int uFogMode;      // 0 off, 1 linear, 2 exp, 3 exp2
 uniform vec4 uFogColor;
@@ -50,17 +58,37 @@ float hash(vec3 p) {
   p *= 17.0;
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
+float noise(vec3 p) {
+  vec3 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  float a = mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y);
+  float b = mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
+                mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y);
+  return mix(a, b, f.z);
+}
 void main() {
   vec4 c = uColor;
   if (uHasTex == 1) c *= texture(uTex, vUV);
-  if (uDissolve >= 0.0 && hash(floor(vWorld * 24.0)) > uDissolve) discard;
+  vec3 glow = vec3(0.0);
+  if (uDissolve >= 0.0) {
+    float n = 0.65 * noise(vLocal * 5.0) + 0.35 * noise(vLocal * 11.0 + 3.7);
+    float edge = uDissolve * 1.15 - 0.1;  // 1: nothing eaten; 0: everything
+    if (n > edge) discard;
+    glow = vec3(1.0, 0.82, 0.5) * (1.0 - smoothstep(0.0, 0.07, edge - n));
+    c.a *= smoothstep(0.0, 0.5, uDissolve);
+  }
   vec3 rgb = c.rgb;
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
-    float d = max(dot(n, -uLightDir), 0.0);
-    rgb = c.rgb * (uAmbient + uLightColor * d);
+    vec3 v = normalize(uCameraPos - vWorld);
+    float d = clamp(dot(n, -uLightDir) * 0.8 + 0.2, 0.0, 1.0);  // wrapped: softer terminator
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    rgb = c.rgb * (ambient + uLightColor * d);
+    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 4.0);
+    rgb += uSkyColor * rim * 0.25;
+    if (uSpecular > 0.0) rgb += uLightColor * uSpecular * pow(max(dot(n, normalize(v - uLightDir)), 0.0), 40.0);
   }
-  rgb += uEmission.rgb;
+  rgb += uEmission.rgb + glow;
   if (uFogMode != 0) {
     float dist = length(vWorld - uCameraPos);
     float f = 1.0;

@@ -93,12 +93,20 @@ bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  // 4x multisampling where the platform has it (WebGL: an antialiased canvas); without it if not.
+  for (int samples : {4, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (context_ || samples == 0) break;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     error = std::string("cannot create an ") + kContextName + " context: " + SDL_GetError();
     return false;
