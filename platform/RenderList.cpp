@@ -110,9 +110,13 @@ void AddRect(std::vector<QuadBatch>& out, const std::shared_ptr<Texture2D>& tex,
 }
 }  // namespace
 
+float RenderList::DissolveAmount(const Material& m) {
+  return m.HasProperty("_Amount") ? m.GetFloat("_Amount") : 1.0f;
+}
+
 bool RenderList::Transparent(const Material& m) {
   // A dissolving piece blends as it fades.
-  if (m.shader == "Dissolve") return m.GetFloat("_Amount") < 0.999f || m.color().a < 0.999f;
+  if (m.shader == "Dissolve") return DissolveAmount(m) < 0.999f || m.color().a < 0.999f;
   return m.shader == "Transparent" || m.shader == "Sprite" || m.shader == "Line" || m.color().a < 0.999f;
 }
 

@@ -75,6 +75,8 @@ class RenderList {
  public:
   /// Whether meshes with this material blend, so draw after the opaque ones, far to near.
   static bool Transparent(const Material& m);
+  /// How much of a dissolve material's mesh is left: its "_Amount", 1 (whole) when it has none.
+  static float DissolveAmount(const Material& m);
 
   /// Takes the active renderers of `scene` in scene order; call once per frame.
   void Gather(Scene& scene);

@@ -208,7 +208,7 @@ void GlRenderer::DrawMesh(const MeshDraw& it) {
   glUniform1f(u.specular, m.GetFloat("_Specular"));
   const bool lit = m.shader == "Lit" || m.shader == "Dissolve";
   glUniform1i(u.lit, lit);
-  glUniform1f(u.dissolve, m.shader == "Dissolve" ? m.GetFloat("_Amount") : -1.0f);
+  glUniform1f(u.dissolve, m.shader == "Dissolve" ? RenderList::DissolveAmount(m) : -1.0f);
   unsigned tex = m.mainTexture ? textures_->Id(m.mainTexture) : 0;
   glUniform1i(u.hasTex, tex != 0);
   glActiveTexture(GL_TEXTURE0);

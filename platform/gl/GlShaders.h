@@ -31,8 +31,9 @@ void main() {
 )";
 
 // Lit: a sky/ground hemisphere ambient, one key light, a soft rim toward the sky and an optional
-// highlight. Dissolve: the lit look eaten away by a noise pattern fixed on the mesh (so it stays
-// put on a falling piece) with a warm glow at the eaten edge, fading out as "_Amount" goes to 0.
+// highlight. Dissolve: the lit look eaten away cell by cell in a pattern fixed on the mesh (so it
+// stays put on a falling piece), the cells about to go glowing warm, the whole fading out as
+// "_Amount" goes to 0.
 inline constexpr const char* kMeshFS = CM_GLSL_PRELUDE R"(in vec3 vWorld;
 in vec3 vLocal;
 in vec3 vNormal;
@@ -58,23 +59,17 @@ float hash(vec3 p) {
   p *= 17.0;
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
-float noise(vec3 p) {
-  vec3 i = floor(p), f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  float a = mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y);
-  float b = mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
-                mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y);
-  return mix(a, b, f.z);
-}
 void main() {
   vec4 c = uColor;
   if (uHasTex == 1) c *= texture(uTex, vUV);
   vec3 glow = vec3(0.0);
   if (uDissolve >= 0.0) {
-    float n = 0.65 * noise(vLocal * 5.0) + 0.35 * noise(vLocal * 11.0 + 3.7);
+    // One hash per small cell of the mesh: the piece crumbles in little cubes (a smooth noise
+    // costs the software renderer a frame's worth on every pixel).
+    float n = hash(floor(vLocal * 7.0) + 0.5);
     float edge = uDissolve * 1.15 - 0.1;  // 1: nothing eaten; 0: everything
     if (n > edge) discard;
-    glow = vec3(1.0, 0.82, 0.5) * (1.0 - smoothstep(0.0, 0.07, edge - n));
+    glow = vec3(1.0, 0.82, 0.5) * (1.0 - smoothstep(0.0, 0.12, edge - n)) * 0.8;
     c.a *= smoothstep(0.0, 0.5, uDissolve);
   }
   vec3 rgb = c.rgb;
@@ -84,7 +79,9 @@ void main() {
     float d = clamp(dot(n, -uLightDir) * 0.8 + 0.2, 0.0, 1.0);  // wrapped: softer terminator
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     rgb = c.rgb * (ambient + uLightColor * d);
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 4.0);
+    float rim = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    rim *= rim;
+    rim *= rim;
     rgb += uSkyColor * rim * 0.25;
     if (uSpecular > 0.0) rgb += uLightColor * uSpecular * pow(max(dot(n, normalize(v - uLightDir)), 0.0), 40.0);
   }

@@ -12,6 +12,7 @@
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
 #include "platform/LayoutRect.h"
+#include "platform/RenderSettings.h"
 #include "platform/RenderTexture.h"
 #include "platform/Screen.h"
 #include "platform/Sprite.h"
@@ -149,4 +150,70 @@ TEST_F(WindowTest, LinesAndRenderTextures) {
   auto pixels = rt->ReadPixels();
   ExpectColor(pixels->GetPixel(32, 32), Color(1, 1, 0), "line across the middle");
   ExpectColor(pixels->GetPixel(32, 5), Color(0, 0, 0), "below the line");
+}
+
+namespace {
+SceneObject* Solid(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
+  SceneObject* o = SceneObject::Create(name);
+  o->AddBehaviour<MeshFilter>()->setMesh(std::move(mesh));
+  o->AddBehaviour<MeshRenderer>()->setMaterial(std::move(mat));
+  return o;
+}
+std::shared_ptr<Material> Flat(const char* shader, Color c) {
+  auto m = std::make_shared<Material>(shader);
+  m->setColor(c);
+  return m;
+}
+Color ScreenPixel(const Texture2D& t, Vector3 s) { return t.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y)); }
+}  // namespace
+
+// A block whose material asks for a contact shadow darkens the floor right beside its foot; the
+// floor further out and under a block without it stays as it is.
+TEST_F(WindowTest, ContactShadowDarkensTheFloorUnderTheBlock) {
+  Camera* cam = MakeCamera(Color(0.2f, 0.4f, 0.6f));
+  cam->transform()->setPosition({0, 3, -4});
+  cam->transform()->setLocalEulerAngles({35, 0, 0});
+  SceneObject* floor = Solid("floor", Cube(), Flat("Unlit", Color(1, 1, 1)));
+  floor->transform()->setLocalScale({12, 0.1f, 12});
+  floor->transform()->setPosition({0, -0.55f, 0});
+  auto blockMat = Flat("Unlit", Color(1, 0, 0));
+  blockMat->SetFloat("_ContactShadow", 1);
+  blockMat->SetFloat("_ShadowDrop", 0.5f);  // the floor's top lies half a unit below its centre
+  Solid("block", Cube(), blockMat);
+  auto plainMat = Flat("Unlit", Color(1, 0, 0));
+  Solid("plain", Cube(), plainMat)->transform()->setPosition({-3, 0, 0});
+  RenderSettings::contactShadow = Flat("Transparent", Color(0, 0, 0, 0.5f));
+  engine.Frame(1.0f / 60);
+  auto shot = renderer.ReadScreen();
+  RenderSettings::contactShadow = nullptr;
+  const Color beside = ScreenPixel(*shot, cam->WorldToScreenPoint({0.62f, -0.5f, 0}));
+  const Color away = ScreenPixel(*shot, cam->WorldToScreenPoint({2.0f, -0.5f, 0}));
+  const Color besidePlain = ScreenPixel(*shot, cam->WorldToScreenPoint({-3 + 0.62f, -0.5f, 0}));
+  ExpectColor(away, Color(1, 1, 1), "the floor away from the block");
+  ExpectColor(besidePlain, Color(1, 1, 1), "the floor beside a block without a shadow");
+  ExpectColor(beside, Color(0.5f, 0.5f, 0.5f), "the floor in the block's shadow");
+}
+
+// A dissolving piece: whole at "_Amount" 1, eaten in part (and blended) in between, gone at 0.
+TEST_F(WindowTest, DissolveEatsThePieceAwayWithItsAmount) {
+  MakeCamera(Color(0, 0, 1));
+  auto mat = Flat("Dissolve", Color(1, 0, 0));
+  SceneObject* piece = Solid("piece", Cube(), mat);
+  piece->transform()->setLocalScale({2, 2, 2});
+  auto count = [&](float amount) {
+    mat->SetFloat("_Amount", amount);
+    engine.Frame(1.0f / 60);
+    auto shot = renderer.ReadScreen();
+    const int cx = shot->width() / 2, cy = shot->height() / 2, r = shot->height() / 8;
+    int covered = 0, total = 0;
+    for (int y = cy - r; y < cy + r; y += 2)
+      for (int x = cx - r; x < cx + r; x += 2, ++total)
+        if (shot->GetPixel(x, y).b < 0.9f) ++covered;  // anything over the blue background
+    return static_cast<float>(covered) / total;
+  };
+  EXPECT_GT(count(1.0f), 0.99f) << "whole";
+  const float half = count(0.5f);
+  EXPECT_GT(half, 0.1f) << "half dissolved";
+  EXPECT_LT(half, 0.9f) << "half dissolved";
+  EXPECT_LT(count(0.0f), 0.01f) << "gone";
 }
