@@ -22,6 +22,7 @@ namespace cm {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
+  FreeMultisample();
   if (flatVbo_) glDeleteBuffers(1, &flatVbo_);
   if (flatVao_) glDeleteVertexArrays(1, &flatVao_);
   RenderTexture::reader_ = nullptr;
@@ -41,6 +42,14 @@ bool GlRenderer::Init(std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(offsetof(FlatVertex, uv)));
   glBindVertexArray(0);
+#ifndef __EMSCRIPTEN__
+  // A software rasteriser pays for every sample on the CPU (about twice the frame time under
+  // Mesa's llvmpipe): there edges stay as they are.
+  const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("SwiftShader") != std::string::npos;
+  setScreenSamples(software ? 0 : 4);
+#endif
   meshes_ = std::make_unique<GlMeshCache>();
   textures_ = std::make_unique<GlTextureCache>();
   targets_ = std::make_unique<GlTargetCache>();
@@ -76,10 +85,54 @@ void GlRenderer::DrawFlat(const Matrix4x4& viewProj, unsigned texture, const std
   glBindVertexArray(0);
 }
 
+void GlRenderer::setScreenSamples(int samples) {
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = samples >= 2 && maxSamples >= samples ? samples : 0;
+  FreeMultisample();
+}
+
+void GlRenderer::FreeMultisample() {
+  if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+  if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+  if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+  msFbo_ = msColor_ = msDepth_ = 0;
+  msWidth_ = msHeight_ = 0;
+}
+
+unsigned GlRenderer::ScreenTarget() {
+  if (samples_ == 0) return 0;
+  const int w = Screen::width(), h = Screen::height();
+  if (msFbo_ && w == msWidth_ && h == msHeight_) return msFbo_;
+  FreeMultisample();
+  glGenRenderbuffers(1, &msColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+  glGenRenderbuffers(1, &msDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenFramebuffers(1, &msFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // Draw straight to the screen from now on.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    FreeMultisample();
+    samples_ = 0;
+    return 0;
+  }
+  msWidth_ = w;
+  msHeight_ = h;
+  return msFbo_;
+}
+
 void GlRenderer::Render() {
   triangles_ = 0;
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  screenFbo_ = ScreenTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
   glViewport(0, 0, Screen::width(), Screen::height());
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
@@ -97,9 +150,17 @@ void GlRenderer::Render() {
     DrawPass(pass_);
     around(false);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
   RenderList::BuildCanvases(false, overlay_);
   DrawCanvases(overlay_);
+  if (screenFbo_) {
+    const int w = Screen::width(), h = Screen::height();
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   if (++frame_ % 300 == 0) {
     meshes_->Sweep();
     textures_->Sweep();
@@ -111,7 +172,7 @@ void GlRenderer::DrawPass(const CameraPass& pass) {
   if (pass.target) {
     glBindFramebuffer(GL_FRAMEBUFFER, targets_->Target(pass.target).fbo);
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
   }
   glViewport(vp.x, vp.y, vp.width, vp.height);
   if (pass.scissor) {

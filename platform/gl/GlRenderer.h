@@ -4,7 +4,9 @@
 // Each frame (the engine's render phase): every enabled camera in depth order gets its draw
 // callbacks around its pass; a pass clears its target, draws the backdrop canvases when it has
 // them, its opaque meshes, its transparent ones, its ribbons and its sprites. The interface
-// canvases are drawn last, in screen pixels. GPU copies of meshes, textures and render targets
+// canvases are drawn last, in screen pixels. On desktop graphics hardware the screen's passes
+// and canvases draw into a 4x multisampled frame buffer, resolved onto the screen at the end of
+// the frame. GPU copies of meshes, textures and render targets
 // are kept in their caches (GlMeshCache, GlTextureCache, GlTargetCache); the shader programs in
 // GlPrograms. Only the platform/gl files make GL calls.
 #pragma once
@@ -39,6 +41,12 @@ class GlRenderer : public EngineSystem {
   std::shared_ptr<Texture2D> ReadScreen() const;
   /// Triangles drawn in the last frame (for the frame benchmark).
   int trianglesLastFrame() const { return triangles_; }
+  /// Samples per pixel of what the screen's cameras draw into: 4 where the GL offers it on
+  /// graphics hardware, else 0 (drawn straight to the screen). In the browser the canvas itself
+  /// is antialiased.
+  int screenSamples() const { return samples_; }
+  /// Asks for `samples` per pixel (0: none); what the GL cannot do falls back to 0.
+  void setScreenSamples(int samples);
 
  private:
   void DrawPass(const CameraPass& pass);
@@ -46,6 +54,10 @@ class GlRenderer : public EngineSystem {
   /// Screen-pixel quads over the whole screen, no depth.
   void DrawCanvases(const std::vector<QuadBatch>& batches);
   void DrawFlat(const Matrix4x4& viewProj, unsigned texture, const std::vector<FlatVertex>& vertices);
+  /// The frame buffer the screen's passes draw into: the multisampled one, made or resized to the
+  /// screen, or the screen itself (0).
+  unsigned ScreenTarget();
+  void FreeMultisample();
 
   std::unique_ptr<GlPrograms> programs_;
   std::unique_ptr<GlMeshCache> meshes_;
@@ -56,6 +68,9 @@ class GlRenderer : public EngineSystem {
   CameraPass pass_;  // kept between frames so its buffers are reused
   std::vector<QuadBatch> overlay_;
   int triangles_ = 0;
+  int samples_ = 0;
+  unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0, screenFbo_ = 0;
+  int msWidth_ = 0, msHeight_ = 0;
   int frame_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // Draws known scenes in a real window (under xvfb-run) and checks the pixels read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "platform/Camera.h"
@@ -194,26 +196,56 @@ TEST_F(WindowTest, ContactShadowDarkensTheFloorUnderTheBlock) {
   ExpectColor(beside, Color(0.5f, 0.5f, 0.5f), "the floor in the block's shadow");
 }
 
-// A dissolving piece: whole at "_Amount" 1, eaten in part (and blended) in between, gone at 0.
+// A dissolving piece: whole at "_Amount" 1, eaten in part in between, and what is left fades so
+// the background shows through it; gone at 0.
 TEST_F(WindowTest, DissolveEatsThePieceAwayWithItsAmount) {
   MakeCamera(Color(0, 0, 1));
   auto mat = Flat("Dissolve", Color(1, 0, 0));
   SceneObject* piece = Solid("piece", Cube(), mat);
   piece->transform()->setLocalScale({2, 2, 2});
+  float leftBlue = 0;  // the median blue of what is left of the piece
   auto count = [&](float amount) {
     mat->SetFloat("_Amount", amount);
     engine.Frame(1.0f / 60);
     auto shot = renderer.ReadScreen();
     const int cx = shot->width() / 2, cy = shot->height() / 2, r = shot->height() / 8;
     int covered = 0, total = 0;
+    std::vector<float> blue;
     for (int y = cy - r; y < cy + r; y += 2)
       for (int x = cx - r; x < cx + r; x += 2, ++total)
-        if (shot->GetPixel(x, y).b < 0.9f) ++covered;  // anything over the blue background
+        if (const Color c = shot->GetPixel(x, y); c.b < 0.9f) {  // anything over the blue background
+          ++covered;
+          blue.push_back(c.b);
+        }
+    std::sort(blue.begin(), blue.end());
+    leftBlue = blue.empty() ? 1.0f : blue[blue.size() / 2];
     return static_cast<float>(covered) / total;
   };
   EXPECT_GT(count(1.0f), 0.99f) << "whole";
+  EXPECT_LT(leftBlue, 0.05f) << "the whole piece is opaque";
+  count(0.3f);
+  EXPECT_GT(leftBlue, 0.2f) << "what is left of the piece does not fade";
   const float half = count(0.5f);
   EXPECT_GT(half, 0.1f) << "half dissolved";
   EXPECT_LT(half, 0.9f) << "half dissolved";
   EXPECT_LT(count(0.0f), 0.01f) << "gone";
+}
+
+// With multisampling (asked for: the software renderer goes without by default), a slanted edge
+// of an unlit block over the background has pixels in between the two colours; drawn without,
+// every pixel is one or the other.
+TEST_F(WindowTest, MultisampledEdgesBlendIntoTheBackground) {
+  renderer.setScreenSamples(4);
+  if (renderer.screenSamples() == 0) GTEST_SKIP() << "this GL offers no 4x multisampling";
+  MakeCamera(Color(0, 0, 0));
+  SceneObject* block = Solid("block", Cube(), Flat("Unlit", Color(1, 1, 1)));
+  block->transform()->setLocalEulerAngles({0, 0, 17});
+  engine.Frame(1.0f / 60);
+  auto shot = renderer.ReadScreen();
+  int between = 0;
+  for (int y = shot->height() / 2 - 30; y < shot->height() / 2 + 30; ++y)
+    for (int x = 0; x < shot->width(); ++x)
+      if (const float r = shot->GetPixel(x, y).r; r > 0.1f && r < 0.9f) ++between;
+  // Two slanted edges cross each of the 60 rows.
+  EXPECT_GT(between, 60) << "no blended pixels along the edges";
 }
