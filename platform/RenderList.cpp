@@ -80,8 +80,9 @@ const std::shared_ptr<Mesh>& GroundQuad() {
 }
 
 // The shadow's quad under a mesh: its footprint along the two of the object's axes that lie
-// most level (the block's mesh stands on its side), a little wider than the mesh, on the ground `drop` below the object's origin (a cut that takes
-// the mesh's bottom away leaves the ground where it was).
+// most level (the block's mesh stands on its side), a little wider than the mesh, on the ground
+// `drop` below the object's origin (a cut that takes the mesh's bottom away leaves the ground
+// where it was).
 Matrix4x4 ShadowModel(const Matrix4x4& model, const Bounds& b, float drop) {
   constexpr float kSpread = 1.45f;
   auto flat = [](Vector3 v) { return Vector3(v.x, 0, v.z); };
@@ -89,7 +90,9 @@ Matrix4x4 ShadowModel(const Matrix4x4& model, const Bounds& b, float drop) {
                      flat(model.MultiplyVector({0, 0, b.size().z}))};
   // The most upright axis goes last.
   const Vector3 up(0, 1, 0);
-  auto steep = [&](int i) { return std::fabs(Vector3::Dot(model.MultiplyVector(Vector3(i == 0, i == 1, i == 2)).normalized(), up)); };
+  auto steep = [&](int i) {
+    return std::fabs(Vector3::Dot(model.MultiplyVector(Vector3(i == 0, i == 1, i == 2)).normalized(), up));
+  };
   int last = 0;
   for (int i = 1; i < 3; ++i)
     if (steep(i) > steep(last)) last = i;

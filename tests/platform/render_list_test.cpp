@@ -25,6 +25,7 @@
 #include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
+#include "tests/support/Boxes.h"
 
 using namespace cm;
 
@@ -130,6 +131,61 @@ TEST_F(RenderListTest, MeshesGoOpaqueInSceneOrderOrTransparentFarToNear) {
     EXPECT_GE(pass.transparent[i - 1].depth, pass.transparent[i].depth) << i;
   // Each item carries its object's placement.
   ExpectNear(pass.transparent[2].model.MultiplyPoint3x4(Vector3()), Vector3(20, 0, 5), "glass placement");
+}
+
+// A mesh whose material asks for a contact shadow gets a ground quad under it, drawn with the
+// scene's shadow material among the see-through meshes: on the ground the material's drop below
+// the object's origin, as wide as the mesh's two most level axes and a little more, whichever way
+// the mesh is turned. A mesh without the flag, or a scene without a shadow material, gets none. A
+// dissolving piece blends; a whole one does not.
+TEST_F(RenderListTest, ContactShadowsLieOnTheGroundUnderTheirMeshAndDissolvingPiecesBlend) {
+  Camera* cam = MakeCamera("Camera");
+  auto shadow = std::make_shared<Material>("Transparent");
+  shadow->name = "ContactShadow";
+  RenderSettings::contactShadow = shadow;
+  struct Case {
+    const char* name;
+    Vector3 euler;
+  };
+  for (const Case& c : {Case{"upright", {0, 0, 0}}, Case{"on its side", {90, 0, 0}}, Case{"on its side, turned", {90, 90, 0}}}) {
+    SCOPED_TRACE(c.name);
+    SceneObject* block = SceneObject::Create("block");
+    block->transform()->setPosition({1, 0.6f, 5});
+    block->transform()->setLocalEulerAngles(c.euler);
+    block->transform()->setLocalScale({2, 1, 1});
+    block->AddBehaviour<MeshFilter>()->setMesh(test::Shared(test::FacetedBox()));
+    auto m = std::make_shared<Material>("Lit");
+    m->name = "block";
+    m->SetFloat("_ContactShadow", 1);
+    m->SetFloat("_ShadowDrop", 0.6f);
+    block->AddBehaviour<MeshRenderer>()->setMaterial(m);
+    MakeMesh("plain", {-2, 0.6f, 5});
+    CameraPass pass = Build(*cam);
+    ASSERT_EQ(NamesOf(pass.transparent), (Names{"ContactShadow"}));
+    const Matrix4x4& q = pass.transparent[0].model;
+    ExpectNear(q.MultiplyPoint3x4({0, 0, 0}), Vector3(1, 0.012f, 5), "the quad's middle, on the ground");
+    // The quad's corners span the footprint: the two level axes of a 2 x 1 x 1 box, widened.
+    Vector3 lo = q.MultiplyPoint3x4({-0.5f, 0, -0.5f}), hi = q.MultiplyPoint3x4({0.5f, 0, 0.5f});
+    const float spanX = std::fabs(hi.x - lo.x), spanZ = std::fabs(hi.z - lo.z);
+    const float along = c.euler.y == 90 ? spanZ : spanX, across = c.euler.y == 90 ? spanX : spanZ;
+    EXPECT_GT(along, 2.0f);
+    EXPECT_LT(along, 3.5f);
+    EXPECT_GT(across, 1.0f);
+    EXPECT_LT(across, 1.8f);
+    EXPECT_NEAR(lo.y, hi.y, 1e-4f) << "the quad lies level";
+    RenderSettings::contactShadow = nullptr;
+    EXPECT_TRUE(Build(*cam).transparent.empty()) << "no shadow material, no shadows";
+    RenderSettings::contactShadow = shadow;
+    block->SetActive(false);
+    SceneObject::Find("plain")->SetActive(false);
+  }
+  RenderSettings::contactShadow = nullptr;
+  Material whole("Dissolve"), fading("Dissolve");
+  whole.SetFloat("_Amount", 1);
+  fading.SetFloat("_Amount", 0.5f);
+  EXPECT_FALSE(RenderList::Transparent(whole));
+  EXPECT_TRUE(RenderList::Transparent(fading));
+  EXPECT_FALSE(RenderList::Transparent(Material("Dissolve"))) << "no amount: whole";
 }
 
 TEST_F(RenderListTest, OnlyEnabledRenderersWithAMeshDraw) {
