@@ -178,6 +178,8 @@ bool Autopilot::LevelReady() const {
   GameController* gc = GameController::gc;
   if (!gc || !MainObjMovement::mom || MainObjMovement::mom->startmove()) return false;
   if (!Clickable(scene_.startButton)) return false;
+  // A player sees the button once the splash is gone.
+  if (UIController* ui = UIController::uic; ui && ui->panelLoading && ui->panelLoading->activeInHierarchy()) return false;
   if (gc->Portals.empty()) return false;
   for (const auto& p : gc->Portals)
     if (!p || !p->GetBehaviour<PartElement>()) return false;  // still the unsorted gate copies

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/GameEvents.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -23,6 +25,29 @@ bool ParseNumber(const char* s, float& out) {
   return *s && errno == 0 && end == s + std::strlen(s);
 }
 #endif
+std::string EventList() {
+  std::string list;
+  for (const std::string& n : GameEvents::names()) list += (list.empty() ? "" : ", ") + n;
+  return list;
+}
+
+// EVENT[:N][+K]
+bool ParseShotEvent(const std::string& s, Options& o) {
+  std::string name = s;
+  if (size_t plus = name.find('+'); plus != std::string::npos) {
+    if (!ParseNumber(name.substr(plus + 1).c_str(), o.screenshotOnDelay) || o.screenshotOnDelay < 0 ||
+        o.screenshotOnDelay > Options::kMaxFrames)
+      return false;
+    name.resize(plus);
+  }
+  if (size_t colon = name.find(':'); colon != std::string::npos) {
+    if (!ParseNumber(name.substr(colon + 1).c_str(), o.screenshotOnCount) || o.screenshotOnCount < 1) return false;
+    name.resize(colon);
+  }
+  if (!GameEvents::Known(name)) return false;
+  o.screenshotOn = name;
+  return true;
+}
 }  // namespace
 
 std::string Options::Help() {
@@ -47,6 +72,11 @@ std::string Options::Help() {
          "  --debug-keys           the testing keys (Space speeds the block up, Q, X, D, M, O,\n"
          "                         S, T, keypad +/-) act; always on in a debug build\n"
          "  --screenshot-after N FILE  render N frames, save the picture as PNG, exit\n"
+         "  --screenshot-on EVENT[:N][+K] FILE  save the picture K frames (default 0) after the\n"
+         "                         N-th (default first) EVENT, then exit; EVENT is one of\n"
+         "                         " + EventList() + "; fixed frame time\n"
+         "  --autoplay-miss        with --autoplay: the autopilot leaves every gate uncarved,\n"
+         "                         so the block hits the first wall\n"
          "  --viewer [FILE]        the object viewer and cutting bench; FILE: a mesh in the\n"
          "                         game's mesh byte format (as the slice cache writes it)\n";
 }
@@ -133,6 +163,16 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
       }
       if (!(v = need(i, "--screenshot-after"))) return std::nullopt;
       o.screenshotPath = v;
+    } else if (a == "--screenshot-on") {
+      if (!(v = need(i, "--screenshot-on"))) return std::nullopt;
+      if (!ParseShotEvent(v, o)) {
+        error = std::string("--screenshot-on: not EVENT[:N][+K] with EVENT one of ") + EventList() + ": " + v;
+        return std::nullopt;
+      }
+      if (!(v = need(i, "--screenshot-on"))) return std::nullopt;
+      o.screenshotPath = v;
+    } else if (a == "--autoplay-miss") {
+      o.autoplayMiss = true;
     } else if (a == "--viewer") {
       o.viewer = true;
       // The file is optional: a following word that is not a flag.
@@ -141,6 +181,14 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
       error = "unknown flag: " + a + " (see --help)";
       return std::nullopt;
     }
+  }
+  if (o.screenshotAfter >= 0 && !o.screenshotOn.empty()) {
+    error = "--screenshot-after and --screenshot-on do not go together: one picture a run";
+    return std::nullopt;
+  }
+  if (o.autoplayMiss && !o.autoplay) {
+    error = "--autoplay-miss needs --autoplay";
+    return std::nullopt;
   }
   if (o.viewer && o.autoplay) {
     error = "--viewer and --autoplay do not go together: the autopilot plays the game";

@@ -32,8 +32,16 @@ struct Options {
   int windowHeight = 960;
   int screenshotAfter = -1;
   std::string screenshotPath;
+  /// --screenshot-on EVENT[:N][+K] FILE: the shot K frames after the N-th EVENT (GameEvents).
+  std::string screenshotOn;
+  int screenshotOnCount = 1;
+  int screenshotOnDelay = 0;
+  bool autoplayMiss = false;  ///< --autoplay-miss: the autopilot leaves the gates uncarved
   bool viewer = false;       ///< --viewer [FILE]: the object viewer instead of the game
   std::string viewerFile;
+
+  /// A screenshot ends the run (--screenshot-after or --screenshot-on): fixed steps, no waiting.
+  bool takesShot() const { return screenshotAfter >= 0 || !screenshotOn.empty(); }
 
   /// Parses argv; on a bad flag returns nothing and sets `error` to a message naming it.
   static std::optional<Options> Parse(int argc, char** argv, std::string& error);

@@ -14,6 +14,7 @@
 
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
+#include "app/GameEvents.h"
 #include "app/Report.h"
 #include "app/ViewerApp.h"
 #include "platform/Engine.h"
@@ -45,7 +46,7 @@ class WindowPresenter : public EngineSystem {
 
   void Render() override {
     ++frames_;
-    if (o_.screenshotAfter >= 0 && frames_ >= std::max(1, o_.screenshotAfter)) {
+    if (ShotDue()) {
       auto tex = renderer_.ReadScreen();
       std::string err;
       if (Storage::WriteAllBytes(o_.screenshotPath, ImageConversion::EncodeToPNG(*tex), &err)) {
@@ -76,10 +77,24 @@ class WindowPresenter : public EngineSystem {
   }
 
   bool failed() const { return failed_; }
+  /// --screenshot-on: its event was seen (the shot may still be frames away).
+  bool eventSeen() const { return shotAt_ >= 0; }
   /// The run ended on its --screenshot-after frame.
   bool shot() const { return shot_; }
 
  private:
+  bool ShotDue() {
+    if (o_.screenshotAfter >= 0) return frames_ >= std::max(1, o_.screenshotAfter);
+    if (o_.screenshotOn.empty()) return false;
+    if (shotAt_ < 0)
+      for (const std::string& e : events_.Poll())
+        if (e == o_.screenshotOn && ++seen_ == o_.screenshotOnCount) {
+          shotAt_ = frames_ + o_.screenshotOnDelay;
+          Log::Info("carvemoor: " + e + " at frame " + std::to_string(frames_) + ", screenshot at frame " +
+                    std::to_string(shotAt_));
+        }
+    return shotAt_ >= 0 && frames_ >= shotAt_;
+  }
   static bool AtMenu() {
     UIController* ui = UIController::uic;
     return !ui || !ui->btn_start || ui->btn_start->activeInHierarchy();
@@ -92,6 +107,9 @@ class WindowPresenter : public EngineSystem {
   GlRenderer& renderer_;
   const Options& o_;
   int frames_ = 0;
+  GameEvents events_;
+  int seen_ = 0;
+  int shotAt_ = -1;
   bool failed_ = false;
   bool shot_ = false;
 };
@@ -112,7 +130,7 @@ struct WindowGame {
     wo.fullscreen = o.fullscreen;
     if (o.viewer) wo.title = "Carvemoor viewer";
     // A screenshot or a measured run must not wait for the display.
-    wo.vsync = o.screenshotAfter < 0 && !o.noVsync;
+    wo.vsync = !o.takesShot() && !o.noVsync;
     // The autopilot drives its own frames, so in the browser each one gives the page its turn.
     wo.yieldOnSwap = o.autoplay;
 #ifdef NDEBUG
@@ -124,7 +142,7 @@ struct WindowGame {
       return false;
     }
     // Without a display SDL draws offscreen: fine for a screenshot, an invisible game otherwise.
-    if (SdlWindow::DisplayMissing() && o.screenshotAfter < 0) {
+    if (SdlWindow::DisplayMissing() && !o.takesShot()) {
       std::fprintf(stderr,
                    "carvemoor: no display found; play in a desktop session, or watch the autopilot with "
                    "carvemoor --headless --autoplay\n");
@@ -151,7 +169,7 @@ struct WindowGame {
   /// Frames until quit, at most one per refresh of the display (swaps that do not wait for it
   /// would spin every core) unless the run measures or takes a screenshot.
   int Loop() {
-    const bool capped = o.screenshotAfter < 0 && !o.noVsync;
+    const bool capped = !o.takesShot() && !o.noVsync;
     const double period = 1.0 / window.refreshRate();
     double dt = 0;
     int frames = 0;
@@ -162,31 +180,42 @@ struct WindowGame {
         std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.001, period - dt)));
         continue;
       }
-      engine.Frame(o.screenshotAfter >= 0 ? o.fixedDt : static_cast<float>(std::clamp(dt, 0.0, 0.1)));
+      engine.Frame(o.takesShot() ? o.fixedDt : static_cast<float>(std::clamp(dt, 0.0, 0.1)));
       dt = 0;
       ++frames;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     Log::Info("window: " + std::to_string(frames) + " frames in " + std::to_string(seconds) + " s");
+    if (!o.screenshotOn.empty() && !presenter->shot()) {
+      Log::Error("carvemoor: --screenshot-on: the run ended before its " + o.screenshotOn + "; no screenshot");
+      return 1;
+    }
     return presenter->failed() ? 1 : 0;
   }
 
   /// One frame of real time; fixed steps make screenshots repeatable.
   void Frame() {
     double dt = window.Tick();
-    engine.Frame(o.screenshotAfter >= 0 ? o.fixedDt : static_cast<float>(std::clamp(dt, 0.0, 0.1)));
+    engine.Frame(o.takesShot() ? o.fixedDt : static_cast<float>(std::clamp(dt, 0.0, 0.1)));
   }
 
   /// The autopilot plays; the report goes to the log (and to --report FILE when given).
   int Autoplay() {
     Autopilot::Options ao;
     ao.dt = o.fixedDt;
+    if (o.autoplayMiss) ao.uncarvedGateChance = 1;
     Autopilot pilot(engine, game->scene(), ao);
     nlohmann::json report;
     int code = game->Autoplay(pilot, o.levels, o.reportPath, &report);
     Log::Info("carvemoor: report " + report.dump());
     // A screenshot mid-play is the run's purpose: its outcome decides, unless the report failed.
     if (presenter->shot() && code != 2) code = presenter->failed() ? 1 : 0;
+    if (!o.screenshotOn.empty() && !presenter->shot()) {
+      Log::Error("carvemoor: --screenshot-on: the run ended before " + std::string(presenter->eventSeen() ? "the frame of " : "") +
+                 o.screenshotOn + (o.screenshotOnCount > 1 ? " number " + std::to_string(o.screenshotOnCount) : std::string()) +
+                 "; no screenshot");
+      code = 1;
+    }
     return code;
   }
 

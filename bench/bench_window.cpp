@@ -1,13 +1,28 @@
-// Frames of the first built-in level in a real window (540 x 960, vsync off), under whatever GL
-// the machine has (Mesa's software renderer under Xvfb here). Real time per frame gives the frame
-// rate; CPU time is the main thread's own (the game, the renderer's calls and the driver's
-// submission; llvmpipe rasterises on its own threads).
+// Frames of the first built-in level in a real window (vsync off), under whatever GL the machine
+// has (Mesa's software renderer under Xvfb here), at the portrait reference size and at half of it.
+//
+// BM_WindowFrameFirstLevel: the level started and left to ride (no cuts), one frame per iteration.
+// BM_WindowAutoplayFirstLevel: the autopilot plays level 0 to its result screen, every frame timed
+// (cuts, falling pieces, notices and the result screen included); the medians are its counters.
+//
+// Real time per frame gives the frame rate; CPU time is the main thread's own (the game, the
+// renderer's calls and the driver's submission). llvmpipe rasterises on threads of its own, so
+// the frame rate can be below what the main thread's CPU time alone would allow.
+//
+// Run it under a screen large enough for the window (a smaller one shrinks it, see the counters
+// width and height):
+//   xvfb-run -a -s "-screen 0 1200x2000x24" build/test-release/bin/bench_window
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 
+#include "app/Autopilot.h"
 #include "app/GameApp.h"
 #include "game/GameController.h"
 #include "platform/Engine.h"
@@ -18,37 +33,131 @@
 using namespace cm;
 
 namespace {
-void BM_WindowFrameFirstLevel(benchmark::State& state) {
-  Log::SetEchoLevel(LogLevel::Error);
-  SdlWindow window;
-  WindowOptions wo;
-  wo.vsync = false;
-  std::string error;
-  if (!window.Open(wo, error)) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  GlRenderer renderer;
-  if (!renderer.Init(error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  Engine engine;
-  GameApp game(engine);
-  engine.AddSystem(&renderer);
-  const float dt = 1.0f / 60;
-  for (int i = 0; i < 30; ++i) engine.Frame(dt);  // level 0 built, menu up
-  if (GameController::gc) GameController::gc->JustPlay();
-  int frames = 0;
-  for (auto _ : state) {
-    window.PumpEvents();
-    engine.Frame(dt);
-    window.SwapBuffers();
-    glFinish();  // count the drawing in the frame it belongs to
-    ++frames;
-  }
-  state.counters["triangles"] = renderer.trianglesLastFrame();
-  engine.RemoveSystem(&renderer);
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
 }
-BENCHMARK(BM_WindowFrameFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+double WallMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+// Last in the render phase: shows the frame, waits for the drawing to finish (so it counts in the
+// frame it belongs to), reads the events, and records the frame's wall and main-thread CPU time.
+class FramePresenter : public EngineSystem {
+ public:
+  explicit FramePresenter(SdlWindow& window) : window_(window) {}
+  void Render() override {
+    window_.SwapBuffers();
+    glFinish();
+    window_.PumpEvents();
+    const double wall = WallMs(), cpu = ThreadCpuMs();
+    if (lastWall_ > 0) {
+      wallMs.push_back(wall - lastWall_);
+      cpuMs.push_back(cpu - lastCpu_);
+    }
+    lastWall_ = wall;
+    lastCpu_ = cpu;
+  }
+  void Restart() {
+    wallMs.clear();
+    cpuMs.clear();
+    lastWall_ = 0;
+  }
+  std::vector<double> wallMs, cpuMs;
+
+ private:
+  SdlWindow& window_;
+  double lastWall_ = 0, lastCpu_ = 0;
+};
+
+// The game in a window of the benchmark's size; skips the benchmark when no window opens.
+struct WindowedGame {
+  explicit WindowedGame(benchmark::State& state) {
+    Log::SetEchoLevel(LogLevel::Error);
+    WindowOptions wo;
+    wo.width = static_cast<int>(state.range(0));
+    wo.height = static_cast<int>(state.range(1));
+    wo.vsync = false;
+    std::string error;
+    if (!window.Open(wo, error)) {
+      state.SkipWithError(("no window: " + error).c_str());
+      return;
+    }
+    if (!renderer.Init(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    game = std::make_unique<GameApp>(engine);
+    engine.AddSystem(&renderer);
+    engine.AddSystem(&presenter);
+    state.counters["width"] = window.drawableWidth();
+    state.counters["height"] = window.drawableHeight();
+    ok = true;
+  }
+  ~WindowedGame() {
+    engine.RemoveSystem(&presenter);
+    engine.RemoveSystem(&renderer);
+  }
+  void Report(benchmark::State& state) {
+    const double wall = Median(presenter.wallMs), cpu = Median(presenter.cpuMs);
+    state.counters["frames"] = static_cast<double>(presenter.wallMs.size());
+    state.counters["frame_ms_median"] = wall;
+    state.counters["fps_median"] = wall > 0 ? 1000.0 / wall : 0;
+    state.counters["cpu_ms_median"] = cpu;
+    state.counters["triangles"] = renderer.trianglesLastFrame();
+  }
+
+  SdlWindow window;
+  GlRenderer renderer;
+  Engine engine;
+  FramePresenter presenter{window};
+  std::unique_ptr<GameApp> game;
+  bool ok = false;
+};
+
+void BM_WindowFrameFirstLevel(benchmark::State& state) {
+  WindowedGame g(state);
+  if (!g.ok) return;
+  const float dt = 1.0f / 60;
+  for (int i = 0; i < 30; ++i) g.engine.Frame(dt);  // level 0 built, menu up
+  if (GameController::gc) GameController::gc->JustPlay();
+  g.engine.Frame(dt);
+  g.presenter.Restart();
+  for (auto _ : state) g.engine.Frame(dt);
+  g.Report(state);
+}
+BENCHMARK(BM_WindowFrameFirstLevel)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->ArgNames({"w", "h"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+
+void BM_WindowAutoplayFirstLevel(benchmark::State& state) {
+  WindowedGame g(state);
+  if (!g.ok) return;
+  Autopilot pilot(g.engine, g.game->scene());
+  for (auto _ : state) {
+    g.presenter.Restart();
+    Autopilot::LevelResult r = pilot.PlayLevel();
+    if (!r.completed) state.SkipWithError("the autopilot did not complete level 0");
+  }
+  g.Report(state);
+}
+BENCHMARK(BM_WindowAutoplayFirstLevel)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->ArgNames({"w", "h"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 }  // namespace

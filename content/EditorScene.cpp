@@ -202,6 +202,7 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
 
   Canvas* canvas = Canvas::Create("EditorCanvas");
   canvas->sortingOrder = 5;
+  canvas->fitReference = true;  // a landscape window keeps the panels apart
   Ui u;
   u.canvas = canvas->rectTransform();
   LayoutRect* root = u.Fill("EditorPanel", canvas->rectTransform());

@@ -149,6 +149,7 @@ class Layout {
   // The interface root, disabled until every panel is wired.
   void Root() {
     Canvas* canvas = Canvas::Create("Canvas");
+    canvas->fitReference = true;  // a landscape window keeps the panels apart
     u_.canvas = canvas->rectTransform();
     root_ = u_.Box("UI", nullptr, {0, 0}, {1, 1})->sceneObject();
     root_->SetActive(false);

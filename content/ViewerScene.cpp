@@ -137,6 +137,7 @@ ViewerScene::Handles ViewerScene::Build(Engine& engine, const std::string& meshF
 
   // Interface: the chooser on top, the readout below.
   Canvas* canvas = Canvas::Create("Canvas");
+  canvas->fitReference = true;  // a landscape window keeps the panels apart
   const UiKit u{canvas->rectTransform()};
   LayoutRect* chooser = u.Box("Chooser", nullptr, {0, 1}, {1, 1}, {40, -150}, {-40, -40});
   Image* chooserBack = u.Img(chooser, nullptr, Color::FromBytes(235, 235, 240), true);

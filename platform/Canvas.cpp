@@ -25,6 +25,7 @@ Vector2 Canvas::screenSize() {
 float Canvas::scaleFactor() const {
   Vector2 s = screenSize();
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || s.x <= 0 || s.y <= 0) return 1.0f;
+  if (fitReference) return std::min(s.x / referenceResolution.x, s.y / referenceResolution.y);
   float lw = std::log2(s.x / referenceResolution.x);
   float lh = std::log2(s.y / referenceResolution.y);
   float m = Scalar::Clamp01(matchWidthOrHeight);

@@ -1,6 +1,7 @@
 // Canvas: the root of a screen-space UI. Its object's layout rectangle is the whole screen;
 // canvas units are the reference resolution (portrait 1080 x 1920) scaled to the screen, blending
-// the width and height ratios in log space by matchWidthOrHeight (0 = width, 1 = height).
+// the width and height ratios in log space by matchWidthOrHeight (0 = width, 1 = height), or
+// taking the smaller ratio (fitReference).
 // Canvases draw and take the pointer in sortingOrder, then creation order (later on top).
 #pragma once
 
@@ -17,6 +18,9 @@ class Canvas : public BehaviourT<Canvas> {
  public:
   Vector2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;
+  /// Scale by the smaller of the width and height ratios instead, so the whole reference fits
+  /// the screen: on a screen of another shape (landscape too) nothing laid out apart overlaps.
+  bool fitReference = false;
   int sortingOrder = 0;
 
   /// Screen pixels per canvas unit.

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/Clipboard.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -25,6 +27,14 @@ bool IsDebugKey(Key k) {
 }  // namespace
 
 namespace {
+// Shrinks w x h, keeping its shape, until it fits inside maxW x maxH.
+void FitInside(int maxW, int maxH, int& w, int& h) {
+  if (maxW <= 0 || maxH <= 0 || (w <= maxW && h <= maxH)) return;
+  const double k = std::min(static_cast<double>(maxW) / w, static_cast<double>(maxH) / h);
+  w = std::max(1, static_cast<int>(w * k));
+  h = std::max(1, static_cast<int>(h * k));
+}
+
 Key MapKey(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
@@ -97,11 +107,28 @@ bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  SDL_Rect desk{0, 0, 0, 0};
+  const bool knowDesk = !o.fullscreen && SDL_GetDisplayUsableBounds(0, &desk) == 0 && desk.w > 0 && desk.h > 0;
+  int w = o.width, h = o.height;
+  if (knowDesk) FitInside(desk.w, desk.h, w, h);
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  // The frame the window manager adds must fit as well.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (knowDesk && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top + bottom + left + right) > 0) {
+    int fw = o.width, fh = o.height;
+    FitInside(desk.w - left - right, desk.h - top - bottom, fw, fh);
+    if (fw < w || fh < h) {
+      w = fw;
+      h = fh;
+      SDL_SetWindowSize(window_, w, h);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+  const bool shrunk = w != o.width || h != o.height;
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     error = std::string("cannot create an ") + kContextName + " context: " + SDL_GetError();
@@ -114,6 +141,11 @@ bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   Clipboard::Install(std::make_unique<SdlClipboard>());
   UpdateSize();
+  if (shrunk)
+    Log::Info("window: " + std::to_string(o.width) + "x" + std::to_string(o.height) + " does not fit the desktop (" +
+              std::to_string(desk.w) + "x" + std::to_string(desk.h) + " usable); opened at " + std::to_string(w) + "x" +
+              std::to_string(h) + ", the same shape, drawing " + std::to_string(drawableW_) + "x" +
+              std::to_string(drawableH_) + " pixels");
   lastTicks_ = SDL_GetPerformanceCounter();
   return true;
 }

@@ -122,6 +122,7 @@ void LocalAdService::ShowOverlay() {
   if (!Engine::hasCurrent() || !Engine::current().scene().live()) return;
   Canvas* canvas = Canvas::Create("VideoOverlay");
   canvas->sortingOrder = 1000;  // over every interface canvas, and it takes every press
+  canvas->fitReference = true;
   overlay_ = canvas->sceneObject();
   const auto box = [](const std::string& name, LayoutRect* parent, Vector2 aMin, Vector2 aMax, Vector2 oMin,
                       Vector2 oMax) {
