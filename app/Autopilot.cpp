@@ -67,6 +67,10 @@ bool Autopilot::WaitFor(const std::function<bool()>& condition, float seconds) {
   return condition();
 }
 
+void Autopilot::Linger() {
+  if (options_.readSeconds > 0) WaitFor([] { return false; }, options_.readSeconds);
+}
+
 void Autopilot::Tap(Vector2 screen, int holdFrames) {
   Input::QueuePointerMove(screen);
   Input::QueuePointerDown(screen);
@@ -264,6 +268,7 @@ Autopilot::LevelResult Autopilot::PlayLevel() {
     if (r.level == 0) {
       // The tutorial pause comes 0.01 s after the start; a tap away from every button ends it.
       if (WaitFor([&] { return gc->tutorialActive; }, 0.5f)) {
+        Linger();
         Tap({Screen::width() * 0.5f, Screen::height() * 0.35f});
         WaitFor([&] { return !gc->tutorialActive; }, 0.5f);
       }
@@ -293,6 +298,7 @@ Autopilot::LevelResult Autopilot::PlayLevel() {
                            std::to_string(attempt));
       r.gatesPassed = std::max(r.gatesPassed, GameController::gate);
       WaitFor([&] { return Clickable(scene_.restartButton); }, 2);
+      Linger();
       Tap(Centre(scene_.restartButton));
       continue;
     }
@@ -310,7 +316,10 @@ Autopilot::LevelResult Autopilot::PlayLevel() {
       // The video plays, then the diamonds are doubled and the result screen continues by itself.
       r.doubled = WaitFor([&] { return !Clickable(dbl); }, 3);
     }
-    if (!r.doubled) Tap(Centre(scene_.continueButton));
+    if (!r.doubled) {
+      Linger();
+      Tap(Centre(scene_.continueButton));
+    }
     // Continue flies the diamond for 1.5 s, then prepares the next level.
     WaitFor([&] { return !scene_.result->PanelFinal->activeSelf(); }, 3);
     r.completed = true;

@@ -37,6 +37,9 @@ class Autopilot {
     float uncarvedGateChance = 0;
     float doubleChance = 0;
     uint32_t seed = 1;
+    /// Seconds the autopilot looks at the lesson pause, the collision panel and the result
+    /// screen before tapping on, as a player reading them would (a watched window run).
+    float readSeconds = 0;
   };
 
   struct LevelResult {
@@ -111,6 +114,8 @@ class Autopilot {
   bool interrupted_ = false;
   std::mt19937 chance_;
   bool Chance(float p);
+  /// Steps readSeconds of frames.
+  void Linger();
 };
 
 }  // namespace cm

@@ -1,7 +1,7 @@
 // GameEvents: the moments of a run a screenshot can be taken at, read from the game's state once
-// a frame: the menu up, the level started, the tutorial pause, a cut, a gate passed, a perfect-cut notice, a crash,
-// the result screen. Reading the state (not frame numbers) keeps a shot on its moment when
-// timings, layout or look change.
+// a frame: the menu up, the level started, the tutorial pause, a cut, a gate passed, a perfect-cut
+// notice, the crown's flight, a crash, the result screen, its continue button. Reading the state
+// (not frame numbers) keeps a shot on its moment when timings, layout or look change.
 #pragma once
 
 #include <string>
@@ -20,7 +20,8 @@ class GameEvents {
   std::vector<std::string> Poll();
 
  private:
-  bool menu_ = false, play_ = false, tutorial_ = false, perfect_ = false, crash_ = false, result_ = false;
+  bool menu_ = false, play_ = false, tutorial_ = false, perfect_ = false, crown_ = false, crash_ = false, result_ = false,
+       offered_ = false;
   int gate_ = 0;
   float mass_ = 0;
   bool first_ = true;

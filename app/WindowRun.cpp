@@ -87,12 +87,14 @@ class WindowPresenter : public EngineSystem {
     if (o_.screenshotAfter >= 0) return frames_ >= std::max(1, o_.screenshotAfter);
     if (o_.screenshotOn.empty()) return false;
     if (shotAt_ < 0)
-      for (const std::string& e : events_.Poll())
+      for (const std::string& e : events_.Poll()) {
+        Log::Info("carvemoor: event " + e + " at frame " + std::to_string(frames_));
         if (e == o_.screenshotOn && ++seen_ == o_.screenshotOnCount) {
           shotAt_ = frames_ + o_.screenshotOnDelay;
           Log::Info("carvemoor: " + e + " at frame " + std::to_string(frames_) + ", screenshot at frame " +
                     std::to_string(shotAt_));
         }
+      }
     return shotAt_ >= 0 && frames_ >= shotAt_;
   }
   static bool AtMenu() {
@@ -204,6 +206,7 @@ struct WindowGame {
     Autopilot::Options ao;
     ao.dt = o.fixedDt;
     if (o.autoplayMiss) ao.uncarvedGateChance = 1;
+    ao.readSeconds = 1;  // whoever watches the window sees the lesson, the crash and the result
     Autopilot pilot(engine, game->scene(), ao);
     nlohmann::json report;
     int code = game->Autoplay(pilot, o.levels, o.reportPath, &report);

@@ -44,10 +44,12 @@ double WallMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double Median(std::vector<double> v) {
+// The value below which `q` of the samples lie (0.5: the median).
+double Quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
+  const size_t k = std::min(v.size() - 1, static_cast<size_t>(q * v.size()));
+  std::nth_element(v.begin(), v.begin() + k, v.end());
+  return v[k];
 }
 
 // Last in the render phase: shows the frame, waits for the drawing to finish (so it counts in the
@@ -108,11 +110,13 @@ struct WindowedGame {
     engine.RemoveSystem(&renderer);
   }
   void Report(benchmark::State& state) {
-    const double wall = Median(presenter.wallMs), cpu = Median(presenter.cpuMs);
+    const double wall = Quantile(presenter.wallMs, 0.5), cpu = Quantile(presenter.cpuMs, 0.5);
     state.counters["frames"] = static_cast<double>(presenter.wallMs.size());
     state.counters["frame_ms_median"] = wall;
+    state.counters["frame_ms_p95"] = Quantile(presenter.wallMs, 0.95);
     state.counters["fps_median"] = wall > 0 ? 1000.0 / wall : 0;
     state.counters["cpu_ms_median"] = cpu;
+    state.counters["cpu_ms_p95"] = Quantile(presenter.cpuMs, 0.95);
     state.counters["triangles"] = renderer.trianglesLastFrame();
   }
 

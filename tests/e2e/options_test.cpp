@@ -57,5 +57,43 @@ TEST(Options, OutOfRangeValuesAreRefusedWithTheFlagAndTheValue) {
   }
 }
 
+// --screenshot-on EVENT[:N][+K] FILE: the event, its ordinal and the frames after it.
+TEST(Options, ScreenshotOnAnEventReadsItsOrdinalAndDelay) {
+  struct Row {
+    std::vector<std::string> args;
+    const char* event;  ///< nullptr: refused
+    int count, delay;
+  } rows[] = {
+      {{"--screenshot-on", "cut", "a.png"}, "cut", 1, 0},
+      {{"--screenshot-on", "cut:3+20", "a.png"}, "cut", 3, 20},
+      {{"--screenshot-on", "result+90", "a.png"}, "result", 1, 90},
+      {{"--screenshot-on", "crash:2", "a.png"}, "crash", 2, 0},
+      {{"--screenshot-on", "cuts", "a.png"}, nullptr, 0, 0},
+      {{"--screenshot-on", "cut:0", "a.png"}, nullptr, 0, 0},
+      {{"--screenshot-on", "cut+-1", "a.png"}, nullptr, 0, 0},
+      {{"--screenshot-on", "cut+x", "a.png"}, nullptr, 0, 0},
+      {{"--screenshot-on", "cut"}, nullptr, 0, 0},
+      {{"--screenshot-on", "cut", "a.png", "--screenshot-after", "5", "b.png"}, nullptr, 0, 0},
+  };
+  for (const Row& r : rows) {
+    std::string joined;
+    for (auto& a : r.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    std::string error;
+    auto o = ParseArgs(r.args, error);
+    if (!r.event) {
+      EXPECT_FALSE(o.has_value());
+      EXPECT_NE(error.find("--screenshot-"), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_TRUE(o.has_value()) << error;
+    EXPECT_EQ(o->screenshotOn, r.event);
+    EXPECT_EQ(o->screenshotOnCount, r.count);
+    EXPECT_EQ(o->screenshotOnDelay, r.delay);
+    EXPECT_EQ(o->screenshotPath, "a.png");
+    EXPECT_TRUE(o->takesShot());
+  }
+}
+
 }  // namespace
 }  // namespace cm
