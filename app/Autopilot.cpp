@@ -182,8 +182,6 @@ bool Autopilot::LevelReady() const {
   GameController* gc = GameController::gc;
   if (!gc || !MainObjMovement::mom || MainObjMovement::mom->startmove()) return false;
   if (!Clickable(scene_.startButton)) return false;
-  // A player sees the button once the splash is gone.
-  if (UIController* ui = UIController::uic; ui && ui->panelLoading && ui->panelLoading->activeInHierarchy()) return false;
   if (gc->Portals.empty()) return false;
   for (const auto& p : gc->Portals)
     if (!p || !p->GetBehaviour<PartElement>()) return false;  // still the unsorted gate copies
@@ -260,6 +258,10 @@ Autopilot::LevelResult Autopilot::PlayLevel() {
     }
     gc = GameController::gc;
     r.gates = static_cast<int>(gc->Portals.size());
+    // Watched, the start waits for the splash to go, as a player sees the button only then.
+    if (options_.readSeconds > 0)
+      WaitFor([] { return !UIController::uic || !UIController::uic->panelLoading ||
+                          !UIController::uic->panelLoading->activeInHierarchy(); }, 2);
     Tap(Centre(scene_.startButton));
     if (!WaitFor([&] { return MainObjMovement::mom->startmove() || gc->tutorialActive; }, 1)) {
       r.failures.push_back("the start button did not start the run");

@@ -38,7 +38,8 @@ class Autopilot {
     float doubleChance = 0;
     uint32_t seed = 1;
     /// Seconds the autopilot looks at the lesson pause, the collision panel and the result
-    /// screen before tapping on, as a player reading them would (a watched window run).
+    /// screen before tapping on, as a player reading them would (a watched window run); when
+    /// set it also waits for the splash to go before tapping start.
     float readSeconds = 0;
   };
 

@@ -107,8 +107,14 @@ bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A window larger than the desktop is shrunk to fit, keeping its shape. (The page sizes the
+  // browser's canvas.)
   SDL_Rect desk{0, 0, 0, 0};
+#ifdef __EMSCRIPTEN__
+  const bool knowDesk = false;
+#else
   const bool knowDesk = !o.fullscreen && SDL_GetDisplayUsableBounds(0, &desk) == 0 && desk.w > 0 && desk.h > 0;
+#endif
   int w = o.width, h = o.height;
   if (knowDesk) FitInside(desk.w, desk.h, w, h);
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -125,10 +131,13 @@ bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
       w = fw;
       h = fh;
       SDL_SetWindowSize(window_, w, h);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
   }
   const bool shrunk = w != o.width || h != o.height;
+  // Centred in the usable area (which a desktop's panels may move off the screen's centre).
+  if (shrunk)
+    SDL_SetWindowPosition(window_, desk.x + left + std::max(0, (desk.w - left - right - w) / 2),
+                          desk.y + top + std::max(0, (desk.h - top - bottom - h) / 2));
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     error = std::string("cannot create an ") + kContextName + " context: " + SDL_GetError();
