@@ -25,9 +25,25 @@ bool ParseNumber(const char* s, float& out) {
   return *s && errno == 0 && end == s + std::strlen(s);
 }
 #endif
-std::string EventList() {
+// The event names, comma-separated; with `indent`, lines wrapped to fit the help's 88 columns.
+std::string EventList(size_t indent = 0) {
   std::string list;
-  for (const std::string& n : GameEvents::names()) list += (list.empty() ? "" : ", ") + n;
+  size_t column = indent + 7;
+  for (const std::string& n : GameEvents::names()) {
+    if (!list.empty()) {
+      list += ",";
+      ++column;
+      if (indent && column + n.size() + 1 > 88) {
+        list += "\n" + std::string(indent, ' ');
+        column = indent;
+      } else {
+        list += " ";
+        ++column;
+      }
+    }
+    list += n;
+    column += n.size();
+  }
   return list;
 }
 
@@ -73,8 +89,8 @@ std::string Options::Help() {
          "                         S, T, keypad +/-) act; always on in a debug build\n"
          "  --screenshot-after N FILE  render N frames, save the picture as PNG, exit\n"
          "  --screenshot-on EVENT[:N][+K] FILE  save the picture K frames (default 0) after the\n"
-         "                         N-th (default first) EVENT, then exit; EVENT is one of\n"
-         "                         " + EventList() + "; fixed frame time\n"
+         "                         N-th (default first) EVENT, then exit (fixed frame time);\n"
+         "                         EVENT: " + EventList(25) + "\n"
          "  --autoplay-miss        with --autoplay: the autopilot leaves every gate uncarved,\n"
          "                         so the block hits the first wall\n"
          "  --viewer [FILE]        the object viewer and cutting bench; FILE: a mesh in the\n"
