@@ -34,6 +34,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "tests/window/WindowDriver.h"
 #include "ui/FinalSceneLogic.h"
+#include "ui/TutorialHand.h"
 #include "ui/UIController.h"
 
 using namespace cm;
@@ -142,6 +143,8 @@ void CollectWidgets(const SceneObject* o, std::vector<Widget>& out) {
     const SceneObject* child = c->sceneObject();
     const LayoutRect* r = child->GetBehaviour<LayoutRect>();
     if (!child->activeInHierarchy() || !r) continue;
+    // The lesson's hand moves across the play area by design, over its own trail.
+    if (child->GetBehaviour<TutorialHand>()) continue;
     const Rect s = r->screenRect();
     if (s.width * s.height >= 0.9f * Screen::width() * Screen::height()) {
       // A modal cover (its own dimmer over the screen) hides what was drawn before it.
