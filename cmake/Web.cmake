@@ -41,6 +41,7 @@ add_link_options(-fexceptions)
 # Links the game as carvemoor.js + .wasm + .data and puts the page beside it.
 function(carvemoor_web_page target)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  set(bold /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CARVEMOOR_WEB_OUT}")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -52,7 +53,8 @@ function(carvemoor_web_page target)
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
     -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
-    "SHELL:--preload-file ${font}@${font}")
+    "SHELL:--preload-file ${font}@${font}"
+    "SHELL:--preload-file ${bold}@${bold}")
   # Copied at configure time; an edit of the page re-runs the configure.
   foreach(f IN ITEMS index.html carvemoor-page.js)
     configure_file("${CMAKE_SOURCE_DIR}/web/${f}" "${CARVEMOOR_WEB_OUT}/${f}" COPYONLY)

@@ -1,38 +1,306 @@
 #include "content/CodeSprites.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/Texture2D.h"
 
 namespace cm {
 
-std::shared_ptr<Sprite> CodeSprites::Make(const std::string& name, Color fill, Shape shape) {
-  const int n = 32;
-  auto tex = Texture2D::Create(n, n, Color::clear());
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      float u = (x + 0.5f) / n - 0.5f, v = (y + 0.5f) / n - 0.5f;
-      bool in = true;
-      if (shape == kDisc) in = u * u + v * v < 0.25f;
-      if (shape == kDiamond) in = std::fabs(u) + std::fabs(v) < 0.5f;
-      if (shape == kPlus) in = std::fabs(u) < 0.12f || std::fabs(v) < 0.12f;
-      if (shape == kCrown)
-        in = v < 0.1f && v > -0.35f &&
-             (v < -0.1f || std::fabs(std::fmod(u + 0.5f, 0.33f) - 0.165f) < 0.06f + (0.1f - v) * 0.3f);
-      if (shape == kStar) in = std::fabs(u) + std::fabs(v) < 0.5f && std::fabs(u) * 0.6f + std::fabs(v) < 0.42f;
-      if (shape == kVideo) {
-        // A screen with a play triangle cut out of it.
-        const bool screen = std::fabs(u) < 0.46f && std::fabs(v) < 0.34f;
-        const bool play = u > -0.14f && u < 0.2f && std::fabs(v) < (0.2f - u) * 0.6f;
-        in = screen && !play;
+namespace {
+
+using V = Vector2;
+
+constexpr Color kInk = Color::FromBytes(31, 36, 64);  // the dark rim of every icon
+
+float Len(V p) { return p.magnitude(); }
+float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
+
+// Signed distances, negative inside.
+float Circle(V p, V c, float r) { return Len(p - c) - r; }
+
+float Box(V p, V c, V half, float radius) {
+  const V q{std::fabs(p.x - c.x) - half.x + radius, std::fabs(p.y - c.y) - half.y + radius};
+  const V out{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+  return Len(out) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float Segment(V p, V a, V b, float r) {
+  const V pa = p - a, ba = b - a;
+  const float h = Clamp01(V::Dot(pa, ba) / V::Dot(ba, ba));
+  return Len(pa - ba * h) - r;
+}
+
+// Any simple polygon (even-odd inside test, distance to the nearest edge).
+float Polygon(V p, const std::vector<V>& v) {
+  float d = V::Dot(p - v[0], p - v[0]);
+  float s = 1;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+    const V e = v[j] - v[i], w = p - v[i];
+    const V b = w - e * Clamp01(V::Dot(w, e) / V::Dot(e, e));
+    d = std::min(d, V::Dot(b, b));
+    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+  }
+  return s * std::sqrt(d);
+}
+
+std::vector<V> Star(V c, float outer, float inner, int points) {
+  std::vector<V> v;
+  for (int k = 0; k < points * 2; ++k) {
+    const float a = kPI / 2 + kPI * static_cast<float>(k) / static_cast<float>(points);
+    const float r = k % 2 ? inner : outer;
+    v.push_back(c + V{std::cos(a), std::sin(a)} * r);
+  }
+  return v;
+}
+
+// A picture in progress: straight-alpha colours, layers painted over each other.
+class Picture {
+ public:
+  // `bleed` is the colour of the clear pixels, so filtering at the edges never darkens them.
+  Picture(int w, int h, Color bleed) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, Color(bleed.r, bleed.g, bleed.b, 0)) {}
+
+  // Paints `colour(p)` where the distance `dist(p)` (pixels, p in pixels from the bottom left) is
+  // negative, with a one-pixel soft edge.
+  void Paint(const std::function<float(V)>& dist, const std::function<Color(V)>& colour) {
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        const V p{x + 0.5f, y + 0.5f};
+        const float cover = Clamp01(0.5f - dist(p));
+        if (cover <= 0) continue;
+        Color s = colour(p);
+        s.a *= cover;
+        Color& d = px_[static_cast<size_t>(y) * w_ + x];
+        const float a = s.a + d.a * (1 - s.a);
+        if (a <= 0) continue;
+        const float kd = d.a * (1 - s.a) / a, ks = s.a / a;
+        d = Color(s.r * ks + d.r * kd, s.g * ks + d.g * kd, s.b * ks + d.b * kd, a);
       }
-      if (in) tex->SetPixel(x, y, fill);
+  }
+  void Paint(const std::function<float(V)>& dist, Color c) {
+    Paint(dist, [c](V) { return c; });
+  }
+
+  std::shared_ptr<Sprite> Finish(const std::string& name) const {
+    auto tex = Texture2D::Create(w_, h_, Color::clear());
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) tex->SetPixel(x, y, px_[static_cast<size_t>(y) * w_ + x]);
+    tex->Apply();
+    tex->name = name;
+    auto s = Sprite::Create(tex);
+    s->name = name;
+    return s;
+  }
+
+ private:
+  int w_, h_;
+  std::vector<Color> px_;
+};
+
+// An icon in unit coordinates: p in [-0.5, 0.5] both ways, y up; distances in the same units.
+class IconPicture {
+ public:
+  IconPicture(int n, Color bleed) : n_(static_cast<float>(n)), pic_(n, n, bleed) {}
+  void Paint(const std::function<float(V)>& dist, Color c) {
+    const float n = n_;
+    pic_.Paint([&](V p) { return dist(p / n - V{0.5f, 0.5f}) * n; }, c);
+  }
+  void Paint(const std::function<float(V)>& dist, const std::function<Color(V)>& colour) {
+    const float n = n_;
+    pic_.Paint([&](V p) { return dist(p / n - V{0.5f, 0.5f}) * n; },
+               [&](V p) { return colour(p / n - V{0.5f, 0.5f}); });
+  }
+  // The shape with a dark rim `rim` wide round it, and a drop of the rim below.
+  void Rimmed(const std::function<float(V)>& dist, Color body, float rim = 0.05f) {
+    Paint([&](V p) { return dist(p + V{0, rim * 0.6f}) - rim; }, kInk);
+    Paint([&](V p) { return dist(p) - rim; }, kInk);
+    Paint(dist, body);
+  }
+  std::shared_ptr<Sprite> Finish(const std::string& name) const { return pic_.Finish(name); }
+
+ private:
+  float n_;
+  Picture pic_;
+};
+
+float Inside(V u, CodeSprites::Shape shape) {
+  switch (shape) {
+    case CodeSprites::kSquare: return Box(u, {0, 0}, {0.5f, 0.5f}, 0) - 0.02f;
+    case CodeSprites::kDisc: return Circle(u, {0, 0}, 0.48f);
+    case CodeSprites::kDiamond: return (std::fabs(u.x) + std::fabs(u.y) - 0.48f) * 0.7071f;
+    case CodeSprites::kPlus:
+      return std::min(Box(u, {0, 0}, {0.14f, 0.42f}, 0.05f), Box(u, {0, 0}, {0.42f, 0.14f}, 0.05f));
+    case CodeSprites::kCrown:
+      return Polygon(u, {{-0.42f, -0.3f}, {0.42f, -0.3f}, {0.46f, 0.28f}, {0.2f, 0.04f}, {0, 0.36f}, {-0.2f, 0.04f},
+                         {-0.46f, 0.28f}});
+    case CodeSprites::kStar: return Polygon(u, Star({0, -0.02f}, 0.48f, 0.2f, 5));
+    case CodeSprites::kVideo: {
+      const float screen = Box(u, {0, 0}, {0.46f, 0.34f}, 0.08f);
+      const float play = Polygon(u, {{-0.14f, -0.2f}, {0.2f, 0}, {-0.14f, 0.2f}});
+      return std::max(screen, -play);
     }
-  tex->Apply();
-  tex->name = name;
-  auto s = Sprite::Create(tex);
-  s->name = name;
-  return s;
+  }
+  return 1;
+}
+
+std::vector<V> GemOutline() { return {{-0.44f, 0.1f}, {-0.24f, 0.32f}, {0.24f, 0.32f}, {0.44f, 0.1f}, {0, -0.4f}}; }
+
+void DrawDiamond(IconPicture& pic) {
+  const auto gem = [](V p) { return Polygon(p, GemOutline()); };
+  pic.Rimmed(gem, Color::FromBytes(95, 211, 255), 0.045f);
+  // Facets, each cut by the gem: a light table, a darker right flank, a white glint.
+  auto clipped = [gem](std::vector<V> facet) {
+    return [gem, facet](V p) { return std::max(gem(p), Polygon(p, facet)); };
+  };
+  pic.Paint(clipped({{-0.44f, 0.1f}, {0.44f, 0.1f}, {0.24f, 0.32f}, {-0.24f, 0.32f}}), Color::FromBytes(170, 236, 255));
+  pic.Paint(clipped({{0.0f, 0.1f}, {0.44f, 0.1f}, {0, -0.4f}}), Color::FromBytes(60, 170, 235));
+  pic.Paint(clipped({{-0.12f, 0.1f}, {0.12f, 0.1f}, {0, -0.4f}}), Color::FromBytes(120, 222, 255));
+  pic.Paint(clipped({{-0.3f, 0.12f}, {-0.16f, 0.12f}, {-0.05f, 0.28f}, {-0.19f, 0.28f}}), Color::white());
+}
+
+void DrawCrown(IconPicture& pic) {
+  const std::vector<V> body{{-0.36f, -0.26f}, {0.36f, -0.26f}, {0.42f, 0.2f}, {0.18f, 0.0f},
+                            {0, 0.28f},       {-0.18f, 0.0f},  {-0.42f, 0.2f}};
+  const auto crown = [body](V p) {
+    float d = Polygon(p, body);
+    for (V tip : {V{-0.42f, 0.24f}, V{0, 0.33f}, V{0.42f, 0.24f}}) d = std::min(d, Circle(p, tip, 0.065f));
+    return d;
+  };
+  pic.Rimmed(crown, Color::FromBytes(255, 210, 30), 0.045f);
+  // The band, a little deeper gold, with a red jewel; a light on the left.
+  pic.Paint([crown](V p) { return std::max(crown(p), Box(p, {0, -0.2f}, {0.5f, 0.07f}, 0)); }, Color::FromBytes(240, 170, 20));
+  pic.Paint([](V p) { return Circle(p, {0, -0.2f}, 0.05f); }, Color::FromBytes(240, 70, 60));
+  pic.Paint([crown](V p) { return std::max(crown(p) + 0.04f, Box(p, {-0.24f, 0.0f}, {0.05f, 0.08f}, 0.04f)); },
+            Color(1, 1, 1, 0.7f));
+}
+
+void DrawIcon(IconPicture& pic, CodeSprites::Icon icon) {
+  using I = CodeSprites::Icon;
+  const Color white = Color::white();
+  switch (icon) {
+    case I::Play:
+      pic.Rimmed([](V p) { return Polygon(p, {{-0.18f, -0.26f}, {0.3f, 0}, {-0.18f, 0.26f}}) - 0.04f; }, white);
+      break;
+    case I::Video: {
+      // A screen with a play triangle cut out of it, the button's colour showing through.
+      const auto screen = [](V p) {
+        const float box = Box(p, {0, 0}, {0.42f, 0.3f}, 0.08f);
+        return std::max(box, -(Polygon(p, {{-0.12f, -0.15f}, {0.18f, 0}, {-0.12f, 0.15f}}) - 0.02f));
+      };
+      pic.Rimmed(screen, white, 0.04f);
+      break;
+    }
+    case I::Skip:
+      pic.Rimmed(
+          [](V p) {
+            const float a = Polygon(p, {{-0.36f, -0.24f}, {0.0f, 0}, {-0.36f, 0.24f}}) - 0.03f;
+            const float b = Polygon(p, {{-0.04f, -0.24f}, {0.32f, 0}, {-0.04f, 0.24f}}) - 0.03f;
+            const float bar = Box(p, {0.36f, 0}, {0.04f, 0.26f}, 0.03f);
+            return std::min({a, b, bar});
+          },
+          white);
+      break;
+    case I::Retry:
+      pic.Rimmed(
+          [](V p) {
+            const float ring = std::fabs(Len(p) - 0.25f) - 0.065f;
+            // Open at the top right, where the arrow's head points into the gap.
+            auto ray = [](float a) { return V{std::cos(a), std::sin(a)} * 0.7f; };
+            const float wedge = Polygon(p, {{0, 0}, ray(0.25f), ray(0.75f), ray(1.3f)});
+            const float arc = std::max(ring, -wedge);
+            const V at{0.25f * std::cos(0.25f), 0.25f * std::sin(0.25f)};
+            const V radial{std::cos(0.25f), std::sin(0.25f)}, along{-radial.y, radial.x};
+            const float head = Polygon(p, {at + radial * 0.16f - along * 0.02f, at + along * 0.2f, at - radial * 0.16f - along * 0.02f}) - 0.015f;
+            return std::min(arc, head);
+          },
+          white);
+      break;
+    case I::Settings:
+      pic.Rimmed(
+          [](V p) {
+            float d = Circle(p, {0, 0}, 0.27f);
+            for (int k = 0; k < 8; ++k) {
+              const float a = kPI * k / 4;
+              const V dir{std::cos(a), std::sin(a)};
+              const V q{V::Dot(p, dir), V::Dot(p, {-dir.y, dir.x})};
+              d = std::min(d, Box(q, {0.3f, 0}, {0.1f, 0.075f}, 0.03f));
+            }
+            return std::max(d, -Circle(p, {0, 0}, 0.11f));
+          },
+          white);
+      break;
+    case I::Diamond: DrawDiamond(pic); break;
+    case I::Crown: DrawCrown(pic); break;
+    case I::Star: {
+      const auto star = [](V p) { return Polygon(p, Star({0, -0.03f}, 0.44f, 0.21f, 5)) - 0.025f; };
+      pic.Rimmed(star, Color::FromBytes(255, 210, 30), 0.04f);
+      pic.Paint([star](V p) { return std::max(star(p) + 0.06f, -p.x - 0.02f); }, Color::FromBytes(255, 232, 120));
+      break;
+    }
+    case I::Gift: {
+      const auto box = [](V p) { return std::min(Box(p, {0, -0.1f}, {0.34f, 0.28f}, 0.05f), Box(p, {0, 0.2f}, {0.4f, 0.09f}, 0.04f)); };
+      const auto bow = [](V p) { return std::min(Circle(p, {-0.12f, 0.35f}, 0.09f), Circle(p, {0.12f, 0.35f}, 0.09f)); };
+      pic.Rimmed([&](V p) { return std::min(box(p), bow(p)); }, Color::FromBytes(240, 70, 120), 0.045f);
+      pic.Paint([&](V p) { return std::max(box(p), std::fabs(p.x) - 0.07f); }, Color::FromBytes(255, 210, 30));
+      pic.Paint([&](V p) { return std::max(box(p), std::fabs(p.y - 0.2f) - 0.05f); }, Color::FromBytes(255, 210, 30));
+      pic.Paint(bow, Color::FromBytes(255, 210, 30));
+      break;
+    }
+    case I::Tick:
+      pic.Rimmed([](V p) { return std::min(Segment(p, {-0.24f, 0.0f}, {-0.06f, -0.2f}, 0.07f), Segment(p, {-0.06f, -0.2f}, {0.28f, 0.22f}, 0.07f)); },
+                 white);
+      break;
+    case I::Dot: pic.Paint([](V p) { return Circle(p, {0, 0}, 0.46f); }, white); break;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> CodeSprites::Make(const std::string& name, Color fill, Shape shape) {
+  const int n = 64;
+  IconPicture pic(n, fill);
+  pic.Paint([shape](V u) { return Inside(u, shape); }, fill);
+  return pic.Finish(name);
+}
+
+std::shared_ptr<Sprite> CodeSprites::MakeIcon(const std::string& name, Icon icon, int size) {
+  IconPicture pic(size, kInk);
+  DrawIcon(pic, icon);
+  return pic.Finish(name);
+}
+
+std::shared_ptr<Sprite> CodeSprites::RoundedRect(const std::string& name, int width, int height, float radius,
+                                                bool shaded) {
+  Picture pic(width, height, Color::white());
+  const V half{width * 0.5f, height * 0.5f};
+  const float h = static_cast<float>(height);
+  const auto shape = [half, radius](V p) { return Box(p, half, half, radius); };
+  if (!shaded) {
+    pic.Paint(shape, Color::white());
+    return pic.Finish(name);
+  }
+  // A soft fall of light from the top; the top band lighter still (it reads as the face's bevel).
+  pic.Paint(shape, [h](V p) {
+    const float k = 0.86f + 0.14f * (p.y / h);
+    return Color(k, k, k, 1);
+  });
+  pic.Paint([&](V p) { return std::max(shape(p) + 5.0f, h * 0.62f - p.y); }, Color(1, 1, 1, 0.35f));
+  return pic.Finish(name);
+}
+
+std::shared_ptr<Sprite> CodeSprites::Badge(const std::string& name, Color fill, int size) {
+  IconPicture pic(size, Color::white());
+  pic.Paint([](V p) { return Circle(p, {0, -0.02f}, 0.47f); }, Color(0.12f, 0.14f, 0.25f, 0.35f));
+  pic.Paint([](V p) { return Circle(p, {0, 0.01f}, 0.47f); }, Color::white());
+  pic.Paint([](V p) { return Circle(p, {0, 0.01f}, 0.39f); }, [fill](V p) {
+    const float k = 0.82f + 0.3f * (p.y + 0.5f) * 0.6f;
+    return Color(std::min(1.0f, fill.r * k), std::min(1.0f, fill.g * k), std::min(1.0f, fill.b * k), 1);
+  });
+  pic.Paint([](V p) { return std::max(Circle(p, {0, 0.01f}, 0.32f), 0.08f - p.y); }, Color(1, 1, 1, 0.18f));
+  return pic.Finish(name);
 }
 
 }  // namespace cm

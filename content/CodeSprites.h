@@ -1,4 +1,8 @@
-// CodeSprites: the interface's pictures, one colour inside a shape mask drawn in code.
+// CodeSprites: the interface's pictures drawn in code.
+//
+// Every shape is a signed distance to its edge, so a pixel's coverage comes from its distance (a
+// one-pixel ramp across the edge): edges are smooth at any size. Pictures are layers painted one
+// over the other: a dark rim, then the body, then its lights and facets.
 #pragma once
 
 #include <memory>
@@ -12,9 +16,21 @@ namespace cm {
 class CodeSprites {
  public:
   enum Shape { kSquare = 0, kDisc = 1, kDiamond = 2, kPlus = 3, kCrown = 4, kStar = 5, kVideo = 6 };
+  /// Icons in their own colours: white symbols for buttons (play, video, skip, retry, settings),
+  /// the diamond, the crown, the star, the gift, and the gate strip's marks.
+  enum class Icon { Play, Video, Skip, Retry, Settings, Diamond, Crown, Star, Gift, Tick, Dot };
 
-  /// A 32 x 32 sprite named `name`: `fill` inside the shape, clear outside it.
+  /// A 64 x 64 sprite named `name`: `fill` inside the shape, clear outside it.
   static std::shared_ptr<Sprite> Make(const std::string& name, Color fill, Shape shape = kSquare);
+  /// A `size` x `size` icon.
+  static std::shared_ptr<Sprite> MakeIcon(const std::string& name, Icon icon, int size = 128);
+  /// A white rounded rectangle of `width` x `height` pixels with corners of `radius`, a little
+  /// darker toward its bottom and with a light band along its top, to be tinted by an image's
+  /// colour (flat white when not `shaded`). The same sprite tinted dark is the button's shadow.
+  static std::shared_ptr<Sprite> RoundedRect(const std::string& name, int width, int height, float radius,
+                                             bool shaded = true);
+  /// A round badge of the level map: `fill` shaded toward the bottom inside a white ring.
+  static std::shared_ptr<Sprite> Badge(const std::string& name, Color fill, int size = 128);
 };
 
 }  // namespace cm

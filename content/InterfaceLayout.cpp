@@ -13,10 +13,12 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/Font.h"
 #include "platform/HorizontalLayoutGroup.h"
 #include "platform/Image.h"
 #include "platform/LayoutRect.h"
 #include "platform/SceneObject.h"
+#include "platform/Transform.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "services/AdManager.h"
@@ -37,7 +39,10 @@ namespace {
 using SpriteRef = std::shared_ptr<Sprite>;
 
 constexpr float kMeterWidth = 80, kMeterHeight = 600;
-constexpr Color kMarkerColour{0.15f, 0.15f, 0.3f, 1.0f};
+constexpr Color kMarkerColour = UiKit::kInk;
+constexpr Color kWhite = Color::white();
+using Style = UiKit::Style;
+using Icon = CodeSprites::Icon;
 
 // The layout in progress: what one panel makes and a later one wires.
 class Layout {
@@ -72,39 +77,61 @@ class Layout {
   UIController* ui_ = nullptr;
   UImsgsAnimation* msgs_ = nullptr;
   LayoutRect* diamonds_ = nullptr;
+  LayoutRect* ingame_ = nullptr;
   SceneObject* levelIcon_ = nullptr;
   SceneObject* gateIcon_ = nullptr;
   SceneObject* message_ = nullptr;
 
   SpriteRef white_ = CodeSprites::Make("white", Color::white());
-  SpriteRef gray_ = CodeSprites::Make("gray", Color::FromBytes(170, 170, 170), CodeSprites::kDisc);
-  SpriteRef green_ = CodeSprites::Make("green", Color::FromBytes(90, 200, 110), CodeSprites::kDisc);
-  SpriteRef blue_ = CodeSprites::Make("blue", Color::FromBytes(70, 140, 240), CodeSprites::kDisc);
-  SpriteRef finished_ = CodeSprites::Make("finished", Color::FromBytes(90, 200, 110), CodeSprites::kDiamond);
-  SpriteRef current_ = CodeSprites::Make("current", Color::FromBytes(70, 140, 240), CodeSprites::kDiamond);
-  SpriteRef notfinished_ = CodeSprites::Make("notfinished", Color::FromBytes(170, 170, 170), CodeSprites::kDiamond);
-  SpriteRef crown_ = CodeSprites::Make("crown", Color::FromBytes(255, 215, 0), CodeSprites::kCrown);
-  SpriteRef diamond_ = CodeSprites::Make("diamond", Color::FromBytes(120, 220, 255), CodeSprites::kDiamond);
-  SpriteRef star_ = CodeSprites::Make("star", Color::FromBytes(255, 230, 80), CodeSprites::kStar);
+  // The level map's badges: ahead, current, finished.
+  SpriteRef gray_ = CodeSprites::Badge("gray", Color::FromBytes(184, 194, 214));
+  SpriteRef green_ = CodeSprites::Badge("green", Color::FromBytes(60, 200, 110));
+  SpriteRef blue_ = CodeSprites::Badge("blue", Color::FromBytes(90, 168, 240));
+  // The gate strip's marks: passed, next, ahead.
+  SpriteRef finished_ = CodeSprites::Badge("finished", Color::FromBytes(60, 200, 110), 96);
+  SpriteRef current_ = CodeSprites::Badge("current", Color::FromBytes(255, 180, 60), 96);
+  SpriteRef notfinished_ = CodeSprites::Badge("notfinished", Color::FromBytes(184, 194, 214), 96);
+  SpriteRef crown_ = CodeSprites::MakeIcon("crown", Icon::Crown);
+  SpriteRef diamond_ = CodeSprites::MakeIcon("diamond", Icon::Diamond);
+  SpriteRef star_ = CodeSprites::MakeIcon("star", Icon::Star, 192);
+  SpriteRef play_ = CodeSprites::MakeIcon("play", Icon::Play);
+  SpriteRef video_ = CodeSprites::MakeIcon("video", Icon::Video);
+  SpriteRef retry_ = CodeSprites::MakeIcon("retry", Icon::Retry);
+  SpriteRef skip_ = CodeSprites::MakeIcon("skip", Icon::Skip);
+
+  // A dark translucent rounded plate behind counters and strips, so they read on every sky.
+  Image* Plate(LayoutRect* r) const {
+    return u_.Img(r, UiKit::Rounded(r->sizeDelta(), r->sizeDelta().y * 0.5f), Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.35f));
+  }
+  // A white card with a soft shadow: the body of a panel.
+  Image* Card(LayoutRect* r) const {
+    Image* card = u_.Img(r, UiKit::Rounded(r->sizeDelta(), 48), Color::white(), true);
+    card->shadowColor = Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.3f);
+    card->shadowOffset = 16;
+    return card;
+  }
 
   // The level map's and the gate strip's icons.
   void IconTemplates() {
     SceneObject* levelIcon = t_.Create("LevelIcon");
     LayoutRect* lr = LayoutRect::Of(levelIcon);
-    lr->setSizeDelta({120, 120});
+    lr->setSizeDelta({130, 130});
     Image* face = levelIcon->AddBehaviour<Image>();
     face->raycastTarget = false;
     UIlevelPrefab* lp = levelIcon->AddBehaviour<UIlevelPrefab>();
     SceneObject* number = t_.Create("txt", levelIcon->transform());
-    LayoutRect::Of(number)->setSizeDelta({120, 120});
+    LayoutRect::Of(number)->setSizeDelta({130, 130});
     Text* nt = number->AddBehaviour<Text>();
-    nt->fontSize = 48;
-    nt->color = Color::black();
+    nt->fontSize = 60;
+    nt->font = Font::Bold();
+    nt->color = kWhite;
+    nt->outlineWidth = 4;
+    nt->outlineColor = UiKit::kInk;
     nt->alignment = TextAnchor::MiddleCenter;
     nt->raycastTarget = false;
     SceneObject* present = t_.Create("present", levelIcon->transform());
-    LayoutRect::Of(present)->setSizeDelta({100, 100});
-    present->AddBehaviour<Image>()->sprite = CodeSprites::Make("present", Color::FromBytes(230, 60, 120));
+    LayoutRect::Of(present)->setSizeDelta({130, 130});
+    present->AddBehaviour<Image>()->sprite = CodeSprites::MakeIcon("present", Icon::Gift);
     lp->gray = gray_;
     lp->green = green_;
     lp->blue = blue_;
@@ -115,15 +142,15 @@ class Layout {
     levelIcon_ = levelIcon;
 
     SceneObject* gateIcon = t_.Create("GateIcon");
-    LayoutRect::Of(gateIcon)->setSizeDelta({90, 90});
+    LayoutRect::Of(gateIcon)->setSizeDelta({72, 72});
     Image* gface = gateIcon->AddBehaviour<Image>();
     gface->raycastTarget = false;
     UIgatePrefab* gp = gateIcon->AddBehaviour<UIgatePrefab>();
     SceneObject* crown = t_.Create("crown", gateIcon->transform());
-    LayoutRect::Of(crown)->setSizeDelta({70, 70});
+    LayoutRect::Of(crown)->setSizeDelta({76, 76});
     crown->AddBehaviour<Image>()->sprite = crown_;
     SceneObject* collected = t_.Create("crownCollected", gateIcon->transform());
-    LayoutRect::Of(collected)->setSizeDelta({70, 70});
+    LayoutRect::Of(collected)->setSizeDelta({76, 76});
     collected->AddBehaviour<Image>()->sprite = crown_;
     gp->finished = finished_;
     gp->current = current_;
@@ -138,9 +165,9 @@ class Layout {
   // A floating message: a picture that goes after two seconds.
   void MessageTemplate() {
     message_ = t_.Create("Message");
-    LayoutRect::Of(message_)->setSizeDelta({400, 160});
+    LayoutRect::Of(message_)->setSizeDelta({160, 160});
     SceneObject* picture = t_.Create("picture", message_->transform());
-    LayoutRect::Of(picture)->setSizeDelta({400, 160});
+    LayoutRect::Of(picture)->setSizeDelta({160, 160});
     picture->AddBehaviour<Image>()->raycastTarget = false;
     message_->AddBehaviour<DestroyMeTimed>()->time = 2;
     t_.Register("UI/Message", message_);
@@ -172,30 +199,24 @@ class Layout {
 
   // Four cut/pickup pictures, the cut notices, the crown flight.
   void Messages() {
-    msgs_->msgImages = {CodeSprites::Make("msgPlus", Color::FromBytes(80, 220, 120), CodeSprites::kPlus),
-                        CodeSprites::Make("msgCrown", Color::FromBytes(255, 215, 0), CodeSprites::kCrown),
-                        CodeSprites::Make("msgGood", Color::FromBytes(70, 140, 240), CodeSprites::kDiamond),
-                        CodeSprites::Make("msgBad", Color::FromBytes(240, 90, 80), CodeSprites::kDisc)};
+    msgs_->msgImages = {CodeSprites::MakeIcon("msgPlus", Icon::Diamond), CodeSprites::MakeIcon("msgCrown", Icon::Crown),
+                        CodeSprites::MakeIcon("msgGood", Icon::Diamond), CodeSprites::MakeIcon("msgBad", Icon::Star)};
     msgs_->prefab = message_;
     msgs_->anchor = u_.At("MsgAnchor", rootRect_, {0.5f, 0.5f}, {0, 300}, {10, 10});
     auto notice = [&](const std::string& name, const std::string& text, Color c) {
-      LayoutRect* r = u_.At(name, rootRect_, {0.5f, 0.5f}, {0, 520}, {900, 180});
-      // A dark rim drawn round the letters keeps them readable on every sky.
-      for (int k = 0; k < 8; ++k) {
-        const float a = k * kPI / 4;
-        const Vector2 d(std::round(std::cos(a) * InterfaceLayout::kNoticeRim), std::round(std::sin(a) * InterfaceLayout::kNoticeRim));
-        u_.Txt(u_.Box(name + "Rim", r, {0, 0}, {1, 1}, d, d), text, InterfaceLayout::kNoticeSize, InterfaceLayout::kNoticeRimColour);
-      }
-      u_.Txt(u_.Box(name + "Text", r, {0, 0}, {1, 1}), text, InterfaceLayout::kNoticeSize, c);
+      LayoutRect* r = u_.At(name, rootRect_, {0.5f, 0.5f}, {0, 520}, {1000, 180});
+      // A dark rim round the letters, and a drop below it, keep them readable on every sky.
+      u_.Bold(u_.Box(name + "Text", r, {0, 0}, {1, 1}), text, InterfaceLayout::kNoticeSize, c, InterfaceLayout::kNoticeRim,
+              InterfaceLayout::kNoticeRim * 1.6f);
       r->sceneObject()->AddBehaviour<DisableMeTimed>()->time = 1.2f;
       r->sceneObject()->SetActive(false);
       return r->sceneObject();
     };
-    msgs_->goPerfectCut = notice("PerfectCut", "PERFECT!", Color::FromBytes(255, 215, 0));
-    msgs_->goGoodCut = notice("GoodCut", "GOOD CUT", Color::FromBytes(70, 140, 240));
-    msgs_->goBadCut = notice("BadCut", "BAD CUT", Color::FromBytes(240, 90, 80));
+    msgs_->goPerfectCut = notice("PerfectCut", "PERFECT!", Color::FromBytes(255, 210, 30));
+    msgs_->goGoodCut = notice("GoodCut", "GOOD CUT", Color::FromBytes(95, 211, 255));
+    msgs_->goBadCut = notice("BadCut", "BAD CUT", Color::FromBytes(255, 120, 100));
     LayoutRect* crownParent = u_.Box("CrownFlight", rootRect_, {0, 0}, {1, 1});
-    LayoutRect* crownImg = u_.At("CrownImg", crownParent, {0.5f, 0.5f}, {0, 300}, {120, 120});
+    LayoutRect* crownImg = u_.At("CrownImg", crownParent, {0.5f, 0.5f}, {0, 320}, {150, 150});
     u_.Img(crownImg, crown_)->setEnabled(false);
     msgs_->goCrownImg = crownImg->sceneObject();
     LayoutRect* testRect = u_.At("TestRect", rootRect_, {0.5f, 1}, {0, -120}, {80, 80});
@@ -205,18 +226,18 @@ class Layout {
 
   // Gate strip, level map and the info text.
   void IngamePanel() {
-    LayoutRect* ingame = u_.Box("IngamePanel", rootRect_, {0, 0}, {1, 1});
-    LayoutRect* gates = u_.At("Gates", ingame, {0.5f, 1}, {0, -170}, {900, 100});
+    LayoutRect* ingame = ingame_ = u_.Box("IngamePanel", rootRect_, {0, 0}, {1, 1});
+    LayoutRect* gates = u_.At("Gates", ingame, {0.5f, 1}, {0, -190}, {900, 100});
     HorizontalLayoutGroup* hl = gates->sceneObject()->AddBehaviour<HorizontalLayoutGroup>();
-    hl->spacing = 12;
-    LayoutRect* lvlStart = u_.At("lvlStart", gates, {0.5f, 0.5f}, {0, 0}, {40, 40});
-    u_.Img(lvlStart, blue_);
-    LayoutRect* lvlEnd = u_.At("lvlEnd", gates, {0.5f, 0.5f}, {0, 0}, {40, 40});
-    u_.Img(lvlEnd, green_);
-    LayoutRect* levels = u_.At("Levels", ingame, {0.5f, 1}, {0, -170}, {900, 130});
-    levels->sceneObject()->AddBehaviour<HorizontalLayoutGroup>()->spacing = 40;
-    LayoutRect* info = u_.At("InfoText", ingame, {0.5f, 1}, {0, -300}, {700, 80});
-    game_->InfoText = u_.Txt(info, "", 48, Color::black());
+    hl->spacing = 10;
+    LayoutRect* lvlStart = u_.At("lvlStart", gates, {0.5f, 0.5f}, {0, 0}, {44, 44});
+    u_.Img(lvlStart, CodeSprites::MakeIcon("lvlStart", Icon::Play, 64));
+    LayoutRect* lvlEnd = u_.At("lvlEnd", gates, {0.5f, 0.5f}, {0, 0}, {56, 56});
+    u_.Img(lvlEnd, CodeSprites::MakeIcon("lvlEnd", Icon::Star, 96));
+    LayoutRect* levels = u_.At("Levels", ingame, {0.5f, 1}, {0, -200}, {900, 140});
+    levels->sceneObject()->AddBehaviour<HorizontalLayoutGroup>()->spacing = 36;
+    LayoutRect* info = u_.At("InfoText", ingame, {0.5f, 1}, {0, -330}, {800, 80});
+    game_->InfoText = u_.Bold(info, "", 48, kWhite, 4);
     ui_->lvlPrefab = levelIcon_;
     ui_->gatePrefab = gateIcon_;
     ui_->lvlStart = lvlStart->sceneObject();
@@ -226,10 +247,20 @@ class Layout {
     ui_->levelParent = levels->transform();
   }
 
+  // The diamond counter at the top right: a diamond on a dark plate and the total. It belongs
+  // to the in-game panel, so the result screen's own counter stands alone in its place.
+  LayoutRect* Counter(const std::string& name, LayoutRect* parent, Text*& total) const {
+    LayoutRect* plate = u_.At(name, parent, {1, 1}, {-180, -80}, {300, 96});
+    Plate(plate);
+    u_.Img(u_.At(name + "Icon", plate, {0, 0.5f}, {20, 0}, {110, 110}), diamond_);
+    total = u_.Bold(u_.Box(name + "Total", plate, {0, 0}, {1, 1}, {70, 0}, {-10, 0}), "0", 60, kWhite, 4);
+    return plate;
+  }
+
   void Diamonds() {
-    diamonds_ = u_.At("Diamonds", rootRect_, {1, 1}, {-160, -70}, {240, 90});
-    u_.Img(u_.At("DiamondIcon", diamonds_, {0, 0.5f}, {-40, 0}, {70, 70}), diamond_);
-    ui_->txtDiamonds = u_.Txt(diamonds_, "0", 56, Color::black());
+    Text* total = nullptr;
+    diamonds_ = Counter("Diamonds", ingame_, total);
+    ui_->txtDiamonds = total;
   }
 
   // A rewarded video on a button: the button's click shows it.
@@ -246,48 +277,49 @@ class Layout {
     // buttons, so they stay on top of it.
     LayoutRect* startArea = u_.Box("btn_start", rootRect_, {0, 0}, {1, 1});
     u_.Btn(startArea, white_, Color(1, 1, 1, 0), "")->onClick.AddListener(ui_, &UIController::JustPlay);
-    LayoutRect* startBtn = u_.At("StartButton", startArea, {0.5f, 0}, {0, 330}, {520, 180});
-    h_.startButton = u_.Btn(startBtn, white_, Color::FromBytes(90, 200, 110), "TAP TO PLAY");
+    LayoutRect* startBtn = u_.At("StartButton", startArea, {0.5f, 0}, {0, 330}, {600, 170});
+    h_.startButton = u_.Kit(startBtn, Style::Primary, "TAP TO PLAY");
     h_.startButton->onClick.AddListener(ui_, &UIController::JustPlay);
     ui_->btn_start = startArea->sceneObject();
 
     // The side button skips the level for a rewarded video: a video icon over its label.
-    LayoutRect* sideAds = u_.At("btnSideAds", rootRect_, {0, 0.5f}, {110, 0}, {160, 160});
-    VideoOn(u_.Btn(sideAds, white_, Color::FromBytes(255, 200, 90), ""), AdManager::VideoName::skipVideo,
-            Vars::videoSkipLevel);
-    u_.Img(u_.At("VideoIcon", sideAds, {0.5f, 0.5f}, {0, 25}, {96, 96}), CodeSprites::Make("VideoIcon", Color::black(), CodeSprites::kVideo));
-    u_.Txt(u_.At("btnSideAdsLabel", sideAds, {0.5f, 0}, {0, 32}, {160, 50}), "SKIP", 44, Color::black());
+    LayoutRect* sideAds = u_.At("btnSideAds", rootRect_, {0, 0.5f}, {120, 0}, {180, 180});
+    VideoOn(u_.Kit(sideAds, Style::Secondary, ""), AdManager::VideoName::skipVideo, Vars::videoSkipLevel);
+    u_.Img(u_.At("VideoIcon", sideAds, {0.5f, 0.5f}, {0, 22}, {100, 100}), video_);
+    u_.Bold(u_.At("btnSideAdsLabel", sideAds, {0.5f, 0}, {0, 36}, {180, 50}), "SKIP", 44, kWhite, 3.5f);
     ui_->btnSideAds = sideAds->sceneObject();
 
     // The shop has nothing for sale: its button opens a panel that says so.
-    LayoutRect* sideShop = u_.At("btnSideShop", rootRect_, {1, 0.5f}, {-110, 0}, {160, 160});
-    Button* shop = u_.Btn(sideShop, white_, Color::FromBytes(200, 160, 255), "SHOP");
+    LayoutRect* sideShop = u_.At("btnSideShop", rootRect_, {1, 0.5f}, {-120, 0}, {180, 180});
+    Button* shop = u_.Kit(sideShop, Style::Neutral, "");
+    u_.Img(u_.At("ShopIcon", sideShop, {0.5f, 0.5f}, {0, 22}, {100, 100}), CodeSprites::MakeIcon("shopIcon", Icon::Gift));
+    u_.Bold(u_.At("btnSideShopLabel", sideShop, {0.5f, 0}, {0, 36}, {180, 50}), "SHOP", 44, UiKit::kInk);
     ui_->btnSideShop = sideShop->sceneObject();
     LayoutRect* panel = u_.Box("PanelShop", rootRect_, {0, 0}, {1, 1});
-    u_.Img(panel, white_, Color(0, 0, 0, 0.6f), true);  // takes the presses meant for what is below
-    LayoutRect* card = u_.At("ShopCard", panel, {0.5f, 0.5f}, {0, 0}, {860, 760});
-    u_.Img(card, white_, Color::FromBytes(200, 160, 255));
-    u_.Txt(u_.At("ShopTitle", card, {0.5f, 1}, {0, -110}, {800, 140}), "SHOP", 110, Color::black());
-    u_.Txt(u_.At("ShopText", card, {0.5f, 0.5f}, {0, 20}, {800, 260}), "NOTHING FOR SALE YET\nDIAMONDS ARE YOUR SCORE", 52,
-           Color::black());
-    Button* ok = u_.Btn(u_.At("ShopClose", card, {0.5f, 0}, {0, 130}, {400, 150}), white_, Color::FromBytes(90, 200, 110), "OK");
+    u_.Img(panel, white_, Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.6f), true);  // takes the presses meant for what is below
+    LayoutRect* card = u_.At("ShopCard", panel, {0.5f, 0.5f}, {0, 0}, {880, 780});
+    Card(card);
+    u_.Img(u_.At("ShopBadge", card, {0.5f, 1}, {0, 0}, {200, 200}), CodeSprites::MakeIcon("shopBadge", Icon::Gift, 192));
+    u_.Bold(u_.At("ShopTitle", card, {0.5f, 1}, {0, -170}, {800, 140}), "SHOP", 110, UiKit::kInk);
+    u_.Txt(u_.At("ShopText", card, {0.5f, 0.5f}, {0, 10}, {780, 220}), "NOTHING FOR SALE YET\nDIAMONDS ARE YOUR SCORE", 48,
+           UiKit::kInk);
+    Button* ok = u_.Kit(u_.At("ShopClose", card, {0.5f, 0}, {0, 140}, {420, 150}), Style::Primary, "OK");
     SceneObject* shopPanel = panel->sceneObject();
     shop->onClick.AddListener(shopPanel, [](SceneObject& p) { p.SetActive(true); });
     ok->onClick.AddListener(shopPanel, [](SceneObject& p) { p.SetActive(false); });
     shopPanel->SetActive(false);
   }
 
-  // After a wall: restart and a skip-level video.
+  // After a wall: the title above the block, restart and a skip-level video below it.
   void CollisionPanel() {
     LayoutRect* collision = u_.Box("PanelCollision", rootRect_, {0, 0}, {1, 1});
-    u_.Img(collision, white_, Color(0, 0, 0, 0.35f));
-    u_.Txt(u_.At("FailText", collision, {0.5f, 0.5f}, {0, 300}, {900, 160}), "OOPS!", 110, Color::white());
-    LayoutRect* restart = u_.At("btn_restart", collision, {0.5f, 0.5f}, {0, -100}, {520, 180});
-    h_.restartButton = u_.Btn(restart, white_, Color::FromBytes(250, 140, 90), "RESTART");
+    u_.Img(collision, white_, Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.35f));
+    u_.Bold(u_.At("FailText", collision, {0.5f, 1}, {0, -470}, {1000, 180}), "OOPS!", 130, Color::FromBytes(255, 110, 90), 7, 11);
+    LayoutRect* restart = u_.At("btn_restart", collision, {0.5f, 0}, {0, 470}, {620, 170});
+    h_.restartButton = u_.Kit(restart, Style::Primary, "RESTART", retry_);
     h_.restartButton->onClick.AddListener(ui_, &UIController::StartGame);
-    LayoutRect* skip = u_.At("btn_skip", collision, {0.5f, 0.5f}, {0, -330}, {520, 160});
-    VideoOn(u_.Btn(skip, white_, Color::FromBytes(255, 200, 90), "SKIP LEVEL"), AdManager::VideoName::skipVideo,
-            Vars::videoSkipLevel);
+    LayoutRect* skip = u_.At("btn_skip", collision, {0.5f, 0}, {0, 250}, {620, 150});
+    VideoOn(u_.Kit(skip, Style::Secondary, "SKIP LEVEL", video_), AdManager::VideoName::skipVideo, Vars::videoSkipLevel);
     collision->sceneObject()->SetActive(false);
     ui_->panelCollision = collision->sceneObject();
   }
@@ -320,10 +352,13 @@ class Layout {
     hand->swipe = [ui](Vector2& from, Vector2& to) { return TutorialSwipe::Swipe(ui->mainCamera.get(), from, to); };
   }
 
+  // The splash: the logo on the first sky, gone after half a second.
   void LoadingPanel() {
     LayoutRect* loading = u_.Box("PanelLoading", rootRect_, {0, 0}, {1, 1});
     u_.Img(loading, white_, Color::FromBytes(120, 190, 255));
-    u_.Txt(u_.At("LoadingText", loading, {0.5f, 0.5f}, {0, 0}, {900, 200}), "CARVEMOOR", 120, Color::white());
+    u_.Img(u_.At("LogoGem", loading, {0.5f, 0.5f}, {0, 260}, {300, 300}), CodeSprites::MakeIcon("logoGem", Icon::Diamond, 256));
+    u_.Bold(u_.At("LoadingText", loading, {0.5f, 0.5f}, {0, 0}, {1060, 200}), "CARVEMOOR", 150, Color::FromBytes(255, 210, 30), 9, 14);
+    u_.Bold(u_.At("LoadingTagline", loading, {0.5f, 0.5f}, {0, -150}, {1000, 80}), "SWIPE \u00B7 CUT \u00B7 FIT", 52, kWhite, 4);
     loading->sceneObject()->AddBehaviour<DisableMeTimed>()->time = 0.5f;
     ui_->panelLoading = loading->sceneObject();
   }
@@ -333,29 +368,38 @@ class Layout {
     SceneObject* result = u_.Box("Result", rootRect_, {0, 0}, {1, 1})->sceneObject();
     FinalSceneLogic* fsl = result->AddBehaviour<FinalSceneLogic>();
     LayoutRect* panel = u_.Box("PanelFinal", LayoutRect::Of(result), {0, 0}, {1, 1});
-    u_.Img(panel, white_, Color(1, 1, 1, 0.6f));
+    u_.Img(panel, white_, Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.3f));
     fsl->PanelFinal = panel->sceneObject();
-    LayoutRect* top = u_.At("DiamondTop", panel, {0.5f, 1}, {0, -200}, {400, 100});
-    fsl->txtDiamondTop = u_.Txt(top, "0", 64, Color::black());
-    LayoutRect* slash = u_.At("DiamondSlash", panel, {0.5f, 0.5f}, {0, 420}, {400, 120});
-    fsl->txtDiamondSlash = u_.Txt(slash, "000", 90, Color::black());
+    u_.Bold(u_.At("ResultTitle", panel, {0.5f, 1}, {0, -330}, {1040, 160}), "LEVEL COMPLETE!", 96, kWhite, 6, 10);
+    // The total, where the in-game counter stands: the flight lands on its diamond.
+    Text* total = nullptr;
+    LayoutRect* top = Counter("DiamondTop", panel, total);
+    fsl->txtDiamondTop = total;
+    fsl->objDiamondTop = top->sceneObject()->transform()->Find("DiamondTopIcon")->sceneObject();
+    // The bonus on a card: its count, the star beside it, and the meter on the left.
+    LayoutRect* card = u_.At("ResultCard", panel, {0.5f, 0.5f}, {0, 120}, {860, 820});
+    Card(card);
+    LayoutRect* slash = u_.At("DiamondSlash", card, {0.5f, 0.5f}, {110, 130}, {460, 160});
+    fsl->txtDiamondSlash = u_.Bold(slash, "000", 130, Color::FromBytes(95, 211, 255), 7, 10);
+    u_.Img(u_.At("SlashDiamond", card, {0.5f, 0.5f}, {110, -60}, {170, 170}), diamond_);
     SceneObject* holder = SceneObject::Create("Main2DObjNull");
     holder->transform()->setPosition({0, -50, -200});  // far from the level: the copy keeps colliders
     fsl->Main2DObjNull = holder;
-    LayoutRect* starR = u_.At("Star", panel, {0.5f, 0.5f}, {260, 420}, {120, 120});
+    LayoutRect* starR = u_.At("Star", card, {0.5f, 0.5f}, {290, 300}, {170, 170});
     u_.Img(starR, star_);
     fsl->objStar = starR->sceneObject();
     LayoutRect* mid = u_.At("DiamondMid", panel, {0.5f, 0.5f}, {0, 0}, {10, 10});
     fsl->objDiamondMid = mid->sceneObject();
-    fsl->objDiamondTop = diamonds_->sceneObject();
-    LayoutRect* flying = u_.At("DiamondFinal", rootRect_, {0.5f, 0.5f}, {0, 0}, {90, 90});
+    LayoutRect* flying = u_.At("DiamondFinal", rootRect_, {0.5f, 0.5f}, {0, 0}, {130, 130});
     u_.Img(flying, diamond_);
     flying->sceneObject()->SetActive(false);
     fsl->diamondFinal = flying;
-    LayoutRect* meter = u_.At("Meter", panel, {0.5f, 0.5f}, {-300, 0}, {kMeterWidth, kMeterHeight});
-    u_.Img(meter, white_, Color::FromBytes(220, 220, 220));
+    LayoutRect* meter = u_.At("Meter", card, {0.5f, 0.5f}, {-280, 0}, {kMeterWidth, kMeterHeight});
+    Image* well = u_.Img(meter, UiKit::Rounded({kMeterWidth, kMeterHeight}, kMeterWidth * 0.5f), Color::FromBytes(214, 221, 236));
+    well->shadowColor = Color::FromBytes(184, 194, 214);
+    well->shadowOffset = -6;  // an inner lip along the top: the well reads as sunk into the card
     LayoutRect* fillR = u_.Box("Fill", meter, {0, 0}, {1, 1});
-    Image* fill = u_.Img(fillR, white_, Color::FromBytes(90, 200, 110));
+    Image* fill = u_.Img(fillR, UiKit::Rounded({kMeterWidth, kMeterHeight}, kMeterWidth * 0.5f, false), Color::FromBytes(60, 200, 110));
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Vertical;  // the meter rises from the bottom
     fill->fillOrigin = 0;
@@ -372,23 +416,23 @@ class Layout {
     mark->transform()->setLocalScale({1, 1 / k, 1});
     u_.Img(mark, white_, kMarkerColour);
     fsl->slider = slider->transform();
-    LayoutRect* cont = u_.At("btn_continue", panel, {0.5f, 0}, {0, 330}, {520, 180});
-    Button* contB = u_.Btn(cont, white_, Color::FromBytes(90, 200, 110), "CONTINUE");
+    LayoutRect* cont = u_.At("btn_continue", panel, {0.5f, 0}, {0, 300}, {620, 170});
+    Button* contB = u_.Kit(cont, Style::Primary, "CONTINUE", play_);
     contB->onClick.AddListener(fsl, &FinalSceneLogic::Continue);
     fsl->btnContineu = contB;
     cont->sceneObject()->SetActive(false);
-    LayoutRect* dbl = u_.At("btn_double", panel, {0.5f, 0}, {0, 560}, {520, 160});
-    fsl->btnDouble = u_.Btn(dbl, white_, Color::FromBytes(255, 200, 90), "x2 DIAMONDS");
+    LayoutRect* dbl = u_.At("btn_double", panel, {0.5f, 0}, {0, 520}, {620, 150});
+    fsl->btnDouble = u_.Kit(dbl, Style::Secondary, "x2 DIAMONDS", video_);
     VideoOn(fsl->btnDouble, AdManager::VideoName::doubleDiamonds, Vars::videoDoubleDiamonds);
     // Shown once the meter has filled, so a doubled bonus is never shown undoubled.
     dbl->sceneObject()->SetActive(false);
     fsl->uiAnim = msgs_;
-    LayoutRect* finalSlash = u_.At("FinalSlash", panel, {0.5f, 0.5f}, {0, 300}, {600, 80});
-    u_.Txt(finalSlash, "BONUS", 56, Color::black());
+    LayoutRect* finalSlash = u_.At("FinalSlash", card, {0.5f, 0.5f}, {110, 270}, {460, 80});
+    u_.Bold(finalSlash, "BONUS", 60, UiKit::kInk);
     finalSlash->sceneObject()->SetActive(false);
     msgs_->finalSlash = finalSlash->sceneObject();
-    LayoutRect* finalAd = u_.At("FinalAd", panel, {0.5f, 0}, {0, 700}, {600, 80});
-    u_.Txt(finalAd, "WATCH TO DOUBLE", 48, Color::black());
+    LayoutRect* finalAd = u_.At("FinalAd", panel, {0.5f, 0}, {0, 650}, {700, 80});
+    u_.Bold(finalAd, "WATCH TO DOUBLE", 48, kWhite, 4);
     finalAd->sceneObject()->SetActive(false);
     msgs_->finalAd = finalAd->sceneObject();
 

@@ -29,7 +29,7 @@ class InterfaceLayout {
   /// and the rim's colour.
   static constexpr int kNoticeSize = 120;
   static constexpr float kNoticeRim = 5.0f;
-  static constexpr Color kNoticeRimColour{0.08f, 0.08f, 0.2f, 1.0f};
+  static constexpr Color kNoticeRimColour = Color::FromBytes(31, 36, 64);
   struct Handles {
     UIController* ui = nullptr;
     GradientControll* gradient = nullptr;

@@ -1,4 +1,6 @@
-// UiKit: short forms for laying out the interface under one canvas rectangle.
+// UiKit: short forms for laying out the interface under one canvas rectangle, and the kit's
+// widgets: rounded buttons with a drop shadow that sink when pressed, bold outlined titles and
+// labels, icons.
 #pragma once
 
 #include <memory>
@@ -14,6 +16,18 @@
 namespace cm {
 
 struct UiKit {
+  /// Text on light surfaces, and the rim of text on colour: never pure black.
+  static constexpr Color kInk = Color::FromBytes(31, 36, 64);
+  /// Buttons: primary (play, continue), secondary (video, skip), neutral (settings, close).
+  enum class Style { Primary, Secondary, Neutral };
+  static constexpr float kCorner = 28;      ///< button corner radius, reference pixels
+  static constexpr float kShadow = 10;      ///< button drop and press depth
+  static constexpr int kLabelSize = 54;     ///< button labels
+  static constexpr float kLabelRim = 4;     ///< rim of a label on colour
+
+  static Color FaceColour(Style s);
+  static Color ShadowColour(Style s);
+
   /// Parent of every rectangle made with a null parent.
   LayoutRect* canvas;
 
@@ -25,8 +39,18 @@ struct UiKit {
   Image* Img(LayoutRect* r, std::shared_ptr<Sprite> s, Color c = Color::white(), bool raycast = false) const;
   /// A text centred in `r`.
   Text* Txt(LayoutRect* r, const std::string& t, int size, Color c = Color::white()) const;
-  /// A clickable image, with a black label filling it when `label` is not empty.
+  /// A bold text centred in `r`, with a rim of `rim` reference pixels in kInk (none at 0) and a
+  /// drop of the rim below it.
+  Text* Bold(LayoutRect* r, const std::string& t, int size, Color c = Color::white(), float rim = 0,
+             float drop = 0) const;
+  /// A clickable image, with a label in kInk filling it when `label` is not empty.
   Button* Btn(LayoutRect* r, std::shared_ptr<Sprite> s, Color c, const std::string& label) const;
+  /// A rounded button of the kit filling `r`: its face in the style's colour on a drop shadow,
+  /// sinking onto it while pressed; the label bold and centred (beside the icon when one is given).
+  Button* Kit(LayoutRect* r, Style style, const std::string& label, std::shared_ptr<Sprite> icon = nullptr) const;
+  /// A white rounded rectangle sprite of `size` (reference pixels), shaded like a button face
+  /// or flat; shared by equal ones.
+  static std::shared_ptr<Sprite> Rounded(Vector2 size, float radius, bool shaded = true);
 };
 
 }  // namespace cm

@@ -46,11 +46,11 @@ std::vector<uint32_t> Decode(const std::string& s) {
 }
 }  // namespace
 
-std::string Font::FindDefaultPath() {
+std::string Font::FindDefaultPath(bool bold) {
 #ifdef CARVEMOOR_HAVE_FONTCONFIG
   if (FcInit()) {
     std::string found;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
     if (pat) {
       FcConfigSubstitute(nullptr, pat, FcMatchPattern);
       FcDefaultSubstitute(pat);
@@ -61,7 +61,8 @@ std::string Font::FindDefaultPath() {
         FcChar8* family = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
             FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            std::string(reinterpret_cast<char*>(family)).find("DejaVu Sans") != std::string::npos)
+            std::string(reinterpret_cast<char*>(family)).find("DejaVu Sans") != std::string::npos &&
+            (std::string(reinterpret_cast<char*>(file)).find("Bold") != std::string::npos) == bold)
           found = reinterpret_cast<char*>(file);
         FcPatternDestroy(match);
       }
@@ -71,9 +72,10 @@ std::string Font::FindDefaultPath() {
     if (!found.empty() && Readable(found)) return found;
   }
 #endif
-  for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
-                        "/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/local/share/fonts/DejaVuSans.ttf"})
-    if (Readable(p)) return p;
+  const std::string file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
+                          "/usr/local/share/fonts/"})
+    if (Readable(dir + file)) return dir + file;
   return "";
 }
 
@@ -133,6 +135,17 @@ std::shared_ptr<Font> Font::Default() {
       Log::Warning("Font: DejaVu Sans not found; text has no glyphs");
       font = std::make_shared<Font>();
     }
+  });
+  return font;
+}
+
+std::shared_ptr<Font> Font::Bold() {
+  static std::shared_ptr<Font> font;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::string p = FindDefaultPath(true);
+    if (!p.empty()) font = Load(p);
+    if (!font) font = Default();
   });
   return font;
 }

@@ -1,8 +1,9 @@
 // Font: a TrueType font baked into a glyph atlas with stb_truetype, and text layout with it.
 //
-// The default font is DejaVu Sans, found through fontconfig or at the usual Debian paths; if no
-// font file is found the default font is empty (every glyph has no size) and one warning is
-// logged. Glyphs are baked once at kBakeSize pixels for Latin-1 and scaled to the asked size.
+// The default font is DejaVu Sans (and its bold face), found through fontconfig or at the usual
+// Debian paths; if no font file is found the font is empty (every glyph has no size) and one
+// warning is logged. Glyphs are baked once at kBakeSize pixels for Latin-1 and scaled to the asked
+// size.
 #pragma once
 
 #include <memory>
@@ -28,14 +29,17 @@ enum class TextAnchor {
 
 class Font {
  public:
-  static constexpr float kBakeSize = 48.0f;
+  static constexpr float kBakeSize = 64.0f;
 
   /// Loads and bakes a TrueType file; null (with an error logged) when it cannot.
   static std::shared_ptr<Font> Load(const std::string& path);
   /// DejaVu Sans, loaded once. Never null; empty when no font file was found.
   static std::shared_ptr<Font> Default();
-  /// The path of DejaVu Sans on this machine, or "" when none is found.
-  static std::string FindDefaultPath();
+  /// DejaVu Sans Bold, loaded once: titles, buttons, counters. Never null; the regular face when
+  /// no bold file is found.
+  static std::shared_ptr<Font> Bold();
+  /// The path of DejaVu Sans (or DejaVu Sans Bold) on this machine, or "" when none is found.
+  static std::string FindDefaultPath(bool bold = false);
 
   const std::string& path() const { return path_; }
   bool empty() const { return glyphs_.empty(); }

@@ -1,5 +1,6 @@
 // Image: a sprite (or a plain colour) filling its layout rectangle. The filled kind shows only
-// fillAmount of it, cut along fillMethod from fillOrigin.
+// fillAmount of it, cut along fillMethod from fillOrigin. A drop shadow, when its colour is not
+// clear, is the same picture drawn first, shadowOffset canvas units lower, in shadowColor.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,8 @@ class Image : public BehaviourT<Image, Graphic> {
   int fillOrigin = 0;  ///< Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top
   float fillAmount = 1.0f;
   bool preserveAspect = false;
+  Color shadowColor = Color::clear();
+  float shadowOffset = 0;  ///< canvas units below the picture
 
   /// overrideSprite when set, else sprite.
   const std::shared_ptr<Sprite>& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }

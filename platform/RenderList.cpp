@@ -247,12 +247,22 @@ void RenderList::BuildCanvases(bool backdrop, std::vector<QuadBatch>& out) {
           }
         }
         if (r.width <= 0 || r.height <= 0 || img->color.a <= 0) continue;
+        if (img->shadowColor.a > 0) {
+          Rect s = r;
+          s.y -= img->shadowOffset * img->rectTransform()->screenScale().y;
+          AddRect(out, sp ? sp->texture : nullptr, s, uv, img->shadowColor * tintOf(img));
+        }
         AddRect(out, sp ? sp->texture : nullptr, r, uv, img->color * tintOf(img));
       } else if (auto* txt = dynamic_cast<Text*>(b.get())) {
         if (txt->text.empty() || txt->color.a <= 0) continue;
         const auto& font = txt->activeFont();
         if (!font || font->empty()) continue;
-        for (const GlyphQuad& g : txt->Layout()) AddRect(out, font->atlas(), g.screen, g.uv, txt->color);
+        const std::vector<GlyphQuad> glyphs = txt->Layout();
+        for (Vector2 d : txt->RimOffsets())
+          for (const GlyphQuad& g : glyphs)
+            AddRect(out, font->atlas(), {g.screen.x + d.x, g.screen.y + d.y, g.screen.width, g.screen.height}, g.uv,
+                    txt->rimColor());
+        for (const GlyphQuad& g : glyphs) AddRect(out, font->atlas(), g.screen, g.uv, txt->color);
       }
     }
     for (Transform* c : o->transform()->children()) visit(c->sceneObject());

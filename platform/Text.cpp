@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include <cmath>
+
 #include "platform/LayoutRect.h"
 
 namespace cm {
@@ -18,5 +20,23 @@ std::vector<GlyphQuad> Text::Layout() const {
 }
 
 float Text::preferredWidth() const { return activeFont()->MeasureWidth(text, static_cast<float>(fontSize)); }
+
+std::vector<Vector2> Text::RimOffsets() const {
+  std::vector<Vector2> out;
+  LayoutRect* rt = rectTransform();
+  if (!rt || outlineWidth <= 0) return out;
+  const float scale = rt->screenScale().y;
+  const float w = outlineWidth * scale;
+  // Eight copies close the rim while it is thin on the screen; a wide one needs sixteen so the
+  // gaps between copies stay under a pixel.
+  const int n = w > 2.5f ? 16 : 8;
+  const float drop = outlineDrop * scale;
+  for (float down : drop > 0 ? std::vector<float>{drop, 0.0f} : std::vector<float>{0.0f})
+    for (int k = 0; k < n; ++k) {
+      const float a = 2 * kPI * static_cast<float>(k) / static_cast<float>(n);
+      out.push_back({std::cos(a) * w, std::sin(a) * w - down});
+    }
+  return out;
+}
 
 }  // namespace cm

@@ -134,20 +134,45 @@ Routine FinalSceneLogic::BonusDiamondsDoubleC() {
   co_await NextFrame{};
 }
 
+namespace {
+// Where a scene object of the interface is on the screen: the centre of its layout rectangle
+// (an interface object's own position is only its shift inside that rectangle).
+Vector2 ScreenPoint(SceneObject* o) {
+  if (LayoutRect* r = o->GetBehaviour<LayoutRect>()) return r->screenRect().center();
+  const Vector3 p = o->transform()->position();
+  return {p.x, p.y};
+}
+
+// Moves a layout rectangle so that its centre is at `screen`.
+void PlaceCentre(LayoutRect* r, Vector2 screen) {
+  const Vector2 now = r->screenRect().center();
+  LayoutRect* parent = r->parentRect();
+  const Vector2 k = parent ? parent->screenScale() : Vector2(1, 1);
+  r->setAnchoredPosition(r->anchoredPosition() + Vector2((screen.x - now.x) / k.x, (screen.y - now.y) / k.y));
+}
+}  // namespace
+
 Routine FinalSceneLogic::FinalDiamondEffectC() {
   float time = 0;
   const float duration = 0.6f;
+  // The sweep's unit: a hundred canvas units, the size of a sprite's world unit.
+  LayoutRect* parent = diamondFinal->parentRect();
+  const float unit = 100 * (parent ? parent->screenScale().x : 1.0f);
+  // The total counts up from what it showed to the new total as the diamond comes in.
+  const int from = Vars::diamonds;
   diamondFinal->sceneObject()->SetActive(true);
-  diamondFinal->transform()->setPosition(objDiamondMid->transform()->position());
+  PlaceCentre(diamondFinal.get(), ScreenPoint(objDiamondMid.get()));
   while (time < duration) {
-    Vector3 mid = objDiamondMid->transform()->position();
-    Vector3 top = objDiamondTop->transform()->position();
-    Vector3 aim = top - Vector3::right() * 6.0f * (duration - time);
-    diamondFinal->transform()->setPosition(mid + (aim - mid) * std::clamp(time / duration, 0.0f, 1.0f));
+    const Vector2 mid = ScreenPoint(objDiamondMid.get());
+    const Vector2 top = ScreenPoint(objDiamondTop.get());
+    const Vector2 aim = top - Vector2(1, 0) * (6.0f * unit * (duration - time));
+    const float t = std::clamp(time / duration, 0.0f, 1.0f);
+    PlaceCentre(diamondFinal.get(), mid + (aim - mid) * t);
+    txtDiamondTop->text = std::to_string(from + static_cast<int>(std::lround((Vars::diamonds - from) * t * t)));
     time += Time::deltaTime();
     co_await EndOfFrame{};
   }
-  diamondFinal->transform()->setPosition(objDiamondTop->transform()->position());
+  PlaceCentre(diamondFinal.get(), ScreenPoint(objDiamondTop.get()));
   txtDiamondTop->text = std::to_string(Vars::diamonds);
   co_await WaitSeconds{0.5f};
   diamondFinal->sceneObject()->SetActive(false);

@@ -1,7 +1,8 @@
 // FinalSceneLogic: the result screen. It eases a meter up to the level's final score fraction,
 // counts the bonus diamonds (the whole part of 200 x the fraction), marks a bonus of 199 or more
 // with a star, and continues to the next level, adding the bonus (doubled after a watched video)
-// to Vars::diamonds.
+// to Vars::diamonds. Continuing flies a diamond from the middle of the screen onto the total,
+// sweeping in from the left, while the total counts up to its new value.
 #pragma once
 
 #include <string>
