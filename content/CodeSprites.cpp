@@ -188,7 +188,7 @@ void DrawIcon(IconPicture& pic, CodeSprites::Icon icon) {
       // A screen with a play triangle cut out of it, the button's colour showing through.
       const auto screen = [](V p) {
         const float box = Box(p, {0, 0}, {0.42f, 0.3f}, 0.08f);
-        return std::max(box, -(Polygon(p, {{-0.12f, -0.15f}, {0.18f, 0}, {-0.12f, 0.15f}}) - 0.02f));
+        return std::max(box, -(Polygon(p, {{-0.14f, -0.18f}, {0.22f, 0}, {-0.14f, 0.18f}}) - 0.02f));
       };
       pic.Rimmed(screen, white, 0.04f);
       break;

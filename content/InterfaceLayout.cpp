@@ -105,7 +105,7 @@ class Layout {
   }
   // A white card with a soft shadow: the body of a panel.
   Image* Card(LayoutRect* r) const {
-    Image* card = u_.Img(r, UiKit::Rounded(r->sizeDelta(), 48), Color::white(), true);
+    Image* card = u_.Img(r, UiKit::Rounded(r->sizeDelta(), 48, false), Color::white(), true);
     card->shadowColor = Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.3f);
     card->shadowOffset = 16;
     return card;
@@ -227,16 +227,16 @@ class Layout {
   // Gate strip, level map and the info text.
   void IngamePanel() {
     LayoutRect* ingame = ingame_ = u_.Box("IngamePanel", rootRect_, {0, 0}, {1, 1});
-    LayoutRect* gates = u_.At("Gates", ingame, {0.5f, 1}, {0, -190}, {900, 100});
+    LayoutRect* gates = u_.At("Gates", ingame, {0.5f, 1}, {0, -215}, {900, 100});
     HorizontalLayoutGroup* hl = gates->sceneObject()->AddBehaviour<HorizontalLayoutGroup>();
     hl->spacing = 10;
     LayoutRect* lvlStart = u_.At("lvlStart", gates, {0.5f, 0.5f}, {0, 0}, {44, 44});
     u_.Img(lvlStart, CodeSprites::MakeIcon("lvlStart", Icon::Play, 64));
     LayoutRect* lvlEnd = u_.At("lvlEnd", gates, {0.5f, 0.5f}, {0, 0}, {56, 56});
     u_.Img(lvlEnd, CodeSprites::MakeIcon("lvlEnd", Icon::Star, 96));
-    LayoutRect* levels = u_.At("Levels", ingame, {0.5f, 1}, {0, -200}, {900, 140});
+    LayoutRect* levels = u_.At("Levels", ingame, {0.5f, 1}, {0, -240}, {900, 140});
     levels->sceneObject()->AddBehaviour<HorizontalLayoutGroup>()->spacing = 36;
-    LayoutRect* info = u_.At("InfoText", ingame, {0.5f, 1}, {0, -330}, {800, 80});
+    LayoutRect* info = u_.At("InfoText", ingame, {0.5f, 1}, {0, -360}, {800, 80});
     game_->InfoText = u_.Bold(info, "", 48, kWhite, 4);
     ui_->lvlPrefab = levelIcon_;
     ui_->gatePrefab = gateIcon_;
@@ -379,16 +379,17 @@ class Layout {
     // The bonus on a card: its count, the star beside it, and the meter on the left.
     LayoutRect* card = u_.At("ResultCard", panel, {0.5f, 0.5f}, {0, 120}, {860, 820});
     Card(card);
-    LayoutRect* slash = u_.At("DiamondSlash", card, {0.5f, 0.5f}, {110, 130}, {460, 160});
+    LayoutRect* slash = u_.At("DiamondSlash", card, {0.5f, 0.5f}, {90, 130}, {400, 160});
     fsl->txtDiamondSlash = u_.Bold(slash, "000", 130, Color::FromBytes(95, 211, 255), 7, 10);
-    u_.Img(u_.At("SlashDiamond", card, {0.5f, 0.5f}, {110, -60}, {170, 170}), diamond_);
+    u_.Img(u_.At("SlashDiamond", card, {0.5f, 0.5f}, {110, -80}, {170, 170}), diamond_);
     SceneObject* holder = SceneObject::Create("Main2DObjNull");
     holder->transform()->setPosition({0, -50, -200});  // far from the level: the copy keeps colliders
     fsl->Main2DObjNull = holder;
-    LayoutRect* starR = u_.At("Star", card, {0.5f, 0.5f}, {290, 300}, {170, 170});
+    LayoutRect* starR = u_.At("Star", card, {0.5f, 0.5f}, {330, 150}, {150, 150});
     u_.Img(starR, star_);
     fsl->objStar = starR->sceneObject();
-    LayoutRect* mid = u_.At("DiamondMid", panel, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    // The flight starts from the bonus's diamond.
+    LayoutRect* mid = u_.At("DiamondMid", card, {0.5f, 0.5f}, {110, -80}, {10, 10});
     fsl->objDiamondMid = mid->sceneObject();
     LayoutRect* flying = u_.At("DiamondFinal", rootRect_, {0.5f, 0.5f}, {0, 0}, {130, 130});
     u_.Img(flying, diamond_);
@@ -427,7 +428,7 @@ class Layout {
     // Shown once the meter has filled, so a doubled bonus is never shown undoubled.
     dbl->sceneObject()->SetActive(false);
     fsl->uiAnim = msgs_;
-    LayoutRect* finalSlash = u_.At("FinalSlash", card, {0.5f, 0.5f}, {110, 270}, {460, 80});
+    LayoutRect* finalSlash = u_.At("FinalSlash", card, {0.5f, 0.5f}, {110, 290}, {460, 80});
     u_.Bold(finalSlash, "BONUS", 60, UiKit::kInk);
     finalSlash->sceneObject()->SetActive(false);
     msgs_->finalSlash = finalSlash->sceneObject();

@@ -193,20 +193,33 @@ TEST_F(ResultScreen, DoubleAddsTwiceTheBonusOnce) {
   EXPECT_EQ(events.events(), std::vector<std::string>{"Level Complete"});
 }
 
+// The flight runs on the screen, from the middle object's place to the total's: the aim starts
+// 3.6 units (a unit: a hundred canvas units) left of the end and slides onto it, and the total
+// counts up to its new value as the diamond comes in.
 TEST_F(ResultScreen, DiamondFlightSweepsInFromTheLeftAndEndsOnTheTotal) {
+  auto centre = [](SceneObject* o) { return LayoutRect::Of(o)->screenRect().center(); };
+  LayoutRect* flying = fsl->diamondFinal.get();
+  const Vector2 mid = centre(fsl->objDiamondMid.get()), top = centre(fsl->objDiamondTop.get());
+  ASSERT_GT(Vector2::Distance(mid, top), 100.0f);
+  const float unit = 100 * flying->parentRect()->screenScale().x;
   Vars::diamonds = 12;
-  fsl->objDiamondMid->transform()->setPosition({0, 0, 0});
-  fsl->objDiamondTop->transform()->setPosition({4, 8, 0});
   fsl->StartRoutine(fsl->FinalDiamondEffectC());
-  Transform* diamond = fsl->diamondFinal->transform();
-  EXPECT_EQ(diamond->position(), Vector3(0, 0, 0));  // starts at the middle
+  Vars::diamonds = 112;  // as continuing adds the bonus right after starting the flight
+  EXPECT_LT(Vector2::Distance(centre(flying->sceneObject()), mid), 0.5f);  // starts at the middle
   Run(0.3f);
-  // Halfway the aim lies 1.8 units left of the end point: x = 0.5 * (4 - 1.8).
-  EXPECT_NEAR(diamond->position().x, 1.1f, 0.15f);
-  EXPECT_NEAR(diamond->position().y, 4.0f, 0.3f);
+  // Halfway the aim lies 1.8 units left of the end point, and the diamond halfway to the aim.
+  const Vector2 half = (mid + top - Vector2(1.8f * unit, 0)) * 0.5f;
+  const float slack = 0.04f * Vector2::Distance(mid, top) + 0.1f * unit;
+  EXPECT_NEAR(centre(flying->sceneObject()).x, half.x, slack);
+  EXPECT_NEAR(centre(flying->sceneObject()).y, half.y, slack);
+  const int shown = std::stoi(fsl->txtDiamondTop->text);
+  EXPECT_GT(shown, 12);
+  EXPECT_LT(shown, 62) << "the count should pick up as the diamond lands";
   Run(0.35f);
-  EXPECT_EQ(diamond->position(), Vector3(4, 8, 0));
-  EXPECT_EQ(fsl->txtDiamondTop->text, "12");
+  EXPECT_LT(Vector2::Distance(centre(flying->sceneObject()), top), 0.5f);
+  EXPECT_EQ(fsl->txtDiamondTop->text, "112");
+  Run(0.6f);
+  EXPECT_FALSE(flying->sceneObject()->activeSelf());
 }
 
 }  // namespace

@@ -522,6 +522,43 @@ TEST_F(Played, ResultMeterRisesWithItsMarker) {
   EXPECT_GT(Distance(Pixel(later, m.center()), fsl->fillImg->color), 0.3f) << "the marker is not drawn over the fill";
 }
 
+// Continuing from the result screen flies a diamond onto the total: drawn at two moments of its
+// flight it stands at two places, the later one nearer the total, and the total counts up while it
+// comes in, ending on the new total.
+TEST_F(Played, ResultDiamondSweepsToTheTotal) {
+  FinalSceneLogic* fsl = scene().result;
+  fsl->SetFinalData(1.0f, 0);
+  Button* cont = fsl->btnContineu.get();
+  ASSERT_TRUE(FramesUntil([&] { return cont->sceneObject()->activeInHierarchy(); }, 600)) << "no continue";
+  const int before = Vars::diamonds;
+  Tap(cont->rectTransform()->screenRect().center());
+  ASSERT_TRUE(fsl->diamondFinal->sceneObject()->activeInHierarchy()) << "no diamond flies";
+  const Vector2 total = LayoutRect::Of(fsl->objDiamondTop.get())->screenRect().center();
+  const Color body = fsl->diamondFinal->GetBehaviour<Image>()->sprite->texture->GetPixelBilinear(0.3f, 0.4f);
+  std::vector<Vector2> seen;
+  std::vector<std::string> counts;
+  for (int frames : {6, 14}) {
+    Frames(frames);
+    auto shot = Shot("diamond-flight-" + std::to_string(seen.size()));
+    const Rect r = fsl->diamondFinal->screenRect();
+    const Ink ink = FindInk(shot, r, body, 0.12f);
+    ASSERT_GT(ink.count, 20) << "the flying diamond is not drawn";
+    EXPECT_NEAR(ink.centre().x, r.center().x, r.width * 0.3f);
+    EXPECT_NEAR(ink.centre().y, r.center().y, r.height * 0.3f);
+    seen.push_back(r.center());
+    counts.push_back(fsl->txtDiamondTop->text);
+  }
+  EXPECT_GT(Vector2::Distance(seen[0], seen[1]), 20.0f) << "the diamond stands still";
+  EXPECT_LT(Vector2::Distance(seen[1], total), Vector2::Distance(seen[0], total)) << "the diamond moves away from the total";
+  EXPECT_GT(Vector2::Distance(seen[1], total), 10.0f) << "the diamond is already there";
+  const int during = std::stoi(counts[1]);
+  EXPECT_GT(during, before) << "the total does not count while the diamond flies";
+  EXPECT_LT(during, Vars::diamonds) << "the total jumped before the diamond landed";
+  Frames(30);
+  EXPECT_EQ(fsl->txtDiamondTop->text, std::to_string(Vars::diamonds));
+  EXPECT_LT(Vector2::Distance(fsl->diamondFinal->screenRect().center(), total), 1.0f) << "the diamond does not land on the total";
+}
+
 namespace {
 // Reads the frame just drawn, every few frames while the block rides: the colour of the block's
 // face toward the camera, and the camera's heading.
@@ -634,16 +671,19 @@ TEST_F(Played, SideButtonsSayWhatTheyDo) {
   ASSERT_NE(icon, nullptr) << "no video icon";
   ASSERT_NE(label, nullptr) << "no label";
   EXPECT_EQ(label->sceneObject()->GetBehaviour<Text>()->text, "SKIP");
-  EXPECT_GT(FindInk(shot, ScreenRectOf(label), Color::black(), 0.3f).count, 20) << "the label is not drawn";
-  // The icon: a dark screen around a play triangle in the button's colour.
+  const Color ink = label->sceneObject()->GetBehaviour<Text>()->color;
+  EXPECT_GT(FindInk(shot, ScreenRectOf(label), ink, 0.3f).count, 20) << "the label is not drawn";
+  // The icon: a light screen round a play triangle through which the button's face shows.
   const Rect r = ScreenRectOf(icon);
   const auto at = [&](float u, float v) { return Pixel(shot, {r.center().x + u * r.width, r.center().y + v * r.height}); };
-  for (Vector2 f : {Vector2{-0.35f, 0}, Vector2{0.35f, 0.2f}, Vector2{0, 0.28f}, Vector2{0.35f, -0.25f}})
-    EXPECT_LT(Distance(at(f.x, f.y), Color::black()), 0.3f) << "screen of the icon at " << f;
-  for (Vector2 f : {Vector2{0, 0}, Vector2{-0.08f, 0.08f}, Vector2{-0.08f, -0.08f}})
-    EXPECT_LT(Distance(at(f.x, f.y), face), 0.15f) << "play triangle of the icon at " << f;
+  const Color drawnFace = at(0.7f, 0);  // the face beside the icon, at the triangle's height
+  EXPECT_LT(Distance(drawnFace, face), 0.45f) << "no face beside the icon";
+  for (Vector2 f : {Vector2{-0.35f, 0}, Vector2{0.35f, 0.2f}, Vector2{0, 0.24f}, Vector2{0.35f, -0.25f}})
+    EXPECT_GT(Distance(at(f.x, f.y), drawnFace), 0.6f) << "screen of the icon at " << f;
+  for (Vector2 f : {Vector2{-0.02f, 0}, Vector2{-0.07f, 0.05f}, Vector2{-0.07f, -0.05f}})
+    EXPECT_LT(Distance(at(f.x, f.y), drawnFace), 0.1f) << "play triangle of the icon at " << f;
   for (Vector2 f : {Vector2{0, 0.45f}, Vector2{0, -0.45f}})
-    EXPECT_LT(Distance(at(f.x, f.y), face), 0.15f) << "beside the icon at " << f;
+    EXPECT_LT(Distance(at(f.x, f.y), drawnFace), 0.2f) << "beside the icon at " << f;
 
   // The shop's panel, on a tap, covers the middle of the screen and names itself.
   const Vector2 middle{kW * 0.5f, kH * 0.5f};
@@ -659,7 +699,8 @@ TEST_F(Played, SideButtonsSayWhatTheyDo) {
   Transform* title = panel->transform()->Find("ShopCard/ShopTitle");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->sceneObject()->GetBehaviour<Text>()->text, "SHOP");
-  EXPECT_GT(FindInk(shot, ScreenRectOf(title), Color::black(), 0.3f).count, 50) << "the shop's title is not drawn";
+  EXPECT_GT(FindInk(shot, ScreenRectOf(title), title->sceneObject()->GetBehaviour<Text>()->color, 0.3f).count, 50)
+      << "the shop's title is not drawn";
   // A press on the panel reaches nothing below it; OK closes it.
   Tap(middle);
   Frames(2);
