@@ -206,14 +206,15 @@ void DrawIcon(IconPicture& pic, CodeSprites::Icon icon) {
     case I::Retry:
       pic.Rimmed(
           [](V p) {
-            const float ring = std::fabs(Len(p) - 0.25f) - 0.065f;
-            // Open at the top right, where the arrow's head points into the gap.
+            const float ring = std::fabs(Len(p) - 0.25f) - 0.06f;
+            // Open at the top right; the head at the arc's end points on round into the gap.
+            constexpr float kEnd = 0.45f, kStart = 1.5f;
             auto ray = [](float a) { return V{std::cos(a), std::sin(a)} * 0.7f; };
-            const float wedge = Polygon(p, {{0, 0}, ray(0.25f), ray(0.75f), ray(1.3f)});
+            const float wedge = Polygon(p, {{0, 0}, ray(kEnd), ray((kEnd + kStart) * 0.5f), ray(kStart)});
             const float arc = std::max(ring, -wedge);
-            const V at{0.25f * std::cos(0.25f), 0.25f * std::sin(0.25f)};
-            const V radial{std::cos(0.25f), std::sin(0.25f)}, along{-radial.y, radial.x};
-            const float head = Polygon(p, {at + radial * 0.16f - along * 0.02f, at + along * 0.2f, at - radial * 0.16f - along * 0.02f}) - 0.015f;
+            const V radial{std::cos(kEnd), std::sin(kEnd)}, along{-radial.y, radial.x};
+            const V at = radial * 0.25f;
+            const float head = Polygon(p, {at + radial * 0.14f, at + along * 0.17f, at - radial * 0.14f}) - 0.01f;
             return std::min(arc, head);
           },
           white);
@@ -299,7 +300,7 @@ std::shared_ptr<Sprite> CodeSprites::Badge(const std::string& name, Color fill, 
     const float k = 0.82f + 0.3f * (p.y + 0.5f) * 0.6f;
     return Color(std::min(1.0f, fill.r * k), std::min(1.0f, fill.g * k), std::min(1.0f, fill.b * k), 1);
   });
-  pic.Paint([](V p) { return std::max(Circle(p, {0, 0.01f}, 0.32f), 0.08f - p.y); }, Color(1, 1, 1, 0.18f));
+  pic.Paint([](V p) { return std::max(Circle(p, {-0.1f, 0.14f}, 0.2f), Circle(p, {0, 0.01f}, 0.33f)); }, Color(1, 1, 1, 0.22f));
   return pic.Finish(name);
 }
 

@@ -142,15 +142,15 @@ class Layout {
     levelIcon_ = levelIcon;
 
     SceneObject* gateIcon = t_.Create("GateIcon");
-    LayoutRect::Of(gateIcon)->setSizeDelta({72, 72});
+    LayoutRect::Of(gateIcon)->setSizeDelta({84, 84});
     Image* gface = gateIcon->AddBehaviour<Image>();
     gface->raycastTarget = false;
     UIgatePrefab* gp = gateIcon->AddBehaviour<UIgatePrefab>();
     SceneObject* crown = t_.Create("crown", gateIcon->transform());
-    LayoutRect::Of(crown)->setSizeDelta({76, 76});
+    LayoutRect::Of(crown)->setSizeDelta({88, 88});
     crown->AddBehaviour<Image>()->sprite = crown_;
     SceneObject* collected = t_.Create("crownCollected", gateIcon->transform());
-    LayoutRect::Of(collected)->setSizeDelta({76, 76});
+    LayoutRect::Of(collected)->setSizeDelta({88, 88});
     collected->AddBehaviour<Image>()->sprite = crown_;
     gp->finished = finished_;
     gp->current = current_;
@@ -228,14 +228,20 @@ class Layout {
   void IngamePanel() {
     LayoutRect* ingame = ingame_ = u_.Box("IngamePanel", rootRect_, {0, 0}, {1, 1});
     LayoutRect* gates = u_.At("Gates", ingame, {0.5f, 1}, {0, -215}, {900, 100});
+    // The strip keeps together in the middle, however many gates the level has.
     HorizontalLayoutGroup* hl = gates->sceneObject()->AddBehaviour<HorizontalLayoutGroup>();
-    hl->spacing = 10;
-    LayoutRect* lvlStart = u_.At("lvlStart", gates, {0.5f, 0.5f}, {0, 0}, {44, 44});
+    hl->spacing = 14;
+    hl->childForceExpandWidth = false;
+    hl->childAlignment = TextAnchor::MiddleCenter;
+    LayoutRect* lvlStart = u_.At("lvlStart", gates, {0.5f, 0.5f}, {0, 0}, {52, 52});
     u_.Img(lvlStart, CodeSprites::MakeIcon("lvlStart", Icon::Play, 64));
-    LayoutRect* lvlEnd = u_.At("lvlEnd", gates, {0.5f, 0.5f}, {0, 0}, {56, 56});
+    LayoutRect* lvlEnd = u_.At("lvlEnd", gates, {0.5f, 0.5f}, {0, 0}, {70, 70});
     u_.Img(lvlEnd, CodeSprites::MakeIcon("lvlEnd", Icon::Star, 96));
     LayoutRect* levels = u_.At("Levels", ingame, {0.5f, 1}, {0, -240}, {900, 140});
-    levels->sceneObject()->AddBehaviour<HorizontalLayoutGroup>()->spacing = 36;
+    HorizontalLayoutGroup* map = levels->sceneObject()->AddBehaviour<HorizontalLayoutGroup>();
+    map->spacing = 36;
+    map->childForceExpandWidth = false;
+    map->childAlignment = TextAnchor::MiddleCenter;
     LayoutRect* info = u_.At("InfoText", ingame, {0.5f, 1}, {0, -360}, {800, 80});
     game_->InfoText = u_.Bold(info, "", 48, kWhite, 4);
     ui_->lvlPrefab = levelIcon_;

@@ -13,6 +13,7 @@
 #include "platform/LayoutRect.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
+#include "platform/Time.h"
 #include "platform/Toggle.h"
 
 using namespace cm;
@@ -113,6 +114,48 @@ TEST_F(RoutingTest, ClickReachesOnlyTheTopmostInteractableButton) {
 
   Click({900, 1500});  // no UI there: the game gets the press
   EXPECT_EQ(probe->swipesStarted, 1);
+}
+
+// A button with a press depth sinks onto its shadow while held, in real time (80 ms, slow motion
+// or not) and rises again on release (120 ms); the shadow stays where it was all the while, and
+// the click still arrives.
+TEST_F(RoutingTest, ADeepButtonSinksOntoItsShadowWhileHeldAndRisesOnRelease) {
+  auto* b = Widget<Button>("deep", root, {100, 100, 400, 200});
+  Image* face = b->GetBehaviour<Image>();
+  b->targetGraphic = face;
+  b->pressDepth = 10;
+  face->shadowColor = Color::black();
+  face->shadowOffset = 10;
+  int clicks = 0;
+  b->onClick.AddListener([&] { ++clicks; });
+  const float k = root->screenScale().y;
+  const Rect rest = b->rectTransform()->screenRect();
+  const float shadowY = rest.y - 10 * k;
+  auto faceY = [&] { return b->rectTransform()->screenRect().y; };
+  auto shadowNow = [&] { return faceY() - face->shadowOffset * k; };
+
+  Time::setTimeScale(0.3f);
+  Input::QueuePointerDown(rest.center());
+  engine.Frame(0.02f);
+  engine.Frame(0.02f);
+  EXPECT_LT(faceY(), rest.y - 1 * k) << "not sinking";
+  EXPECT_GT(faceY(), rest.y - 10 * k + 0.5f * k) << "no ease: down in one go";
+  EXPECT_NEAR(shadowNow(), shadowY, 1e-3f);
+  for (int i = 0; i < 4; ++i) engine.Frame(0.02f);
+  EXPECT_NEAR(faceY(), rest.y - 10 * k, 1e-3f) << "not down on the shadow after 80 ms of real time";
+  EXPECT_NEAR(face->shadowOffset, 0.0f, 1e-4f);
+  Time::setTimeScale(1);
+
+  Input::QueuePointerUp(rest.center());
+  engine.Frame(0.02f);
+  EXPECT_EQ(clicks, 1);
+  engine.Frame(0.02f);
+  EXPECT_LT(faceY(), rest.y) << "up in one go";
+  EXPECT_GT(faceY(), rest.y - 10 * k) << "not rising";
+  EXPECT_NEAR(shadowNow(), shadowY, 1e-3f);
+  for (int i = 0; i < 5; ++i) engine.Frame(0.02f);
+  EXPECT_NEAR(faceY(), rest.y, 1e-3f) << "not back after 120 ms";
+  EXPECT_NEAR(face->shadowOffset, 10.0f, 1e-4f);
 }
 
 TEST_F(RoutingTest, WhatDoesNotTakeThePointerSwallowsNothing) {

@@ -80,3 +80,49 @@ TEST(Font, TextWidgetScalesWithTheCanvas) {
   EXPECT_NEAR(w2, 2 * w, 0.5f);
   EXPECT_NEAR(t->preferredWidth(), Font::Default()->MeasureWidth("123", 60), 1e-4f);
 }
+
+TEST(Font, BoldIsItsOwnHeavierFace) {
+  auto bold = Font::Bold();
+  ASSERT_FALSE(bold->empty());
+  EXPECT_NE(bold->path().find("Bold"), std::string::npos) << bold->path();
+  EXPECT_GT(bold->MeasureWidth("CARVEMOOR", 60), Font::Default()->MeasureWidth("CARVEMOOR", 60));
+}
+
+// The rim of an outlined text: copies of the glyphs all round the letters at the outline's width
+// on the screen (closer copies once the rim is wide, so it stays closed), and with a drop a second
+// ring lower down; fading the letters fades the rim with them.
+TEST(Font, OutlinedTextRingsItsLettersAtTheRimWidth) {
+  Engine engine;
+  Screen::SetSize(540, 960);
+  LayoutRect* root = Canvas::Create()->rectTransform();
+  LayoutRect* rt = LayoutRect::Create("notice", root);
+  rt->setSizeDelta({800, 200});
+  Text* t = rt->sceneObject()->AddBehaviour<Text>();
+  t->text = "PERFECT!";
+  EXPECT_TRUE(t->RimOffsets().empty()) << "a rim without an outline";
+  const float k = rt->screenScale().y;
+  struct Case {
+    float width, drop;
+    size_t copies;
+  };
+  for (const Case& c : {Case{4, 0, 8}, Case{10, 0, 16}, Case{5, 8, 16}}) {
+    SCOPED_TRACE(c.width);
+    t->outlineWidth = c.width;
+    t->outlineDrop = c.drop;
+    const auto rim = t->RimOffsets();
+    ASSERT_EQ(rim.size(), c.copies);
+    float lowest = 0, left = 0, right = 0, top = 0;
+    for (Vector2 d : rim) {
+      lowest = std::min(lowest, d.y);
+      left = std::min(left, d.x);
+      right = std::max(right, d.x);
+      top = std::max(top, d.y);
+    }
+    EXPECT_NEAR(right, c.width * k, 1e-3f);
+    EXPECT_NEAR(left, -c.width * k, 1e-3f);
+    EXPECT_NEAR(top, c.width * k, 1e-3f);
+    EXPECT_NEAR(lowest, -(c.width + c.drop) * k, 1e-3f);
+  }
+  t->color.a = 0.5f;
+  EXPECT_FLOAT_EQ(t->rimColor().a, t->outlineColor.a * 0.5f);
+}
