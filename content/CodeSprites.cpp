@@ -255,6 +255,10 @@ void DrawIcon(IconPicture& pic, CodeSprites::Icon icon) {
                  white);
       break;
     case I::Dot: pic.Paint([](V p) { return Circle(p, {0, 0}, 0.46f); }, white); break;
+    case I::Plus:
+      pic.Rimmed([](V p) { return std::min(Box(p, {0, 0}, {0.12f, 0.36f}, 0.06f), Box(p, {0, 0}, {0.36f, 0.12f}, 0.06f)); },
+                 Color::FromBytes(60, 200, 110));
+      break;
   }
 }
 

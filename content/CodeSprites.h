@@ -17,8 +17,8 @@ class CodeSprites {
  public:
   enum Shape { kSquare = 0, kDisc = 1, kDiamond = 2, kPlus = 3, kCrown = 4, kStar = 5, kVideo = 6 };
   /// Icons in their own colours: white symbols for buttons (play, video, skip, retry, settings),
-  /// the diamond, the crown, the star, the gift, and the gate strip's marks.
-  enum class Icon { Play, Video, Skip, Retry, Settings, Diamond, Crown, Star, Gift, Tick, Dot };
+  /// the diamond, the crown, the star, the gift, a green plus, and the gate strip's marks.
+  enum class Icon { Play, Video, Skip, Retry, Settings, Diamond, Crown, Star, Gift, Tick, Dot, Plus };
 
   /// A 64 x 64 sprite named `name`: `fill` inside the shape, clear outside it.
   static std::shared_ptr<Sprite> Make(const std::string& name, Color fill, Shape shape = kSquare);

@@ -199,8 +199,9 @@ class Layout {
 
   // Four cut/pickup pictures, the cut notices, the crown flight.
   void Messages() {
-    msgs_->msgImages = {CodeSprites::MakeIcon("msgPlus", Icon::Diamond), CodeSprites::MakeIcon("msgCrown", Icon::Crown),
-                        CodeSprites::MakeIcon("msgGood", Icon::Diamond), CodeSprites::MakeIcon("msgBad", Icon::Star)};
+    // A big plus is followed by a crown, a small one by a diamond.
+    msgs_->msgImages = {CodeSprites::MakeIcon("msgPlus", Icon::Plus), CodeSprites::MakeIcon("msgCrown", Icon::Crown),
+                        CodeSprites::MakeIcon("msgGood", Icon::Plus), CodeSprites::MakeIcon("msgBad", Icon::Diamond)};
     msgs_->prefab = message_;
     msgs_->anchor = u_.At("MsgAnchor", rootRect_, {0.5f, 0.5f}, {0, 300}, {10, 10});
     auto notice = [&](const std::string& name, const std::string& text, Color c) {
