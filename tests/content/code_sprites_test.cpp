@@ -1,0 +1,76 @@
+// The interface's pictures drawn in code: edges with partial coverage (no stair-steps), a body
+// that is solid, the rounded face's corners and shading.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/CodeSprites.h"
+#include "platform/Texture2D.h"
+
+using namespace cm;
+
+namespace {
+
+struct Coverage {
+  int solid = 0, clear = 0, edge = 0;
+};
+
+Coverage Count(const Texture2D& t) {
+  Coverage c;
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = 0; x < t.width(); ++x) {
+      const float a = t.GetPixel(x, y).a;
+      if (a > 0.98f) ++c.solid;
+      else if (a < 0.02f) ++c.clear;
+      else ++c.edge;
+    }
+  return c;
+}
+
+}  // namespace
+
+TEST(CodeSprites, EveryIconIsSolidInsideClearOutsideAndSoftAtItsEdge) {
+  using I = CodeSprites::Icon;
+  for (I icon : {I::Play, I::Video, I::Skip, I::Retry, I::Settings, I::Diamond, I::Crown, I::Star, I::Gift, I::Tick,
+                 I::Dot, I::Plus}) {
+    SCOPED_TRACE(static_cast<int>(icon));
+    auto s = CodeSprites::MakeIcon("icon", icon, 128);
+    ASSERT_EQ(s->texture->width(), 128);
+    const Coverage c = Count(*s->texture);
+    const int all = 128 * 128;
+    EXPECT_GT(c.solid, all / 20) << "hardly anything drawn";
+    EXPECT_GT(c.clear, all / 10) << "fills its square";
+    // A hard mask has no edge pixels; a blurred one has a wide band of them.
+    EXPECT_GT(c.edge, 100) << "stair-stepped edge";
+    EXPECT_LT(c.edge, all / 8) << "blurred edge";
+  }
+}
+
+TEST(CodeSprites, OneColourShapesAreSoftAtTheirEdgeToo) {
+  using S = CodeSprites::Shape;
+  for (S shape : {S::kDisc, S::kDiamond, S::kPlus, S::kCrown, S::kStar, S::kVideo}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    auto s = CodeSprites::Make("shape", Color::FromBytes(255, 210, 30), shape);
+    const Coverage c = Count(*s->texture);
+    EXPECT_GT(c.solid, 64 * 64 / 20);
+    EXPECT_GT(c.edge, 40) << "stair-stepped edge";
+    EXPECT_LT(c.edge, 64 * 64 / 5) << "blurred edge";
+    EXPECT_EQ(s->texture->GetPixel(32, 32).a > 0.5f, shape != S::kVideo) << "the middle";
+  }
+}
+
+TEST(CodeSprites, RoundedFaceHasSoftCornersAndFallsOffTowardItsBottom) {
+  auto s = CodeSprites::RoundedRect("face", 200, 120, 28);
+  const Texture2D& t = *s->texture;
+  ASSERT_EQ(t.width(), 200);
+  ASSERT_EQ(t.height(), 120);
+  EXPECT_LT(t.GetPixel(0, 0).a, 0.02f) << "square corner";
+  EXPECT_GT(t.GetPixel(100, 60).a, 0.98f);
+  // On the corner's diagonal, 28 (1 - 1/sqrt 2) = 8.2 pixels in, the edge crosses a pixel.
+  const float a = t.GetPixel(8, 8).a;
+  EXPECT_GT(a, 0.02f);
+  EXPECT_LT(a, 0.98f);
+  EXPECT_GT(t.GetPixel(100, 110).r, t.GetPixel(100, 10).r + 0.08f) << "no light from the top";
+  auto flat = CodeSprites::RoundedRect("flat", 200, 120, 28, false);
+  EXPECT_EQ(flat->texture->GetPixel(100, 110), flat->texture->GetPixel(100, 10));
+}
