@@ -341,8 +341,10 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
 
   // The way in from the level map.
   if (game.startButton) {
+    // Beside the start button, not on it: a pressed start button sinks, and only it.
     LayoutRect* start = game.startButton->rectTransform();
-    LayoutRect* edit = u.At("btn_edit", start, {0.5f, 0.5f}, {-400, -215}, {200, 110});
+    LayoutRect* edit = u.At("btn_edit", start->parentRect(), start->anchorMin, start->anchoredPosition() + Vector2(-400, -215),
+                            {200, 110});
     h.editButton = u.Btn(edit, Color::FromBytes(200, 160, 255), "EDIT", 46);
     h.editButton->onClick.AddListener(editor, &EditorController::OpenOptionPanel);
   }

@@ -522,6 +522,29 @@ TEST_F(Played, ResultMeterRisesWithItsMarker) {
   EXPECT_GT(Distance(Pixel(later, m.center()), fsl->fillImg->color), 0.3f) << "the marker is not drawn over the fill";
 }
 
+// A button stands on a drop shadow; held down, its face comes down onto the shadow.
+TEST_F(Played, AHeldButtonSinksOntoItsShadow) {
+  Button* b = scene().startButton;
+  ASSERT_TRUE(FramesUntil([&] { return b->sceneObject()->activeInHierarchy(); }, 120));
+  Frames(2);
+  const Image* face = b->GetBehaviour<Image>();
+  const Rect r = b->rectTransform()->screenRect();
+  const float drop = face->shadowOffset * b->rectTransform()->screenScale().y;
+  ASSERT_GE(drop, 3.0f) << "no drop shadow";
+  const Vector2 under{r.center().x, r.y - drop * 0.5f};
+  auto rest = Shot("button-rest");
+  const Color faceBottom = Pixel(rest, {r.center().x, r.y + 2});
+  EXPECT_LT(Distance(Pixel(rest, under), face->shadowColor), 0.2f) << "no shadow under the face";
+  EXPECT_GT(Distance(faceBottom, face->shadowColor), 0.2f) << "the shadow looks like the face";
+  Input::QueuePointerMove(r.center());
+  Input::QueuePointerDown(r.center());
+  Frames(8);
+  auto held = Shot("button-held");
+  EXPECT_LT(Distance(Pixel(held, under), faceBottom), 0.12f) << "the face did not come down onto its shadow";
+  Input::QueuePointerUp(r.center());
+  Frames(1);
+}
+
 // Continuing from the result screen flies a diamond onto the total: drawn at two moments of its
 // flight it stands at two places, the later one nearer the total, and the total counts up while it
 // comes in, ending on the new total.
