@@ -238,7 +238,8 @@ class Layout {
     u_.Img(lvlStart, CodeSprites::MakeIcon("lvlStart", Icon::Play, 64));
     LayoutRect* lvlEnd = u_.At("lvlEnd", gates, {0.5f, 0.5f}, {0, 0}, {70, 70});
     u_.Img(lvlEnd, CodeSprites::MakeIcon("lvlEnd", Icon::Star, 96));
-    LayoutRect* levels = u_.At("Levels", ingame, {0.5f, 1}, {0, -240}, {900, 140});
+    LayoutRect* levels = u_.At("Levels", ingame, {0.5f, 1}, {0, -240}, {860, 150});
+    Plate(levels);  // the map on a plate of its own
     HorizontalLayoutGroup* map = levels->sceneObject()->AddBehaviour<HorizontalLayoutGroup>();
     map->spacing = 36;
     map->childForceExpandWidth = false;
