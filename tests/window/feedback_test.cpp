@@ -553,6 +553,7 @@ TEST_F(Played, ResultDiamondSweepsToTheTotal) {
   fsl->SetFinalData(1.0f, 0);
   Button* cont = fsl->btnContineu.get();
   ASSERT_TRUE(FramesUntil([&] { return cont->sceneObject()->activeInHierarchy(); }, 600)) << "no continue";
+  Shot("result-continue");
   const int before = Vars::diamonds;
   Tap(cont->rectTransform()->screenRect().center());
   ASSERT_TRUE(fsl->diamondFinal->sceneObject()->activeInHierarchy()) << "no diamond flies";
