@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/Texture2D.h"
@@ -64,30 +67,50 @@ class Picture {
   Picture(int w, int h, Color bleed) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, Color(bleed.r, bleed.g, bleed.b, 0)) {}
 
   // Paints `colour(p)` where the distance `dist(p)` (pixels, p in pixels from the bottom left) is
-  // negative, with a one-pixel soft edge.
-  void Paint(const std::function<float(V)>& dist, const std::function<Color(V)>& colour) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        const V p{x + 0.5f, y + 0.5f};
-        const float cover = Clamp01(0.5f - dist(p));
-        if (cover <= 0) continue;
-        Color s = colour(p);
-        s.a *= cover;
-        Color& d = px_[static_cast<size_t>(y) * w_ + x];
-        const float a = s.a + d.a * (1 - s.a);
-        if (a <= 0) continue;
-        const float kd = d.a * (1 - s.a) / a, ks = s.a / a;
-        d = Color(s.r * ks + d.r * kd, s.g * ks + d.g * kd, s.b * ks + d.b * kd, a);
+  // negative, with a one-pixel soft edge. A distance changes by at most the distance moved, so
+  // one value at the middle of a tile tells when the whole tile is inside or outside the edge:
+  // only the tiles the edge crosses are measured pixel by pixel.
+  template <class Dist, class Colour>
+  void Paint(const Dist& dist, const Colour& colour) {
+    constexpr int kTile = 8;
+    const float reach = kTile * 0.7072f + 0.5f;
+    for (int ty = 0; ty < h_; ty += kTile)
+      for (int tx = 0; tx < w_; tx += kTile) {
+        const float mid = dist({tx + kTile * 0.5f, ty + kTile * 0.5f});
+        if (mid > reach) continue;
+        const bool solid = mid < -reach;
+        for (int y = ty; y < std::min(ty + kTile, h_); ++y)
+          for (int x = tx; x < std::min(tx + kTile, w_); ++x) {
+            const V p{x + 0.5f, y + 0.5f};
+            const float cover = solid ? 1.0f : Clamp01(0.5f - dist(p));
+            if (cover > 0) Blend(px_[static_cast<size_t>(y) * w_ + x], colour(p), cover);
+          }
       }
   }
-  void Paint(const std::function<float(V)>& dist, Color c) {
+  template <class Dist>
+  void Paint(const Dist& dist, Color c) {
     Paint(dist, [c](V) { return c; });
+  }
+
+  static void Blend(Color& d, Color s, float cover) {
+    s.a *= cover;
+    const float a = s.a + d.a * (1 - s.a);
+    if (a <= 0) return;
+    const float kd = d.a * (1 - s.a) / a, ks = s.a / a;
+    d = Color(s.r * ks + d.r * kd, s.g * ks + d.g * kd, s.b * ks + d.b * kd, a);
   }
 
   std::shared_ptr<Sprite> Finish(const std::string& name) const {
     auto tex = Texture2D::Create(w_, h_, Color::clear());
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) tex->SetPixel(x, y, px_[static_cast<size_t>(y) * w_ + x]);
+    std::vector<uint8_t>& bytes = tex->pixels();
+    auto byte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255 + 0.5f); };
+    for (size_t i = 0; i < px_.size(); ++i) {
+      const Color c = px_[i];
+      bytes[i * 4] = byte(c.r);
+      bytes[i * 4 + 1] = byte(c.g);
+      bytes[i * 4 + 2] = byte(c.b);
+      bytes[i * 4 + 3] = byte(c.a);
+    }
     tex->Apply();
     tex->name = name;
     auto s = Sprite::Create(tex);
@@ -104,17 +127,20 @@ class Picture {
 class IconPicture {
  public:
   IconPicture(int n, Color bleed) : n_(static_cast<float>(n)), pic_(n, n, bleed) {}
-  void Paint(const std::function<float(V)>& dist, Color c) {
+  template <class Dist>
+  void Paint(const Dist& dist, Color c) {
     const float n = n_;
     pic_.Paint([&](V p) { return dist(p / n - V{0.5f, 0.5f}) * n; }, c);
   }
-  void Paint(const std::function<float(V)>& dist, const std::function<Color(V)>& colour) {
+  template <class Dist, class Colour>
+  void Paint(const Dist& dist, const Colour& colour) {
     const float n = n_;
     pic_.Paint([&](V p) { return dist(p / n - V{0.5f, 0.5f}) * n; },
                [&](V p) { return colour(p / n - V{0.5f, 0.5f}); });
   }
   // The shape with a dark rim `rim` wide round it, and a drop of the rim below.
-  void Rimmed(const std::function<float(V)>& dist, Color body, float rim = 0.05f) {
+  template <class Dist>
+  void Rimmed(const Dist& dist, Color body, float rim = 0.05f) {
     Paint([&](V p) { return dist(p + V{0, rim * 0.6f}) - rim; }, kInk);
     Paint([&](V p) { return dist(p) - rim; }, kInk);
     Paint(dist, body);
@@ -272,9 +298,17 @@ std::shared_ptr<Sprite> CodeSprites::Make(const std::string& name, Color fill, S
 }
 
 std::shared_ptr<Sprite> CodeSprites::MakeIcon(const std::string& name, Icon icon, int size) {
-  IconPicture pic(size, kInk);
-  DrawIcon(pic, icon);
-  return pic.Finish(name);
+  // Drawn once per process: every interface built after the first shares the pixels.
+  static std::map<std::pair<Icon, int>, std::shared_ptr<Texture2D>> drawn;
+  std::shared_ptr<Texture2D>& tex = drawn[{icon, size}];
+  if (!tex) {
+    IconPicture pic(size, kInk);
+    DrawIcon(pic, icon);
+    tex = pic.Finish(name)->texture;
+  }
+  auto s = Sprite::Create(tex);
+  s->name = name;
+  return s;
 }
 
 std::shared_ptr<Sprite> CodeSprites::RoundedRect(const std::string& name, int width, int height, float radius,
@@ -297,6 +331,13 @@ std::shared_ptr<Sprite> CodeSprites::RoundedRect(const std::string& name, int wi
 }
 
 std::shared_ptr<Sprite> CodeSprites::Badge(const std::string& name, Color fill, int size) {
+  static std::map<std::tuple<float, float, float, int>, std::shared_ptr<Texture2D>> drawn;
+  std::shared_ptr<Texture2D>& tex = drawn[{fill.r, fill.g, fill.b, size}];
+  if (tex) {
+    auto s = Sprite::Create(tex);
+    s->name = name;
+    return s;
+  }
   IconPicture pic(size, Color::white());
   pic.Paint([](V p) { return Circle(p, {0, -0.02f}, 0.47f); }, Color(0.12f, 0.14f, 0.25f, 0.35f));
   pic.Paint([](V p) { return Circle(p, {0, 0.01f}, 0.47f); }, Color::white());
@@ -305,7 +346,9 @@ std::shared_ptr<Sprite> CodeSprites::Badge(const std::string& name, Color fill, 
     return Color(std::min(1.0f, fill.r * k), std::min(1.0f, fill.g * k), std::min(1.0f, fill.b * k), 1);
   });
   pic.Paint([](V p) { return std::max(Circle(p, {-0.1f, 0.14f}, 0.2f), Circle(p, {0, 0.01f}, 0.33f)); }, Color(1, 1, 1, 0.22f));
-  return pic.Finish(name);
+  auto s = pic.Finish(name);
+  tex = s->texture;
+  return s;
 }
 
 }  // namespace cm

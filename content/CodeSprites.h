@@ -23,14 +23,14 @@ class CodeSprites {
   /// A 64 x 64 sprite named `name`: `fill` inside the shape, clear outside it.
   static std::shared_ptr<Sprite> Make(const std::string& name, Color fill, Shape shape = kSquare);
   /// A `size` x `size` icon.
-  static std::shared_ptr<Sprite> MakeIcon(const std::string& name, Icon icon, int size = 128);
+  static std::shared_ptr<Sprite> MakeIcon(const std::string& name, Icon icon, int size = 96);
   /// A white rounded rectangle of `width` x `height` pixels with corners of `radius`, a little
   /// darker toward its bottom and with a light band along its top, to be tinted by an image's
   /// colour (flat white when not `shaded`). The same sprite tinted dark is the button's shadow.
   static std::shared_ptr<Sprite> RoundedRect(const std::string& name, int width, int height, float radius,
                                              bool shaded = true);
   /// A round badge of the level map: `fill` shaded toward the bottom inside a white ring.
-  static std::shared_ptr<Sprite> Badge(const std::string& name, Color fill, int size = 128);
+  static std::shared_ptr<Sprite> Badge(const std::string& name, Color fill, int size = 96);
 };
 
 }  // namespace cm

@@ -84,16 +84,16 @@ class Layout {
 
   SpriteRef white_ = CodeSprites::Make("white", Color::white());
   // The level map's badges: ahead, current, finished.
-  SpriteRef gray_ = CodeSprites::Badge("gray", Color::FromBytes(184, 194, 214));
-  SpriteRef green_ = CodeSprites::Badge("green", Color::FromBytes(60, 200, 110));
-  SpriteRef blue_ = CodeSprites::Badge("blue", Color::FromBytes(90, 168, 240));
+  SpriteRef gray_ = CodeSprites::Badge("gray", Color::FromBytes(184, 194, 214), 128);
+  SpriteRef green_ = CodeSprites::Badge("green", Color::FromBytes(60, 200, 110), 128);
+  SpriteRef blue_ = CodeSprites::Badge("blue", Color::FromBytes(90, 168, 240), 128);
   // The gate strip's marks: passed, next, ahead.
   SpriteRef finished_ = CodeSprites::Badge("finished", Color::FromBytes(60, 200, 110), 96);
   SpriteRef current_ = CodeSprites::Badge("current", Color::FromBytes(255, 180, 60), 96);
   SpriteRef notfinished_ = CodeSprites::Badge("notfinished", Color::FromBytes(184, 194, 214), 96);
   SpriteRef crown_ = CodeSprites::MakeIcon("crown", Icon::Crown);
-  SpriteRef diamond_ = CodeSprites::MakeIcon("diamond", Icon::Diamond);
-  SpriteRef star_ = CodeSprites::MakeIcon("star", Icon::Star, 192);
+  SpriteRef diamond_ = CodeSprites::MakeIcon("diamond", Icon::Diamond, 128);
+  SpriteRef star_ = CodeSprites::MakeIcon("star", Icon::Star, 128);
   SpriteRef play_ = CodeSprites::MakeIcon("play", Icon::Play);
   SpriteRef video_ = CodeSprites::MakeIcon("video", Icon::Video);
   SpriteRef retry_ = CodeSprites::MakeIcon("retry", Icon::Retry);
@@ -307,7 +307,7 @@ class Layout {
     u_.Img(panel, white_, Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.6f), true);  // takes the presses meant for what is below
     LayoutRect* card = u_.At("ShopCard", panel, {0.5f, 0.5f}, {0, 0}, {880, 780});
     Card(card);
-    u_.Img(u_.At("ShopBadge", card, {0.5f, 1}, {0, 0}, {200, 200}), CodeSprites::MakeIcon("shopBadge", Icon::Gift, 192));
+    u_.Img(u_.At("ShopBadge", card, {0.5f, 1}, {0, 0}, {200, 200}), CodeSprites::MakeIcon("shopBadge", Icon::Gift, 128));
     u_.Bold(u_.At("ShopTitle", card, {0.5f, 1}, {0, -170}, {800, 140}), "SHOP", 110, UiKit::kInk);
     u_.Txt(u_.At("ShopText", card, {0.5f, 0.5f}, {0, 10}, {780, 220}), "NOTHING FOR SALE YET\nDIAMONDS ARE YOUR SCORE", 48,
            UiKit::kInk);
@@ -364,7 +364,7 @@ class Layout {
   void LoadingPanel() {
     LayoutRect* loading = u_.Box("PanelLoading", rootRect_, {0, 0}, {1, 1});
     u_.Img(loading, white_, Color::FromBytes(120, 190, 255));
-    u_.Img(u_.At("LogoGem", loading, {0.5f, 0.5f}, {0, 260}, {300, 300}), CodeSprites::MakeIcon("logoGem", Icon::Diamond, 256));
+    u_.Img(u_.At("LogoGem", loading, {0.5f, 0.5f}, {0, 260}, {300, 300}), CodeSprites::MakeIcon("logoGem", Icon::Diamond, 192));
     u_.Bold(u_.At("LoadingText", loading, {0.5f, 0.5f}, {0, 0}, {1060, 200}), "CARVEMOOR", 150, Color::FromBytes(255, 210, 30), 9, 14);
     u_.Bold(u_.At("LoadingTagline", loading, {0.5f, 0.5f}, {0, -150}, {1000, 80}), "SWIPE \u00B7 CUT \u00B7 FIT", 52, kWhite, 4);
     loading->sceneObject()->AddBehaviour<DisableMeTimed>()->time = 0.5f;
