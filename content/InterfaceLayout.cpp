@@ -364,7 +364,7 @@ class Layout {
   void LoadingPanel() {
     LayoutRect* loading = u_.Box("PanelLoading", rootRect_, {0, 0}, {1, 1});
     u_.Img(loading, white_, Color::FromBytes(120, 190, 255));
-    u_.Img(u_.At("LogoGem", loading, {0.5f, 0.5f}, {0, 260}, {300, 300}), CodeSprites::MakeIcon("logoGem", Icon::Diamond, 192));
+    u_.Img(u_.At("LogoGem", loading, {0.5f, 0.5f}, {0, 260}, {300, 300}), CodeSprites::MakeIcon("logoGem", Icon::Diamond, 128));
     u_.Bold(u_.At("LoadingText", loading, {0.5f, 0.5f}, {0, 0}, {1060, 200}), "CARVEMOOR", 150, Color::FromBytes(255, 210, 30), 9, 14);
     u_.Bold(u_.At("LoadingTagline", loading, {0.5f, 0.5f}, {0, -150}, {1000, 80}), "SWIPE \u00B7 CUT \u00B7 FIT", 52, kWhite, 4);
     loading->sceneObject()->AddBehaviour<DisableMeTimed>()->time = 0.5f;

@@ -83,9 +83,9 @@ std::shared_ptr<Sprite> UiKit::Rounded(Vector2 size, float radius, bool shaded) 
   const int w = std::max(4, static_cast<int>(std::lround(size.x))), h = std::max(4, static_cast<int>(std::lround(size.y)));
   const int rad = static_cast<int>(std::lround(radius));
   std::shared_ptr<Sprite>& s = made[{w, h, rad, shaded}];
-  // A large face is drawn at half its size: scaled up its edge is still smooth (two pixels of
-  // ramp on the largest screens), and it costs a quarter of the pixels.
-  const int k = w * h > 60000 ? 2 : 1;
+  // A large face is drawn at half its size, a panel's card at a quarter: scaled up the edge is
+  // still smooth (a ramp of a few pixels on the largest screens), and it costs far fewer pixels.
+  const int k = w * h > 400000 ? 4 : w * h > 60000 ? 2 : 1;
   if (!s)
     s = CodeSprites::RoundedRect("rounded" + std::to_string(w) + "x" + std::to_string(h), w / k, h / k,
                                  static_cast<float>(rad) / k, shaded);
