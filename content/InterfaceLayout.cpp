@@ -384,26 +384,27 @@ class Layout {
     LayoutRect* top = Counter("DiamondTop", panel, total);
     fsl->txtDiamondTop = total;
     fsl->objDiamondTop = top->sceneObject()->transform()->Find("DiamondTopIcon")->sceneObject();
-    // The bonus on a card: its count, the star beside it, and the meter on the left.
-    LayoutRect* card = u_.At("ResultCard", panel, {0.5f, 0.5f}, {0, 120}, {860, 820});
+    // The bonus on a card between the side buttons (they stay up with the level map): its count,
+    // the star beside its title, and the meter on the left.
+    LayoutRect* card = u_.At("ResultCard", panel, {0.5f, 0.5f}, {0, 120}, {640, 820});
     Card(card);
-    LayoutRect* slash = u_.At("DiamondSlash", card, {0.5f, 0.5f}, {90, 130}, {400, 160});
+    LayoutRect* slash = u_.At("DiamondSlash", card, {0.5f, 0.5f}, {20, 130}, {400, 160});
     fsl->txtDiamondSlash = u_.Bold(slash, "000", 130, Color::FromBytes(95, 211, 255), 7, 10);
-    u_.Img(u_.At("SlashDiamond", card, {0.5f, 0.5f}, {110, -80}, {170, 170}), diamond_);
+    u_.Img(u_.At("SlashDiamond", card, {0.5f, 0.5f}, {20, -80}, {170, 170}), diamond_);
     SceneObject* holder = SceneObject::Create("Main2DObjNull");
     holder->transform()->setPosition({0, -50, -200});  // far from the level: the copy keeps colliders
     fsl->Main2DObjNull = holder;
-    LayoutRect* starR = u_.At("Star", card, {0.5f, 0.5f}, {330, 150}, {150, 150});
+    LayoutRect* starR = u_.At("Star", card, {0.5f, 0.5f}, {240, 300}, {150, 150});
     u_.Img(starR, star_);
     fsl->objStar = starR->sceneObject();
     // The flight starts from the bonus's diamond.
-    LayoutRect* mid = u_.At("DiamondMid", card, {0.5f, 0.5f}, {110, -80}, {10, 10});
+    LayoutRect* mid = u_.At("DiamondMid", card, {0.5f, 0.5f}, {20, -80}, {10, 10});
     fsl->objDiamondMid = mid->sceneObject();
     LayoutRect* flying = u_.At("DiamondFinal", rootRect_, {0.5f, 0.5f}, {0, 0}, {130, 130});
     u_.Img(flying, diamond_);
     flying->sceneObject()->SetActive(false);
     fsl->diamondFinal = flying;
-    LayoutRect* meter = u_.At("Meter", card, {0.5f, 0.5f}, {-280, 0}, {kMeterWidth, kMeterHeight});
+    LayoutRect* meter = u_.At("Meter", card, {0.5f, 0.5f}, {-220, 0}, {kMeterWidth, kMeterHeight});
     Image* well = u_.Img(meter, UiKit::Rounded({kMeterWidth, kMeterHeight}, kMeterWidth * 0.5f), Color::FromBytes(214, 221, 236));
     well->shadowColor = Color::FromBytes(184, 194, 214);
     well->shadowOffset = -6;  // an inner lip along the top: the well reads as sunk into the card
@@ -436,7 +437,7 @@ class Layout {
     // Shown once the meter has filled, so a doubled bonus is never shown undoubled.
     dbl->sceneObject()->SetActive(false);
     fsl->uiAnim = msgs_;
-    LayoutRect* finalSlash = u_.At("FinalSlash", card, {0.5f, 0.5f}, {110, 290}, {460, 80});
+    LayoutRect* finalSlash = u_.At("FinalSlash", card, {0.5f, 0.5f}, {20, 290}, {460, 80});
     u_.Bold(finalSlash, "BONUS", 60, UiKit::kInk);
     finalSlash->sceneObject()->SetActive(false);
     msgs_->finalSlash = finalSlash->sceneObject();
