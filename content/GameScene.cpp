@@ -11,10 +11,12 @@
 #include "content/SoundTable.h"
 #include "content/SwipeObject.h"
 #include "game/GameController.h"
+#include "game/Vars.h"
 #include "motion/Circle.h"
 #include "motion/DrawLines.h"
 #include "motion/LookAt.h"
 #include "motion/MainObjMovement.h"
+#include "motion/WallFade.h"
 #include "platform/Animator.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
@@ -47,7 +49,9 @@ void BuildParentAnimator(SceneObject* parent) {
   auto end = AnimationClip::Create("End");
   end->SetCurve("", "localPosition.x", AnimationCurve::Constant(0));
   end->SetCurve("", "localPosition.y", AnimationCurve::Constant(kH));
-  end->SetCurve("", "localPosition.z", AnimationCurve::Linear(0, 0, GameScene::kEndSeconds, GameScene::kEndRun));
+  // The block leaves at the speed it rode in with and comes to rest at the end: no jolt.
+  end->SetCurve("", "localPosition.z",
+                AnimationCurve::Eased(0, 0, GameScene::kEndSeconds, GameScene::kEndRun, Vars::movementSpeed));
   a->AddState("Idle", idle);
   a->AddState("End", end);
   a->AddTransition("Idle", "End").When("End");
@@ -58,9 +62,13 @@ void BuildCameraAnimator(Animator* a) {
   a->AddTrigger("CameraFallOff");
   auto fall = AnimationClip::Create("CameraFallOff");
   Vector3 o = GameScene::kCameraOffset;
+  // Eased in and out over the block's whole run through the crowns, starting where the camera
+  // rides: the block stays in view and the camera never jumps.
+  const float t = GameScene::kEndSeconds;
   fall->SetCurve("", "localPosition.x", AnimationCurve::Constant(o.x));
-  fall->SetCurve("", "localPosition.y", AnimationCurve::Linear(0, o.y, 1.2f, o.y + 3));
-  fall->SetCurve("", "localPosition.z", AnimationCurve::Linear(0, o.z, 1.2f, o.z + GameScene::kEndRun * 0.6f));
+  fall->SetCurve("", "localPosition.y", AnimationCurve::Eased(0, o.y, t, o.y + GameScene::kCameraEndRise));
+  fall->SetCurve("", "localPosition.z",
+                 AnimationCurve::Eased(0, o.z, t, GameScene::kEndRun - GameScene::kCameraEndTrail, Vars::movementSpeed));
   a->AddState("Idle");
   a->AddState("Fall", fall);
   a->AddTransition(Animator::kAnyState, "Fall").When("CameraFallOff");
@@ -137,7 +145,7 @@ Camera* GameScene::BuildMainCamera(Transform* mover) {
   camObj->transform()->setLocalPosition(kCameraOffset);
   camObj->transform()->setLocalEulerAngles({kCameraPitch, 0, 0});
   Camera* cam = camObj->AddBehaviour<Camera>();
-  cam->fieldOfView = 60;
+  cam->fieldOfView = kCameraFieldOfView;
   cam->nearClipPlane = 0.3f;
   cam->farClipPlane = 400;
   cam->clearFlags = CameraClearFlags::Depth;
@@ -246,6 +254,11 @@ GameScene::Handles GameScene::Build(Engine& engine) {
 
   // Effects, the pass sign, the final pedestal, the drop copy's holder.
   PassMark* pm = BuildPassMark(m);
+  // Walls the block has gone through, and the sign in front of them, fade before the camera
+  // behind the block reaches them.
+  WallFade* fade = cam->sceneObject()->AddBehaviour<WallFade>();
+  fade->target = parent->transform();
+  fade->also = {pm->sceneObject()};
 
   SceneObject* final3d = SceneObject::Create("Final3dObject");
   SceneMaterials::Show(final3d, MeshBuilder::Box({0, -0.05f, 0}, {2.5f, 0.1f, 2.5f}), m.crown);

@@ -76,9 +76,18 @@ class GameScene {
   static constexpr float kSignSize = 0.7f;
   static constexpr Color kSignPassColour{0.1f, 0.7f, 0.2f, 1.0f};
   static constexpr Color kSignFailColour{0.9f, 0.1f, 0.1f, 1.0f};
-  /// Main camera, relative to the mover.
-  static constexpr Vector3 kCameraOffset{0, 1.9f, -3.6f};
-  static constexpr float kCameraPitch = 19.85f;
+  /// Main camera, relative to the mover: high and far enough back, with a narrow view, that in a
+  /// portrait screen the block sits in the lower middle under the finger (its centre about 30 %
+  /// up) and the next gate stands in the upper middle large enough to read its hole. Its near
+  /// plane stays above the walls' top (kBlockHeight + kWallTop), and within the swipe ray's reach
+  /// of the swipe surface.
+  static constexpr Vector3 kCameraOffset{0, 2.62f, -6.0f};
+  static constexpr float kCameraPitch = 12.06f;
+  static constexpr float kCameraFieldOfView = 32.0f;
+  /// At the last gate the camera follows the block through the crowns: how far it rises, and how
+  /// far short of the block's end point it stops.
+  static constexpr float kCameraEndRise = 0.8f;
+  static constexpr float kCameraEndTrail = 9.0f;
   /// The block's end animation: how far and how fast it runs on beyond the last gate.
   static constexpr float kEndRun = 32.0f;
   static constexpr float kEndSeconds = 1.3f;

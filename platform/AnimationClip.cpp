@@ -8,6 +8,21 @@ AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> k) : keys(k) {
   std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
+AnimationCurve AnimationCurve::Eased(float t0, float v0, float t1, float v1, float startRate, float endRate,
+                                     int steps) {
+  AnimationCurve c;
+  const float span = t1 - t0;
+  steps = std::max(steps, 1);
+  for (int i = 0; i <= steps; ++i) {
+    const float u = static_cast<float>(i) / steps, u2 = u * u, u3 = u2 * u;
+    // Cubic Hermite between the two ends, the rates scaled to the unit interval.
+    const float v = (2 * u3 - 3 * u2 + 1) * v0 + (u3 - 2 * u2 + u) * startRate * span + (-2 * u3 + 3 * u2) * v1 +
+                    (u3 - u2) * endRate * span;
+    c.keys.push_back({t0 + u * span, v});
+  }
+  return c;
+}
+
 float AnimationCurve::Evaluate(float t) const {
   if (keys.empty()) return 0.0f;
   if (t <= keys.front().time) return keys.front().value;

@@ -23,6 +23,10 @@ struct AnimationCurve {
   AnimationCurve(std::initializer_list<Keyframe> k);
   static AnimationCurve Linear(float t0, float v0, float t1, float v1) { return {{t0, v0}, {t1, v1}}; }
   static AnimationCurve Constant(float v) { return {{0, v}}; }
+  /// From v0 at t0 to v1 at t1 along a cubic that leaves at `startRate` and arrives at `endRate`
+  /// (value per second; both 0 give smoothstep), sampled into `steps` linear spans.
+  static AnimationCurve Eased(float t0, float v0, float t1, float v1, float startRate = 0, float endRate = 0,
+                              int steps = 24);
   float Evaluate(float t) const;
   float length() const { return keys.empty() ? 0.0f : keys.back().time; }
 };

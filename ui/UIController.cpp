@@ -9,6 +9,7 @@
 #include "platform/Camera.h"
 #include "platform/LayoutRect.h"
 #include "platform/Log.h"
+#include "platform/Routine.h"
 #include "platform/Text.h"
 #include "platform/services/AppEventsService.h"
 #include "ui/FinalSceneLogic.h"
@@ -28,6 +29,17 @@ void SetActive(SceneObject* o, bool on) {
   if (o) o->SetActive(on);
 }
 
+// Counts the main camera's showings, so that a hide still waiting is dropped once it is shown.
+int mainCameraShown = 0;
+
+// The scene stays on the screen until the result panel stands in front of it: the level's end
+// is never a black screen.
+Routine HideMainCameraUnderResult(UIController* u) {
+  const int shown = mainCameraShown;
+  while (u->fsl && u->fsl->PanelFinal && !u->fsl->PanelFinal->activeInHierarchy()) co_await NextFrame{};
+  if (shown == mainCameraShown && u->mainCamera) SetActive(u->mainCamera->sceneObject(), false);
+}
+
 // What the game controller asks of the interface; each acts on the controller registered then.
 void InstallGameHooks() {
   GameHooks::SetShown = [](GameHooks::Part part, bool on) {
@@ -42,7 +54,12 @@ void InstallGameHooks() {
         break;
       case GameHooks::Part::StartButton: SetActive(u->btn_start, on); break;
       case GameHooks::Part::MainCamera:
-        if (u->mainCamera) SetActive(u->mainCamera->sceneObject(), on);
+        if (on) {
+          ++mainCameraShown;
+          if (u->mainCamera) SetActive(u->mainCamera->sceneObject(), true);
+        } else {
+          u->StartRoutine(HideMainCameraUnderResult(u));
+        }
         break;
     }
   };

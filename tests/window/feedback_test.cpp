@@ -788,3 +788,70 @@ TEST_F(Played, AVideoCountsDownAndClosesEarly) {
   EXPECT_GT(Distance(Pixel(Shot("video-closed"), middle), cover), 0.3f) << "the video's cover stays on the screen";
   EXPECT_FALSE(MainObjMovement::mom->startmove()) << "the close press reached the game below";
 }
+
+namespace {
+// From the first pass until the result panel is up, the share of each frame taken by its most
+// common colour (colours rounded to 16 steps a channel, every sixth pixel), and the worst frame.
+class OneColourProbe : public EngineSystem {
+ public:
+  OneColourProbe(GlRenderer& renderer, const GameScene::Handles& scene) : renderer_(renderer), scene_(scene) {}
+  float worst = 0;
+  int frames = 0, worstGate = -1;
+  bool worstAtEnd = false;
+
+  void Render() override {
+    if (done_ || GameController::gate < 1) return;
+    const bool end = GameController::gate == static_cast<int>(GameController::gc->Portals.size());
+    if (scene_.result->PanelFinal->activeInHierarchy()) {
+      done_ = true;
+      return;
+    }
+    auto shot = renderer_.ReadScreen();
+    std::vector<int> count(4096, 0);
+    int n = 0;
+    for (int y = 0; y < kH; y += 6)
+      for (int x = 0; x < kW; x += 6, ++n) {
+        const Color c = shot->GetPixel(x, y);
+        const auto q = [](float v) { return std::clamp(static_cast<int>(v * 15.99f), 0, 15); };
+        ++count[q(c.r) * 256 + q(c.g) * 16 + q(c.b)];
+      }
+    const float share = static_cast<float>(*std::max_element(count.begin(), count.end())) / n;
+    ++frames;
+    if (share > worst) {
+      worst = share;
+      worstGate = GameController::gate;
+      worstAtEnd = end;
+      if (const char* dir = std::getenv("CARVEMOOR_SHOTS"))
+        Storage::WriteAllBytes(std::string(dir) + "/one-colour-worst.png", ImageConversion::EncodeToPNG(*shot));
+    }
+  }
+
+ private:
+  GlRenderer& renderer_;
+  const GameScene::Handles& scene_;
+  bool done_ = false;
+};
+}  // namespace
+
+// After every pass the camera goes on behind the block without flying into the wall, and at the
+// level's end the block's run through the crowns is shown as a scene until the result panel
+// stands in front of it: no frame is (nearly) all one colour, the wall's or black.
+TEST_F(Played, NoFrameIsOneColourAfterAPassOrAtTheLevelEnd) {
+  Autopilot pilot(*engine_, scene());
+  for (int level : {1, 2}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_TRUE(FramesUntil([&] { return pilot.LevelReady(); }, 240));
+    Vars::currentLevel = level;
+    scene().ui->StartGame();
+    ASSERT_TRUE(FramesUntil([&] { return pilot.LevelReady() && Vars::currentLevel == level; }, 240));
+    OneColourProbe probe(renderer_, scene());
+    engine_->AddSystem(&probe);
+    const Autopilot::LevelResult r = pilot.PlayLevel();
+    engine_->RemoveSystem(&probe);
+    ASSERT_TRUE(r.completed);
+    EXPECT_GT(probe.frames, 60) << "too few frames after the first pass";
+    EXPECT_LT(probe.worst, 0.75f) << "a frame " << (probe.worstAtEnd ? "at the level's end" : "after a pass")
+                                  << " (gate " << probe.worstGate << ") is " << probe.worst * 100
+                                  << " % one colour";
+  }
+}
