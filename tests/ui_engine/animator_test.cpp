@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -145,4 +147,39 @@ TEST_F(AnimatorTest, CopiesOfATemplateAnimateTheirOwnChildren) {
   EXPECT_FLOAT_EQ(copy->transform()->Find("Box")->localScale().y, 2.0f);
   EXPECT_FLOAT_EQ(child->transform()->localScale().y, 1.0f);
   EXPECT_EQ(anim->currentState(), "Idle");
+}
+
+// An eased curve starts and ends on its values, leaves and arrives at the rates asked (0 for a
+// smoothstep), never turns back on its way, and runs in small steps: no jump anywhere.
+TEST(EasedCurve, HoldsItsEndsAndRatesWithoutAJump) {
+  struct Case {
+    float t0, v0, t1, v1, startRate, endRate;
+  };
+  for (const Case& c : {Case{0, 0, 1.3f, 32, 5, 0}, Case{0, -6, 1.3f, 23, 5, 0}, Case{0.5f, 2.6f, 1.5f, 3.4f, 0, 0},
+                        Case{0, 10, 2, 4, 0, -1}}) {
+    SCOPED_TRACE(testing::Message() << c.v0 << " to " << c.v1 << ", rates " << c.startRate << " and " << c.endRate);
+    const AnimationCurve k = AnimationCurve::Eased(c.t0, c.v0, c.t1, c.v1, c.startRate, c.endRate);
+    EXPECT_FLOAT_EQ(k.Evaluate(c.t0), c.v0);
+    EXPECT_FLOAT_EQ(k.Evaluate(c.t1), c.v1);
+    EXPECT_FLOAT_EQ(k.Evaluate(c.t1 + 1), c.v1);  // holds the end
+    EXPECT_FLOAT_EQ(k.length(), c.t1);
+    // Rates read over the first and last sampled span, off by at most the curve's bend over it.
+    const float T = c.t1 - c.t0, h = 1e-3f * T, span = k.keys[1].time - k.keys[0].time;
+    const float bend = 3 * std::fabs(c.v1 - c.v0) * span / (T * T) +
+                       2 * (std::fabs(c.startRate) + std::fabs(c.endRate)) * span / T + 1e-3f;
+    EXPECT_NEAR((k.Evaluate(c.t0 + h) - c.v0) / h, c.startRate, bend);
+    EXPECT_NEAR((c.v1 - k.Evaluate(c.t1 - h)) / h, c.endRate, bend);
+    const float sign = c.v1 > c.v0 ? 1.0f : -1.0f;
+    float last = c.v0;
+    for (int i = 1; i <= 100; ++i) {
+      const float v = k.Evaluate(c.t0 + (c.t1 - c.t0) * i / 100);
+      EXPECT_GE((v - last) * sign, -1e-5f) << "turns back at step " << i;
+      EXPECT_LT(std::fabs(v - last), std::fabs(c.v1 - c.v0) * 0.05f) << "jumps at step " << i;
+      last = v;
+    }
+  }
+  // A smoothstep is half-way at half time.
+  const AnimationCurve s = AnimationCurve::Eased(0, 0, 2, 10);
+  EXPECT_NEAR(s.Evaluate(1), 5, 1e-4f);
+  EXPECT_LT(s.Evaluate(0.2f), 10 * 0.2f / 2) << "does not ease in";
 }
