@@ -791,21 +791,21 @@ TEST_F(Played, AVideoCountsDownAndClosesEarly) {
 
 namespace {
 // From the first pass until the result panel is up, the share of each frame taken by its most
-// common colour (colours rounded to 16 steps a channel, every sixth pixel), and the worst frame.
+// common colour (colours rounded to 16 steps a channel, every sixth pixel): the worst frame after
+// a pass on the way, and the worst at the level's end (from the last pass on).
 class OneColourProbe : public EngineSystem {
  public:
   OneColourProbe(GlRenderer& renderer, const GameScene::Handles& scene) : renderer_(renderer), scene_(scene) {}
-  float worst = 0;
-  int frames = 0, worstGate = -1;
-  bool worstAtEnd = false;
+  float worstOnTheWay = 0, worstAtTheEnd = 0;
+  int onTheWay = 0, atTheEnd = 0;
 
   void Render() override {
     if (done_ || GameController::gate < 1) return;
-    const bool end = GameController::gate == static_cast<int>(GameController::gc->Portals.size());
     if (scene_.result->PanelFinal->activeInHierarchy()) {
       done_ = true;
       return;
     }
+    const bool end = GameController::gate == static_cast<int>(GameController::gc->Portals.size());
     auto shot = renderer_.ReadScreen();
     std::vector<int> count(4096, 0);
     int n = 0;
@@ -816,13 +816,13 @@ class OneColourProbe : public EngineSystem {
         ++count[q(c.r) * 256 + q(c.g) * 16 + q(c.b)];
       }
     const float share = static_cast<float>(*std::max_element(count.begin(), count.end())) / n;
-    ++frames;
+    float& worst = end ? worstAtTheEnd : worstOnTheWay;
+    ++(end ? atTheEnd : onTheWay);
     if (share > worst) {
       worst = share;
-      worstGate = GameController::gate;
-      worstAtEnd = end;
       if (const char* dir = std::getenv("CARVEMOOR_SHOTS"))
-        Storage::WriteAllBytes(std::string(dir) + "/one-colour-worst.png", ImageConversion::EncodeToPNG(*shot));
+        Storage::WriteAllBytes(std::string(dir) + (end ? "/one-colour-end.png" : "/one-colour-pass.png"),
+                               ImageConversion::EncodeToPNG(*shot));
     }
   }
 
@@ -849,9 +849,10 @@ TEST_F(Played, NoFrameIsOneColourAfterAPassOrAtTheLevelEnd) {
     const Autopilot::LevelResult r = pilot.PlayLevel();
     engine_->RemoveSystem(&probe);
     ASSERT_TRUE(r.completed);
-    EXPECT_GT(probe.frames, 60) << "too few frames after the first pass";
-    EXPECT_LT(probe.worst, 0.75f) << "a frame " << (probe.worstAtEnd ? "at the level's end" : "after a pass")
-                                  << " (gate " << probe.worstGate << ") is " << probe.worst * 100
-                                  << " % one colour";
+    EXPECT_GT(probe.onTheWay, 30) << "too few frames between the passes";
+    EXPECT_GT(probe.atTheEnd, 60) << "too few frames at the level's end";
+    EXPECT_LT(probe.worstOnTheWay, 0.75f) << "a frame after a pass is " << probe.worstOnTheWay * 100 << " % one colour";
+    EXPECT_LT(probe.worstAtTheEnd, 0.75f) << "a frame at the level's end is " << probe.worstAtTheEnd * 100
+                                          << " % one colour";
   }
 }
