@@ -26,7 +26,7 @@ struct AnimationCurve {
   /// From v0 at t0 to v1 at t1 along a cubic that leaves at `startRate` and arrives at `endRate`
   /// (value per second; both 0 give smoothstep), sampled into `steps` linear spans.
   static AnimationCurve Eased(float t0, float v0, float t1, float v1, float startRate = 0, float endRate = 0,
-                              int steps = 24);
+                              int steps = 48);
   float Evaluate(float t) const;
   float length() const { return keys.empty() ? 0.0f : keys.back().time; }
 };

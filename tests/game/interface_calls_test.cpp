@@ -114,7 +114,8 @@ TEST(InterfaceCalls, APerfectLastGateFliesItsCrownThenTheLevelEndOpensTheResultS
   EXPECT_EQ(crownSlot->childCount(), 1);
 
   w.StepSeconds(0.5f);  // 1.65 s after the pass: the level has ended
-  EXPECT_FALSE(u.camera->sceneObject()->activeSelf());
+  // The scene stays on the screen until the result panel stands in front of it.
+  EXPECT_TRUE(u.camera->sceneObject()->activeSelf());
   EXPECT_TRUE(w.final3d->activeSelf());
   ASSERT_NE(w.gc->dropObject(), nullptr);
   EXPECT_EQ(w.gc->dropObject()->transform()->parent(), u.fsl->Main2DObjNull->transform());
@@ -122,6 +123,8 @@ TEST(InterfaceCalls, APerfectLastGateFliesItsCrownThenTheLevelEndOpensTheResultS
   w.StepSeconds(0.85f);
   EXPECT_FLOAT_EQ(u.fsl->percentage, expected);
   EXPECT_TRUE(u.fsl->PanelFinal->activeSelf());
+  w.Step(1);
+  EXPECT_FALSE(u.camera->sceneObject()->activeSelf()) << "the scene is still drawn under the result panel";
 
   // The crown of gate 2 picked up on the lane marks its icon.
   w.gc->GrowMainObject(300, 2, true);
