@@ -1,6 +1,7 @@
 // The autopilot plays every built-in level headless, through the same pointer input as a player.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -10,6 +11,10 @@
 #include "app/GameApp.h"
 #include "game/GameController.h"
 #include "game/Vars.h"
+#include "platform/Camera.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
+#include "platform/SceneObject.h"
 #include "platform/Log.h"
 #include "platform/services/LocalAppEventsService.h"
 
@@ -116,6 +121,52 @@ TEST_F(AutoplayAll, TheFirstLevelIsNotPassedWithoutACut) {
   EXPECT_TRUE(r.collided);
   EXPECT_FALSE(r.completed);
   EXPECT_EQ(r.gatesPassed, 0);
+}
+
+// On every level, every frame: no wall that is drawn (not faded out) holds a corner or the
+// centre of the main camera's near plane, so the screen never fills with a wall's faces.
+TEST_F(AutoplayAll, TheCameraNeverEntersAWallThatIsDrawn) {
+  Engine engine;
+  GameApp app(engine);
+  Autopilot pilot(engine, app.scene());
+  struct Sampler : EngineSystem {
+    std::function<void()> f;
+    void Render() override { f(); }
+  } sampler;
+  int entered = 0, frames = 0, firstLevel = -1;
+  std::string firstWall;
+  sampler.f = [&] {
+    Camera* cam = app.scene().mainCamera;
+    if (!cam || !cam->sceneObject()->activeInHierarchy()) return;
+    ++frames;
+    Transform* t = cam->transform();
+    const float n = cam->nearClipPlane, h = n * std::tan(cam->fieldOfView * 0.5f * Deg2Rad), w = h * cam->aspect();
+    const Vector3 c = t->position() + t->forward() * n;
+    const Vector3 points[] = {c, c + t->right() * w + t->up() * h, c + t->right() * w - t->up() * h,
+                              c - t->right() * w + t->up() * h, c - t->right() * w - t->up() * h};
+    for (SceneObject* wall : SceneObject::FindAllWithTag("Portal")) {
+      auto* r = wall->GetBehaviour<MeshRenderer>();
+      auto* mf = wall->GetBehaviour<MeshFilter>();
+      if (!r || !r->enabled() || !mf || !mf->sharedMesh || !r->sharedMaterial || r->sharedMaterial->color().a < 0.05f)
+        continue;
+      Bounds b = mf->sharedMesh->bounds;
+      b.extents = b.extents + Vector3(0.02f, 0.02f, 0.02f);
+      for (Vector3 p : points)
+        if (b.Contains(wall->transform()->InverseTransformPoint(p))) {
+          if (entered++ == 0) firstLevel = Vars::currentLevel, firstWall = wall->name;
+          return;
+        }
+    }
+  };
+  engine.AddSystem(&sampler);
+  pilot.Step();
+  const std::vector<Autopilot::LevelResult> results = pilot.Play(Vars::MaxLevel);
+  engine.RemoveSystem(&sampler);
+  ASSERT_EQ(static_cast<int>(results.size()), Vars::MaxLevel);
+  for (const auto& r : results) EXPECT_TRUE(r.completed) << "level " << r.level;
+  EXPECT_GT(frames, 1000);
+  EXPECT_EQ(entered, 0) << "frames with the near plane inside a drawn wall; the first on level " << firstLevel
+                        << " (" << firstWall << ")";
 }
 
 }  // namespace
