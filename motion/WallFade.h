@@ -26,7 +26,7 @@ class WallFade : public BehaviourT<WallFade> {
   /// How far the target is beyond a wall, along the camera's heading, where the fade begins and
   /// where the wall is gone (world units).
   float fadeFrom = 0.6f;
-  float fadeTo = 2.4f;
+  float fadeTo = 2.6f;
   /// Sideways from the camera's line of sight to the target beyond which a wall stands on another
   /// piece of the path and is left alone.
   float reach = 4.0f;
