@@ -334,7 +334,8 @@ class Layout {
 
   void TutorialPanel() {
     LayoutRect* tutorial = u_.Box("PanelTutorial", rootRect_, {0, 0}, {1, 1});
-    u_.Txt(u_.At("TutorialText", tutorial, {0.5f, 0.5f}, {0, -420}, {1000, 140}), "SWIPE TO CUT THE CORNER", 52,
+    // Above the block (its centre sits about 30 % up the screen), below the gate ahead.
+    u_.Txt(u_.At("TutorialText", tutorial, {0.5f, 0.5f}, {0, 40}, {1000, 140}), "SWIPE TO CUT THE CORNER", 52,
            Color::FromBytes(0x1F, 0x24, 0x40));
     tutorial->sceneObject()->SetActive(false);
     ui_->panelTutorial = h_.tutorialPanel = tutorial->sceneObject();
