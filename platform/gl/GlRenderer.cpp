@@ -138,6 +138,12 @@ void GlRenderer::Render() {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   list_.Gather(Engine::current().scene());
+  // With the main camera off (the result screen at a level's end) the sky still stands behind
+  // the interface instead of the bare clear colour.
+  if (!Camera::main()) {
+    RenderList::BuildCanvases(true, overlay_);
+    DrawCanvases(overlay_);
+  }
   for (Camera* cam : Camera::allCameras()) {
     auto around = [cam](bool pre) {
       for (auto& b : cam->sceneObject()->behaviours())

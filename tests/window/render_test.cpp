@@ -139,6 +139,21 @@ TEST_F(WindowTest, BackdropCanvasStaysBehindTheScene) {
   ExpectColor(shot->GetPixel(3, 3), Color(0, 1, 0), "the backdrop around it");
 }
 
+// The result screen switches the main camera off: the backdrop must still show under the
+// interface, not the black of the bare clear.
+TEST_F(WindowTest, BackdropCanvasShowsWithTheMainCameraOff) {
+  Camera* cam = MakeCamera(Color(0, 0, 0));
+  Canvas* back = Canvas::Create("BackgroundCanvas");
+  back->sortingOrder = -10;
+  LayoutRect* rt = LayoutRect::Create("bg", back->rectTransform());
+  rt->Stretch();
+  rt->sceneObject()->AddBehaviour<Image>()->color = Color(0, 1, 0);
+  cam->sceneObject()->SetActive(false);
+  engine.Frame(1.0f / 60);
+  auto shot = renderer.ReadScreen();
+  ExpectColor(shot->GetPixel(shot->width() / 2, shot->height() / 2), Color(0, 1, 0), "the backdrop alone");
+}
+
 TEST_F(WindowTest, LinesAndRenderTextures) {
   Camera* cam = MakeCamera(Color(0, 0, 0));
   SceneObject* line = SceneObject::Create("line");
