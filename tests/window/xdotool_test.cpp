@@ -186,15 +186,16 @@ TEST(WindowPlay, AutoplayWritesTheReportAndItsExitStatusTellsAStoppedRun) {
   fs::remove_all(dir);
 }
 
-// Left alone at the menu for two seconds the game draws about one frame per refresh of the
-// display (60 under Xvfb), not as many as the machine can.
+// Left alone at the menu the game draws about one frame per refresh of the display (60 under
+// Xvfb), not as many as the machine can. The window shows before the scene is built, and a
+// loaded machine's debug build spends most of a second on that, so it is left three seconds.
 TEST(WindowPlay, IdleMenuRunsAtTheDisplaysRate) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
   fs::path dir = fs::temp_directory_path() / ("carvemoor-rate-" + std::to_string(getpid()));
   fs::create_directories(dir);
   GameProcess game({"--window", "540x960", "--data-dir", (dir / "data").string()}, dir / "game.log");
   ASSERT_FALSE(GameProcess::FindWindow("Carvemoor").empty()) << ReadFile(dir / "game.log");
-  Sleep(2.0);
+  Sleep(3.0);
   const int status = game.Stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   const std::string text = ReadFile(dir / "game.log");
