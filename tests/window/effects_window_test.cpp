@@ -38,12 +38,14 @@
 #include "ui/EffectsController.h"
 #include "ui/LateDestroy.h"
 #include "ui/ParticleBurst.h"
+#include "tests/window/WindowGame.h"
 
 using namespace cm;
 
 namespace {
-constexpr int kW = 540, kH = 960;
-constexpr float kDt = 1.0f / 60;
+using test::kDt;
+using test::kH;
+using test::kW;
 
 float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 
@@ -64,46 +66,15 @@ bool Red(Color c) { return c.r > 0.8f && c.g < 0.2f && c.b < 0.2f; }
 // The block's warm orange outside, in light or shade: red well above green, green well above blue.
 bool Orange(Color c) { return c.r > 0.6f && c.g > 0.25f && c.g < 0.85f * c.r && c.b < 0.6f * c.g; }
 
-class Juice : public ::testing::Test {
+class Juice : public test::WindowGame {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     Log::SetEcho(false);
-    WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.vsync = false;
-    std::string error;
-    ASSERT_TRUE(window_.Open(wo, error)) << error;
-    ASSERT_TRUE(renderer_.Init(error)) << error;
-    engine_ = std::make_unique<Engine>();
-    game_ = std::make_unique<GameApp>(*engine_);
-    engine_->AddSystem(&renderer_);
-    Frames(30);
+    WindowGame::SetUp();
   }
   void TearDown() override {
-    if (engine_) engine_->RemoveSystem(&renderer_);
-    game_.reset();
-    engine_.reset();
-    Input::Reset();
+    WindowGame::TearDown();
     Log::SetEcho(true);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Frame(kDt);
-  }
-  bool FramesUntil(const std::function<bool()>& done, int most) {
-    for (int i = 0; i < most; ++i) {
-      if (done()) return true;
-      engine_->Frame(kDt);
-    }
-    return done();
-  }
-  void Tap(Vector2 p) {
-    Input::QueuePointerMove(p);
-    Input::QueuePointerDown(p);
-    Frames(1);
-    Input::QueuePointerUp(p);
-    Frames(1);
   }
   void Swipe(Vector2 from, Vector2 to) {
     Input::QueuePointerMove(from);
@@ -140,10 +111,6 @@ class Juice : public ::testing::Test {
   }
   const GameScene::Handles& scene() const { return game_->scene(); }
 
-  SdlWindow window_;
-  GlRenderer renderer_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<GameApp> game_;
 };
 
 // A cut through the block's top quarter: the top falls in the block's own orange (never red),

@@ -49,55 +49,19 @@
 #include "platform/services/LocalAdService.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
+#include "tests/window/WindowGame.h"
 
 using namespace cm;
 
 namespace {
-constexpr int kW = 540, kH = 960;
-constexpr float kDt = 1.0f / 60;
+using test::kDt;
+using test::kH;
+using test::kW;
 
 float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 
-class Played : public ::testing::Test {
+class Played : public test::WindowGame {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.vsync = false;
-    std::string error;
-    ASSERT_TRUE(window_.Open(wo, error)) << error;
-    ASSERT_TRUE(renderer_.Init(error)) << error;
-    engine_ = std::make_unique<Engine>();
-    game_ = std::make_unique<GameApp>(*engine_);
-    engine_->AddSystem(&renderer_);
-    Frames(30);
-  }
-  void TearDown() override {
-    if (engine_) engine_->RemoveSystem(&renderer_);
-    game_.reset();
-    engine_.reset();
-    Input::Reset();
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Frame(kDt);
-  }
-  bool FramesUntil(const std::function<bool()>& done, int most) {
-    for (int i = 0; i < most; ++i) {
-      if (done()) return true;
-      engine_->Frame(kDt);
-    }
-    return done();
-  }
-  void Tap(Vector2 p) {
-    Input::QueuePointerMove(p);
-    Input::QueuePointerDown(p);
-    Frames(1);
-    Input::QueuePointerUp(p);
-    Frames(1);
-  }
   // Presses at `from` and moves to `to` over `steps` frames, without releasing.
   void Drag(Vector2 from, Vector2 to, int steps = 6) {
     Input::QueuePointerMove(from);
@@ -134,10 +98,6 @@ class Played : public ::testing::Test {
   }
   const GameScene::Handles& scene() const { return game_->scene(); }
 
-  SdlWindow window_;
-  GlRenderer renderer_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<GameApp> game_;
 };
 
 Color SwipeColour() { return SceneMaterials::Make().swipe->color(); }

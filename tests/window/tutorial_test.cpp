@@ -33,58 +33,22 @@
 #include "slicing/VolumeCalculation.h"
 #include "ui/TutorialHand.h"
 #include "ui/UIController.h"
+#include "tests/window/WindowGame.h"
 
 using namespace cm;
 
 namespace {
-constexpr int kW = 540, kH = 960;
-constexpr float kDt = 1.0f / 60;
+using test::kDt;
+using test::kH;
+using test::kW;
 
 struct HandPixels {
   int count = 0;   ///< pixels the hand's layer changes
   Vector2 centre;  ///< their centroid
 };
 
-class Tutorial : public ::testing::Test {
+class Tutorial : public test::WindowGame {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.vsync = false;
-    std::string error;
-    ASSERT_TRUE(window_.Open(wo, error)) << error;
-    ASSERT_TRUE(renderer_.Init(error)) << error;
-    engine_ = std::make_unique<Engine>();
-    game_ = std::make_unique<GameApp>(*engine_);
-    engine_->AddSystem(&renderer_);
-    Frames(30);
-  }
-  void TearDown() override {
-    if (engine_) engine_->RemoveSystem(&renderer_);
-    game_.reset();
-    engine_.reset();
-    Input::Reset();
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Frame(kDt);
-  }
-  bool FramesUntil(const std::function<bool()>& done, int most) {
-    for (int i = 0; i < most; ++i) {
-      if (done()) return true;
-      engine_->Frame(kDt);
-    }
-    return done();
-  }
-  void Tap(Vector2 p) {
-    Input::QueuePointerMove(p);
-    Input::QueuePointerDown(p);
-    Frames(1);
-    Input::QueuePointerUp(p);
-    Frames(1);
-  }
   const GameScene::Handles& scene() const { return game_->scene(); }
   void StartLevel() {
     ASSERT_TRUE(FramesUntil([&] { return Autopilot(*engine_, scene()).LevelReady(); }, 240));
@@ -127,10 +91,6 @@ class Tutorial : public ::testing::Test {
     return VolumeCalculation::VolumeOfMesh(*GameController::gc->mainObj->GetBehaviour<MeshFilter>()->sharedMesh);
   }
 
-  SdlWindow window_;
-  GlRenderer renderer_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<GameApp> game_;
 };
 
 }  // namespace
