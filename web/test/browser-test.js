@@ -155,8 +155,9 @@ async function touchPlay(browser, base) {
   await waitForLog(page, /^app event: Level Started$/, 10000, 'tap on TAP TO PLAY');
   await waitForFrames(page, 20, 20000);
   const before = await page.evaluate(() => window.carvemoorLog.length);
-  // Across the block's upper part, left to right, with a finger.
-  await touchSwipe(page, at(PHONE, 0.1, 0.40), at(PHONE, 0.9, 0.44), 8);
+  // Across the block's upper part (the camera frames the block in the lower third), left to
+  // right, with a finger.
+  await touchSwipe(page, at(PHONE, 0.1, 0.62), at(PHONE, 0.9, 0.66), 8);
   await waitForLog(page, /^playing sound: cut$/, 10000, 'touch swipe across the block');
   await waitForFrames(page, 30, 20000);
   const after = await page.evaluate(n => window.carvemoorLog.slice(n), before);
