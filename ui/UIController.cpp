@@ -29,17 +29,6 @@ void SetActive(SceneObject* o, bool on) {
   if (o) o->SetActive(on);
 }
 
-// Counts the main camera's showings, so that a hide still waiting is dropped once it is shown.
-int mainCameraShown = 0;
-
-// The scene stays on the screen until the result panel stands in front of it: the level's end
-// is never a black screen.
-Routine HideMainCameraUnderResult(UIController* u) {
-  const int shown = mainCameraShown;
-  while (u->fsl && u->fsl->PanelFinal && !u->fsl->PanelFinal->activeInHierarchy()) co_await NextFrame{};
-  if (shown == mainCameraShown && u->mainCamera) SetActive(u->mainCamera->sceneObject(), false);
-}
-
 // What the game controller asks of the interface; each acts on the controller registered then.
 void InstallGameHooks() {
   GameHooks::SetShown = [](GameHooks::Part part, bool on) {
@@ -55,10 +44,10 @@ void InstallGameHooks() {
       case GameHooks::Part::StartButton: SetActive(u->btn_start, on); break;
       case GameHooks::Part::MainCamera:
         if (on) {
-          ++mainCameraShown;
+          ++UIController::mainCameraShown;
           if (u->mainCamera) SetActive(u->mainCamera->sceneObject(), true);
         } else {
-          u->StartRoutine(HideMainCameraUnderResult(u));
+          u->StartRoutine(u->HideMainCameraUnderResult(UIController::mainCameraShown));
         }
         break;
     }
@@ -137,6 +126,14 @@ void UIController::JustPlay() {
   panelCollision->SetActive(false);
   GameController::gc->JustPlay();
   AppEventsService::Get().LogAppEvent("Level Started");
+}
+
+// The scene stays on the screen until the result panel stands in front of it: the level's end
+// is never a black screen. A member routine: clang 14 cannot build this as a free coroutine
+// under the fuzzers' coverage ("Cannot represent a difference across sections").
+Routine UIController::HideMainCameraUnderResult(int shownBefore) {
+  while (fsl && fsl->PanelFinal && !fsl->PanelFinal->activeInHierarchy()) co_await NextFrame{};
+  if (shownBefore == mainCameraShown && mainCamera) SetActive(mainCamera->sceneObject(), false);
 }
 
 void UIController::StartGame() {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/Routine.h"
 #include "platform/SingleInstance.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
@@ -64,6 +65,11 @@ class UIController : public SingleInstance<UIController> {
 
   void CreateLevelIcons();
   void CreateGatesIcons();
+
+  /// Switches the main camera off once the result panel stands in front of it, unless it was
+  /// shown again meanwhile (`shownBefore` is the count of showings when the hide was asked).
+  Routine HideMainCameraUnderResult(int shownBefore);
+  static inline int mainCameraShown = 0;  ///< showings of the main camera so far
 };
 
 }  // namespace cm

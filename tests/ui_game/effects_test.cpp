@@ -180,8 +180,11 @@ TEST_F(Effects, APerfectPassThrowsConfettiOverTheBlockForAboutASecond) {
   Run(0.5f);
   EXPECT_EQ(sparks->alive(), 0) << "the pop is short";
   ASSERT_GT(confetti->alive(), 20);
-  for (int i = 0; i < confetti->capacity; ++i)
-    if (confetti->aliveAt(i)) EXPECT_LT(Vector3::Distance(confetti->positionOf(i), {2, 1.7f, 30}), 3.0f);
+  for (int i = 0; i < confetti->capacity; ++i) {
+    if (confetti->aliveAt(i)) {
+      EXPECT_LT(Vector3::Distance(confetti->positionOf(i), {2, 1.7f, 30}), 3.0f);
+    }
+  }
   Run(1.2f);
   EXPECT_EQ(confetti->alive(), 0);
 }
