@@ -35,79 +35,67 @@ float Glove(Vector2 p) {
 
 float Cover(float d, float px) { return std::clamp(0.5f - d / px, 0.0f, 1.0f); }
 
+const Color kOutline = Color::FromBytes(0x1F, 0x24, 0x40);
+
+// A `size` x `size` sprite named `name` whose pixels `paint` gives from the pixel's centre in
+// picture units (0..1) and the size of one pixel in those units.
+template <typename Paint>
+std::shared_ptr<Sprite> Painted(int size, const char* name, Paint paint) {
+  const float px = 1.0f / size;
+  auto tex = Texture2D::Create(size, size, Color::clear());
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) tex->SetPixel(x, y, paint(Vector2((x + 0.5f) * px, (y + 0.5f) * px), px));
+  tex->Apply();
+  tex->name = name;
+  auto s = Sprite::Create(tex);
+  s->name = name;
+  return s;
+}
+
 }  // namespace
 
 std::shared_ptr<Sprite> HandSprite::Make(int size) {
   const Color fill = Color::white();
-  const Color outline = Color::FromBytes(0x1F, 0x24, 0x40);
   const Color cuff = Color::FromBytes(0x5A, 0xA8, 0xF0);
-  const float px = 1.0f / size, line = 0.028f;
-  auto tex = Texture2D::Create(size, size, Color::clear());
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      Vector2 p((x + 0.5f) * px, (y + 0.5f) * px);
-      float glove = Glove(p);
-      float sleeve = RoundBox(p, {0.53f, 0.08f}, {0.17f, 0.08f}, 0.03f);
-      float shape = std::min(glove, sleeve);
-      // A soft shadow under it, down and to the right, a quarter opaque.
-      float shadow = 0.25f * std::clamp(0.5f - (std::min(Glove(p + Vector2(-0.03f, 0.03f)), sleeve) - line) / 0.04f, 0.0f, 1.0f);
-      float outer = Cover(shape - line, px);  // the glove with its outline
-      float inner = Cover(glove, px), inSleeve = Cover(sleeve, px) * (1 - inner);
-      Color body = Color::Lerp(Color::Lerp(outline, fill, inner), cuff, inSleeve);
-      float a = outer + shadow * (1 - outer);
-      Color c = Color::clear();
-      if (a > 0) {
-        float k = shadow * (1 - outer);
-        c = Color((body.r * outer + outline.r * k) / a, (body.g * outer + outline.g * k) / a,
-                  (body.b * outer + outline.b * k) / a, a);
-      }
-      tex->SetPixel(x, y, c);
+  const float line = 0.028f;
+  return Painted(size, "TutorialHand", [&](Vector2 p, float px) {
+    float glove = Glove(p);
+    float sleeve = RoundBox(p, {0.53f, 0.08f}, {0.17f, 0.08f}, 0.03f);
+    float shape = std::min(glove, sleeve);
+    // A soft shadow under it, down and to the right, a quarter opaque.
+    float shadow = 0.25f * std::clamp(0.5f - (std::min(Glove(p + Vector2(-0.03f, 0.03f)), sleeve) - line) / 0.04f, 0.0f, 1.0f);
+    float outer = Cover(shape - line, px);  // the glove with its outline
+    float inner = Cover(glove, px), inSleeve = Cover(sleeve, px) * (1 - inner);
+    Color body = Color::Lerp(Color::Lerp(kOutline, fill, inner), cuff, inSleeve);
+    float a = outer + shadow * (1 - outer);
+    Color c = Color::clear();
+    if (a > 0) {
+      float k = shadow * (1 - outer);
+      c = Color((body.r * outer + kOutline.r * k) / a, (body.g * outer + kOutline.g * k) / a,
+                (body.b * outer + kOutline.b * k) / a, a);
     }
-  tex->Apply();
-  tex->name = "TutorialHand";
-  auto s = Sprite::Create(tex);
-  s->name = "TutorialHand";
-  return s;
+    return c;
+  });
 }
 
 std::shared_ptr<Sprite> HandSprite::Dot(int size) {
-  const Color outline = Color::FromBytes(0x1F, 0x24, 0x40);
-  const float px = 1.0f / size;
-  auto tex = Texture2D::Create(size, size, Color::clear());
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      Vector2 p((x + 0.5f) * px - 0.5f, (y + 0.5f) * px - 0.5f);
-      float r = p.magnitude();
-      float outer = Cover(r - 0.46f, px), inner = Cover(r - 0.32f, px);
-      Color c = Color::Lerp(outline, Color::white(), inner);
-      c.a = outer;
-      tex->SetPixel(x, y, c);
-    }
-  tex->Apply();
-  tex->name = "TutorialDot";
-  auto s = Sprite::Create(tex);
-  s->name = "TutorialDot";
-  return s;
+  return Painted(size, "TutorialDot", [](Vector2 p, float px) {
+    float r = (p - Vector2(0.5f, 0.5f)).magnitude();
+    float outer = Cover(r - 0.46f, px), inner = Cover(r - 0.32f, px);
+    Color c = Color::Lerp(kOutline, Color::white(), inner);
+    c.a = outer;
+    return c;
+  });
 }
 
 std::shared_ptr<Sprite> HandSprite::Ring(int size) {
-  const Color outline = Color::FromBytes(0x1F, 0x24, 0x40);
-  const float px = 1.0f / size;
-  auto tex = Texture2D::Create(size, size, Color::clear());
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      Vector2 p((x + 0.5f) * px - 0.5f, (y + 0.5f) * px - 0.5f);
-      float band = std::fabs(p.magnitude() - 0.4f);  // distance from the ring's middle
-      float outer = Cover(band - 0.07f, px), inner = Cover(band - 0.045f, px);
-      Color c = Color::Lerp(outline, Color::white(), inner);
-      c.a = outer * (0.6f + 0.4f * inner);
-      tex->SetPixel(x, y, c);
-    }
-  tex->Apply();
-  tex->name = "TutorialRing";
-  auto s = Sprite::Create(tex);
-  s->name = "TutorialRing";
-  return s;
+  return Painted(size, "TutorialRing", [](Vector2 p, float px) {
+    float band = std::fabs((p - Vector2(0.5f, 0.5f)).magnitude() - 0.4f);  // distance from the ring's middle
+    float outer = Cover(band - 0.07f, px), inner = Cover(band - 0.045f, px);
+    Color c = Color::Lerp(kOutline, Color::white(), inner);
+    c.a = outer * (0.6f + 0.4f * inner);
+    return c;
+  });
 }
 
 }  // namespace cm
