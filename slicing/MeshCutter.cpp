@@ -20,9 +20,9 @@ MeshCutter::MeshCutter(int initialArraySize) : positiveMesh(initialArraySize), n
 
 inline Vector3* MeshCutter::Cross(const int32_t* t, SplitTriangle& out, const Vector3* ogVertices, const Vector2* ogUvs,
                            Vector3* pair) {
-  const uint8_t* side = sides.data();
+  const int32_t* half = halfIndex.data();
   const int32_t t0 = t[0], t1 = t[1], t2 = t[2];
-  const bool p0 = side[t0], p1 = side[t1], p2 = side[t2];
+  const bool p0 = half[t0] >= 0, p1 = half[t1] >= 0, p2 = half[t2] >= 0;
   // Lone vertex L, then N (next in winding order) and P (previous).
   int32_t tL, tN, tP;
   if (p0 != p1 && p0 != p2) {
@@ -32,7 +32,7 @@ inline Vector3* MeshCutter::Cross(const int32_t* t, SplitTriangle& out, const Ve
   } else {
     tL = t2, tN = t0, tP = t1;
   }
-  const bool loneSide = side[tL];
+  const bool loneSide = half[tL] >= 0;
   const float* dist = distances.data();
   const Intersections::Crossing& a = intersect.EdgeOf(tL, tP, ogVertices, ogUvs, dist);
   const Intersections::Crossing& b = intersect.EdgeOf(tL, tN, ogVertices, ogUvs, dist);
@@ -57,8 +57,8 @@ inline void MeshCutter::Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, 
   const Intersections::Crossing& b = *s.b;
   const float tA = a.from == s.tL ? a.t : 1.0f - a.t, tB = b.from == s.tL ? b.t : 1.0f - b.t;
   const int32_t* half = halfIndex.data();
-  Intersections::EmitSplit(cursors[s.loneSide], cursors[!s.loneSide], half[s.tL], half[s.tN], half[s.tP], a, b, tA,
-                           tB, normal, twiceArea);
+  Intersections::EmitSplit(cursors[s.loneSide], cursors[!s.loneSide], Slot(half[s.tL]), Slot(half[s.tN]),
+                           Slot(half[s.tP]), a, b, tA, tB, normal, twiceArea);
 }
 
 bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
@@ -88,10 +88,8 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
                         (std::fabs(n.x) * reach.x + std::fabs(n.y) * reach.y + std::fabs(n.z) * reach.z + std::fabs(d0));
   distances.resize(nv);
   halfIndex.resize(nv);
-  sides.resize(nv);
   float* dist = distances.data();
   int32_t* half = halfIndex.data();
-  uint8_t* side = sides.data();
   int32_t posCount = 0;
   float farthest = 0;  // above 0 once a vertex lies beyond the plane
   for (size_t i = 0; i < nv; ++i) {
@@ -101,8 +99,7 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     dist[i] = d;
     const bool positive = d >= 0.0f;
     // The negative half has had i - posCount vertices so far.
-    half[i] = positive ? posCount : static_cast<int32_t>(i) - posCount;
-    side[i] = positive;
+    half[i] = positive ? posCount : ~(static_cast<int32_t>(i) - posCount);
     posCount += positive;
     farthest = d > farthest ? d : farthest;
   }
@@ -117,43 +114,65 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     return false;
   }
 
-  // Classify every triangle by its number of positive vertices (0 or 3: whole; 1: split with a
-  // lone positive vertex; 2: lone negative) and count what each half receives.
+  // One pass over the triangles: a whole one (0 or 3 positive vertices) is written to its half at
+  // once with its area; a spanning one (1: a lone positive vertex, 2: a lone negative one) is
+  // noted with the index slots it takes in each half, and written once the crossings are known.
   const size_t triangleCount = indexCount / 3;
-  triangleSides.resize(triangleCount);
-  uint8_t* triSide = triangleSides.data();
   splitAt.resize(triangleCount);
-  int32_t* splitTriangles = splitAt.data();
-  size_t split = 0;
-  // The three counts (lone positive, lone negative, whole positive) are packed in 21-bit fields
-  // of one register and summed a block at a time, so a triangle costs one load and one add.
-  static constexpr uint64_t kCount[4] = {0, 1, uint64_t{1} << 21, uint64_t{1} << 42};
-  constexpr size_t kField = (size_t{1} << 21) - 1, kBlock = 3 * kField;
-  size_t lonePos = 0, loneNeg = 0, wholePos = 0;
-  for (size_t from = 0; from < indexCount; from += kBlock) {
-    const size_t to = std::min(indexCount, from + kBlock);
-    uint64_t packed = 0;
-    for (size_t i = from; i < to; i += 3) {
-      const uint32_t a = static_cast<uint32_t>(ogTriangles[i]), b = static_cast<uint32_t>(ogTriangles[i + 1]),
-                     c = static_cast<uint32_t>(ogTriangles[i + 2]);
+  SplitAt* pending = splitAt.data();
+  size_t split = 0, lonePos = 0;
+  size_t posAt = 0, negAt = 0;  // next index slot in each half
+  // Twice the areas of the whole triangles, one float sum per half, added up in double at the end.
+  float posArea = 0, negArea = 0;
+  // The index lists grow a block at a time (a triangle writes at most 6 indices to a half), so
+  // the loop itself never checks for room; a re-cut of the same mesh never grows them.
+  constexpr size_t kBlock = 1024;
+  for (size_t from = 0; from < triangleCount; from += kBlock) {
+    const size_t to = std::min(triangleCount, from + kBlock), room = 6 * (to - from);
+    if (positiveMesh.triangles.size() < posAt + room) positiveMesh.triangles.resize(posAt + room);
+    if (negativeMesh.triangles.size() < negAt + room) negativeMesh.triangles.resize(negAt + room);
+    int32_t* const posTri = positiveMesh.triangles.data();
+    int32_t* const negTri = negativeMesh.triangles.data();
+    for (size_t k = from; k < to; ++k) {
+      const int32_t* t = ogTriangles + 3 * k;
+      const uint32_t a = static_cast<uint32_t>(t[0]), b = static_cast<uint32_t>(t[1]), c = static_cast<uint32_t>(t[2]);
       if (std::max(a, std::max(b, c)) >= nv) {
-        const size_t bad = a >= nv ? i : (b >= nv ? i + 1 : i + 2);
+        const size_t bad = 3 * k + (a >= nv ? 0 : (b >= nv ? 1 : 2));
         throw MeshError("Triangle index " + std::to_string(ogTriangles[bad]) + " at position " + std::to_string(bad) +
                         " is outside the source mesh (" + std::to_string(nv) + " vertices).");
       }
-      const uint8_t positives = static_cast<uint8_t>(side[a] + side[b] + side[c]);
-      const size_t k = i / 3;
-      triSide[k] = positives;
-      packed += kCount[positives];
-      if (positives == 1 || positives == 2) splitTriangles[split++] = static_cast<int32_t>(k);
+      const int32_t ha = half[a], hb = half[b], hc = half[c];
+      const uint32_t negatives = (static_cast<uint32_t>(ha) >> 31) + (static_cast<uint32_t>(hb) >> 31) +
+                                 (static_cast<uint32_t>(hc) >> 31);
+      if (negatives == 0 || negatives == 3) {
+        const Vector3 pa = ogVertices[a];
+        const float area = Vector3::Cross(ogVertices[b] - pa, ogVertices[c] - pa).magnitude();
+        if (negatives == 0) {
+          posTri[posAt] = ha;
+          posTri[posAt + 1] = hb;
+          posTri[posAt + 2] = hc;
+          posAt += 3;
+          posArea += area;
+        } else {
+          negTri[negAt] = ~ha;
+          negTri[negAt + 1] = ~hb;
+          negTri[negAt + 2] = ~hc;
+          negAt += 3;
+          negArea += area;
+        }
+        continue;
+      }
+      // The lone vertex's half takes 3 indices, the other half 6.
+      const bool lonePositive = negatives == 2;
+      pending[split++] = SplitAt{static_cast<int32_t>(k), static_cast<int32_t>(posAt), static_cast<int32_t>(negAt)};
+      lonePos += lonePositive;
+      posAt += lonePositive ? 3 : 6;
+      negAt += lonePositive ? 6 : 3;
     }
-    lonePos += packed & kField;
-    loneNeg += (packed >> 21) & kField;
-    wholePos += packed >> 42;
   }
-  const size_t wholeNeg = triangleCount - lonePos - loneNeg - wholePos;
+  const size_t loneNeg = split - lonePos;
 
-  // The crossings and the outline first, so that the cap's size is known and every output is
+  // The crossings and the outline next, so that the cap's size is known and the vertex lists are
   // sized once.
   splits.resize(split);
   faceRows.resize(4 * split);
@@ -161,7 +180,7 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   intersect.BeginEdges(2 * split);
   Vector3* pair = addedPairs.data();
   SplitTriangle* st = splits.data();
-  for (size_t j = 0; j < split; ++j) pair = Cross(ogTriangles + 3 * splitTriangles[j], *st++, ogVertices, ogUvs, pair);
+  for (size_t j = 0; j < split; ++j) pair = Cross(ogTriangles + 3 * pending[j].triangle, *st++, ogVertices, ogUvs, pair);
   addedPairs.resize(static_cast<size_t>(pair - addedPairs.data()));
   // FaceNormal's length and division for every spanning triangle, four at a time: the same
   // operations on the same values, without a square root and a division on each split's path.
@@ -183,52 +202,24 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   const size_t capPoints = face.size() >= 3 ? 3 * (face.size() - 2) : 0;
 
   const size_t posNew = 2 * lonePos + 3 * loneNeg, negNew = 3 * lonePos + 2 * loneNeg;
-  const size_t posIndices = 3 * (wholePos + lonePos) + 6 * loneNeg, negIndices = 3 * (wholeNeg + loneNeg) + 6 * lonePos;
-  positiveMesh.ResizeForCut(static_cast<size_t>(posCount) + posNew + capPoints, posIndices + capPoints);
-  negativeMesh.ResizeForCut(static_cast<size_t>(negCount) + negNew + capPoints, negIndices + capPoints);
+  positiveMesh.ResizeForCut(static_cast<size_t>(posCount) + posNew + capPoints, posAt + capPoints);
+  negativeMesh.ResizeForCut(static_cast<size_t>(negCount) + negNew + capPoints, negAt + capPoints);
   CopyVertices(ogVertices, ogNormals, ogUvs, nv);
 
+  // The spanning triangles into the slots they took, their new points after the half's copies.
   TempMesh::Cursor cursors[2] = {negativeMesh.CursorAt(static_cast<size_t>(negCount), 0),
                                  positiveMesh.CursorAt(static_cast<size_t>(posCount), 0)};
-  // Whole triangles write through locals, so that neither the index slots nor the area sums
-  // wait on memory from one triangle to the next.
-  int32_t* posTri = cursors[1].tri;
-  int32_t* negTri = cursors[0].tri;
-  // Twice the areas of the whole triangles, one float sum per half, added up in double at the end.
-  float posArea = 0, negArea = 0;
-  st = splits.data();
-  for (size_t k = 0; k < triangleCount; ++k) {
-    const uint8_t positives = triSide[k];
-    if (positives == 0 || positives == 3) {
-      const int32_t t0 = ogTriangles[3 * k], t1 = ogTriangles[3 * k + 1], t2 = ogTriangles[3 * k + 2];
-      const Vector3 a = ogVertices[t0];
-      const float area = Vector3::Cross(ogVertices[t1] - a, ogVertices[t2] - a).magnitude();
-      if (positives == 3) {
-        posTri[0] = half[t0];
-        posTri[1] = half[t1];
-        posTri[2] = half[t2];
-        posTri += 3;
-        posArea += area;
-      } else {
-        negTri[0] = half[t0];
-        negTri[1] = half[t1];
-        negTri[2] = half[t2];
-        negTri += 3;
-        negArea += area;
-      }
-      continue;
-    }
-    cursors[1].tri = posTri;
-    cursors[0].tri = negTri;
-    const size_t j = static_cast<size_t>(st - splits.data());
-    Emit(*st++, cursors, Vector3(fx[j], fy[j], fz[j]), fa[j]);
-    posTri = cursors[1].tri;
-    negTri = cursors[0].tri;
+  int32_t* const posTri = positiveMesh.triangles.data();
+  int32_t* const negTri = negativeMesh.triangles.data();
+  for (size_t j = 0; j < split; ++j) {
+    cursors[1].tri = posTri + pending[j].posSlot;
+    cursors[0].tri = negTri + pending[j].negSlot;
+    Emit(splits[j], cursors, Vector3(fx[j], fy[j], fz[j]), fa[j]);
   }
   positiveMesh.surfacearea = static_cast<float>(0.5 * (static_cast<double>(posArea) + cursors[1].twiceArea));
   negativeMesh.surfacearea = static_cast<float>(0.5 * (static_cast<double>(negArea) + cursors[0].twiceArea));
-  capCursors[1] = positiveMesh.CursorAt(positiveMesh.vertices.size() - capPoints, posIndices);
-  capCursors[0] = negativeMesh.CursorAt(negativeMesh.vertices.size() - capPoints, negIndices);
+  capCursors[1] = positiveMesh.CursorAt(positiveMesh.vertices.size() - capPoints, posAt);
+  capCursors[0] = negativeMesh.CursorAt(negativeMesh.vertices.size() - capPoints, negAt);
   FillBoundaryFace(face);
   return true;
 }
@@ -238,10 +229,10 @@ void MeshCutter::CopyVertices(const Vector3* v, const Vector3* nrm, const Vector
   Vector3* const ns[2] = {negativeMesh.normals.data(), positiveMesh.normals.data()};
   Vector2* const us[2] = {negativeMesh.uvs.data(), positiveMesh.uvs.data()};
   const int32_t* half = halfIndex.data();
-  const uint8_t* side = sides.data();
   for (size_t i = 0; i < count; ++i) {
-    const int32_t k = half[i];
-    const uint8_t s = side[i];
+    const int32_t h = half[i];
+    const size_t s = h >= 0;
+    const int32_t k = Slot(h);
     vs[s][k] = v[i];
     ns[s][k] = nrm[i];
     us[s][k] = uv[i];

@@ -37,10 +37,11 @@
 // corners are found, so they never hide a real corner. An outline that cannot be closed logs
 // "Huh?" and is capped from the partly ordered list.
 //
-// Cost: a cut makes one pass over the vertices for the distances, one over the triangles to
-// classify and count them, finds the crossings and the cap's outline from the spanning triangles
-// alone, sizes every output once (the cap included), then makes one pass over each to write;
-// re-cutting a mesh of the same size allocates nothing.
+// Cost: a cut makes one pass over the vertices for the distances and one over the triangles, which
+// writes every whole triangle and its area and notes the spanning ones; it then finds the crossings
+// and the cap's outline from the spanning triangles alone, sizes the vertex lists once (the cap
+// included), copies the vertices and writes the spanning triangles into the slots they took.
+// Re-cutting a mesh of the same size allocates nothing.
 #pragma once
 
 #include <array>
@@ -85,10 +86,15 @@ class MeshCutter {
   std::vector<Vector3> directions;  ///< FindRealPolygon's scratch: each segment's direction
   std::vector<float> segmentRows;   ///< FindRealPolygon's scratch: the segments' x, y, z rows
   std::vector<float> distances;     ///< signed distance per source vertex, 0 for one on the plane
-  std::vector<int32_t> halfIndex;   ///< per source vertex: its index in the half it goes to
-  std::vector<uint8_t> sides;       ///< per source vertex: 1 in the positive half, 0 in the negative
-  std::vector<uint8_t> triangleSides;  ///< per source triangle: how many of its vertices are positive
-  std::vector<int32_t> splitAt;        ///< the spanning triangles' numbers, in source order (room for all)
+  /// Per source vertex: its index in the positive half, or the index's complement (~, below 0) in
+  /// the negative half, so one load gives both the side and the index.
+  std::vector<int32_t> halfIndex;
+  /// A spanning triangle met in the pass over the triangles: its number and its first index slot
+  /// in each half.
+  struct SplitAt {
+    int32_t triangle, posSlot, negSlot;
+  };
+  std::vector<SplitAt> splitAt;  ///< the spanning triangles in source order (room for all)
   /// A spanning triangle: its crossings (A on edge L-P, B on edge L-N), its lone vertex L, the
   /// next N and the previous P in winding order, and the side of L.
   struct SplitTriangle {
@@ -119,6 +125,8 @@ class MeshCutter {
   const std::vector<Vector3>& FindRealPolygon(const std::vector<Vector3>& pairs);
   void AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3);
   static bool AngleAboveThreshold(Vector3 d1, Vector3 d2);
+  /// The index in its half of a source vertex, from its halfIndex entry.
+  static int32_t Slot(int32_t h) { return h >= 0 ? h : ~h; }
   bool OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const;
   float straightness = 0;  ///< distance off the line that keeps a corner: a millionth of the outline's size
 };
