@@ -281,56 +281,49 @@ void MeshCutter::FillBoundaryFace(const std::vector<Vector3>& face) {
   negativeMesh.surfacearea += static_cast<float>(0.5 * capCursors[0].twiceArea);
 }
 
-// Vector3::Angle(d1, d2) > threshold, without the arc cosine. The shared angle is
-// acos(clamp(cos)) * 57.29578 in floats; below a cosine of exactly 1 the smallest angle it can
-// give, acos(0.99999994f), is about 0.0198 degrees, far above the threshold, so the angle exceeds
-// the threshold exactly when the clamped cosine is below 1 (and never for a NaN or a zero vector).
+// Vector3::Angle(d1, d2) > threshold for segment directions of any length, without a square
+// root, a division or the arc cosine. The shared angle is acos(clamp(cos)) * 57.29578 in floats;
+// below a cosine of exactly 1 the smallest angle it can give, acos(0.99999994f), is about 0.0198
+// degrees, far above the threshold, so the angle exceeds the threshold exactly when the cosine
+// rounds below 1, that is when the true cosine lies below 1 - 2^-25. In double, from the float
+// components, that is dot < 0 or dot^2 < |d1|^2 |d2|^2 (1 - 2^-25)^2.
 bool MeshCutter::AngleAboveThreshold(Vector3 d1, Vector3 d2) {
   static_assert(threshold < 0.0198f);
-  float denom = std::sqrt(d1.sqrMagnitude() * d2.sqrMagnitude());
-  if (denom < 1e-15f) return false;
-  // The float quotient dot / denom rounds below 1 exactly when the true one lies below
-  // 1 - 2^-25 (the tie rounds to 1); that bound times denom is exact in double, so the test
-  // needs no division.
-  return static_cast<double>(Vector3::Dot(d1, d2)) < static_cast<double>(denom) * (1.0 - 0x1p-25);
+  const double x1 = d1.x, y1 = d1.y, z1 = d1.z, x2 = d2.x, y2 = d2.y, z2 = d2.z;
+  const double q = (x1 * x1 + y1 * y1 + z1 * z1) * (x2 * x2 + y2 * y2 + z2 * z2);
+  if (!(q >= 1e-30)) return false;  // a zero (or NaN) direction never makes a corner
+  const double dot = x1 * x2 + y1 * y2 + z1 * z2;
+  constexpr double kBelowOne = (1.0 - 0x1p-25) * (1.0 - 0x1p-25);
+  return dot < 0 || dot * dot < q * kBelowOne;
 }
 
 // The float angle cannot see a turn below about 0.02 degrees, yet over a long outline such a turn
 // leaves the point well off the straight line: a sliver that would open the half. A point that
-// lies further than `straightness` from the line through its neighbours stays a corner.
+// lies further than `straightness` from the line through its neighbours stays a corner. Squared,
+// in double: |chord x (joint - from)|^2 > straightness^2 |chord|^2.
 bool MeshCutter::OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const {
-  const Vector3 chord = to - from;
-  const float length = chord.magnitude();
-  return length > 0 && Vector3::Cross(chord, joint - from).magnitude() > straightness * length;
+  const double cx = static_cast<double>(to.x) - from.x, cy = static_cast<double>(to.y) - from.y,
+               cz = static_cast<double>(to.z) - from.z;
+  const double jx = static_cast<double>(joint.x) - from.x, jy = static_cast<double>(joint.y) - from.y,
+               jz = static_cast<double>(joint.z) - from.z;
+  const double chord2 = cx * cx + cy * cy + cz * cz;
+  const double ox = cy * jz - cz * jy, oy = cz * jx - cx * jz, oz = cx * jy - cy * jx;
+  const double s = straightness;
+  return chord2 > 0 && ox * ox + oy * oy + oz * oz > s * s * chord2;
 }
 
 const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs) {
   corners.clear();
   const size_t segs = pairs.size() / 2;
-  // Vector3::Normalize of every segment, laid out one coordinate per row so that the square
-  // roots and divisions run four segments at a time (the same operations, so the same values).
-  segmentRows.resize(3 * segs);
-  float* __restrict sx = segmentRows.data();
-  float* __restrict sy = sx + segs;
-  float* __restrict sz = sy + segs;
-  const Vector3* pt = pairs.data();
-  for (size_t k = 0; k < segs; ++k) {
-    sx[k] = pt[2 * k + 1].x - pt[2 * k].x;
-    sy[k] = pt[2 * k + 1].y - pt[2 * k].y;
-    sz[k] = pt[2 * k + 1].z - pt[2 * k].z;
-  }
-  for (size_t k = 0; k < segs; ++k) {
-    const float m = std::sqrt(sx[k] * sx[k] + sy[k] * sy[k] + sz[k] * sz[k]);
-    // Divided unconditionally (a zero length gives a discarded NaN), so nothing is branched on.
-    const float x = sx[k] / m, y = sy[k] / m, z = sz[k] / m;
-    const bool hasLength = m > kEpsilon;
-    sx[k] = hasLength ? x : 0.0f;
-    sy[k] = hasLength ? y : 0.0f;
-    sz[k] = hasLength ? z : 0.0f;
-  }
+  // Each segment's direction, left unnormalised (the tests above take any length); a piece no
+  // longer than the normalize threshold has none.
   directions.resize(segs);
   Vector3* dir = directions.data();
-  for (size_t k = 0; k < segs; ++k) dir[k] = Vector3(sx[k], sy[k], sz[k]);
+  constexpr float kShortest = kEpsilon * kEpsilon;
+  for (size_t k = 0; k < segs; ++k) {
+    const Vector3 d = pairs[2 * k + 1] - pairs[2 * k];
+    dir[k] = d.sqrMagnitude() > kShortest ? d : Vector3::zero();
+  }
   for (size_t k = 0; k < segs; ++k) {
     const Vector3 d1 = dir[k];
     if (Vector3::Exactly(d1, Vector3::zero())) continue;  // no direction, so never a corner

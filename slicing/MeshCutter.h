@@ -84,7 +84,6 @@ class MeshCutter {
   Intersections intersect;
   std::vector<Vector3> corners;     ///< FindRealPolygon's result, kept to reuse its storage
   std::vector<Vector3> directions;  ///< FindRealPolygon's scratch: each segment's direction
-  std::vector<float> segmentRows;   ///< FindRealPolygon's scratch: the segments' x, y, z rows
   std::vector<float> distances;     ///< signed distance per source vertex, 0 for one on the plane
   /// Per source vertex: its index in the positive half, or the index's complement (~, below 0) in
   /// the negative half, so one load gives both the side and the index.
