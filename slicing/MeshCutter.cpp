@@ -52,13 +52,18 @@ inline Vector3* MeshCutter::Cross(const int32_t* t, SplitTriangle& out, const Ve
   return pair + 2;
 }
 
-inline void MeshCutter::Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, Vector3 normal, float twiceArea) {
+inline void MeshCutter::Emit(const SplitTriangle& s, TempMesh::Cursor pos, TempMesh::Cursor neg, Vector3 normal,
+                             float twiceArea, double& posTwice, double& negTwice) {
   const Intersections::Crossing& a = *s.a;
   const Intersections::Crossing& b = *s.b;
   const float tA = a.from == s.tL ? a.t : 1.0f - a.t, tB = b.from == s.tL ? b.t : 1.0f - b.t;
   const int32_t* half = halfIndex.data();
-  Intersections::EmitSplit(cursors[s.loneSide], cursors[!s.loneSide], Slot(half[s.tL]), Slot(half[s.tN]),
-                           Slot(half[s.tP]), a, b, tA, tB, normal, twiceArea);
+  TempMesh::Cursor& lone = s.loneSide ? pos : neg;
+  TempMesh::Cursor& other = s.loneSide ? neg : pos;
+  Intersections::EmitSplit(lone, other, Slot(half[s.tL]), Slot(half[s.tN]), Slot(half[s.tP]), a, b, tA, tB, normal,
+                           twiceArea);
+  posTwice += pos.twiceArea;
+  negTwice += neg.twiceArea;
 }
 
 bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
@@ -90,6 +95,13 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   halfIndex.resize(nv);
   float* dist = distances.data();
   int32_t* half = halfIndex.data();
+  // Each vertex is copied into its half as its side is found. The halves' vertex lists only grow
+  // here (their final size is set once the cut is counted), so a re-cut of the same mesh never
+  // finds them short.
+  TempMesh* const halves[2] = {&negativeMesh, &positiveMesh};
+  TempMesh::Cursor to[2] = {negativeMesh.CursorAt(0, 0), positiveMesh.CursorAt(0, 0)};
+  int32_t room[2] = {static_cast<int32_t>(negativeMesh.vertices.size()),
+                     static_cast<int32_t>(positiveMesh.vertices.size())};
   int32_t posCount = 0;
   float farthest = 0;  // above 0 once a vertex lies beyond the plane
   for (size_t i = 0; i < nv; ++i) {
@@ -99,9 +111,21 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     dist[i] = d;
     const bool positive = d >= 0.0f;
     // The negative half has had i - posCount vertices so far.
-    half[i] = positive ? posCount : ~(static_cast<int32_t>(i) - posCount);
+    const int32_t k = positive ? posCount : static_cast<int32_t>(i) - posCount;
+    half[i] = positive ? k : ~k;
     posCount += positive;
     farthest = d > farthest ? d : farthest;
+    if (k >= room[positive]) [[unlikely]] {
+      TempMesh& h = *halves[positive];
+      room[positive] = static_cast<int32_t>(std::max<size_t>(2 * h.vertices.size(), std::max<size_t>(nv / 2, 16)));
+      h.vertices.resize(static_cast<size_t>(room[positive]));
+      h.normals.resize(static_cast<size_t>(room[positive]));
+      h.uvs.resize(static_cast<size_t>(room[positive]));
+      to[positive] = h.CursorAt(0, 0);
+    }
+    to[positive].v[k] = p;
+    to[positive].n[k] = ogNormals[i];
+    to[positive].uv[k] = ogUvs[i];
   }
   const int32_t negCount = static_cast<int32_t>(nv) - posCount;
 
@@ -110,7 +134,6 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     // Nothing to cut: each half holds its side's vertex copies and no triangle.
     positiveMesh.ResizeForCut(static_cast<size_t>(posCount), 0);
     negativeMesh.ResizeForCut(static_cast<size_t>(negCount), 0);
-    CopyVertices(ogVertices, ogNormals, ogUvs, nv);
     return false;
   }
 
@@ -120,8 +143,10 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   const size_t triangleCount = indexCount / 3;
   splitAt.resize(triangleCount);
   SplitAt* pending = splitAt.data();
-  size_t split = 0, lonePos = 0;
+  size_t split = 0;
   size_t posAt = 0, negAt = 0;  // next index slot in each half
+  // Next new vertex in each half, after the half's copies of the source vertices.
+  int32_t posNewAt = posCount, negNewAt = negCount;
   // Twice the areas of the whole triangles, one float sum per half, added up in double at the end.
   float posArea = 0, negArea = 0;
   // The index lists grow a block at a time (a triangle writes at most 6 indices to a half), so
@@ -162,15 +187,16 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
         }
         continue;
       }
-      // The lone vertex's half takes 3 indices, the other half 6.
+      // The lone vertex's half takes 3 indices and 2 new vertices, the other half 6 and 3.
       const bool lonePositive = negatives == 2;
-      pending[split++] = SplitAt{static_cast<int32_t>(k), static_cast<int32_t>(posAt), static_cast<int32_t>(negAt)};
-      lonePos += lonePositive;
+      pending[split++] = SplitAt{static_cast<int32_t>(k), static_cast<int32_t>(posAt), static_cast<int32_t>(negAt),
+                                 posNewAt, negNewAt};
       posAt += lonePositive ? 3 : 6;
       negAt += lonePositive ? 6 : 3;
+      posNewAt += lonePositive ? 2 : 3;
+      negNewAt += lonePositive ? 3 : 2;
     }
   }
-  const size_t loneNeg = split - lonePos;
 
   // The crossings and the outline next, so that the cap's size is known and the vertex lists are
   // sized once.
@@ -201,42 +227,28 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   const std::vector<Vector3>& face = OrderOutline(addedPairs);
   const size_t capPoints = face.size() >= 3 ? 3 * (face.size() - 2) : 0;
 
-  const size_t posNew = 2 * lonePos + 3 * loneNeg, negNew = 3 * lonePos + 2 * loneNeg;
-  positiveMesh.ResizeForCut(static_cast<size_t>(posCount) + posNew + capPoints, posAt + capPoints);
-  negativeMesh.ResizeForCut(static_cast<size_t>(negCount) + negNew + capPoints, negAt + capPoints);
-  CopyVertices(ogVertices, ogNormals, ogUvs, nv);
+  positiveMesh.ResizeForCut(static_cast<size_t>(posNewAt) + capPoints, posAt + capPoints);
+  negativeMesh.ResizeForCut(static_cast<size_t>(negNewAt) + capPoints, negAt + capPoints);
 
-  // The spanning triangles into the slots they took, their new points after the half's copies.
-  TempMesh::Cursor cursors[2] = {negativeMesh.CursorAt(static_cast<size_t>(negCount), 0),
-                                 positiveMesh.CursorAt(static_cast<size_t>(posCount), 0)};
-  int32_t* const posTri = positiveMesh.triangles.data();
-  int32_t* const negTri = negativeMesh.triangles.data();
+  // The spanning triangles into the index slots and new vertices they took: each writes only
+  // its own places, so one split never waits on the one before.
+  const TempMesh::Cursor posBase = positiveMesh.CursorAt(0, 0), negBase = negativeMesh.CursorAt(0, 0);
+  double posTwice = 0, negTwice = 0;
   for (size_t j = 0; j < split; ++j) {
-    cursors[1].tri = posTri + pending[j].posSlot;
-    cursors[0].tri = negTri + pending[j].negSlot;
-    Emit(splits[j], cursors, Vector3(fx[j], fy[j], fz[j]), fa[j]);
+    const SplitAt& at = pending[j];
+    TempMesh::Cursor pos = posBase, neg = negBase;
+    pos.tri += at.posSlot;
+    pos.vertex = at.posVertex;
+    neg.tri += at.negSlot;
+    neg.vertex = at.negVertex;
+    Emit(splits[j], pos, neg, Vector3(fx[j], fy[j], fz[j]), fa[j], posTwice, negTwice);
   }
-  positiveMesh.surfacearea = static_cast<float>(0.5 * (static_cast<double>(posArea) + cursors[1].twiceArea));
-  negativeMesh.surfacearea = static_cast<float>(0.5 * (static_cast<double>(negArea) + cursors[0].twiceArea));
+  positiveMesh.surfacearea = static_cast<float>(0.5 * (static_cast<double>(posArea) + posTwice));
+  negativeMesh.surfacearea = static_cast<float>(0.5 * (static_cast<double>(negArea) + negTwice));
   capCursors[1] = positiveMesh.CursorAt(positiveMesh.vertices.size() - capPoints, posAt);
   capCursors[0] = negativeMesh.CursorAt(negativeMesh.vertices.size() - capPoints, negAt);
   FillBoundaryFace(face);
   return true;
-}
-
-void MeshCutter::CopyVertices(const Vector3* v, const Vector3* nrm, const Vector2* uv, size_t count) {
-  Vector3* const vs[2] = {negativeMesh.vertices.data(), positiveMesh.vertices.data()};
-  Vector3* const ns[2] = {negativeMesh.normals.data(), positiveMesh.normals.data()};
-  Vector2* const us[2] = {negativeMesh.uvs.data(), positiveMesh.uvs.data()};
-  const int32_t* half = halfIndex.data();
-  for (size_t i = 0; i < count; ++i) {
-    const int32_t h = half[i];
-    const size_t s = h >= 0;
-    const int32_t k = Slot(h);
-    vs[s][k] = v[i];
-    ns[s][k] = nrm[i];
-    us[s][k] = uv[i];
-  }
 }
 
 Vector3 MeshCutter::GetFirstVertex() const {
@@ -289,6 +301,9 @@ void MeshCutter::FillBoundaryFace(const std::vector<Vector3>& face) {
 // components, that is dot < 0 or dot^2 < |d1|^2 |d2|^2 (1 - 2^-25)^2.
 bool MeshCutter::AngleAboveThreshold(Vector3 d1, Vector3 d2) {
   static_assert(threshold < 0.0198f);
+  // A plain turn (a cosine below 1/2, far outside the float error) needs no double.
+  const float df = Vector3::Dot(d1, d2);
+  if (df < 0.0f || df * df < 0.25f * (d1.sqrMagnitude() * d2.sqrMagnitude())) return d1.sqrMagnitude() > 0.0f;
   const double x1 = d1.x, y1 = d1.y, z1 = d1.z, x2 = d2.x, y2 = d2.y, z2 = d2.z;
   const double q = (x1 * x1 + y1 * y1 + z1 * z1) * (x2 * x2 + y2 * y2 + z2 * z2);
   if (!(q >= 1e-30)) return false;  // a zero (or NaN) direction never makes a corner
@@ -330,23 +345,26 @@ const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector
     // Compare with the next segment that has a direction (after the last comes the first). A
     // zero-length piece, from a triangle whose lone vertex lies within rounding of the plane,
     // would otherwise hide the corner before it and leave the cap short of that corner.
-    Vector3 d2 = d1;
-    size_t next = k;
-    for (size_t j = k + 1;; ++j) {
-      if (j >= segs) j = 0;
-      if (j == k) break;
-      if (!Vector3::Exactly(dir[j], Vector3::zero())) {
-        d2 = dir[j];
-        next = j;
-        break;
+    const size_t after = k + 1 == segs ? 0 : k + 1;
+    size_t next = after;
+    if (Vector3::Exactly(dir[after], Vector3::zero())) {
+      next = k;
+      for (size_t j = after;; ++j) {
+        if (j >= segs) j = 0;
+        if (j == k) break;
+        if (!Vector3::Exactly(dir[j], Vector3::zero())) {
+          next = j;
+          break;
+        }
       }
     }
+    const Vector3 d2 = dir[next];
     if (!AngleAboveThreshold(d1, d2) && !OffTheLine(pairs[2 * k], pairs[2 * k + 1], pairs[2 * next + 1])) continue;
     corners.push_back(pairs[2 * k + 1]);
     // Past a run of such pieces the outline turns where the next segment starts, which may lie
     // short of the normalize threshold from here but still be the true corner: keep it too.
     const Vector3 turn = pairs[2 * next];
-    if (next != (k + 1 == segs ? 0 : k + 1) && !Vector3::Exactly(turn, pairs[2 * k + 1])) corners.push_back(turn);
+    if (next != after && !Vector3::Exactly(turn, pairs[2 * k + 1])) corners.push_back(turn);
   }
   return corners;
 }

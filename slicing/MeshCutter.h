@@ -88,10 +88,10 @@ class MeshCutter {
   /// Per source vertex: its index in the positive half, or the index's complement (~, below 0) in
   /// the negative half, so one load gives both the side and the index.
   std::vector<int32_t> halfIndex;
-  /// A spanning triangle met in the pass over the triangles: its number and its first index slot
-  /// in each half.
+  /// A spanning triangle met in the pass over the triangles: its number, and its first index slot
+  /// and first new vertex in each half.
   struct SplitAt {
-    int32_t triangle, posSlot, negSlot;
+    int32_t triangle, posSlot, negSlot, posVertex, negVertex;
   };
   std::vector<SplitAt> splitAt;  ///< the spanning triangles in source order (room for all)
   /// A spanning triangle: its crossings (A on edge L-P, B on edge L-N), its lone vertex L, the
@@ -113,10 +113,10 @@ class MeshCutter {
   /// `pair` and returns the slot after it.
   [[gnu::always_inline]] Vector3* Cross(const int32_t* t, SplitTriangle& out, const Vector3* ogVertices,
                                         const Vector2* ogUvs, Vector3* pair);
-  /// Writes the three triangles of split `s`, whose flat normal and twice area are given, into the halves.
-  [[gnu::always_inline]] void Emit(const SplitTriangle& s, TempMesh::Cursor* cursors, Vector3 normal, float twiceArea);
-  /// Copies every source vertex into its half at the index halfIndex gives.
-  void CopyVertices(const Vector3* v, const Vector3* nrm, const Vector2* uv, size_t count);
+  /// Writes the three triangles of split `s`, whose flat normal and twice area are given, at the
+  /// places `pos` and `neg` give in the halves, and adds twice their areas to each half's sum.
+  [[gnu::always_inline]] void Emit(const SplitTriangle& s, TempMesh::Cursor pos, TempMesh::Cursor neg, Vector3 normal,
+                                   float twiceArea, double& posTwice, double& negTwice);
   /// Chains the outline pieces and returns the cap's corner points.
   const std::vector<Vector3>& OrderOutline(std::vector<Vector3>& added);
   /// Writes the cap over `face` at capCursors.

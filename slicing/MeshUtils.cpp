@@ -2,16 +2,30 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/Log.h"
 
 namespace cm {
 
 namespace {
-// Below this many segments the quadratic search is faster than building a hash.
+// Below this many segments the quadratic search is faster than building a hash (a short outline
+// mostly comes in order already, and the search then takes the next segment at once).
 constexpr size_t kHashFromSegments = 48;
 // Wider than the matching distance (1e-5) so that rounding never hides a candidate cell.
 constexpr double kProbe = 2e-5;
+
+// Hash of a point's exact value; -0 and +0 (equal points) hash alike.
+uint32_t PointHash(Vector3 p) {
+  uint32_t x, y, z;
+  const float fx = p.x + 0.0f, fy = p.y + 0.0f, fz = p.z + 0.0f;
+  std::memcpy(&x, &fx, 4);
+  std::memcpy(&y, &fy, 4);
+  std::memcpy(&z, &fz, 4);
+  const uint64_t h = (x * 0x9E3779B97F4A7C15ull) ^ (y * 0xC2B2AE3D27D4EB4Full) ^ (z * 0x165667B19E3779F9ull);
+  return static_cast<uint32_t>(h >> 32);
+}
 
 uint64_t CellHash(int64_t x, int64_t y, int64_t z) {
   uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
@@ -27,7 +41,10 @@ void MeshUtils::ReorderList(std::vector<Vector3>& pairs) {
 }
 
 void MeshUtils::ReorderList(std::vector<Vector3>& pairs, Scratch& scratch, float bridge) {
-  if (pairs.size() / 2 >= kHashFromSegments && ReorderHashed(pairs, scratch, bridge)) return;
+  if (pairs.size() / 2 >= kHashFromSegments) {
+    if (bridge > 0 && ReorderExact(pairs, scratch)) return;
+    if (ReorderHashed(pairs, scratch, bridge)) return;
+  }
   ReorderLinear(pairs, bridge);
 }
 
@@ -73,6 +90,51 @@ void MeshUtils::ReorderLinear(std::vector<Vector3>& pairs, float bridge) {
       i = cur + 2;
     }
   }
+}
+
+bool MeshUtils::ReorderExact(std::vector<Vector3>& pairs, Scratch& scratch) {
+  const size_t segs = pairs.size() / 2;
+  if (segs == 0 || pairs.size() % 2 != 0) return false;
+  size_t cap = 16;
+  while (cap < 2 * segs) cap <<= 1;
+  const uint32_t mask = static_cast<uint32_t>(cap - 1);
+  std::vector<int32_t>& table = scratch.table;
+  table.assign(cap, -1);
+  const Vector3* p = pairs.data();
+  for (size_t k = 0; k < segs; ++k) {
+    const Vector3 start = p[2 * k];
+    uint32_t h = PointHash(start) & mask;
+    for (; table[h] >= 0; h = (h + 1) & mask)
+      if (Vector3::Exactly(p[2 * static_cast<size_t>(table[h])], start)) return false;  // two segments start here
+    table[h] = static_cast<int32_t>(k);
+  }
+  std::vector<int32_t>& succ = scratch.succ;
+  succ.resize(segs);
+  for (size_t k = 0; k < segs; ++k) {
+    const Vector3 end = p[2 * k + 1];
+    uint32_t h = PointHash(end) & mask;
+    int32_t found = -1;
+    for (; table[h] >= 0; h = (h + 1) & mask)
+      if (Vector3::Exactly(p[2 * static_cast<size_t>(table[h])], end)) {
+        found = table[h];
+        break;
+      }
+    if (found < 0) return false;  // a gap (or a NaN): the search decides
+    succ[k] = found;
+  }
+  // Starts are distinct, so the successors are a permutation: one loop exactly when the walk from
+  // the first segment comes back to it only after all of them.
+  std::vector<Vector3>& ordered = scratch.ordered;
+  ordered.resize(2 * segs);
+  size_t k = 0;
+  for (size_t i = 0; i < segs; ++i) {
+    if (i > 0 && k == 0) return false;
+    ordered[2 * i] = p[2 * k];
+    ordered[2 * i + 1] = p[2 * k + 1];
+    k = static_cast<size_t>(succ[k]);
+  }
+  std::copy(ordered.begin(), ordered.end(), pairs.begin());
+  return true;
 }
 
 size_t MeshUtils::ExactStart(const std::vector<Vector3>& pairs, size_t from, size_t count, Vector3 end) {

@@ -25,6 +25,8 @@ class MeshUtils {
   /// Storage for the hashed search, kept by a caller that reorders again and again.
   struct Scratch {
     std::vector<int32_t> head, next, posOf, idAt;
+    std::vector<int32_t> table, succ;  ///< the exact chaining's start table and successors
+    std::vector<Vector3> ordered;      ///< the exact chaining's result before it is copied back
   };
   /// ReorderList reusing `scratch`, so a long list allocates nothing once the scratch has grown.
   /// With `bridge` > 0, for outlines whose joints are shared points (the cutter's): a start equal
@@ -58,6 +60,12 @@ class MeshUtils {
   /// Whether the segment ending at `end` closes the loop that starts at `loopStart`.
   static bool Closes(const std::vector<Vector3>& pairs, size_t end, size_t loopStart, size_t count, bool exactFirst);
   static void ReorderLinear(std::vector<Vector3>& pairs, float bridge);
+  /// The common case of the cutter's outlines, in linear time: when every segment start is a
+  /// distinct point and every end is exactly one start, and following them from the first segment
+  /// runs through all segments in one loop, chains them so and returns true. That is the order
+  /// the search gives when exact joints are preferred (it takes the exact start as successor, and
+  /// only the last end meets the loop's start). Otherwise changes nothing and returns false.
+  static bool ReorderExact(std::vector<Vector3>& pairs, Scratch& scratch);
   static bool ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, float bridge);
 };
 
