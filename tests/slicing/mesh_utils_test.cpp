@@ -165,3 +165,40 @@ TEST(MeshUtils, LongListsReorderExactlyLikeThePlainSearch) {
     ASSERT_TRUE(SameExactly(s, expected)) << "trial " << trial;
   }
 }
+
+// Long outlines whose joints are shared points (the cutter's) are chained through a table of
+// exact points; that must give the order of the search, and leave to it what the table cannot do.
+TEST(MeshUtils, LongExactOutlinesChainLikeTheSearchWhateverPathTheyTake) {
+  std::mt19937 rng(77);
+  struct Case {
+    const char* what;
+    int loops;
+    bool gap, repeatedStart;
+  };
+  const Case cases[] = {{"one loop", 1, false, false},
+                        {"two loops", 2, false, false},
+                        {"one loop with a near joint", 1, true, false},
+                        {"one loop with a start twice", 1, false, true}};
+  for (const Case& c : cases)
+    for (int trial = 0; trial < 10; ++trial) {
+      Segs s;
+      for (int l = 0; l < c.loops; ++l) {
+        Segs loop = Loop(50 + 13 * trial, 0.4f + l, 0.01f * l);
+        loop.back() = loop.front();  // closed exactly, as the cutter's outlines are
+        s.insert(s.end(), loop.begin(), loop.end());
+      }
+      if (c.gap) s[7] += Vector3(4e-6f, 0, 0);  // within the match distance, not exact
+      if (c.repeatedStart) {
+        s.push_back(s[4]);
+        s.push_back({9, 9, 9});
+      }
+      ShuffleSegments(s, rng);
+      Segs expected = s;
+      Reference(expected);
+      MeshUtils::Scratch scratch;
+      LogCapture log;
+      MeshUtils::ReorderList(s, scratch, 1e-3f);
+      EXPECT_TRUE(SameExactly(s, expected)) << c.what << ", trial " << trial;
+      if (!c.repeatedStart) EXPECT_EQ(log.Count("Huh?"), 0) << c.what << ", trial " << trial;
+    }
+}
