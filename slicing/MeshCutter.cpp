@@ -301,9 +301,6 @@ void MeshCutter::FillBoundaryFace(const std::vector<Vector3>& face) {
 // components, that is dot < 0 or dot^2 < |d1|^2 |d2|^2 (1 - 2^-25)^2.
 bool MeshCutter::AngleAboveThreshold(Vector3 d1, Vector3 d2) {
   static_assert(threshold < 0.0198f);
-  // A plain turn (a cosine below 1/2, far outside the float error) needs no double.
-  const float df = Vector3::Dot(d1, d2);
-  if (df < 0.0f || df * df < 0.25f * (d1.sqrMagnitude() * d2.sqrMagnitude())) return d1.sqrMagnitude() > 0.0f;
   const double x1 = d1.x, y1 = d1.y, z1 = d1.z, x2 = d2.x, y2 = d2.y, z2 = d2.z;
   const double q = (x1 * x1 + y1 * y1 + z1 * z1) * (x2 * x2 + y2 * y2 + z2 * z2);
   if (!(q >= 1e-30)) return false;  // a zero (or NaN) direction never makes a corner
@@ -335,9 +332,28 @@ const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector
   directions.resize(segs);
   Vector3* dir = directions.data();
   constexpr float kShortest = kEpsilon * kEpsilon;
+  size_t without = 0;
   for (size_t k = 0; k < segs; ++k) {
     const Vector3 d = pairs[2 * k + 1] - pairs[2 * k];
-    dir[k] = d.sqrMagnitude() > kShortest ? d : Vector3::zero();
+    const bool has = d.sqrMagnitude() > kShortest;
+    dir[k] = has ? d : Vector3::zero();
+    without += !has;
+  }
+  if (without == 0) {
+    // The common case: every piece is compared with the one after it, both tests taken for each
+    // and the joint kept without a branch (which piece turns is the geometry's, not guessable).
+    corners.resize(segs);
+    Vector3* out = corners.data();
+    size_t count = 0;
+    const Vector3* pt = pairs.data();
+    for (size_t k = 0; k < segs; ++k) {
+      const size_t after = k + 1 == segs ? 0 : k + 1;
+      const bool corner = AngleAboveThreshold(dir[k], dir[after]) | OffTheLine(pt[2 * k], pt[2 * k + 1], pt[2 * after + 1]);
+      out[count] = pt[2 * k + 1];
+      count += corner;
+    }
+    corners.resize(count);
+    return corners;
   }
   for (size_t k = 0; k < segs; ++k) {
     const Vector3 d1 = dir[k];
