@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Log.h"
 #include "slicing/MeshError.h"
 #include "slicing/MeshUtils.h"
 
@@ -224,7 +225,7 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     fa[j] = m;
   }
   if (addedPairs.empty()) throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
-  const std::vector<Vector3>& face = OrderOutline(addedPairs);
+  const std::vector<Vector3>& face = OrderOutline(addedPairs, n);
   const size_t capPoints = face.size() >= 3 ? 3 * (face.size() - 2) : 0;
 
   positiveMesh.ResizeForCut(static_cast<size_t>(posNewAt) + capPoints, posAt + capPoints);
@@ -257,7 +258,7 @@ Vector3 MeshCutter::GetFirstVertex() const {
   return firstVertex;
 }
 
-const std::vector<Vector3>& MeshCutter::OrderOutline(std::vector<Vector3>& added) {
+const std::vector<Vector3>& MeshCutter::OrderOutline(std::vector<Vector3>& added, Vector3 normal) {
   // Joints off by more than the match distance come only from T-junctions in the source (see
   // MeshUtils); a gap of a thousandth of the outline's size is bridged, and on a tiny outline one
   // of a few match distances.
@@ -268,9 +269,70 @@ const std::vector<Vector3>& MeshCutter::OrderOutline(std::vector<Vector3>& added
   }
   const Vector3 size = hi - lo;
   const float extent = std::max(size.x, std::max(size.y, size.z));
-  MeshUtils::ReorderList(added, reorderScratch, std::max(1e-3f * extent, 4 * kEpsilon));
-  straightness = 1e-6f * extent;
-  return FindRealPolygon(added);
+  const float bridge = std::max(1e-3f * extent, 4 * kEpsilon);
+  const bool closed = MeshUtils::TryReorderList(added, reorderScratch, bridge);
+  // A convex solid has one loop: several, or one that does not close, mean gaps the search could
+  // not bridge, which are then spanned in order round the centre. Most often every joint is one
+  // point (crossings are shared bit for bit), which settles it at once.
+  straightness = 1e-7f * extent;
+  if (closed && FindRealPolygon(added, bridge)) return corners;
+  if (!OrderAroundTheCentre(added, normal) && !closed) Log::Info("Huh?");
+  FindRealPolygon(added, INFINITY);
+  return corners;
+}
+
+// A plane nearly parallel to an edge of a T-junction (a long edge beside short collinear ones,
+// which a cap leaves where it drops a straight corner) crosses the long and the short edges at
+// points that rounding sets far apart along the line: a gap in the outline no match distance
+// can bridge. The outline of a convex solid is a convex polygon whatever its gaps, so its pieces
+// are then put in order around their centre, turning the way they turn. Only for pieces
+// that nearly close (their directions summing to under a tenth of their length): an open
+// outline stays as the search left it.
+bool MeshCutter::OrderAroundTheCentre(std::vector<Vector3>& pairs, Vector3 normal) {
+  const size_t segs = pairs.size() / 2;
+  if (segs < 3) return false;
+  double cx = 0, cy = 0, cz = 0;
+  for (const Vector3& p : pairs) cx += p.x, cy += p.y, cz += p.z;
+  const double inv = 1.0 / static_cast<double>(2 * segs);
+  cx *= inv, cy *= inv, cz *= inv;
+  // Sum of the pieces (zero for a closed loop), their length, and how they turn about the normal.
+  double sx = 0, sy = 0, sz = 0, length = 0, turn = 0;
+  for (size_t k = 0; k < segs; ++k) {
+    const double ax = pairs[2 * k].x - cx, ay = pairs[2 * k].y - cy, az = pairs[2 * k].z - cz;
+    const double bx = pairs[2 * k + 1].x - cx, by = pairs[2 * k + 1].y - cy, bz = pairs[2 * k + 1].z - cz;
+    sx += bx - ax, sy += by - ay, sz += bz - az;
+    length += std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay) + (bz - az) * (bz - az));
+    turn += normal.x * (ay * bz - az * by) + normal.y * (az * bx - ax * bz) + normal.z * (ax * by - ay * bx);
+  }
+  if (!(std::sqrt(sx * sx + sy * sy + sz * sz) <= 0.1 * length) || turn == 0) return false;
+  // Axes u, v of the plane with u x v along the normal.
+  const Vector3 u = (std::fabs(normal.x) < 0.9f ? Vector3::Cross(normal, Vector3::right())
+                                                 : Vector3::Cross(normal, Vector3::up())).normalized();
+  const Vector3 v = Vector3::Cross(normal, u);
+  // The pieces stay whole (they are the halves' own edges): each is placed by the angle of its
+  // middle, and a gap to the next one is spanned by a piece of the cap's own.
+  aroundCentre.clear();
+  for (size_t k = 0; k < segs; ++k) {
+    const Vector3 a = pairs[2 * k], b = pairs[2 * k + 1];
+    const double px = 0.5 * (static_cast<double>(a.x) + b.x) - cx, py = 0.5 * (static_cast<double>(a.y) + b.y) - cy,
+                 pz = 0.5 * (static_cast<double>(a.z) + b.z) - cz;
+    const double angle = std::atan2(px * v.x + py * v.y + pz * v.z, px * u.x + py * u.y + pz * u.z);
+    aroundCentre.push_back({turn > 0 ? angle : -angle, a, b});
+  }
+  std::sort(aroundCentre.begin(), aroundCentre.end(),
+            [](const AroundCentre& l, const AroundCentre& r) { return l.angle < r.angle; });
+  pairs.clear();
+  for (size_t i = 0; i < segs; ++i) {
+    const AroundCentre& piece = aroundCentre[i];
+    const Vector3 next = aroundCentre[i + 1 == segs ? 0 : i + 1].start;
+    pairs.push_back(piece.start);
+    pairs.push_back(piece.end);
+    if (!Vector3::Exactly(piece.end, next)) {
+      pairs.push_back(piece.end);
+      pairs.push_back(next);
+    }
+  }
+  return true;
 }
 
 void MeshCutter::FillBoundaryFace(const std::vector<Vector3>& face) {
@@ -324,25 +386,32 @@ bool MeshCutter::OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const {
   return chord2 > 0 && ox * ox + oy * oy + oz * oz > s * s * chord2;
 }
 
-const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs) {
+bool MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs, float bridge) {
   corners.clear();
   const size_t segs = pairs.size() / 2;
   // Each segment's direction, left unnormalised (the tests above take any length); a piece no
-  // longer than the normalize threshold has none.
+  // longer than the normalize threshold has none. Joints that are not one point are counted.
   directions.resize(segs);
   Vector3* dir = directions.data();
   constexpr float kShortest = kEpsilon * kEpsilon;
-  size_t without = 0;
+  size_t without = 0, apart = 0;
   for (size_t k = 0; k < segs; ++k) {
     const Vector3 d = pairs[2 * k + 1] - pairs[2 * k];
     const bool has = d.sqrMagnitude() > kShortest;
     dir[k] = has ? d : Vector3::zero();
     without += !has;
+    const Vector3 end = pairs[2 * k + 1], next = pairs[k + 1 == segs ? 0 : 2 * k + 2];
+    apart += !((end.x == next.x) & (end.y == next.y) & (end.z == next.z));
   }
+  // A joint further apart than the bridge means the chaining left several loops.
+  if (apart != 0)
+    for (size_t k = 0; k < segs; ++k)
+      if (!(Vector3::Distance(pairs[2 * k + 1], pairs[k + 1 == segs ? 0 : 2 * k + 2]) <= bridge)) return false;
+  const bool exactJoints = apart == 0;
   if (without == 0) {
     // The common case: every piece is compared with the one after it, both tests taken for each
     // and the joint kept without a branch (which piece turns is the geometry's, not guessable).
-    corners.resize(segs);
+    corners.resize(exactJoints ? segs : 2 * segs);
     Vector3* out = corners.data();
     size_t count = 0;
     const Vector3* pt = pairs.data();
@@ -351,9 +420,14 @@ const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector
       const bool corner = AngleAboveThreshold(dir[k], dir[after]) | OffTheLine(pt[2 * k], pt[2 * k + 1], pt[2 * after + 1]);
       out[count] = pt[2 * k + 1];
       count += corner;
+      if (exactJoints) continue;
+      // Where the chaining bridged a gap the outline resumes at the next piece's start: a corner
+      // too, or the cap would leave the gap's sliver open.
+      out[count] = pt[2 * after];
+      count += !Vector3::Exactly(pt[2 * after], pt[2 * k + 1]);
     }
     corners.resize(count);
-    return corners;
+    return true;
   }
   for (size_t k = 0; k < segs; ++k) {
     const Vector3 d1 = dir[k];
@@ -375,14 +449,17 @@ const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector
       }
     }
     const Vector3 d2 = dir[next];
-    if (!AngleAboveThreshold(d1, d2) && !OffTheLine(pairs[2 * k], pairs[2 * k + 1], pairs[2 * next + 1])) continue;
-    corners.push_back(pairs[2 * k + 1]);
+    const bool corner =
+        AngleAboveThreshold(d1, d2) || OffTheLine(pairs[2 * k], pairs[2 * k + 1], pairs[2 * next + 1]);
+    if (corner) corners.push_back(pairs[2 * k + 1]);
     // Past a run of such pieces the outline turns where the next segment starts, which may lie
-    // short of the normalize threshold from here but still be the true corner: keep it too.
+    // short of the normalize threshold from here but still be the true corner: kept with the
+    // corner. Where the chaining bridged a gap to the very next piece the outline resumes at its
+    // start: kept in any case, or the cap would leave the gap's sliver open.
     const Vector3 turn = pairs[2 * next];
-    if (next != after && !Vector3::Exactly(turn, pairs[2 * k + 1])) corners.push_back(turn);
+    if (!Vector3::Exactly(turn, pairs[2 * k + 1]) && (corner || next == after)) corners.push_back(turn);
   }
-  return corners;
+  return true;
 }
 
 void MeshCutter::AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3) {

@@ -34,8 +34,10 @@
 // 0.02 degrees a corner merges), except that a point more than a millionth of the outline's size
 // off the line through its neighbours stays a corner, so no sliver opens beside the cap.
 // Outline pieces shorter than the normalize threshold have no direction and are passed over when
-// corners are found, so they never hide a real corner. An outline that cannot be closed logs
-// "Huh?" and is capped from the partly ordered list.
+// corners are found, so they never hide a real corner. An outline the chaining cannot close
+// because rounding at a T-junction of the source opened a gap wider than the match distance is
+// put in order around its centre (the outline of a convex solid being convex); one that is open
+// logs "Huh?" and is capped from the partly ordered list.
 //
 // Cost: a cut makes one pass over the vertices for the distances and one over the triangles, which
 // writes every whole triangle and its area and notes the spanning ones; it then finds the crossings
@@ -118,10 +120,20 @@ class MeshCutter {
   [[gnu::always_inline]] void Emit(const SplitTriangle& s, TempMesh::Cursor pos, TempMesh::Cursor neg, Vector3 normal,
                                    float twiceArea, double& posTwice, double& negTwice);
   /// Chains the outline pieces and returns the cap's corner points.
-  const std::vector<Vector3>& OrderOutline(std::vector<Vector3>& added);
+  const std::vector<Vector3>& OrderOutline(std::vector<Vector3>& added, Vector3 normal);
+  /// Orders the pieces of an outline the chaining could not close by angle round its centre in
+  /// the plane of `normal`, spanning the gaps between them; false (nothing changed) when it is open.
+  bool OrderAroundTheCentre(std::vector<Vector3>& pairs, Vector3 normal);
+  struct AroundCentre {
+    double angle;
+    Vector3 start, end;
+  };
+  std::vector<AroundCentre> aroundCentre;  ///< OrderAroundTheCentre's scratch
   /// Writes the cap over `face` at capCursors.
   void FillBoundaryFace(const std::vector<Vector3>& face);
-  const std::vector<Vector3>& FindRealPolygon(const std::vector<Vector3>& pairs);
+  /// Puts the cap's corners of the chained outline `pairs` in `corners`; false, with nothing
+  /// found, when a joint (the last piece to the first included) is further apart than `bridge`.
+  bool FindRealPolygon(const std::vector<Vector3>& pairs, float bridge);
   void AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3);
   static bool AngleAboveThreshold(Vector3 d1, Vector3 d2);
   /// The index in its half of a source vertex, from its halfIndex entry.

@@ -41,14 +41,19 @@ void MeshUtils::ReorderList(std::vector<Vector3>& pairs) {
 }
 
 void MeshUtils::ReorderList(std::vector<Vector3>& pairs, Scratch& scratch, float bridge) {
-  if (pairs.size() / 2 >= kHashFromSegments) {
-    if (bridge > 0 && ReorderExact(pairs, scratch)) return;
-    if (ReorderHashed(pairs, scratch, bridge)) return;
-  }
-  ReorderLinear(pairs, bridge);
+  if (!TryReorderList(pairs, scratch, bridge)) Log::Info("Huh?");
 }
 
-void MeshUtils::ReorderLinear(std::vector<Vector3>& pairs, float bridge) {
+bool MeshUtils::TryReorderList(std::vector<Vector3>& pairs, Scratch& scratch, float bridge) {
+  if (pairs.size() / 2 >= kHashFromSegments) {
+    if (bridge > 0 && ReorderExact(pairs, scratch)) return true;
+    bool closed;
+    if (ReorderHashed(pairs, scratch, bridge, closed)) return closed;
+  }
+  return ReorderLinear(pairs, bridge);
+}
+
+bool MeshUtils::ReorderLinear(std::vector<Vector3>& pairs, float bridge) {
   const size_t count = pairs.size() & ~size_t{1};  // a stray odd point is no segment
   size_t loopStart = 0, i = 0;
   while (i < count) {
@@ -78,11 +83,7 @@ void MeshUtils::ReorderLinear(std::vector<Vector3>& pairs, float bridge) {
       }
       if (found != count) SwitchPairs(pairs, i, found);
     }
-    if (cur + 3 >= count) {
-      if (bridge > 0 && Vector3::Distance(pairs[cur + 1], pairs[loopStart]) <= bridge) return;
-      Log::Info("Huh?");
-      return;
-    }
+    if (cur + 3 >= count) return bridge > 0 && Vector3::Distance(pairs[cur + 1], pairs[loopStart]) <= bridge;
     if (Closes(pairs, cur + 3, loopStart, count, bridge > 0)) {
       loopStart = cur + 4;
       i = loopStart;
@@ -90,6 +91,7 @@ void MeshUtils::ReorderLinear(std::vector<Vector3>& pairs, float bridge) {
       i = cur + 2;
     }
   }
+  return true;
 }
 
 bool MeshUtils::ReorderExact(std::vector<Vector3>& pairs, Scratch& scratch) {
@@ -166,7 +168,8 @@ MeshUtils::Gap MeshUtils::NearestStart(const std::vector<Vector3>& pairs, size_t
 
 // Same walk as ReorderLinear; only the successor search differs. Returns false (having changed
 // nothing) when the coordinates are too large or not finite for the grid.
-bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, float bridge) {
+bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, float bridge, bool& closed) {
+  closed = true;
   const size_t count = pairs.size() & ~size_t{1};
   const size_t segs = count / 2;
 
@@ -246,8 +249,7 @@ bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, flo
       if (j >= 0) moveTo(from, j);
     }
     if (cur + 3 >= count) {
-      if (bridge > 0 && Vector3::Distance(pairs[cur + 1], pairs[loopStart]) <= bridge) return true;
-      Log::Info("Huh?");
+      closed = bridge > 0 && Vector3::Distance(pairs[cur + 1], pairs[loopStart]) <= bridge;
       return true;
     }
     if (Closes(pairs, cur + 3, loopStart, count, bridge > 0)) {

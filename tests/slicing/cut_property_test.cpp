@@ -88,9 +88,9 @@ constexpr double kVolumeRel = 1e-5, kVolumeAbs = 1e-7;
 constexpr double kHoldsVolume = 1e-6;
 
 // Whether the plane runs through the rounding of a face: a triangle lying within 1e-5 of it has
-// vertices on both sides. A cap of an earlier cut is flat only to the float rounding of its
-// points, so a plane this close to it crosses it in many small loops, which the single
-// zigzag cap over all corners cannot cover exactly; only the absence of errors is checked there.
+// vertices on both sides. Such a plane meets the edges round the face at a grazing angle, where
+// rounding moves the crossings of a long edge and of the short ones beside it far apart; these
+// cuts are counted apart in the report, and checked like every other.
 bool InFaceNoise(const Mesh& m, const Plane& plane) {
   for (size_t i = 0; i + 2 < m.triangles.size(); i += 3) {
     bool near = true, above = false, below = false;
@@ -108,15 +108,23 @@ bool InFaceNoise(const Mesh& m, const Plane& plane) {
 // Welding distance: the match distance of the outline chaining.
 constexpr float kWeld = 1e-5f;
 
-// Every half must close after welding, except that a plane grazing what earlier cuts left can
-// still open a small hole beside a cap corner (about 3 halves in 10,000 cuts of cut cubes, each
-// hole within 1e-2 of the half's area, the volume still right): those are counted and bounded.
+// Closed within `tol` of the half's area, as it stands or after welding: welding forgives a hole
+// narrower than the match distance, but it also merges the two faces of a half thinner than that
+// (the wafer a plane grazing a corner cuts off) and so opens it, which the half as it stands is
+// not.
+bool ClosedWithin(const TempMesh& h, double tol) {
+  return test::IsClosed(h.vertices, h.triangles, tol) || test::IsClosedAfterWelding(h, tol, kWeld);
+}
+
+// Every half must close within 1e-5 of its area; a half that closes only within 1e-4 (a corner
+// the float angle reads as straight, left out of a tiny cap) is counted, and one that needs more
+// fails.
 void ExpectClosedHalf(const TempMesh& h, const char* which, int id, Tally& t) {
-  if (!test::IsClosedAfterWelding(h, kClosure, kWeld)) {
-    t.open++;
-    EXPECT_TRUE(test::IsClosedAfterWelding(h, 1e-2, kWeld)) << which << " half of cut " << id;
-  }
-  if (!test::IsClosedAfterWelding(h, 1e-5, kWeld)) t.slivers++;
+  if (ClosedWithin(h, 1e-5)) return;
+  t.slivers++;
+  if (ClosedWithin(h, kClosure)) return;
+  t.open++;
+  ADD_FAILURE() << which << " half of cut " << id << " is open by more than " << kClosure << " of its area";
 }
 
 void CutAndCheck(MeshCutter& cutter, const Mesh& m, const Plane& plane, Tally& t, const char* kind = "random") {
@@ -133,10 +141,7 @@ void CutAndCheck(MeshCutter& cutter, const Mesh& m, const Plane& plane, Tally& t
     t.errors[e.what()]++;
     return;
   }
-  if (noisy) {
-    t.inFaceNoise++;
-    return;
-  }
+  if (noisy) t.inFaceNoise++;
   EXPECT_EQ(log.Count("Huh?"), 0) << kind << " cut " << id;
   t.huh += log.Count("Huh?");
   if (!ok) {
@@ -217,11 +222,11 @@ Mesh CutCube(MeshCutter& shaper, Rng& rng, int cuts) {
 void Report(const char* family, const Tally& t) {
   std::cout << family << ": " << t.cuts << " cuts, " << t.cut << " cut, " << t.notCut << " not cut, " << t.huh
             << " \"Huh?\", " << t.slivers
-            << " halves closed within 1e-4 but not 1e-5, " << t.open << " open within 1e-2, " << t.inFaceNoise
+            << " halves closed within 1e-4 but not 1e-5, " << t.open << " open, " << t.inFaceNoise
             << " through a face's rounding";
   for (const auto& [text, n] : t.errors) std::cout << ", " << n << " x \"" << text << "\"";
   std::cout << "\n";
-  EXPECT_LE(t.open, t.cut / 1000 + 1) << family;
+  EXPECT_EQ(t.open, 0) << family;
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // were found (hexadecimal floats); the true volumes come from clipping them in double precision.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ClipOracle.h"
@@ -30,7 +31,8 @@ Plane PlaneOf(float nx, float ny, float nz, float d) {
   return p;
 }
 
-// Both halves closed, each within 1e-5 of its true volume, no "Huh?".
+// Both halves closed, each within 1e-5 of its true volume (or 1e-7 absolute, for a half that
+// holds next to nothing), no "Huh?".
 void ExpectExactCut(const Mesh& m, const Plane& plane) {
   const test::SideVolumes truth = test::ClippedVolumes(m, plane);
   MeshCutter cutter(256);
@@ -39,8 +41,8 @@ void ExpectExactCut(const Mesh& m, const Plane& plane) {
   EXPECT_EQ(log.Count("Huh?"), 0);
   EXPECT_TRUE(test::IsClosedAfterWelding(cutter.PositiveMesh(), 1e-4, 1e-5f));
   EXPECT_TRUE(test::IsClosedAfterWelding(cutter.NegativeMesh(), 1e-4, 1e-5f));
-  EXPECT_NEAR(test::Measure(cutter.PositiveMesh()).volume, truth.positive, 1e-5 * truth.positive);
-  EXPECT_NEAR(test::Measure(cutter.NegativeMesh()).volume, truth.negative, 1e-5 * truth.negative);
+  EXPECT_NEAR(test::Measure(cutter.PositiveMesh()).volume, truth.positive, std::max(1e-5 * truth.positive, 1e-7));
+  EXPECT_NEAR(test::Measure(cutter.NegativeMesh()).volume, truth.negative, std::max(1e-5 * truth.negative, 1e-7));
 }
 }  // namespace
 
@@ -129,4 +131,84 @@ TEST(CutRegression, PlanesThatOnlyTouchCutNothing) {
     EXPECT_NO_THROW(cut = cutter.SliceMesh(c.mesh, c.plane)) << c.name;
     EXPECT_FALSE(cut) << c.name;
   }
+}
+
+// A plane a millionth inside a face that earlier cuts left on a cube: it meets the
+// edges round that face at a grazing angle, where the crossings of a long edge and of the short
+// ones beside it (a T-junction of an earlier cap) fell 2e-3 apart. The outline could not be
+// chained ("Huh?") and the millionth-thick half came out 14,000 times its volume.
+TEST(CutRegression, PlaneJustInsideAFaceBesideTJunctions) {
+  const Mesh solid = MeshOf(
+      {
+       {0x1p-1, 0x1p-1, 0x1p-1}, {0x1p-1, -0x1p-1, 0x1p-1},
+       {0x1p-1, 0x1p-1, 0x1p-1}, {0x1p-1, -0x1p-1, 0x1p-1},
+       {0x1p-1, -0x1p-1, 0x1p-1}, {0x1p-1, 0x1p-1, 0x1p-1},
+       {0x1.a52d4p-4, 0x1p-1, 0x1.a52d4p-4}, {-0x1.b1d548p-3, 0x1p-1, 0x1p-1},
+       {0x1.a52d4p-4, 0x1p-1, 0x1.a52d4p-4}, {-0x1.b1d548p-3, 0x1p-1, 0x1p-1},
+       {-0x1.b1d548p-3, 0x1p-1, 0x1p-1}, {-0x1.b1d548p-3, 0x1p-1, 0x1p-1},
+       {-0x1.b1d548p-3, 0x1p-1, 0x1p-1}, {-0x1.b1d548p-3, 0x1p-1, 0x1p-1},
+       {-0x1p-1, 0x1.4faa2p-3, 0x1.849ca2p-2}, {-0x1.5d9a88p-3, -0x1p-1, 0x1p-1},
+       {-0x1.5d9a88p-3, -0x1p-1, 0x1p-1}, {-0x1.affdfcp-3, -0x1.affdfcp-3, 0x1p-1},
+       {-0x1.affdfcp-3, -0x1.affdfcp-3, 0x1p-1}, {-0x1.5d9a88p-3, -0x1p-1, 0x1p-1},
+       {-0x1.1c9d82p-2, 0x1.151258p-2, 0x1p-1}, {-0x1.1c9d82p-2, 0x1.151258p-2, 0x1p-1},
+       {-0x1.affdfcp-3, -0x1.affdfcp-3, 0x1p-1}, {-0x1.326644p-2, 0x1.b19a74p-2, 0x1p-1},
+       {-0x1.1c9d82p-2, 0x1.151258p-2, 0x1p-1}, {-0x1p-1, 0x1.4faa2p-3, 0x1.849ca2p-2},
+       {-0x1p-1, 0x1.4faa2p-3, 0x1.849ca2p-2}, {-0x1.326644p-2, 0x1.b19a74p-2, 0x1p-1},
+       {-0x1.326644p-2, 0x1.b19a74p-2, 0x1p-1}, {-0x1p-1, 0x1.4faa2p-3, 0x1.849ca2p-2},
+       {-0x1.5d9a88p-3, -0x1p-1, 0x1p-1}, {-0x1.326644p-2, 0x1.b19a74p-2, 0x1p-1},
+       {-0x1p-1, -0x1.83f0a8p-2, 0x1.5d456cp-2}, {-0x1p-1, -0x1.83f0a2p-2, 0x1.5d456ep-2},
+       {-0x1p-1, -0x1.83f0a2p-2, 0x1.5d456ep-2}, {-0x1.ef0f4ap-2, -0x1.b2167cp-2, 0x1.629efap-2},
+       {-0x1.ef0f4ap-2, -0x1.b2167cp-2, 0x1.629efap-2}, {-0x1.ef0f4ap-2, -0x1.b2167cp-2, 0x1.629efap-2},
+       {-0x1p-1, -0x1.83f0a2p-2, 0x1.5d456ep-2}, {-0x1p-1, -0x1.83f0a2p-2, 0x1.5d456ep-2},
+       {0x1p-1, 0x1.2f769p-4, 0x1.2f769p-4}, {0x1p-1, 0x1.e6409ap-2, 0x1.7d273p-5},
+       {0x1p-1, 0x1.e6409ap-2, 0x1.7d273p-5}, {0x1p-1, 0x1p-1, 0x1.6efcep-5},
+       {0x1p-1, 0x1.2f769p-4, 0x1.2f769p-4}, {-0x1p-1, 0x1.85508p-6, 0x1.6bbbd6p-3},
+       {-0x1p-1, 0x1.85508p-6, 0x1.6bbbd6p-3}, {0x1p-1, 0x1p-1, 0x1.6efcep-5},
+       {0x1p-1, 0x1p-1, 0x1.6efcep-5}, {0x1.e5a208p-4, 0x1p-1, 0x1.53d162p-4},
+       {0x1.e5a2p-4, 0x1p-1, 0x1.53d168p-4}, {-0x1.8326b8p-4, 0x1.58023p-2, 0x1.d95afp-4},
+       {-0x1.8326b8p-4, 0x1.58023p-2, 0x1.d95afp-4}, {-0x1.654afcp-2, 0x1.1ee2b8p-3, 0x1.3c6498p-3},
+       {-0x1.654afcp-2, 0x1.1ee2b8p-3, 0x1.3c6498p-3}, {-0x1.654afcp-2, 0x1.1ee2b8p-3, 0x1.3c6498p-3},
+       {-0x1p-1, 0x1.85509p-6, 0x1.6bbbd6p-3}, {0x1p-1, 0x1p-1, 0x1.6efcep-5},
+       {0x1p-1, 0x1p-1, 0x1.6efcep-5}, {0x1.e5a2p-4, 0x1p-1, 0x1.53d168p-4},
+       {0x1.e5a2p-4, 0x1p-1, 0x1.53d168p-4}, {0x1.e5a2p-4, 0x1p-1, 0x1.53d168p-4},
+       {-0x1p-1, 0x1.85508p-6, 0x1.6bbbd6p-3}, {0x1p-1, -0x1p-1, 0x1.8c1becp-2},
+       {0x1p-1, -0x1p-1, 0x1.8c1becp-2}, {0x1p-1, -0x1.25cp-2, 0x1.91435p-3},
+       {0x1p-1, -0x1.25cp-2, 0x1.91435p-3}, {0x1p-1, -0x1.1e025p-2, 0x1.83657cp-3},
+       {0x1p-1, -0x1.1e025p-2, 0x1.83657cp-3}, {0x1p-1, -0x1.1e025p-2, 0x1.83657cp-3},
+       {0x1p-1, -0x1.5b352ap-3, 0x1.7415f4p-4}, {-0x1p-1, -0x1.8212a2p-2, 0x1.f2f286p-3},
+       {-0x1p-1, -0x1.8212a2p-2, 0x1.f2f286p-3}, {-0x1p-1, -0x1.8ec01cp-2, 0x1.04d41ap-2},
+       {-0x1p-1, -0x1.5271a4p-2, 0x1.9da0fep-3}, {-0x1p-1, -0x1.8212a2p-2, 0x1.f2f286p-3},
+       {-0x1p-1, -0x1.8ec01cp-2, 0x1.04d41ap-2}, {-0x1p-1, -0x1.8ec01cp-2, 0x1.04d41ap-2},
+       {-0x1p-1, -0x1.9f1ecep-2, 0x1.137d88p-2}, {0x1.8825bep-2, -0x1p-1, 0x1.8825bep-2},
+       {0x1p-1, -0x1p-1, 0x1.8c1becp-2}, {-0x1.0ed636p-2, -0x1p-1, 0x1.723ba8p-2},
+       {-0x1.0ed636p-2, -0x1p-1, 0x1.723ba8p-2}, {0x1.12d984p-3, -0x1p-1, 0x1.7fba5p-2},
+       {0x1.12d984p-3, -0x1p-1, 0x1.7fba5p-2}, {0x1.000c88p-2, -0x1p-1, 0x1.83a618p-2},
+       {0x1.000c88p-2, -0x1p-1, 0x1.83a618p-2}, {0x1.00330cp-2, -0x1p-1, 0x1.83a75ep-2},
+       {-0x1.d2385ap-2, -0x1p-1, 0x1.6bc658p-2}, {-0x1.459c1p-2, -0x1p-1, 0x1.706c2cp-2},
+       {-0x1.459c1p-2, -0x1p-1, 0x1.706c2cp-2}, {-0x1.0ed636p-2, -0x1p-1, 0x1.723ba8p-2},
+       {0x1.00330cp-2, -0x1p-1, 0x1.83a75ep-2}, {0x1.8825bep-2, -0x1p-1, 0x1.8825bep-2},
+       {-0x1.d2830cp-2, -0x1.ffdb3ep-2, 0x1.6ba2f4p-2}, {-0x1.d2830cp-2, -0x1.ffdb3ep-2, 0x1.6ba2f4p-2},
+       {-0x1.d2385ap-2, -0x1p-1, 0x1.6bc658p-2}, {-0x1p-1, -0x1.9f1ecap-2, 0x1.137d84p-2},
+       {-0x1.fff35p-2, -0x1.9f39c2p-2, 0x1.139618p-2}, {-0x1.fff35p-2, -0x1.9f39c2p-2, 0x1.139618p-2},
+       {-0x1.d2830cp-2, -0x1.ffdb3ep-2, 0x1.6ba2f4p-2}, {0x1p-1, -0x1.5b3528p-3, 0x1.7415f4p-4},
+       {-0x1.1827a4p-2, -0x1.2d1f5p-2, 0x1.6a19d2p-3}, {-0x1.1827a4p-2, -0x1.2d1f5p-2, 0x1.6a19d2p-3},
+       {-0x1.1827a4p-2, -0x1.2d1f5p-2, 0x1.6a19d2p-3}, {-0x1.7113a2p-2, -0x1.3b6fc8p-2, 0x1.7ddd2ap-3},
+       {-0x1.7113a2p-2, -0x1.3b6fc8p-2, 0x1.7ddd2ap-3}, {-0x1.b5b4c6p-2, -0x1.467c02p-2, 0x1.8d1dfp-3},
+       {-0x1.b5b4c6p-2, -0x1.467c02p-2, 0x1.8d1dfp-3}, {-0x1.b5b4c6p-2, -0x1.467c02p-2, 0x1.8d1dfp-3},
+       {-0x1p-1, -0x1.5271a8p-2, 0x1.9da1p-3}, {0x1p-1, -0x1.5b3528p-3, 0x1.7415f4p-4},
+       {0x1p-1, -0x1p-1, 0x1.8c1becp-2}, {-0x1.d2385ap-2, -0x1p-1, 0x1.6bc658p-2},
+       {0x1p-1, -0x1.5b3528p-3, 0x1.7415f4p-4}, {-0x1.d2385ap-2, -0x1p-1, 0x1.6bc658p-2},
+       {-0x1p-1, -0x1.5271a4p-2, 0x1.9da0fep-3}, {-0x1p-1, -0x1.5271a4p-2, 0x1.9da0fep-3},
+       {-0x1.d2385ap-2, -0x1p-1, 0x1.6bc658p-2}, {-0x1.d2830cp-2, -0x1.ffdb3ep-2, 0x1.6ba2f4p-2},
+       {-0x1p-1, -0x1.5271a4p-2, 0x1.9da0fep-3}, {-0x1.d2830cp-2, -0x1.ffdb3ep-2, 0x1.6ba2f4p-2},
+       {-0x1p-1, -0x1.9f1ecap-2, 0x1.137d84p-2}},
+      {
+       0, 40, 41, 0, 42, 43, 1, 63, 0, 0, 64, 65, 0, 66, 67, 0, 68, 44, 44, 69, 70, 45, 71, 14,
+       14, 72, 73, 46, 74, 75, 14, 76, 32, 32, 77, 78, 2, 6, 7, 2, 47, 8, 8, 48, 49, 3, 79, 80,
+       15, 81, 3, 3, 82, 83, 3, 84, 85, 3, 86, 87, 16, 88, 89, 16, 90, 91, 3, 92, 93, 5, 17, 4,
+       4, 18, 19, 9, 20, 5, 5, 21, 22, 10, 23, 24, 11, 50, 51, 12, 52, 53, 13, 54, 25, 25, 55, 56,
+       13, 26, 27, 29, 33, 28, 28, 34, 35, 31, 36, 30, 37, 94, 30, 30, 95, 96, 38, 97, 98, 39, 99, 100,
+       57, 101, 102, 58, 103, 59, 59, 104, 105, 60, 106, 107, 61, 108, 62, 62, 109, 110, 111, 112, 113, 114, 115, 116,
+       117, 118, 119, 120, 121, 122});
+  ExpectExactCut(solid, PlaneOf(0x1.932044p-6, -0x1.557ddcp-1, -0x1.7d45c8p-1, -0x1.d9023p-5));
 }
