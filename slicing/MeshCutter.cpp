@@ -270,15 +270,15 @@ const std::vector<Vector3>& MeshCutter::OrderOutline(std::vector<Vector3>& added
   const Vector3 size = hi - lo;
   const float extent = std::max(size.x, std::max(size.y, size.z));
   const float bridge = std::max(1e-3f * extent, 4 * kEpsilon);
-  const bool closed = MeshUtils::TryReorderList(added, reorderScratch, bridge);
+  MeshUtils::Chained chained = MeshUtils::Chain(added, reorderScratch, bridge);
   // A convex solid has one loop: several, or one that does not close, mean gaps the search could
-  // not bridge, which are then spanned in order round the centre. Most often every joint is one
-  // point (crossings are shared bit for bit), which settles it at once.
+  // not bridge, which are then spanned in order round the centre.
+  if (!(chained.closed && chained.oneLoop)) {
+    if (!OrderAroundTheCentre(added, normal) && !chained.closed) Log::Info("Huh?");
+    chained.exactJoints = false;
+  }
   straightness = 1e-7f * extent;
-  if (closed && FindRealPolygon(added, bridge)) return corners;
-  if (!OrderAroundTheCentre(added, normal) && !closed) Log::Info("Huh?");
-  FindRealPolygon(added, INFINITY);
-  return corners;
+  return FindRealPolygon(added, chained.exactJoints);
 }
 
 // A plane nearly parallel to an edge of a T-junction (a long edge beside short collinear ones,
@@ -361,7 +361,7 @@ void MeshCutter::FillBoundaryFace(const std::vector<Vector3>& face) {
 // degrees, far above the threshold, so the angle exceeds the threshold exactly when the cosine
 // rounds below 1, that is when the true cosine lies below 1 - 2^-25. In double, from the float
 // components, that is dot < 0 or dot^2 < |d1|^2 |d2|^2 (1 - 2^-25)^2.
-bool MeshCutter::AngleAboveThreshold(Vector3 d1, Vector3 d2) {
+inline bool MeshCutter::AngleAboveThreshold(Vector3 d1, Vector3 d2) {
   static_assert(threshold < 0.0198f);
   const double x1 = d1.x, y1 = d1.y, z1 = d1.z, x2 = d2.x, y2 = d2.y, z2 = d2.z;
   const double q = (x1 * x1 + y1 * y1 + z1 * z1) * (x2 * x2 + y2 * y2 + z2 * z2);
@@ -375,7 +375,7 @@ bool MeshCutter::AngleAboveThreshold(Vector3 d1, Vector3 d2) {
 // leaves the point well off the straight line: a sliver that would open the half. A point that
 // lies further than `straightness` from the line through its neighbours stays a corner. Squared,
 // in double: |chord x (joint - from)|^2 > straightness^2 |chord|^2.
-bool MeshCutter::OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const {
+inline bool MeshCutter::OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const {
   const double cx = static_cast<double>(to.x) - from.x, cy = static_cast<double>(to.y) - from.y,
                cz = static_cast<double>(to.z) - from.z;
   const double jx = static_cast<double>(joint.x) - from.x, jy = static_cast<double>(joint.y) - from.y,
@@ -386,28 +386,21 @@ bool MeshCutter::OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const {
   return chord2 > 0 && ox * ox + oy * oy + oz * oz > s * s * chord2;
 }
 
-bool MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs, float bridge) {
+const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs, bool exactJoints) {
   corners.clear();
   const size_t segs = pairs.size() / 2;
   // Each segment's direction, left unnormalised (the tests above take any length); a piece no
-  // longer than the normalize threshold has none. Joints that are not one point are counted.
+  // longer than the normalize threshold has none.
   directions.resize(segs);
   Vector3* dir = directions.data();
   constexpr float kShortest = kEpsilon * kEpsilon;
-  size_t without = 0, apart = 0;
+  size_t without = 0;
   for (size_t k = 0; k < segs; ++k) {
     const Vector3 d = pairs[2 * k + 1] - pairs[2 * k];
     const bool has = d.sqrMagnitude() > kShortest;
     dir[k] = has ? d : Vector3::zero();
     without += !has;
-    const Vector3 end = pairs[2 * k + 1], next = pairs[k + 1 == segs ? 0 : 2 * k + 2];
-    apart += !((end.x == next.x) & (end.y == next.y) & (end.z == next.z));
   }
-  // A joint further apart than the bridge means the chaining left several loops.
-  if (apart != 0)
-    for (size_t k = 0; k < segs; ++k)
-      if (!(Vector3::Distance(pairs[2 * k + 1], pairs[k + 1 == segs ? 0 : 2 * k + 2]) <= bridge)) return false;
-  const bool exactJoints = apart == 0;
   if (without == 0) {
     // The common case: every piece is compared with the one after it, both tests taken for each
     // and the joint kept without a branch (which piece turns is the geometry's, not guessable).
@@ -427,7 +420,7 @@ bool MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs, float bridge
       count += !Vector3::Exactly(pt[2 * after], pt[2 * k + 1]);
     }
     corners.resize(count);
-    return true;
+    return corners;
   }
   for (size_t k = 0; k < segs; ++k) {
     const Vector3 d1 = dir[k];
@@ -459,7 +452,7 @@ bool MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs, float bridge
     const Vector3 turn = pairs[2 * next];
     if (!Vector3::Exactly(turn, pairs[2 * k + 1]) && (corner || next == after)) corners.push_back(turn);
   }
-  return true;
+  return corners;
 }
 
 void MeshCutter::AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3) {

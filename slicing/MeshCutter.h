@@ -131,9 +131,9 @@ class MeshCutter {
   std::vector<AroundCentre> aroundCentre;  ///< OrderAroundTheCentre's scratch
   /// Writes the cap over `face` at capCursors.
   void FillBoundaryFace(const std::vector<Vector3>& face);
-  /// Puts the cap's corners of the chained outline `pairs` in `corners`; false, with nothing
-  /// found, when a joint (the last piece to the first included) is further apart than `bridge`.
-  bool FindRealPolygon(const std::vector<Vector3>& pairs, float bridge);
+  /// The cap's corners of the chained outline `pairs`; `exactJoints` when every piece starts
+  /// exactly where the one before ends (else a gap's far end is a corner too).
+  const std::vector<Vector3>& FindRealPolygon(const std::vector<Vector3>& pairs, bool exactJoints);
   void AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3);
   static bool AngleAboveThreshold(Vector3 d1, Vector3 d2);
   /// The index in its half of a source vertex, from its halfIndex entry.

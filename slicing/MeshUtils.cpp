@@ -41,20 +41,21 @@ void MeshUtils::ReorderList(std::vector<Vector3>& pairs) {
 }
 
 void MeshUtils::ReorderList(std::vector<Vector3>& pairs, Scratch& scratch, float bridge) {
-  if (!TryReorderList(pairs, scratch, bridge)) Log::Info("Huh?");
+  if (!Chain(pairs, scratch, bridge).closed) Log::Info("Huh?");
 }
 
-bool MeshUtils::TryReorderList(std::vector<Vector3>& pairs, Scratch& scratch, float bridge) {
+MeshUtils::Chained MeshUtils::Chain(std::vector<Vector3>& pairs, Scratch& scratch, float bridge) {
   if (pairs.size() / 2 >= kHashFromSegments) {
-    if (bridge > 0 && ReorderExact(pairs, scratch)) return true;
-    bool closed;
-    if (ReorderHashed(pairs, scratch, bridge, closed)) return closed;
+    if (bridge > 0 && ReorderExact(pairs, scratch)) return {};
+    Chained chained;
+    if (ReorderHashed(pairs, scratch, bridge, chained)) return chained;
   }
   return ReorderLinear(pairs, bridge);
 }
 
-bool MeshUtils::ReorderLinear(std::vector<Vector3>& pairs, float bridge) {
+MeshUtils::Chained MeshUtils::ReorderLinear(std::vector<Vector3>& pairs, float bridge) {
   const size_t count = pairs.size() & ~size_t{1};  // a stray odd point is no segment
+  Chained chained;
   size_t loopStart = 0, i = 0;
   while (i < count) {
     size_t cur = i;
@@ -75,23 +76,32 @@ bool MeshUtils::ReorderLinear(std::vector<Vector3>& pairs, float bridge) {
       if (found == count && bridge > 0) {
         Gap gap = NearestStart(pairs, cur, i, count, loopStart);
         if (gap.closes(bridge)) {
+          chained.exactJoints = chained.exactJoints && Vector3::Exactly(pairs[cur + 1], pairs[loopStart]);
           loopStart = cur + 2;
           i = loopStart;
+          chained.oneLoop = chained.oneLoop && loopStart >= count;
           continue;
         }
         if (gap.bridges(bridge)) found = gap.start;
       }
       if (found != count) SwitchPairs(pairs, i, found);
+      chained.exactJoints = chained.exactJoints && Vector3::Exactly(pairs[i], pairs[cur + 1]);
     }
-    if (cur + 3 >= count) return bridge > 0 && Vector3::Distance(pairs[cur + 1], pairs[loopStart]) <= bridge;
+    if (cur + 3 >= count) {
+      chained.closed = bridge > 0 && Vector3::Distance(pairs[cur + 1], pairs[loopStart]) <= bridge;
+      chained.exactJoints = chained.exactJoints && Vector3::Exactly(pairs[cur + 1], pairs[loopStart]);
+      return chained;
+    }
     if (Closes(pairs, cur + 3, loopStart, count, bridge > 0)) {
+      chained.exactJoints = chained.exactJoints && Vector3::Exactly(pairs[cur + 3], pairs[loopStart]);
       loopStart = cur + 4;
       i = loopStart;
+      chained.oneLoop = chained.oneLoop && loopStart >= count;
     } else {
       i = cur + 2;
     }
   }
-  return true;
+  return chained;
 }
 
 bool MeshUtils::ReorderExact(std::vector<Vector3>& pairs, Scratch& scratch) {
@@ -168,8 +178,8 @@ MeshUtils::Gap MeshUtils::NearestStart(const std::vector<Vector3>& pairs, size_t
 
 // Same walk as ReorderLinear; only the successor search differs. Returns false (having changed
 // nothing) when the coordinates are too large or not finite for the grid.
-bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, float bridge, bool& closed) {
-  closed = true;
+bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, float bridge, Chained& chained) {
+  chained = Chained();
   const size_t count = pairs.size() & ~size_t{1};
   const size_t segs = count / 2;
 
@@ -240,21 +250,27 @@ bool MeshUtils::ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, flo
       if (j < 0 && bridge > 0) {
         Gap gap = NearestStart(pairs, cur, i, count, loopStart);
         if (gap.closes(bridge)) {
+          chained.exactJoints = chained.exactJoints && Vector3::Exactly(pairs[cur + 1], pairs[loopStart]);
           loopStart = cur + 2;
           i = loopStart;
+          chained.oneLoop = chained.oneLoop && loopStart >= count;
           continue;
         }
         if (gap.bridges(bridge)) j = static_cast<int32_t>(gap.start / 2);
       }
       if (j >= 0) moveTo(from, j);
+      chained.exactJoints = chained.exactJoints && Vector3::Exactly(pairs[i], pairs[cur + 1]);
     }
     if (cur + 3 >= count) {
-      closed = bridge > 0 && Vector3::Distance(pairs[cur + 1], pairs[loopStart]) <= bridge;
+      chained.closed = bridge > 0 && Vector3::Distance(pairs[cur + 1], pairs[loopStart]) <= bridge;
+      chained.exactJoints = chained.exactJoints && Vector3::Exactly(pairs[cur + 1], pairs[loopStart]);
       return true;
     }
     if (Closes(pairs, cur + 3, loopStart, count, bridge > 0)) {
+      chained.exactJoints = chained.exactJoints && Vector3::Exactly(pairs[cur + 3], pairs[loopStart]);
       loopStart = cur + 4;
       i = loopStart;
+      chained.oneLoop = chained.oneLoop && loopStart >= count;
     } else {
       i = cur + 2;
     }

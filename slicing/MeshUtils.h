@@ -38,8 +38,14 @@ class MeshUtils {
   /// crosses the long edge and the short one at points that agree only up to rounding, which
   /// grows as the edge turns parallel to the plane.
   static void ReorderList(std::vector<Vector3>& pairs, Scratch& scratch, float bridge);
-  /// The same, logging nothing: returns false where that logs "Huh?" (an outline not closed).
-  static bool TryReorderList(std::vector<Vector3>& pairs, Scratch& scratch, float bridge);
+  /// What the chaining made of an outline.
+  struct Chained {
+    bool closed = true;       ///< false where ReorderList logs "Huh?"
+    bool oneLoop = true;      ///< no loop closed before the last segment
+    bool exactJoints = true;  ///< every segment starts exactly where its predecessor in the loop ends
+  };
+  /// ReorderList logging nothing, saying what it made instead.
+  static Chained Chain(std::vector<Vector3>& pairs, Scratch& scratch, float bridge);
 
  private:
   static void SwitchPairs(std::vector<Vector3>& pairs, size_t pos1, size_t pos2) {
@@ -61,14 +67,14 @@ class MeshUtils {
   static size_t ExactStart(const std::vector<Vector3>& pairs, size_t from, size_t count, Vector3 end);
   /// Whether the segment ending at `end` closes the loop that starts at `loopStart`.
   static bool Closes(const std::vector<Vector3>& pairs, size_t end, size_t loopStart, size_t count, bool exactFirst);
-  static bool ReorderLinear(std::vector<Vector3>& pairs, float bridge);
+  static Chained ReorderLinear(std::vector<Vector3>& pairs, float bridge);
   /// The common case of the cutter's outlines, in linear time: when every segment start is a
   /// distinct point and every end is exactly one start, and following them from the first segment
   /// runs through all segments in one loop, chains them so and returns true. That is the order
   /// the search gives when exact joints are preferred (it takes the exact start as successor, and
   /// only the last end meets the loop's start). Otherwise changes nothing and returns false.
   static bool ReorderExact(std::vector<Vector3>& pairs, Scratch& scratch);
-  static bool ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, float bridge, bool& closed);
+  static bool ReorderHashed(std::vector<Vector3>& pairs, Scratch& scratch, float bridge, Chained& chained);
 };
 
 }  // namespace cm
