@@ -19,8 +19,8 @@ MeshCutter::MeshCutter(int initialArraySize) : positiveMesh(initialArraySize), n
   halfIndex.reserve(n);
 }
 
-inline Vector3* MeshCutter::Cross(const int32_t* t, SplitTriangle& out, const Vector3* ogVertices, const Vector2* ogUvs,
-                           Vector3* pair) {
+inline Vector3* MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices,
+                                  const Vector2* ogUvs, Vector3* pair) {
   const int32_t* half = halfIndex.data();
   const int32_t t0 = t[0], t1 = t[1], t2 = t[2];
   const bool p0 = half[t0] >= 0, p1 = half[t1] >= 0, p2 = half[t2] >= 0;
@@ -37,15 +37,20 @@ inline Vector3* MeshCutter::Cross(const int32_t* t, SplitTriangle& out, const Ve
   const float* dist = distances.data();
   const Intersections::Crossing& a = intersect.EdgeOf(tL, tP, ogVertices, ogUvs, dist);
   const Intersections::Crossing& b = intersect.EdgeOf(tL, tN, ogVertices, ogUvs, dist);
-  out = SplitTriangle{&a, &b, tL, tN, tP, loneSide};
-  // The cross product of the flat normal (see FaceNormal); its length and direction are taken
-  // for all spanning triangles at once, after this pass.
-  const Vector3 c = Vector3::Cross(ogVertices[tN] - ogVertices[tL], ogVertices[tP] - ogVertices[tN]);
-  float* row = faceRows.data() + (&out - splits.data());
-  const size_t count = splits.size();
-  row[0] = c.x;
-  row[count] = c.y;
-  row[2 * count] = c.z;
+  // The source triangle's flat normal and twice its area (see FaceNormal), which its three
+  // pieces share and scale.
+  float twiceArea;
+  const Vector3 normal = TempMesh::FaceNormal(ogVertices[tL], ogVertices[tN], ogVertices[tP], twiceArea);
+  const float tA = a.from == tL ? a.t : 1.0f - a.t, tB = b.from == tL ? b.t : 1.0f - b.t;
+  TempMesh::Cursor pos = posBase, neg = negBase;
+  pos.tri += at.posSlot;
+  pos.vertex = at.posVertex;
+  neg.tri += at.negSlot;
+  neg.vertex = at.negVertex;
+  Intersections::EmitSplit(loneSide ? pos : neg, loneSide ? neg : pos, Slot(half[tL]), Slot(half[tN]), Slot(half[tP]),
+                           a, b, tA, tB, normal, twiceArea);
+  posTwice += pos.twiceArea;
+  negTwice += neg.twiceArea;
   // A lone vertex on the plane crosses at a single point, which adds nothing to the outline.
   if (Vector3::Exactly(a.point, b.point)) return pair;
   pair[0] = loneSide ? a.point : b.point;
@@ -53,18 +58,11 @@ inline Vector3* MeshCutter::Cross(const int32_t* t, SplitTriangle& out, const Ve
   return pair + 2;
 }
 
-inline void MeshCutter::Emit(const SplitTriangle& s, TempMesh::Cursor pos, TempMesh::Cursor neg, Vector3 normal,
-                             float twiceArea, double& posTwice, double& negTwice) {
-  const Intersections::Crossing& a = *s.a;
-  const Intersections::Crossing& b = *s.b;
-  const float tA = a.from == s.tL ? a.t : 1.0f - a.t, tB = b.from == s.tL ? b.t : 1.0f - b.t;
-  const int32_t* half = halfIndex.data();
-  TempMesh::Cursor& lone = s.loneSide ? pos : neg;
-  TempMesh::Cursor& other = s.loneSide ? neg : pos;
-  Intersections::EmitSplit(lone, other, Slot(half[s.tL]), Slot(half[s.tN]), Slot(half[s.tP]), a, b, tA, tB, normal,
-                           twiceArea);
-  posTwice += pos.twiceArea;
-  negTwice += neg.twiceArea;
+void MeshCutter::GrowVertices(TempMesh& m, size_t count) {
+  if (m.vertices.size() >= count) return;
+  m.vertices.resize(count);
+  m.normals.resize(count);
+  m.uvs.resize(count);
 }
 
 bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
@@ -119,9 +117,7 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     if (k >= room[positive]) [[unlikely]] {
       TempMesh& h = *halves[positive];
       room[positive] = static_cast<int32_t>(std::max<size_t>(2 * h.vertices.size(), std::max<size_t>(nv / 2, 16)));
-      h.vertices.resize(static_cast<size_t>(room[positive]));
-      h.normals.resize(static_cast<size_t>(room[positive]));
-      h.uvs.resize(static_cast<size_t>(room[positive]));
+      GrowVertices(h, static_cast<size_t>(room[positive]));
       to[positive] = h.CursorAt(0, 0);
     }
     to[positive].v[k] = p;
@@ -199,51 +195,26 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     }
   }
 
-  // The crossings and the outline next, so that the cap's size is known and the vertex lists are
-  // sized once.
-  splits.resize(split);
-  faceRows.resize(4 * split);
+  // The spanning triangles next, into the index slots and new vertices they took (the vertex
+  // lists grow to hold them if they must; their final size waits for the cap). Each writes only
+  // its own places, so one split never waits on the one before. Their crossings make the outline.
+  GrowVertices(positiveMesh, static_cast<size_t>(posNewAt));
+  GrowVertices(negativeMesh, static_cast<size_t>(negNewAt));
+  posBase = positiveMesh.CursorAt(0, 0);
+  negBase = negativeMesh.CursorAt(0, 0);
+  posTwice = negTwice = 0;
   addedPairs.resize(2 * split);
   intersect.BeginEdges(2 * split);
   Vector3* pair = addedPairs.data();
-  SplitTriangle* st = splits.data();
-  for (size_t j = 0; j < split; ++j) pair = Cross(ogTriangles + 3 * pending[j].triangle, *st++, ogVertices, ogUvs, pair);
+  for (size_t j = 0; j < split; ++j)
+    pair = Split(ogTriangles + 3 * pending[j].triangle, pending[j], ogVertices, ogUvs, pair);
   addedPairs.resize(static_cast<size_t>(pair - addedPairs.data()));
-  // FaceNormal's length and division for every spanning triangle, four at a time: the same
-  // operations on the same values, without a square root and a division on each split's path.
-  float* __restrict fx = faceRows.data();
-  float* __restrict fy = fx + split;
-  float* __restrict fz = fy + split;
-  float* __restrict fa = fz + split;
-  for (size_t j = 0; j < split; ++j) {
-    const float m = std::sqrt(fx[j] * fx[j] + fy[j] * fy[j] + fz[j] * fz[j]);
-    const float r = 1.0f / m;
-    const bool hasNormal = m > kEpsilon;
-    fx[j] = hasNormal ? fx[j] * r : 0.0f;
-    fy[j] = hasNormal ? fy[j] * r : 0.0f;
-    fz[j] = hasNormal ? fz[j] * r : 0.0f;
-    fa[j] = m;
-  }
   if (addedPairs.empty()) throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
   const std::vector<Vector3>& face = OrderOutline(addedPairs, n);
   const size_t capPoints = face.size() >= 3 ? 3 * (face.size() - 2) : 0;
 
   positiveMesh.ResizeForCut(static_cast<size_t>(posNewAt) + capPoints, posAt + capPoints);
   negativeMesh.ResizeForCut(static_cast<size_t>(negNewAt) + capPoints, negAt + capPoints);
-
-  // The spanning triangles into the index slots and new vertices they took: each writes only
-  // its own places, so one split never waits on the one before.
-  const TempMesh::Cursor posBase = positiveMesh.CursorAt(0, 0), negBase = negativeMesh.CursorAt(0, 0);
-  double posTwice = 0, negTwice = 0;
-  for (size_t j = 0; j < split; ++j) {
-    const SplitAt& at = pending[j];
-    TempMesh::Cursor pos = posBase, neg = negBase;
-    pos.tri += at.posSlot;
-    pos.vertex = at.posVertex;
-    neg.tri += at.negSlot;
-    neg.vertex = at.negVertex;
-    Emit(splits[j], pos, neg, Vector3(fx[j], fy[j], fz[j]), fa[j], posTwice, negTwice);
-  }
   positiveMesh.surfacearea = static_cast<float>(0.5 * (static_cast<double>(posArea) + posTwice));
   negativeMesh.surfacearea = static_cast<float>(0.5 * (static_cast<double>(negArea) + negTwice));
   capCursors[1] = positiveMesh.CursorAt(positiveMesh.vertices.size() - capPoints, posAt);

@@ -96,29 +96,18 @@ class MeshCutter {
     int32_t triangle, posSlot, negSlot, posVertex, negVertex;
   };
   std::vector<SplitAt> splitAt;  ///< the spanning triangles in source order (room for all)
-  /// A spanning triangle: its crossings (A on edge L-P, B on edge L-N), its lone vertex L, the
-  /// next N and the previous P in winding order, and the side of L.
-  struct SplitTriangle {
-    const Intersections::Crossing* a;
-    const Intersections::Crossing* b;
-    int32_t tL, tN, tP;
-    bool loneSide;
-  };
-  std::vector<SplitTriangle> splits;  ///< the spanning triangles in source order
-  /// Per spanning triangle, in rows: its flat normal's x, y, z (its cross product until the
-  /// normals are taken) and twice its area.
-  std::vector<float> faceRows;
   MeshUtils::Scratch reorderScratch;
   TempMesh::Cursor capCursors[2] = {};  ///< where the cap's triangles go, negative then positive
 
-  /// Finds the crossings of spanning source triangle `t`, fills `out`, writes its outline piece at
-  /// `pair` and returns the slot after it.
-  [[gnu::always_inline]] Vector3* Cross(const int32_t* t, SplitTriangle& out, const Vector3* ogVertices,
+  /// Splits spanning source triangle `t`, noted as `at`: finds its crossings, writes its three
+  /// triangles at the places `at` gives (adding twice their areas to posTwice and negTwice), writes
+  /// its outline piece at `pair` and returns the slot after it.
+  [[gnu::always_inline]] Vector3* Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices,
                                         const Vector2* ogUvs, Vector3* pair);
-  /// Writes the three triangles of split `s`, whose flat normal and twice area are given, at the
-  /// places `pos` and `neg` give in the halves, and adds twice their areas to each half's sum.
-  [[gnu::always_inline]] void Emit(const SplitTriangle& s, TempMesh::Cursor pos, TempMesh::Cursor neg, Vector3 normal,
-                                   float twiceArea, double& posTwice, double& negTwice);
+  /// Grows the vertex lists of `m` to `count` when they are shorter.
+  static void GrowVertices(TempMesh& m, size_t count);
+  TempMesh::Cursor posBase = {}, negBase = {};  ///< the halves' lists while the spanning triangles are written
+  double posTwice = 0, negTwice = 0;            ///< twice the areas of the spanning triangles' pieces, per half
   /// Chains the outline pieces and returns the cap's corner points.
   const std::vector<Vector3>& OrderOutline(std::vector<Vector3>& added, Vector3 normal);
   /// Orders the pieces of an outline the chaining could not close by angle round its centre in
