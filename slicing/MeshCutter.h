@@ -31,19 +31,20 @@
 // cap along it. The cap is a zigzag strip over the outline's corner points (collinear points
 // dropped), exact for the single convex outline a convex solid gives; its points are new vertices
 // with flat normals and uv (0, 0). "Collinear" is as the shared float angle sees it (below about
-// 0.02 degrees a corner merges), except that a point more than a millionth of the outline's size
-// off the line through its neighbours stays a corner, so no sliver opens beside the cap.
+// 0.02 degrees a corner merges), except that a point more than a ten-millionth of the outline's
+// size off the line through its neighbours stays a corner, so no sliver opens beside the cap.
 // Outline pieces shorter than the normalize threshold have no direction and are passed over when
 // corners are found, so they never hide a real corner. An outline the chaining cannot close
 // because rounding at a T-junction of the source opened a gap wider than the match distance is
 // put in order around its centre (the outline of a convex solid being convex); one that is open
 // logs "Huh?" and is capped from the partly ordered list.
 //
-// Cost: a cut makes one pass over the vertices for the distances and one over the triangles, which
-// writes every whole triangle and its area and notes the spanning ones; it then finds the crossings
-// and the cap's outline from the spanning triangles alone, sizes the vertex lists once (the cap
-// included), copies the vertices and writes the spanning triangles into the slots they took.
-// Re-cutting a mesh of the same size allocates nothing.
+// Cost: a cut makes one pass over the vertices, which takes each one's distance and copies it into
+// its half, and one over the triangles, which writes every whole triangle and its area and notes
+// the spanning ones with the places they take; one pass over the spanning triangles then finds
+// their crossings, writes them and collects the outline, from which the cap is made. The lists
+// only grow while they are written and take their final size once the cap is known; re-cutting
+// a mesh of the same size allocates nothing.
 #pragma once
 
 #include <array>
@@ -128,7 +129,7 @@ class MeshCutter {
   /// The index in its half of a source vertex, from its halfIndex entry.
   static int32_t Slot(int32_t h) { return h >= 0 ? h : ~h; }
   bool OffTheLine(Vector3 from, Vector3 joint, Vector3 to) const;
-  float straightness = 0;  ///< distance off the line that keeps a corner: a millionth of the outline's size
+  float straightness = 0;  ///< distance off the line that keeps a corner: a ten-millionth of the outline's size
 };
 
 }  // namespace cm

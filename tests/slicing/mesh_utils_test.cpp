@@ -202,3 +202,43 @@ TEST(MeshUtils, LongExactOutlinesChainLikeTheSearchWhateverPathTheyTake) {
       if (!c.repeatedStart) EXPECT_EQ(log.Count("Huh?"), 0) << c.what << ", trial " << trial;
     }
 }
+
+// What the chaining reports of an outline: the cutter caps one exact loop at once, spans the gaps
+// of several loops, and logs an open one.
+TEST(MeshUtils, ChainSaysWhetherItMadeOneExactClosedLoop) {
+  auto closedLoop = [](int n, float r) {
+    Segs s = Loop(n, r, 0);
+    s.back() = s.front();
+    return s;
+  };
+  struct Case {
+    const char* what;
+    Segs segs;
+    bool closed, oneLoop, exact;
+  };
+  Segs twoLoops = closedLoop(6, 1);
+  const Segs second = closedLoop(5, 3);
+  twoLoops.insert(twoLoops.end(), second.begin(), second.end());
+  Segs nearJoint = closedLoop(7, 1);
+  nearJoint[3] += Vector3(3e-6f, 0, 0);
+  Segs open = closedLoop(7, 1);
+  open.resize(open.size() - 4);
+  const Case cases[] = {{"one exact loop", closedLoop(7, 1), true, true, true},
+                        {"two loops", twoLoops, true, false, true},
+                        {"a near joint", nearJoint, true, true, false},
+                        {"open", open, false, true, true}};
+  std::mt19937 rng(5);
+  for (const Case& c : cases) {
+    Segs s = c.segs;
+    ShuffleSegments(s, rng);
+    MeshUtils::Scratch scratch;
+    LogCapture log;
+    const MeshUtils::Chained chained = MeshUtils::Chain(s, scratch, 1e-3f);
+    EXPECT_EQ(chained.closed, c.closed) << c.what;
+    if (c.closed) {
+      EXPECT_EQ(chained.oneLoop, c.oneLoop) << c.what;
+      EXPECT_EQ(chained.exactJoints, c.exact) << c.what;
+    }
+    EXPECT_EQ(log.Count("Huh?"), 0) << c.what;
+  }
+}
