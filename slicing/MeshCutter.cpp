@@ -20,7 +20,9 @@ MeshCutter::MeshCutter(int initialArraySize) : positiveMesh(initialArraySize), n
 }
 
 inline Vector3* MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices,
-                                  const Vector2* ogUvs, Vector3* pair) {
+                                  const Vector2* ogUvs, const TempMesh::Cursor& posBase,
+                                  const TempMesh::Cursor& negBase, double& posTwice, double& negTwice,
+                                  Vector3* pair) {
   const int32_t* half = halfIndex.data();
   const int32_t t0 = t[0], t1 = t[1], t2 = t[2];
   const bool p0 = half[t0] >= 0, p1 = half[t1] >= 0, p2 = half[t2] >= 0;
@@ -200,14 +202,14 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   // its own places, so one split never waits on the one before. Their crossings make the outline.
   GrowVertices(positiveMesh, static_cast<size_t>(posNewAt));
   GrowVertices(negativeMesh, static_cast<size_t>(negNewAt));
-  posBase = positiveMesh.CursorAt(0, 0);
-  negBase = negativeMesh.CursorAt(0, 0);
-  posTwice = negTwice = 0;
+  const TempMesh::Cursor posBase = positiveMesh.CursorAt(0, 0), negBase = negativeMesh.CursorAt(0, 0);
+  double posTwice = 0, negTwice = 0;
   addedPairs.resize(2 * split);
   intersect.BeginEdges(2 * split);
   Vector3* pair = addedPairs.data();
   for (size_t j = 0; j < split; ++j)
-    pair = Split(ogTriangles + 3 * pending[j].triangle, pending[j], ogVertices, ogUvs, pair);
+    pair = Split(ogTriangles + 3 * pending[j].triangle, pending[j], ogVertices, ogUvs, posBase, negBase, posTwice,
+                 negTwice, pair);
   addedPairs.resize(static_cast<size_t>(pair - addedPairs.data()));
   if (addedPairs.empty()) throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
   const std::vector<Vector3>& face = OrderOutline(addedPairs, n);

@@ -101,14 +101,14 @@ class MeshCutter {
   TempMesh::Cursor capCursors[2] = {};  ///< where the cap's triangles go, negative then positive
 
   /// Splits spanning source triangle `t`, noted as `at`: finds its crossings, writes its three
-  /// triangles at the places `at` gives (adding twice their areas to posTwice and negTwice), writes
-  /// its outline piece at `pair` and returns the slot after it.
+  /// triangles into the halves' lists at the places `at` gives (adding twice their areas to
+  /// posTwice and negTwice), writes its outline piece at `pair` and returns the slot after it.
   [[gnu::always_inline]] Vector3* Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices,
-                                        const Vector2* ogUvs, Vector3* pair);
+                                        const Vector2* ogUvs, const TempMesh::Cursor& posBase,
+                                        const TempMesh::Cursor& negBase, double& posTwice, double& negTwice,
+                                        Vector3* pair);
   /// Grows the vertex lists of `m` to `count` when they are shorter.
   static void GrowVertices(TempMesh& m, size_t count);
-  TempMesh::Cursor posBase = {}, negBase = {};  ///< the halves' lists while the spanning triangles are written
-  double posTwice = 0, negTwice = 0;            ///< twice the areas of the spanning triangles' pieces, per half
   /// Chains the outline pieces and returns the cap's corner points.
   const std::vector<Vector3>& OrderOutline(std::vector<Vector3>& added, Vector3 normal);
   /// Orders the pieces of an outline the chaining could not close by angle round its centre in
