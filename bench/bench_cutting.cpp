@@ -157,4 +157,20 @@ void BM_NaiveSplit(benchmark::State& state) {
 }
 BENCHMARK(BM_NaiveSplit)->Arg(327680)->Unit(benchmark::kMicrosecond);
 
+// The same plain split of the cube, the yardstick for BM_CutCube: what a cut costs beyond
+// classifying, copying and splitting (the crossings shared, the areas, the outline and the caps)
+// is the difference, whatever the machine's speed at the time.
+void BM_NaiveSplitCube(benchmark::State& state) {
+  Mesh cube = test::MakeCube();
+  Half pos, neg;
+  std::vector<int32_t> remap;
+  std::vector<float> dist;
+  for (auto _ : state) {
+    NaiveSplit(cube, kCubePlane, pos, neg, remap, dist);
+    benchmark::DoNotOptimize(pos.t.data());
+    benchmark::DoNotOptimize(neg.t.data());
+  }
+}
+BENCHMARK(BM_NaiveSplitCube);
+
 }  // namespace
