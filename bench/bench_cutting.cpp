@@ -144,33 +144,26 @@ void NaiveSplit(const Mesh& m, const Plane& plane, Half& pos, Half& neg, std::ve
   }
 }
 
-void BM_NaiveSplit(benchmark::State& state) {
-  Mesh sphere = test::MakeIcosphereWith(static_cast<int>(state.range(0)));
+void RunNaiveSplit(benchmark::State& state, const Mesh& m, const Plane& plane) {
   Half pos, neg;
   std::vector<int32_t> remap;
   std::vector<float> dist;
   for (auto _ : state) {
-    NaiveSplit(sphere, kSpherePlane, pos, neg, remap, dist);
+    NaiveSplit(m, plane, pos, neg, remap, dist);
     benchmark::DoNotOptimize(pos.t.data());
     benchmark::DoNotOptimize(neg.t.data());
   }
+}
+
+void BM_NaiveSplit(benchmark::State& state) {
+  RunNaiveSplit(state, test::MakeIcosphereWith(static_cast<int>(state.range(0))), kSpherePlane);
 }
 BENCHMARK(BM_NaiveSplit)->Arg(327680)->Unit(benchmark::kMicrosecond);
 
 // The same plain split of the cube, the yardstick for BM_CutCube: what a cut costs beyond
 // classifying, copying and splitting (the crossings shared, the areas, the outline and the caps)
 // is the difference, whatever the machine's speed at the time.
-void BM_NaiveSplitCube(benchmark::State& state) {
-  Mesh cube = test::MakeCube();
-  Half pos, neg;
-  std::vector<int32_t> remap;
-  std::vector<float> dist;
-  for (auto _ : state) {
-    NaiveSplit(cube, kCubePlane, pos, neg, remap, dist);
-    benchmark::DoNotOptimize(pos.t.data());
-    benchmark::DoNotOptimize(neg.t.data());
-  }
-}
+void BM_NaiveSplitCube(benchmark::State& state) { RunNaiveSplit(state, test::MakeCube(), kCubePlane); }
 BENCHMARK(BM_NaiveSplitCube);
 
 }  // namespace
