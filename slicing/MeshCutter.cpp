@@ -22,7 +22,7 @@ MeshCutter::MeshCutter(int initialArraySize) : positiveMesh(initialArraySize), n
 inline Vector3* MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices,
                                   const Vector2* ogUvs, const TempMesh::Cursor& posBase,
                                   const TempMesh::Cursor& negBase, double& posTwice, double& negTwice,
-                                  Vector3* pair) {
+                                  Vector3& lo, Vector3& hi, Vector3* pair) {
   const int32_t* half = halfIndex.data();
   const int32_t t0 = t[0], t1 = t[1], t2 = t[2];
   const bool p0 = half[t0] >= 0, p1 = half[t1] >= 0, p2 = half[t2] >= 0;
@@ -57,6 +57,8 @@ inline Vector3* MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vec
   if (Vector3::Exactly(a.point, b.point)) return pair;
   pair[0] = loneSide ? a.point : b.point;
   pair[1] = loneSide ? b.point : a.point;
+  lo = Vector3::Min(lo, Vector3::Min(a.point, b.point));
+  hi = Vector3::Max(hi, Vector3::Max(a.point, b.point));
   return pair + 2;
 }
 
@@ -207,12 +209,14 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   addedPairs.resize(2 * split);
   intersect.BeginEdges(2 * split);
   Vector3* pair = addedPairs.data();
+  Vector3 lo(INFINITY, INFINITY, INFINITY), hi(-INFINITY, -INFINITY, -INFINITY);  // the outline's bounds
   for (size_t j = 0; j < split; ++j)
     pair = Split(ogTriangles + 3 * pending[j].triangle, pending[j], ogVertices, ogUvs, posBase, negBase, posTwice,
-                 negTwice, pair);
+                 negTwice, lo, hi, pair);
   addedPairs.resize(static_cast<size_t>(pair - addedPairs.data()));
   if (addedPairs.empty()) throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
-  const std::vector<Vector3>& face = OrderOutline(addedPairs, n);
+  const Vector3 size = hi - lo;
+  const std::vector<Vector3>& face = OrderOutline(addedPairs, n, std::max(size.x, std::max(size.y, size.z)));
   const size_t capPoints = face.size() >= 3 ? 3 * (face.size() - 2) : 0;
 
   positiveMesh.ResizeForCut(static_cast<size_t>(posNewAt) + capPoints, posAt + capPoints);
@@ -231,17 +235,10 @@ Vector3 MeshCutter::GetFirstVertex() const {
   return firstVertex;
 }
 
-const std::vector<Vector3>& MeshCutter::OrderOutline(std::vector<Vector3>& added, Vector3 normal) {
+const std::vector<Vector3>& MeshCutter::OrderOutline(std::vector<Vector3>& added, Vector3 normal, float extent) {
   // Joints off by more than the match distance come only from T-junctions in the source (see
   // MeshUtils); a gap of a thousandth of the outline's size is bridged, and on a tiny outline one
   // of a few match distances.
-  Vector3 lo = added[0], hi = added[0];
-  for (const Vector3& p : added) {
-    lo = Vector3::Min(lo, p);
-    hi = Vector3::Max(hi, p);
-  }
-  const Vector3 size = hi - lo;
-  const float extent = std::max(size.x, std::max(size.y, size.z));
   const float bridge = std::max(1e-3f * extent, 4 * kEpsilon);
   MeshUtils::Chained chained = MeshUtils::Chain(added, reorderScratch, bridge);
   // A convex solid has one loop: several, or one that does not close, mean gaps the search could

@@ -102,15 +102,17 @@ class MeshCutter {
 
   /// Splits spanning source triangle `t`, noted as `at`: finds its crossings, writes its three
   /// triangles into the halves' lists at the places `at` gives (adding twice their areas to
-  /// posTwice and negTwice), writes its outline piece at `pair` and returns the slot after it.
+  /// posTwice and negTwice), writes its outline piece at `pair` (widening the bounds lo, hi over
+  /// it) and returns the slot after it.
   [[gnu::always_inline]] Vector3* Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices,
                                         const Vector2* ogUvs, const TempMesh::Cursor& posBase,
                                         const TempMesh::Cursor& negBase, double& posTwice, double& negTwice,
-                                        Vector3* pair);
+                                        Vector3& lo, Vector3& hi, Vector3* pair);
   /// Grows the vertex lists of `m` to `count` when they are shorter.
   static void GrowVertices(TempMesh& m, size_t count);
-  /// Chains the outline pieces and returns the cap's corner points.
-  const std::vector<Vector3>& OrderOutline(std::vector<Vector3>& added, Vector3 normal);
+  /// Chains the outline pieces, whose bounds are `extent` across at the most, and returns the
+  /// cap's corner points.
+  const std::vector<Vector3>& OrderOutline(std::vector<Vector3>& added, Vector3 normal, float extent);
   /// Orders the pieces of an outline the chaining could not close by angle round its centre in
   /// the plane of `normal`, spanning the gaps between them; false (nothing changed) when it is open.
   bool OrderAroundTheCentre(std::vector<Vector3>& pairs, Vector3 normal);
