@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "GameSceneFixture.h"
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
 #include "content/SwipeObject.h"
@@ -22,23 +23,7 @@
 namespace cm {
 namespace {
 
-class EffectsScene : public testing::Test {
- protected:
-  void SetUp() override {
-    Log::SetEcho(std::getenv("CARVEMOOR_E2E_LOG") != nullptr);
-    app = std::make_unique<GameApp>(engine);
-    pilot = std::make_unique<Autopilot>(engine, app->scene());
-    pilot->Step();
-  }
-  void TearDown() override {
-    pilot.reset();
-    app.reset();
-    Log::SetEcho(true);
-  }
-  Engine engine;
-  std::unique_ptr<GameApp> app;
-  std::unique_ptr<Autopilot> pilot;
-};
+using EffectsScene = test::GameSceneFixture;
 
 TEST_F(EffectsScene, CollectAndCrownPulseTheDrawnBlockAndReturnToRest) {
   Transform* parent = app->scene().mainObjParent;

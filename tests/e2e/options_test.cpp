@@ -16,6 +16,13 @@ std::optional<Options> ParseArgs(std::vector<std::string> args, std::string& err
   return Options::Parse(static_cast<int>(argv.size()), argv.data(), error);
 }
 
+// The command line of a table row, for the failure trace.
+std::string Joined(const std::vector<std::string>& args) {
+  std::string joined;
+  for (const std::string& a : args) joined += a + " ";
+  return joined;
+}
+
 TEST(Options, OutOfRangeValuesAreRefusedWithTheFlagAndTheValue) {
   struct Row {
     std::vector<std::string> args;
@@ -42,9 +49,7 @@ TEST(Options, OutOfRangeValuesAreRefusedWithTheFlagAndTheValue) {
       {{"--fixed-dt"}, "--fixed-dt needs a value"},
   };
   for (const Row& r : rows) {
-    std::string joined;
-    for (auto& a : r.args) joined += a + " ";
-    SCOPED_TRACE(joined);
+    SCOPED_TRACE(Joined(r.args));
     std::string error;
     auto o = ParseArgs(r.args, error);
     if (!r.message) {
@@ -76,9 +81,7 @@ TEST(Options, ScreenshotOnAnEventReadsItsOrdinalAndDelay) {
       {{"--screenshot-on", "cut", "a.png", "--screenshot-after", "5", "b.png"}, nullptr, 0, 0},
   };
   for (const Row& r : rows) {
-    std::string joined;
-    for (auto& a : r.args) joined += a + " ";
-    SCOPED_TRACE(joined);
+    SCOPED_TRACE(Joined(r.args));
     std::string error;
     auto o = ParseArgs(r.args, error);
     if (!r.event) {

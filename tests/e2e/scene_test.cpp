@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "GameSceneFixture.h"
 #include "LevelPaths.h"
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
@@ -27,28 +28,13 @@
 namespace cm {
 namespace {
 
-class GameSceneTest : public testing::Test {
+class GameSceneTest : public test::GameSceneFixture {
  protected:
-  void SetUp() override {
-    Log::SetEcho(std::getenv("CARVEMOOR_E2E_LOG") != nullptr);
-    app = std::make_unique<GameApp>(engine);
-    pilot = std::make_unique<Autopilot>(engine, app->scene());
-    pilot->Step();
-  }
-  void TearDown() override {
-    pilot.reset();
-    app.reset();
-    Log::SetEcho(true);
-  }
   void Build(int level) {
     Vars::currentLevel = level;
     GameController::gc->ReadData();
     for (int i = 0; i < 20; ++i) pilot->Step();
   }
-
-  Engine engine;
-  std::unique_ptr<GameApp> app;
-  std::unique_ptr<Autopilot> pilot;
 };
 
 // Each point's successor in the follower's nearest-neighbour order is the next one along the

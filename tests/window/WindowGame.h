@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -19,6 +20,11 @@ namespace cm::test {
 /// The window's size and the frame time the game is stepped with.
 inline constexpr int kW = 540, kH = 960;
 inline constexpr float kDt = 1.0f / 60;
+
+/// How far apart two read-back colours are: the sum of their channel differences.
+inline float Distance(Color a, Color b) {
+  return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
 
 class WindowGame : public ::testing::Test {
  protected:

@@ -56,9 +56,8 @@ using namespace cm;
 namespace {
 using test::kDt;
 using test::kH;
+using test::Distance;
 using test::kW;
-
-float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 
 class Played : public test::WindowGame {
  protected:
