@@ -89,7 +89,7 @@ web-measure: web test-release
 bench: release
 	@for b in build/release/bin/bench_*; do \
 	  echo "== $$b"; \
-	  case $$b in *bench_window) run="xvfb-run -a -s '-screen 0 1280x1024x24'";; *) run="";; esac; \
+	  case $$b in *bench_window) run="scripts/with-xvfb 1200x2000";; *) run="";; esac; \
 	  [ -n "$$DISPLAY" ] && run=""; \
 	  eval $$run $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; \
 	done

@@ -11,7 +11,7 @@
 //
 // Run it under a screen large enough for the window (a smaller one shrinks it, see the counters
 // width and height):
-//   xvfb-run -a -s "-screen 0 1200x2000x24" build/test-release/bin/bench_window
+//   scripts/with-xvfb 1200x2000 build/test-release/bin/bench_window
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>

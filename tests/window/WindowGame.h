@@ -29,7 +29,7 @@ inline float Distance(Color a, Color b) {
 class WindowGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
     WindowOptions wo;
     wo.width = kW;
     wo.height = kH;

@@ -72,7 +72,7 @@ float Diff(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g
 // Pictures on the grid, read back from the screen: a straight piece's road in the cell's middle,
 // the gate's label strip along its bottom edge.
 TEST(EditorWindow, TheGridShowsThePalettePictures) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
   fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-window-" + std::to_string(getpid()));
   fs::create_directories(dir);
   Storage::SetDataPath(dir.string());
@@ -181,7 +181,7 @@ std::string At(Vector2 p) {
 }  // namespace
 
 TEST(EditorWindow, MakeALevelWithTheMouseSaveItAndPlayIt) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
   const EditorLayout l = Measure();
   fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-e2e-" + std::to_string(getpid()));
   fs::create_directories(dir / "data");

@@ -417,7 +417,7 @@ TEST_F(Played, AutoplayMixNeverClips) {
 // A release build of the game opens its window without the testing keys: real key presses of
 // Space (the speed-up) and M (a test message) do not reach the game, Escape still does.
 TEST(WindowKeys, TestingKeysStayOutUnlessAsked) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
   for (bool debugKeys : {false, true}) {
     SCOPED_TRACE(debugKeys);
     Input::Reset();

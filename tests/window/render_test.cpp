@@ -1,4 +1,4 @@
-// Draws known scenes in a real window (under xvfb-run) and checks the pixels read back.
+// Draws known scenes in a real window (under Xvfb) and checks the pixels read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>

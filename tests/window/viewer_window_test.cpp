@@ -99,7 +99,7 @@ int Yellow(const Texture2D& t) {
 }  // namespace
 
 TEST(ViewerWindow, ChooseOrbitZoomCutAndShowTheBounds) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
   const Layout l = Measure();
   const fs::path dir = fs::temp_directory_path() / ("carvemoor-viewer-window-" + std::to_string(getpid()));
   fs::create_directories(dir / "Assets" / "Resources");  // where the screenshot key writes

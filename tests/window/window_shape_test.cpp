@@ -42,7 +42,7 @@ using namespace cm::window;
 
 namespace {
 
-// The desktop of these tests is xvfb-run's 1280 x 1024 screen (see CMakeLists.txt).
+// The desktop of these tests is their own Xvfb's 1280 x 1024 screen (see CMakeLists.txt).
 constexpr int kDeskW = 1280, kDeskH = 1024;
 
 // Width and height of a PNG file, from its header.
@@ -59,7 +59,9 @@ bool PngSize(const fs::path& p, int& w, int& h) {
 }
 
 TEST(WindowFit, ATooLargeWindowOpensInsideTheDesktopWithItsShape) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+  ASSERT_EQ(Shell("xdotool getdisplaygeometry"), std::to_string(kDeskW) + " " + std::to_string(kDeskH) + "\n")
+      << "the X server is not this suite's own " << kDeskW << "x" << kDeskH << " screen";
   const fs::path dir = fs::temp_directory_path() / ("cm_fit_" + std::to_string(getpid()));
   fs::create_directories(dir / "data");
   struct Case {
@@ -220,7 +222,7 @@ struct Size {
 class Shape : public testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
     WindowOptions wo;
     wo.width = GetParam().w;
     wo.height = GetParam().h;

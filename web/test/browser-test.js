@@ -207,8 +207,9 @@ async function pictureDifference(browser, pngA, pngB) {
 async function sameLook(browser, base, nativeBin, menuPng) {
   const {execFileSync} = require('child_process');
   const out = path.join(require('os').tmpdir(), `carvemoor-native-menu-${process.pid}.png`);
-  execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', nativeBin, '--screenshot-after', '90', out,
-                            '--data-dir', path.join(require('os').tmpdir(), `carvemoor-native-data-${process.pid}`)],
+  const withXvfb = path.join(__dirname, '..', '..', 'scripts', 'with-xvfb');
+  execFileSync(withXvfb, ['1280x1024', nativeBin, '--screenshot-after', '90', out,
+                          '--data-dir', path.join(require('os').tmpdir(), `carvemoor-native-data-${process.pid}`)],
                {stdio: ['ignore', 'ignore', 'pipe'], timeout: 120000});
   const native = fs.readFileSync(out);
   fs.unlinkSync(out);
