@@ -212,6 +212,10 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   GridButtons* gridButtons = panel->AddBehaviour<GridButtons>();
   h.editor = editor;
 
+  // The backdrop covers the game while the editor is open: the menu behind would otherwise show
+  // through the grid, and a click beside the cells would start the run.
+  u.Img(root, Plain(), Color(0.36f, 0.42f, 0.52f, 1.0f), true);
+
   // Top bar: level, speed, table source, close.
   LayoutRect* top = u.Fill("TopBar", root, {0, 1}, {1, 1});
   top->offsetMin = {0, -170};
@@ -279,7 +283,7 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   // The palette, over the top bar; shown by a cell click.
   LayoutRect* pal = u.Fill("Palette", root, {0, 1}, {1, 1});
   pal->offsetMin = {0, -650};  // room for two rows of gates
-  u.Img(pal, Plain(), Color(0.12f, 0.12f, 0.18f, 0.92f), true);
+  u.Img(pal, Plain(), Color(0.12f, 0.12f, 0.18f, 1.0f), true);
   ElementControll* ec = pal->sceneObject()->AddBehaviour<ElementControll>();
   ec->elimg = elimg;
   ec->tTypeElement = desc;

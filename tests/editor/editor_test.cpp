@@ -407,6 +407,25 @@ TEST(EditorGame, TheToggleRebuildsTheLevelFromTheFile) {
   EXPECT_EQ(SceneObject::FindAllWithTag("3DEL").size(), builtIn);
 }
 
+// The open editor covers the game: a click beside the cells (the margin, the gap between rows)
+// does not start the run behind it.
+TEST(EditorGame, ClicksBesideTheCellsStayInTheEditor) {
+  SKIP_IF_DATA_DIR_FIXED();
+  for (int where = 0; where < 2; ++where) {
+    EditorWorld w;
+    w.Open();
+    const Rect row = LayoutRect::Of(w.ed->Cell(11 * 10))->screenRect();  // the first cell of row 10
+    const Rect next = LayoutRect::Of(w.ed->Cell(11 * 11))->screenRect();  // the one below it
+    const Vector2 p = where == 0 ? Vector2(row.xMin() * 0.5f, row.center().y)
+                                 : Vector2(row.center().x, 0.5f * (row.yMin() + next.yMax()));
+    SCOPED_TRACE(testing::Message() << "click at (" << p.x << ", " << p.y << ")");
+    w.ClickAt(p);
+    w.Step(10);
+    EXPECT_FALSE(MainObjMovement::mom->startmove()) << "the run started behind the editor";
+    EXPECT_TRUE(w.ed->sceneObject()->activeInHierarchy());
+  }
+}
+
 TEST(EditorGame, PlaySavesAndStartsTheLevelOnTheGrid) {
   SKIP_IF_DATA_DIR_FIXED();
   EditorWorld w;
