@@ -14,6 +14,7 @@
 #include "platform/Input.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "tests/window/NeedsDisplay.h"
 
 namespace cm::test {
 
@@ -29,7 +30,7 @@ inline float Distance(Color a, Color b) {
 class WindowGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+    CM_SKIP_WITHOUT_DISPLAY();
     WindowOptions wo;
     wo.width = kW;
     wo.height = kH;

@@ -32,6 +32,7 @@
 #include "platform/Toggle.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "tests/window/NeedsDisplay.h"
 #include "tests/window/WindowDriver.h"
 
 using namespace cm;
@@ -72,7 +73,7 @@ float Diff(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g
 // Pictures on the grid, read back from the screen: a straight piece's road in the cell's middle,
 // the gate's label strip along its bottom edge.
 TEST(EditorWindow, TheGridShowsThePalettePictures) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+  CM_SKIP_WITHOUT_DISPLAY();
   fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-window-" + std::to_string(getpid()));
   fs::create_directories(dir);
   Storage::SetDataPath(dir.string());
@@ -181,7 +182,7 @@ std::string At(Vector2 p) {
 }  // namespace
 
 TEST(EditorWindow, MakeALevelWithTheMouseSaveItAndPlayIt) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+  CM_SKIP_WITHOUT_DISPLAY();
   const EditorLayout l = Measure();
   fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-e2e-" + std::to_string(getpid()));
   fs::create_directories(dir / "data");

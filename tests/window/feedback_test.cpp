@@ -41,6 +41,7 @@
 #include "platform/Transform.h"
 #include "platform/gl/GlRenderer.h"
 #include "swipe/MouseSlice.h"
+#include "tests/window/NeedsDisplay.h"
 #include "ui/UIController.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/PassMark.h"
@@ -417,7 +418,7 @@ TEST_F(Played, AutoplayMixNeverClips) {
 // A release build of the game opens its window without the testing keys: real key presses of
 // Space (the speed-up) and M (a test message) do not reach the game, Escape still does.
 TEST(WindowKeys, TestingKeysStayOutUnlessAsked) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+  CM_SKIP_WITHOUT_DISPLAY();
   for (bool debugKeys : {false, true}) {
     SCOPED_TRACE(debugKeys);
     Input::Reset();

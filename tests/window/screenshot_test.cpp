@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/window/NeedsDisplay.h"
 #include "tests/window/WindowDriver.h"
 
 using namespace cm::window;
@@ -15,7 +16,7 @@ namespace {
 class ShotRun : public testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+    CM_SKIP_WITHOUT_DISPLAY();
     dir_ = fs::temp_directory_path() / ("cm_shot_" + std::to_string(getpid()) + "_" +
                                         testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);

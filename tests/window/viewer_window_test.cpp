@@ -27,6 +27,7 @@
 #include "platform/Screen.h"
 #include "platform/Storage.h"
 #include "platform/Texture2D.h"
+#include "tests/window/NeedsDisplay.h"
 #include "tests/window/WindowDriver.h"
 
 using namespace cm;
@@ -99,7 +100,7 @@ int Yellow(const Texture2D& t) {
 }  // namespace
 
 TEST(ViewerWindow, ChooseOrbitZoomCutAndShowTheBounds) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+  CM_SKIP_WITHOUT_DISPLAY();
   const Layout l = Measure();
   const fs::path dir = fs::temp_directory_path() / ("carvemoor-viewer-window-" + std::to_string(getpid()));
   fs::create_directories(dir / "Assets" / "Resources");  // where the screenshot key writes

@@ -32,6 +32,7 @@
 #include "platform/Transform.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "tests/window/NeedsDisplay.h"
 #include "tests/window/WindowDriver.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/TutorialHand.h"
@@ -59,7 +60,7 @@ bool PngSize(const fs::path& p, int& w, int& h) {
 }
 
 TEST(WindowFit, ATooLargeWindowOpensInsideTheDesktopWithItsShape) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+  CM_SKIP_WITHOUT_DISPLAY();
   ASSERT_EQ(Shell("xdotool getdisplaygeometry"), std::to_string(kDeskW) + " " + std::to_string(kDeskH) + "\n")
       << "the X server is not this suite's own " << kDeskW << "x" << kDeskH << " screen";
   const fs::path dir = fs::temp_directory_path() / ("cm_fit_" + std::to_string(getpid()));
@@ -222,7 +223,7 @@ struct Size {
 class Shape : public testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+    CM_SKIP_WITHOUT_DISPLAY();
     WindowOptions wo;
     wo.width = GetParam().w;
     wo.height = GetParam().h;

@@ -28,6 +28,7 @@
 #include "platform/Engine.h"
 #include "platform/LayoutRect.h"
 #include "platform/Screen.h"
+#include "tests/window/NeedsDisplay.h"
 #include "tests/window/WindowDriver.h"
 
 using namespace cm;
@@ -77,7 +78,7 @@ std::string At(Vector2 p) {
 // The menu frame of the real game: the background gradient's rows at the screen's edge, and the
 // block standing out from it at its projected centre.
 TEST(WindowPlay, MenuFrameShowsTheGradientRowsAndTheBlock) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+  CM_SKIP_WITHOUT_DISPLAY();
   SdlWindow window;
   WindowOptions wo;
   wo.width = kW;
@@ -118,7 +119,7 @@ TEST(WindowPlay, MenuFrameShowsTheGradientRowsAndTheBlock) {
 }
 
 TEST(WindowPlay, ClickStartAndDragAcrossTheBlockCutsIt) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+  CM_SKIP_WITHOUT_DISPLAY();
   const Layout l = Measure();
   fs::path dir = fs::temp_directory_path() / ("carvemoor-e2e-" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -157,7 +158,7 @@ TEST(WindowPlay, ClickStartAndDragAcrossTheBlockCutsIt) {
 // The autopilot in the window writes its report like the headless run, and the exit status says
 // whether the run went through: 0 for a level played, 1 when the run was cut short.
 TEST(WindowPlay, AutoplayWritesTheReportAndItsExitStatusTellsAStoppedRun) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+  CM_SKIP_WITHOUT_DISPLAY();
   fs::path dir = fs::temp_directory_path() / ("carvemoor-report-" + std::to_string(getpid()));
   fs::create_directories(dir);
   struct Row {
@@ -190,7 +191,7 @@ TEST(WindowPlay, AutoplayWritesTheReportAndItsExitStatusTellsAStoppedRun) {
 // Xvfb), not as many as the machine can. The window shows before the scene is built, and a
 // loaded machine's debug build spends most of a second on that, so it is left three seconds.
 TEST(WindowPlay, IdleMenuRunsAtTheDisplaysRate) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+  CM_SKIP_WITHOUT_DISPLAY();
   fs::path dir = fs::temp_directory_path() / ("carvemoor-rate-" + std::to_string(getpid()));
   fs::create_directories(dir);
   GameProcess game({"--window", "540x960", "--data-dir", (dir / "data").string()}, dir / "game.log");
@@ -213,7 +214,7 @@ TEST(WindowPlay, IdleMenuRunsAtTheDisplaysRate) {
 
 // Escape at the menu closes the game.
 TEST(WindowPlay, EscapeAtTheMenuQuits) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+  CM_SKIP_WITHOUT_DISPLAY();
   fs::path dir = fs::temp_directory_path() / ("carvemoor-escape-" + std::to_string(getpid()));
   fs::create_directories(dir);
   GameProcess game({"--window", "540x960", "--data-dir", (dir / "data").string()}, dir / "game.log");
@@ -242,7 +243,7 @@ TEST(WindowPlay, NoDisplaySaysHowToPlayAndFails) {
 // Looking for a sound device prints nothing of the sound library's own; without one the game
 // says in one line that it plays silent.
 TEST(WindowPlay, NoSoundCardIsOneLine) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+  CM_SKIP_WITHOUT_DISPLAY();
   fs::path dir = fs::temp_directory_path() / ("carvemoor-sound-" + std::to_string(getpid()));
   fs::create_directories(dir);
   GameProcess game({"--window", "540x960", "--frames", "20", "--data-dir", (dir / "data").string()},
