@@ -106,9 +106,9 @@ void Intersections::BeginEdges(size_t edges) {
   }
   if (edgeKeys.size() < cap) {
     edgeKeys.resize(cap);
-    edgeSlots.resize(cap);
+    edgeIds.resize(cap);
   }
-  std::fill(edgeKeys.begin(), edgeKeys.begin() + static_cast<std::ptrdiff_t>(cap), kNoEdge);
+  std::fill(edgeIds.begin(), edgeIds.begin() + static_cast<std::ptrdiff_t>(cap), -1);
   edgeMask = cap - 1;
   edgeShift = 64 - bits;
   if (crossings.size() < edges) crossings.resize(edges);

@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -30,13 +31,13 @@ namespace cm {
 
 class Intersections {
  public:
-  /// Where a cut crosses one edge: position, texture coordinate, and the edge parameter `t`
-  /// measured from source vertex `from`.
+  /// Where a cut crosses one edge: position, texture coordinate, the edge parameter `t` measured
+  /// from the end it was asked from, and (for a crossing of the cut's table) its number there.
   struct Crossing {
     Vector3 point;
     Vector2 uv;
     float t;
-    int32_t from;
+    int32_t id = -1;
   };
 
   /// Whether the plane meets the mesh's bounding box (mesh.bounds must be current). False for NaN.
@@ -47,28 +48,12 @@ class Intersections {
   /// same point and uv bit for bit.
   static void EdgeCrossing(Vector3 a, Vector3 b, float da, float db, Vector2 ua, Vector2 ub, Vector3& point,
                            Vector2& uv, float& tFromA) {
-    // The end nearer the plane comes first (ties in (x, y, z) order), so the step to the crossing
-    // is the short one and the point keeps the precision of that end's coordinates.
-    const float na = std::fabs(da), nb = std::fabs(db);
-    const bool aFirst =
-        na < nb || (na == nb && (a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.z <= b.z)))));
+    const bool aFirst = NearerFirst(a, b, da, db);
     const Vector3 p = aFirst ? a : b, q = aFirst ? b : a;
     const Vector2 up = aFirst ? ua : ub, uq = aFirst ? ub : ua;
-    const float dp = aFirst ? da : db, dq = aFirst ? db : da;
     float t;
-    if (dp == 0.0f) {
-      t = 0;
-      point = p;
-      uv = up;
-    } else if (dq == 0.0f) {
-      t = 1;
-      point = q;
-      uv = uq;
-    } else {
-      t = dp / (dp - dq);
-      point = Vector3(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t);
-      uv = Vector2(up.x + (uq.x - up.x) * t, up.y + (uq.y - up.y) * t);
-    }
+    const int8_t end = PointOnEdge(p, q, aFirst ? da : db, aFirst ? db : da, point, t);
+    uv = UvOnEdge(up, uq, t, end);
     tFromA = aFirst ? t : 1.0f - t;
   }
 
@@ -140,25 +125,43 @@ class Intersections {
     return TempMesh::FaceNormal(l, n, p, twiceArea);
   }
 
-  // Crossings of the current cut, one per source edge (i, j), found through a small hash table.
+  // Crossings of the current cut, one per edge, found through a small hash table keyed by the
+  // edge's end points: copies of a vertex (a seam of the source, the private corners a cut gives
+  // every split and cap triangle) share their edges' crossings, and so the crossings' numbers.
   /// Forgets the crossings and makes room for `edges` of them.
   void BeginEdges(size_t edges);
-  /// The crossing of source edge (i, j), computed on first use. `d` holds the signed distances.
-  const Crossing& EdgeOf(int32_t i, int32_t j, const Vector3* v, const Vector2* uv, const float* d) {
-    const uint32_t lo = static_cast<uint32_t>(i < j ? i : j), hi = static_cast<uint32_t>(i < j ? j : i);
-    const uint64_t key = (static_cast<uint64_t>(lo) << 32) | hi;
-    size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> edgeShift);
+  /// The crossing of source edge (i, j), its point computed on the edge's first use, its texture
+  /// coordinate from i's and j's own, its parameter measured from i. `d` holds the signed distances.
+  Crossing EdgeOf(int32_t i, int32_t j, const Vector3* v, const Vector2* uv, const float* d) {
+    const EndBits a = BitsOf(v[i]), b = BitsOf(v[j]);
+    // The hash is symmetric in the two ends, and a slot holds its edge's first end first.
+    size_t slot = static_cast<size_t>((Mix(a) + Mix(b)) >> edgeShift);
+    int32_t id;
+    bool iFirst = false;
     for (;;) {
-      if (edgeKeys[slot] == key) return crossings[edgeSlots[slot]];
-      if (edgeKeys[slot] == kNoEdge) break;
+      id = edgeIds[slot];
+      if (id < 0) break;
+      const EdgeKey& k = edgeKeys[slot];
+      iFirst = a == k.first;
+      if (iFirst ? b == k.second : a == k.second && b == k.first) break;
       slot = (slot + 1) & edgeMask;
     }
-    edgeKeys[slot] = key;
-    edgeSlots[slot] = static_cast<int32_t>(crossingCount);
-    Crossing& c = crossings[crossingCount++];
-    EdgeCrossing(v[lo], v[hi], d[lo], d[hi], uv[lo], uv[hi], c.point, c.uv, c.t);
-    c.from = static_cast<int32_t>(lo);
-    return c;
+    if (id < 0) {
+      iFirst = NearerFirst(v[i], v[j], d[i], d[j]);
+      id = static_cast<int32_t>(crossingCount++);
+      edgeIds[slot] = id;
+      edgeKeys[slot] = iFirst ? EdgeKey{a, b} : EdgeKey{b, a};
+      const int32_t f = iFirst ? i : j, s = iFirst ? j : i;
+      OnEdge& c = crossings[static_cast<size_t>(id)];
+      c.end = PointOnEdge(v[f], v[s], d[f], d[s], c.point, c.t);
+    }
+    const OnEdge& c = crossings[static_cast<size_t>(id)];
+    Crossing out;
+    out.point = c.point;
+    out.uv = iFirst ? UvOnEdge(uv[i], uv[j], c.t, c.end) : UvOnEdge(uv[j], uv[i], c.t, c.end);
+    out.t = iFirst ? c.t : 1.0f - c.t;
+    out.id = id;
+    return out;
   }
   /// Number of crossings computed since BeginEdges.
   size_t EdgeCount() const { return crossingCount; }
@@ -170,10 +173,60 @@ class Intersections {
   std::array<int32_t, 3> t{};
   std::array<bool, 3> positive{};
 
-  static constexpr uint64_t kNoEdge = ~uint64_t{0};
-  std::vector<uint64_t> edgeKeys;
-  std::vector<int32_t> edgeSlots;
-  std::vector<Crossing> crossings;
+  // The end nearer the plane comes first (ties in (x, y, z) order), so the step to the crossing is
+  // the short one and the point keeps the precision of that end's coordinates; the order depends
+  // on the end points' values only, so copies of an edge agree on it.
+  static bool NearerFirst(Vector3 a, Vector3 b, float da, float db) {
+    const float na = std::fabs(da), nb = std::fabs(db);
+    return na < nb || (na == nb && (a.x < b.x || (a.x == b.x && (a.y < b.y || (a.y == b.y && a.z <= b.z)))));
+  }
+  /// The crossing of edge p -> q (p first, as above) at parameter t from p; returns 1 when it is
+  /// p itself, 2 when it is q, else 0.
+  static int8_t PointOnEdge(Vector3 p, Vector3 q, float dp, float dq, Vector3& point, float& t) {
+    if (dp == 0.0f) {
+      t = 0;
+      point = p;
+      return 1;
+    }
+    if (dq == 0.0f) {
+      t = 1;
+      point = q;
+      return 2;
+    }
+    t = dp / (dp - dq);
+    point = Vector3(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t);
+    return 0;
+  }
+  static Vector2 UvOnEdge(Vector2 up, Vector2 uq, float t, int8_t end) {
+    if (end == 1) return up;
+    if (end == 2) return uq;
+    return Vector2(up.x + (uq.x - up.x) * t, up.y + (uq.y - up.y) * t);
+  }
+
+  /// The bits of an end point, and of an edge's first and second ends.
+  struct EndBits {
+    uint64_t xy;
+    uint32_t z;
+    bool operator==(const EndBits& o) const { return xy == o.xy && z == o.z; }
+  };
+  struct EdgeKey {
+    EndBits first, second;
+  };
+  static EndBits BitsOf(const Vector3& p) {
+    EndBits e;
+    std::memcpy(&e.xy, &p.x, 8);
+    std::memcpy(&e.z, &p.z, 4);
+    return e;
+  }
+  static uint64_t Mix(EndBits e) { return (e.xy ^ (static_cast<uint64_t>(e.z) << 21)) * 0x9E3779B97F4A7C15ull; }
+  struct OnEdge {
+    Vector3 point;
+    float t;  ///< from the first end
+    int8_t end;
+  };
+  std::vector<EdgeKey> edgeKeys;
+  std::vector<int32_t> edgeIds;  ///< per slot, the crossing's number, -1 when free
+  std::vector<OnEdge> crossings;
   size_t crossingCount = 0;
   size_t edgeMask = 0;
   int edgeShift = 64;

@@ -19,10 +19,10 @@ MeshCutter::MeshCutter(int initialArraySize) : positiveMesh(initialArraySize), n
   halfIndex.reserve(n);
 }
 
-inline Vector3* MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices,
+inline bool MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices,
                                   const Vector2* ogUvs, const TempMesh::Cursor& posBase,
                                   const TempMesh::Cursor& negBase, double& posTwice, double& negTwice,
-                                  Vector3& lo, Vector3& hi, Vector3* pair) {
+                                  Vector3& lo, Vector3& hi, Vector3* pair, int32_t* ids) {
   const int32_t* half = halfIndex.data();
   const int32_t t0 = t[0], t1 = t[1], t2 = t[2];
   const bool p0 = half[t0] >= 0, p1 = half[t1] >= 0, p2 = half[t2] >= 0;
@@ -37,13 +37,13 @@ inline Vector3* MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vec
   }
   const bool loneSide = half[tL] >= 0;
   const float* dist = distances.data();
-  const Intersections::Crossing& a = intersect.EdgeOf(tL, tP, ogVertices, ogUvs, dist);
-  const Intersections::Crossing& b = intersect.EdgeOf(tL, tN, ogVertices, ogUvs, dist);
+  const Intersections::Crossing a = intersect.EdgeOf(tL, tP, ogVertices, ogUvs, dist);
+  const Intersections::Crossing b = intersect.EdgeOf(tL, tN, ogVertices, ogUvs, dist);
   // The source triangle's flat normal and twice its area (see FaceNormal), which its three
   // pieces share and scale.
   float twiceArea;
   const Vector3 normal = TempMesh::FaceNormal(ogVertices[tL], ogVertices[tN], ogVertices[tP], twiceArea);
-  const float tA = a.from == tL ? a.t : 1.0f - a.t, tB = b.from == tL ? b.t : 1.0f - b.t;
+  const float tA = a.t, tB = b.t;
   TempMesh::Cursor pos = posBase, neg = negBase;
   pos.tri += at.posSlot;
   pos.vertex = at.posVertex;
@@ -54,12 +54,14 @@ inline Vector3* MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vec
   posTwice += pos.twiceArea;
   negTwice += neg.twiceArea;
   // A lone vertex on the plane crosses at a single point, which adds nothing to the outline.
-  if (Vector3::Exactly(a.point, b.point)) return pair;
+  if (Vector3::Exactly(a.point, b.point)) return false;
   pair[0] = loneSide ? a.point : b.point;
   pair[1] = loneSide ? b.point : a.point;
+  ids[0] = loneSide ? a.id : b.id;
+  ids[1] = loneSide ? b.id : a.id;
   lo = Vector3::Min(lo, Vector3::Min(a.point, b.point));
   hi = Vector3::Max(hi, Vector3::Max(a.point, b.point));
-  return pair + 2;
+  return true;
 }
 
 void MeshCutter::GrowVertices(TempMesh& m, size_t count) {
@@ -207,16 +209,21 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   const TempMesh::Cursor posBase = positiveMesh.CursorAt(0, 0), negBase = negativeMesh.CursorAt(0, 0);
   double posTwice = 0, negTwice = 0;
   addedPairs.resize(2 * split);
+  if (pieceIds.size() < 2 * split) pieceIds.resize(2 * split);
   intersect.BeginEdges(2 * split);
   Vector3* pair = addedPairs.data();
+  int32_t* ids = pieceIds.data();
   Vector3 lo(INFINITY, INFINITY, INFINITY), hi(-INFINITY, -INFINITY, -INFINITY);  // the outline's bounds
-  for (size_t j = 0; j < split; ++j)
-    pair = Split(ogTriangles + 3 * pending[j].triangle, pending[j], ogVertices, ogUvs, posBase, negBase, posTwice,
-                 negTwice, lo, hi, pair);
+  for (size_t j = 0; j < split; ++j) {
+    const bool piece = Split(ogTriangles + 3 * pending[j].triangle, pending[j], ogVertices, ogUvs, posBase, negBase,
+                             posTwice, negTwice, lo, hi, pair, ids);
+    pair += piece ? 2 : 0;
+    ids += piece ? 2 : 0;
+  }
   addedPairs.resize(static_cast<size_t>(pair - addedPairs.data()));
   if (addedPairs.empty()) throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
   const Vector3 size = hi - lo;
-  const std::vector<Vector3>& face = OrderOutline(addedPairs, n, std::max(size.x, std::max(size.y, size.z)));
+  const std::span<const Vector3> face = OrderOutline(addedPairs, n, std::max(size.x, std::max(size.y, size.z)));
   const size_t capPoints = face.size() >= 3 ? 3 * (face.size() - 2) : 0;
 
   positiveMesh.ResizeForCut(static_cast<size_t>(posNewAt) + capPoints, posAt + capPoints);
@@ -235,7 +242,9 @@ Vector3 MeshCutter::GetFirstVertex() const {
   return firstVertex;
 }
 
-const std::vector<Vector3>& MeshCutter::OrderOutline(std::vector<Vector3>& added, Vector3 normal, float extent) {
+std::span<const Vector3> MeshCutter::OrderOutline(std::vector<Vector3>& added, Vector3 normal, float extent) {
+  straightness = 1e-7f * extent;
+  if (ChainByCrossings(added)) return FindRealPolygon(added, true);
   // Joints off by more than the match distance come only from T-junctions in the source (see
   // MeshUtils); a gap of a thousandth of the outline's size is bridged, and on a tiny outline one
   // of a few match distances.
@@ -247,8 +256,71 @@ const std::vector<Vector3>& MeshCutter::OrderOutline(std::vector<Vector3>& added
     if (!OrderAroundTheCentre(added, normal) && !chained.closed) Log::Info("Huh?");
     chained.exactJoints = false;
   }
-  straightness = 1e-7f * extent;
   return FindRealPolygon(added, chained.exactJoints);
+}
+
+// Where every piece ends at the very point the next one starts from, the pieces form one loop
+// that the numbers of their crossings give at once, without a search. Triangles that share an
+// edge, or copies of its end points, share its crossing and so its number; an end whose number
+// starts no piece (a joint at a vertex on the plane, where different edges meet at one point) is
+// matched by position among the starts no number takes, and must meet exactly one. With every
+// start a different crossing, every end meeting one start and the walk from the first piece passing
+// through all before it returns, this is the order the search gives (exact joints preferred, one
+// loop); an outline that passes one point twice, as a sliver left by earlier cuts can make it, may
+// be walked another way round that point, a loop all the same. Anything else is left to the search.
+bool MeshCutter::ChainByCrossings(std::vector<Vector3>& pairs) {
+  const size_t segs = pairs.size() / 2;
+  if (segs < 2) return false;
+  startOf.assign(intersect.EdgeCount(), -1);
+  const int32_t* ids = pieceIds.data();
+  for (size_t k = 0; k < segs; ++k) {
+    int32_t& at = startOf[static_cast<size_t>(ids[2 * k])];
+    if (at >= 0) return false;
+    at = static_cast<int32_t>(k);
+  }
+  if (successor.size() < 3 * segs) successor.resize(3 * segs);
+  int32_t* next = successor.data();
+  int32_t* looseEnds = next + segs;  // pieces whose end starts no piece by number
+  int32_t* freeStarts = looseEnds + segs;
+  size_t loose = 0;
+  for (size_t k = 0; k < segs; ++k) {
+    const int32_t to = startOf[static_cast<size_t>(ids[2 * k + 1])];
+    next[k] = to;
+    if (to < 0) looseEnds[loose++] = static_cast<int32_t>(k);
+  }
+  if (loose > 0) {
+    taken.assign(segs, 0);
+    for (size_t k = 0; k < segs; ++k)
+      if (next[k] >= 0) taken[static_cast<size_t>(next[k])] = 1;
+    size_t free = 0;
+    for (size_t k = 0; k < segs; ++k)
+      if (!taken[k]) freeStarts[free++] = static_cast<int32_t>(k);
+    if (free != loose) return false;
+    for (size_t e = 0; e < loose; ++e) {
+      const Vector3 end = pairs[2 * static_cast<size_t>(looseEnds[e]) + 1];
+      int32_t match = -1;
+      for (size_t f = 0; f < free; ++f) {
+        const Vector3& start = pairs[2 * static_cast<size_t>(freeStarts[f])];
+        if (start.x != end.x || !(Vector3::Exactly(start, end) && start == end)) continue;
+        if (match >= 0) return false;
+        match = freeStarts[f];
+      }
+      if (match < 0) return false;
+      next[looseEnds[e]] = match;
+    }
+  }
+  if (chained.size() < pairs.size()) chained.resize(pairs.size());
+  Vector3* out = chained.data();
+  size_t k = 0;
+  for (size_t i = 0; i < segs; ++i) {
+    out[2 * i] = pairs[2 * k];
+    out[2 * i + 1] = pairs[2 * k + 1];
+    const int32_t to = next[k];
+    if ((to == 0) != (i + 1 == segs)) return false;
+    k = static_cast<size_t>(to);
+  }
+  std::copy(out, out + pairs.size(), pairs.begin());
+  return true;
 }
 
 // A plane nearly parallel to an edge of a T-junction (a long edge beside short collinear ones,
@@ -305,7 +377,7 @@ bool MeshCutter::OrderAroundTheCentre(std::vector<Vector3>& pairs, Vector3 norma
   return true;
 }
 
-void MeshCutter::FillBoundaryFace(const std::vector<Vector3>& face) {
+void MeshCutter::FillBoundaryFace(std::span<const Vector3> face) {
   const int n = static_cast<int>(face.size());
   if (n < 3) return;
   // Zigzag in from both ends: (n-1, 0, 1), (n-1, 1, n-2), (n-2, 1, 2), ...
@@ -356,9 +428,57 @@ inline bool MeshCutter::OffTheLine(Vector3 from, Vector3 joint, Vector3 to) cons
   return chord2 > 0 && ox * ox + oy * oy + oz * oz > s * s * chord2;
 }
 
-const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs, bool exactJoints) {
-  corners.clear();
+// The common outline: every piece has a direction and starts where the one before ends. Both
+// tests above are taken for every joint in one pass, on the exact differences of the pieces' end
+// points in double laid out as columns (the angle test on these rather than on their float
+// roundings, which only a joint within about 1e-7 radians of the threshold angle could tell apart);
+// the chord from a piece's start to the next one's end is then the exact sum of the two.
+// Returns the number of corners written, or kNoDirection when a piece has no direction.
+size_t MeshCutter::CornersOfExactOutline(const std::vector<Vector3>& pairs) {
+  const size_t segs = pairs.size() / 2, rows = segs + 1;  // the first piece again after the last
+  if (lanes.size() < 4 * rows) lanes.resize(4 * rows);
+  double* __restrict ex = lanes.data();
+  double* __restrict ey = ex + rows;
+  double* __restrict ez = ey + rows;
+  double* __restrict el = ez + rows;
+  constexpr double kShortest = kEpsilon * kEpsilon;
+  bool all = true;
+  const Vector3* pt = pairs.data();
+  for (size_t k = 0; k < segs; ++k) {
+    const Vector3 a = pt[2 * k], b = pt[2 * k + 1];
+    const double x = static_cast<double>(b.x) - a.x, y = static_cast<double>(b.y) - a.y,
+                 z = static_cast<double>(b.z) - a.z, l = x * x + y * y + z * z;
+    ex[k] = x, ey[k] = y, ez[k] = z, el[k] = l;
+    all &= l > kShortest;
+  }
+  if (!all) return kNoDirection;
+  ex[segs] = ex[0], ey[segs] = ey[0], ez[segs] = ez[0], el[segs] = el[0];
+  if (corners.size() < segs) corners.resize(segs);
+  Vector3* out = corners.data();
+  size_t count = 0;
+  const double s2 = static_cast<double>(straightness) * straightness;
+  constexpr double kBelowOne = (1.0 - 0x1p-25) * (1.0 - 0x1p-25);
+  // Joint k lies between piece k and piece k + 1.
+  for (size_t k = 0; k < segs; ++k) {
+    const size_t a = k + 1;
+    const double dot = ex[k] * ex[a] + ey[k] * ey[a] + ez[k] * ez[a], q = el[k] * el[a];
+    const double cx = ex[k] + ex[a], cy = ey[k] + ey[a], cz = ez[k] + ez[a];
+    const double chord2 = cx * cx + cy * cy + cz * cz;
+    const double ox = cy * ez[k] - cz * ey[k], oy = cz * ex[k] - cx * ez[k], oz = cx * ey[k] - cy * ex[k];
+    const double off2 = ox * ox + oy * oy + oz * oz;
+    out[count] = pt[2 * k + 1];
+    count += ((dot < 0) | (dot * dot < q * kBelowOne)) | ((chord2 > 0) & (off2 > s2 * chord2));
+  }
+  return count;
+}
+
+std::span<const Vector3> MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs, bool exactJoints) {
   const size_t segs = pairs.size() / 2;
+  if (exactJoints && segs >= 2) {
+    const size_t count = CornersOfExactOutline(pairs);
+    if (count != kNoDirection) return {corners.data(), count};
+  }
+  corners.clear();
   // Each segment's direction, left unnormalised (the tests above take any length); a piece no
   // longer than the normalize threshold has none.
   directions.resize(segs);
@@ -425,7 +545,7 @@ const std::vector<Vector3>& MeshCutter::FindRealPolygon(const std::vector<Vector
   return corners;
 }
 
-void MeshCutter::AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3) {
+void MeshCutter::AddTriangle(std::span<const Vector3> face, int t1, int t2, int t3) {
   // The negative copy is the positive triangle reversed: the same area, the opposite normal.
   const Vector3 p0 = face[t1], p1 = face[t2], p2 = face[t3];
   float twiceArea;

@@ -24,7 +24,8 @@
 // on it: it goes to the positive half, like a distance of exactly 0, and is itself the crossing
 // point of its edges, so a plane through a vertex or along an edge cuts as its neighbours do.
 // Every crossed edge is computed once, from its end points in a fixed order (Intersections), so
-// neighbouring triangles share their outline points bit for bit.
+// neighbouring triangles share their outline points bit for bit, copies of a vertex (a seam)
+// included; each triangle keeps its own vertices' texture coordinates.
 //
 // Both halves keep the source winding. On a closed mesh whose triangles (A, B, C) have outward
 // normals cross(B - A, C - A), the positive cap faces against the plane normal and the negative
@@ -33,6 +34,8 @@
 // with flat normals and uv (0, 0). "Collinear" is as the shared float angle sees it (below about
 // 0.02 degrees a corner merges), except that a point more than a ten-millionth of the outline's
 // size off the line through its neighbours stays a corner, so no sliver opens beside the cap.
+// Pieces that meet at their crossings are chained through the crossings' numbers; the rest (gaps,
+// joints at a vertex on the plane) by the search of MeshUtils, which gives the same order.
 // Outline pieces shorter than the normalize threshold have no direction and are passed over when
 // corners are found, so they never hide a real corner. An outline the chaining cannot close
 // because rounding at a T-junction of the source opened a gap wider than the match distance is
@@ -42,13 +45,15 @@
 // Cost: a cut makes one pass over the vertices, which takes each one's distance and copies it into
 // its half, and one over the triangles, which writes every whole triangle and its area and notes
 // the spanning ones with the places they take; one pass over the spanning triangles then finds
-// their crossings, writes them and collects the outline, from which the cap is made. The lists
+// their crossings, writes them and collects the outline, which is chained in linear time when its
+// joints are exact (the common case), and from which the cap is made. The lists
 // only grow while they are written and take their final size once the cap is known; re-cutting
 // a mesh of the same size allocates nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/Mesh.h"
@@ -80,12 +85,13 @@ class MeshCutter {
   TempMesh positiveMesh;
   TempMesh negativeMesh;
   std::vector<Vector3> addedPairs;
+  std::vector<int32_t> pieceIds;  ///< per point of addedPairs, the number of its crossing (may be longer)
   // The source lists are read in place during SliceMesh (a copy of a large mesh costs as much as
   // a plain split of it); only the first vertex is kept, for GetFirstVertex.
   Vector3 firstVertex;
   bool hasFirstVertex = false;
   Intersections intersect;
-  std::vector<Vector3> corners;     ///< FindRealPolygon's result, kept to reuse its storage
+  std::vector<Vector3> corners;     ///< FindRealPolygon's result (at its start), kept to reuse its storage
   std::vector<Vector3> directions;  ///< FindRealPolygon's scratch: each segment's direction
   std::vector<float> distances;     ///< signed distance per source vertex, 0 for one on the plane
   /// Per source vertex: its index in the positive half, or the index's complement (~, below 0) in
@@ -102,31 +108,42 @@ class MeshCutter {
 
   /// Splits spanning source triangle `t`, noted as `at`: finds its crossings, writes its three
   /// triangles into the halves' lists at the places `at` gives (adding twice their areas to
-  /// posTwice and negTwice), writes its outline piece at `pair` (widening the bounds lo, hi over
-  /// it) and returns the slot after it.
-  [[gnu::always_inline]] Vector3* Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices,
-                                        const Vector2* ogUvs, const TempMesh::Cursor& posBase,
-                                        const TempMesh::Cursor& negBase, double& posTwice, double& negTwice,
-                                        Vector3& lo, Vector3& hi, Vector3* pair);
+  /// posTwice and negTwice), and its outline piece, unless it has no length, at `pair` and the
+  /// numbers of its crossings at `ids` (widening the bounds lo, hi over it). True when it wrote one.
+  [[gnu::always_inline]] bool Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices, const Vector2* ogUvs,
+                                    const TempMesh::Cursor& posBase, const TempMesh::Cursor& negBase, double& posTwice,
+                                    double& negTwice, Vector3& lo, Vector3& hi, Vector3* pair, int32_t* ids);
   /// Grows the vertex lists of `m` to `count` when they are shorter.
   static void GrowVertices(TempMesh& m, size_t count);
   /// Chains the outline pieces, whose bounds are `extent` across at the most, and returns the
   /// cap's corner points.
-  const std::vector<Vector3>& OrderOutline(std::vector<Vector3>& added, Vector3 normal, float extent);
+  std::span<const Vector3> OrderOutline(std::vector<Vector3>& added, Vector3 normal, float extent);
   /// Orders the pieces of an outline the chaining could not close by angle round its centre in
   /// the plane of `normal`, spanning the gaps between them; false (nothing changed) when it is open.
   bool OrderAroundTheCentre(std::vector<Vector3>& pairs, Vector3 normal);
+  /// Chains the pieces through the numbers of their crossings (pieceIds); false, with nothing
+  /// changed, unless that gives one loop with every joint exact.
+  bool ChainByCrossings(std::vector<Vector3>& pairs);
+  std::vector<int32_t> startOf;    ///< ChainByCrossings' scratch: the piece starting at each crossing
+  std::vector<int32_t> successor;  ///< ChainByCrossings' scratch: successors, loose ends, free starts
+  std::vector<uint8_t> taken;      ///< ChainByCrossings' scratch: whether a piece's start is some end's
+  std::vector<Vector3> chained;    ///< ChainByCrossings' result before it is copied back (may be longer)
   struct AroundCentre {
     double angle;
     Vector3 start, end;
   };
   std::vector<AroundCentre> aroundCentre;  ///< OrderAroundTheCentre's scratch
   /// Writes the cap over `face` at capCursors.
-  void FillBoundaryFace(const std::vector<Vector3>& face);
+  void FillBoundaryFace(std::span<const Vector3> face);
   /// The cap's corners of the chained outline `pairs`; `exactJoints` when every piece starts
   /// exactly where the one before ends (else a gap's far end is a corner too).
-  const std::vector<Vector3>& FindRealPolygon(const std::vector<Vector3>& pairs, bool exactJoints);
-  void AddTriangle(const std::vector<Vector3>& face, int t1, int t2, int t3);
+  std::span<const Vector3> FindRealPolygon(const std::vector<Vector3>& pairs, bool exactJoints);
+  /// FindRealPolygon's fast path for exact joints: writes the corners at the start of `corners`
+  /// and returns their number, or kNoDirection when a piece has no direction.
+  size_t CornersOfExactOutline(const std::vector<Vector3>& pairs);
+  static constexpr size_t kNoDirection = ~size_t{0};
+  std::vector<double> lanes;  ///< CornersOfExactOutline's columns of piece directions
+  void AddTriangle(std::span<const Vector3> face, int t1, int t2, int t3);
   static bool AngleAboveThreshold(Vector3 d1, Vector3 d2);
   /// The index in its half of a source vertex, from its halfIndex entry.
   static int32_t Slot(int32_t h) { return h >= 0 ? h : ~h; }

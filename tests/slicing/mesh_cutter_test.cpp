@@ -99,6 +99,36 @@ Mesh Tetrahedron() {
   return tet;
 }
 
+// The faceted cube's faces meet at seams of vertex copies with their own texture coordinates
+// (face f's all lie in [f + 1, f + 2] here). A cut across the seams shares the crossing points
+// between the faces, so the halves close, but every split vertex takes its uv from its own face:
+// each triangle's three uvs come from one face, and none lies outside the face's square.
+TEST(MeshCutter, SeamCrossingsKeepEachFacesOwnUvs) {
+  Mesh cube = test::MakeCube();
+  for (size_t i = 0; i < cube.uv.size(); ++i) cube.uv[i].x += static_cast<float>(i / 4 + 1);
+  MeshCutter cutter(64);
+  for (const Plane& plane : {kCubePlane, Plane(Vector3(1, 1, 1).normalized(), Vector3(0.1f, 0, 0)),
+                             Plane(Vector3(-0.2f, 1, -0.7f).normalized(), Vector3(0, -0.3f, 0.2f))}) {
+    ASSERT_TRUE(cutter.SliceMesh(cube, plane));
+    for (const TempMesh* half : {&cutter.PositiveMesh(), &cutter.NegativeMesh()}) {
+      ExpectClosed(*half);
+      int sideTriangles = 0;
+      for (size_t i = 0; i < half->triangles.size(); i += 3) {
+        const Vector2 a = half->uvs[half->triangles[i]], b = half->uvs[half->triangles[i + 1]],
+                      c = half->uvs[half->triangles[i + 2]];
+        if (a.x == 0 && b.x == 0 && c.x == 0) continue;  // the cap
+        ++sideTriangles;
+        const float face = std::floor(std::min(a.x, std::min(b.x, c.x)));
+        for (const Vector2 uv : {a, b, c}) {
+          EXPECT_GE(uv.x, face) << "triangle " << i / 3 << " mixes faces";
+          EXPECT_LE(uv.x, face + 1) << "triangle " << i / 3 << " mixes faces";
+        }
+      }
+      EXPECT_GT(sideTriangles, 0);
+    }
+  }
+}
+
 TEST(MeshCutter, ThreeCornerOutlineGetsOneCapTrianglePerHalf) {
   Mesh tet = Tetrahedron();
   ASSERT_GT(Measure(tet).volume, 0);  // outward wound

@@ -199,7 +199,9 @@ TEST(MeshUtils, LongExactOutlinesChainLikeTheSearchWhateverPathTheyTake) {
       LogCapture log;
       MeshUtils::ReorderList(s, scratch, 1e-3f);
       EXPECT_TRUE(SameExactly(s, expected)) << c.what << ", trial " << trial;
-      if (!c.repeatedStart) EXPECT_EQ(log.Count("Huh?"), 0) << c.what << ", trial " << trial;
+      if (!c.repeatedStart) {
+        EXPECT_EQ(log.Count("Huh?"), 0) << c.what << ", trial " << trial;
+      }
     }
 }
 
