@@ -217,8 +217,11 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   for (size_t j = 0; j < split; ++j) {
     const bool piece = Split(ogTriangles + 3 * pending[j].triangle, pending[j], ogVertices, ogUvs, posBase, negBase,
                              posTwice, negTwice, lo, hi, pair, ids);
-    pair += piece ? 2 : 0;
-    ids += piece ? 2 : 0;
+    // A branch, not a select: the next split's stores then need not wait for this one's crossings.
+    if (piece) [[likely]] {
+      pair += 2;
+      ids += 2;
+    }
   }
   addedPairs.resize(static_cast<size_t>(pair - addedPairs.data()));
   if (addedPairs.empty()) throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
@@ -244,7 +247,13 @@ Vector3 MeshCutter::GetFirstVertex() const {
 
 std::span<const Vector3> MeshCutter::OrderOutline(std::vector<Vector3>& added, Vector3 normal, float extent) {
   straightness = 1e-7f * extent;
-  if (ChainByCrossings(added)) return FindRealPolygon(added, true);
+  if (ChainByCrossings(added)) {
+    // The chained pieces are in `chained`; they go back into `added` only for the general search.
+    const size_t count = CornersOfExactOutline(chained.data(), added.size() / 2);
+    if (count != kNoDirection) return {corners.data(), count};
+    std::copy(chained.begin(), chained.begin() + static_cast<std::ptrdiff_t>(added.size()), added.begin());
+    return FindRealPolygon(added, true);
+  }
   // Joints off by more than the match distance come only from T-junctions in the source (see
   // MeshUtils); a gap of a thousandth of the outline's size is bridged, and on a tiny outline one
   // of a few match distances.
@@ -268,7 +277,7 @@ std::span<const Vector3> MeshCutter::OrderOutline(std::vector<Vector3>& added, V
 // through all before it returns, this is the order the search gives (exact joints preferred, one
 // loop); an outline that passes one point twice, as a sliver left by earlier cuts can make it, may
 // be walked another way round that point, a loop all the same. Anything else is left to the search.
-bool MeshCutter::ChainByCrossings(std::vector<Vector3>& pairs) {
+bool MeshCutter::ChainByCrossings(const std::vector<Vector3>& pairs) {
   const size_t segs = pairs.size() / 2;
   if (segs < 2) return false;
   startOf.assign(intersect.EdgeCount(), -1);
@@ -319,7 +328,6 @@ bool MeshCutter::ChainByCrossings(std::vector<Vector3>& pairs) {
     if ((to == 0) != (i + 1 == segs)) return false;
     k = static_cast<size_t>(to);
   }
-  std::copy(out, out + pairs.size(), pairs.begin());
   return true;
 }
 
@@ -434,8 +442,8 @@ inline bool MeshCutter::OffTheLine(Vector3 from, Vector3 joint, Vector3 to) cons
 // roundings, which only a joint within about 1e-7 radians of the threshold angle could tell apart);
 // the chord from a piece's start to the next one's end is then the exact sum of the two.
 // Returns the number of corners written, or kNoDirection when a piece has no direction.
-size_t MeshCutter::CornersOfExactOutline(const std::vector<Vector3>& pairs) {
-  const size_t segs = pairs.size() / 2, rows = segs + 1;  // the first piece again after the last
+size_t MeshCutter::CornersOfExactOutline(const Vector3* pt, size_t segs) {
+  const size_t rows = segs + 1;  // the first piece again after the last
   if (lanes.size() < 4 * rows) lanes.resize(4 * rows);
   double* __restrict ex = lanes.data();
   double* __restrict ey = ex + rows;
@@ -443,7 +451,6 @@ size_t MeshCutter::CornersOfExactOutline(const std::vector<Vector3>& pairs) {
   double* __restrict el = ez + rows;
   constexpr double kShortest = kEpsilon * kEpsilon;
   bool all = true;
-  const Vector3* pt = pairs.data();
   for (size_t k = 0; k < segs; ++k) {
     const Vector3 a = pt[2 * k], b = pt[2 * k + 1];
     const double x = static_cast<double>(b.x) - a.x, y = static_cast<double>(b.y) - a.y,
@@ -475,7 +482,7 @@ size_t MeshCutter::CornersOfExactOutline(const std::vector<Vector3>& pairs) {
 std::span<const Vector3> MeshCutter::FindRealPolygon(const std::vector<Vector3>& pairs, bool exactJoints) {
   const size_t segs = pairs.size() / 2;
   if (exactJoints && segs >= 2) {
-    const size_t count = CornersOfExactOutline(pairs);
+    const size_t count = CornersOfExactOutline(pairs.data(), segs);
     if (count != kNoDirection) return {corners.data(), count};
   }
   corners.clear();

@@ -121,13 +121,13 @@ class MeshCutter {
   /// Orders the pieces of an outline the chaining could not close by angle round its centre in
   /// the plane of `normal`, spanning the gaps between them; false (nothing changed) when it is open.
   bool OrderAroundTheCentre(std::vector<Vector3>& pairs, Vector3 normal);
-  /// Chains the pieces through the numbers of their crossings (pieceIds); false, with nothing
-  /// changed, unless that gives one loop with every joint exact.
-  bool ChainByCrossings(std::vector<Vector3>& pairs);
+  /// Chains the pieces through the numbers of their crossings (pieceIds) into `chained`; false
+  /// unless that gives one loop with every joint exact.
+  bool ChainByCrossings(const std::vector<Vector3>& pairs);
   std::vector<int32_t> startOf;    ///< ChainByCrossings' scratch: the piece starting at each crossing
   std::vector<int32_t> successor;  ///< ChainByCrossings' scratch: successors, loose ends, free starts
   std::vector<uint8_t> taken;      ///< ChainByCrossings' scratch: whether a piece's start is some end's
-  std::vector<Vector3> chained;    ///< ChainByCrossings' result before it is copied back (may be longer)
+  std::vector<Vector3> chained;    ///< ChainByCrossings' result (at its start)
   struct AroundCentre {
     double angle;
     Vector3 start, end;
@@ -138,9 +138,10 @@ class MeshCutter {
   /// The cap's corners of the chained outline `pairs`; `exactJoints` when every piece starts
   /// exactly where the one before ends (else a gap's far end is a corner too).
   std::span<const Vector3> FindRealPolygon(const std::vector<Vector3>& pairs, bool exactJoints);
-  /// FindRealPolygon's fast path for exact joints: writes the corners at the start of `corners`
-  /// and returns their number, or kNoDirection when a piece has no direction.
-  size_t CornersOfExactOutline(const std::vector<Vector3>& pairs);
+  /// FindRealPolygon's fast path for the `segs` chained pieces at `pt`, every joint exact: writes
+  /// the corners at the start of `corners` and returns their number, or kNoDirection when a piece
+  /// has no direction.
+  size_t CornersOfExactOutline(const Vector3* pt, size_t segs);
   static constexpr size_t kNoDirection = ~size_t{0};
   std::vector<double> lanes;  ///< CornersOfExactOutline's columns of piece directions
   void AddTriangle(std::span<const Vector3> face, int t1, int t2, int t3);
