@@ -297,6 +297,9 @@ bool MeshCutter::ChainByCrossings(const std::vector<Vector3>& pairs) {
     next[k] = to;
     if (to < 0) looseEnds[loose++] = static_cast<int32_t>(k);
   }
+  // Matching by position costs loose ends times free starts; past a few the search, with its
+  // hashed path for long outlines, does better.
+  if (loose > kMostLooseEnds) return false;
   if (loose > 0) {
     taken.assign(segs, 0);
     for (size_t k = 0; k < segs; ++k)

@@ -124,6 +124,7 @@ class MeshCutter {
   /// Chains the pieces through the numbers of their crossings (pieceIds) into `chained`; false
   /// unless that gives one loop with every joint exact.
   bool ChainByCrossings(const std::vector<Vector3>& pairs);
+  static constexpr size_t kMostLooseEnds = 16;  ///< ends ChainByCrossings matches by position at most
   std::vector<int32_t> startOf;    ///< ChainByCrossings' scratch: the piece starting at each crossing
   std::vector<int32_t> successor;  ///< ChainByCrossings' scratch: successors, loose ends, free starts
   std::vector<uint8_t> taken;      ///< ChainByCrossings' scratch: whether a piece's start is some end's
