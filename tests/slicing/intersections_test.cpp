@@ -228,3 +228,38 @@ TEST(Intersections, SplitWritesLoneTriangleThenTheQuadAlongDiagonalNA) {
     }
   }
 }
+
+// The cut's crossing table: an edge met again, from either end and through copies of its end
+// points (a seam: same positions, other indices, other uvs), gives the same crossing (point and
+// number) with the uv of the asking triangle's own vertices and t measured from the first index.
+TEST(Intersections, EdgeCopiesShareTheirCrossingButNotTheirUvs) {
+  // Vertices 0, 1 and their copies 2, 3 straddle y = 0; vertex 4 makes a second edge from 0.
+  const std::vector<Vector3> v = {{0, 1, 0}, {1, -3, 0}, {0, 1, 0}, {1, -3, 0}, {-1, -1, 0}};
+  const std::vector<Vector2> uv = {{0, 0}, {1, 1}, {5, 5}, {6, 9}, {2, 2}};
+  std::vector<float> d;
+  for (const Vector3& p : v) d.push_back(p.y);
+  Intersections in;
+  in.BeginEdges(4);
+  const Intersections::Crossing first = in.EdgeOf(0, 1, v.data(), uv.data(), d.data());
+  EXPECT_NEAR(first.point.x, 0.25f, 1e-6f);
+  EXPECT_NEAR(first.t, 0.25f, 1e-6f);
+  EXPECT_NEAR(first.uv.x, 0.25f, 1e-6f);
+  struct Case {
+    int32_t i, j;
+    float t;
+    Vector2 uv;
+  };
+  for (const Case& c : {Case{1, 0, 0.75f, {0.25f, 0.25f}}, Case{2, 3, 0.25f, {5.25f, 6.0f}},
+                        Case{3, 2, 0.75f, {5.25f, 6.0f}}, Case{0, 3, 0.25f, {1.5f, 2.25f}}}) {
+    const Intersections::Crossing again = in.EdgeOf(c.i, c.j, v.data(), uv.data(), d.data());
+    EXPECT_EQ(again.id, first.id) << c.i << "-" << c.j;
+    EXPECT_TRUE(Vector3::Exactly(again.point, first.point)) << c.i << "-" << c.j;
+    EXPECT_NEAR(again.t, c.t, 1e-6f) << c.i << "-" << c.j;
+    EXPECT_NEAR(again.uv.x, c.uv.x, 1e-5f) << c.i << "-" << c.j;
+    EXPECT_NEAR(again.uv.y, c.uv.y, 1e-5f) << c.i << "-" << c.j;
+  }
+  EXPECT_EQ(in.EdgeCount(), 1u);
+  const Intersections::Crossing other = in.EdgeOf(0, 4, v.data(), uv.data(), d.data());
+  EXPECT_NE(other.id, first.id);
+  EXPECT_EQ(in.EdgeCount(), 2u);
+}
