@@ -248,10 +248,10 @@ Vector3 MeshCutter::GetFirstVertex() const {
 std::span<const Vector3> MeshCutter::OrderOutline(std::vector<Vector3>& added, Vector3 normal, float extent) {
   straightness = 1e-7f * extent;
   if (ChainByCrossings(added)) {
-    // The chained pieces are in `chained`; they go back into `added` only for the general search.
-    const size_t count = CornersOfExactOutline(chained.data(), added.size() / 2);
+    // The chained pieces are in `ordered`; they go back into `added` only for the general search.
+    const size_t count = CornersOfExactOutline(ordered.data(), added.size() / 2);
     if (count != kNoDirection) return {corners.data(), count};
-    std::copy(chained.begin(), chained.begin() + static_cast<std::ptrdiff_t>(added.size()), added.begin());
+    std::copy(ordered.begin(), ordered.begin() + static_cast<std::ptrdiff_t>(added.size()), added.begin());
     return FindRealPolygon(added, true);
   }
   // Joints off by more than the match distance come only from T-junctions in the source (see
@@ -321,8 +321,8 @@ bool MeshCutter::ChainByCrossings(const std::vector<Vector3>& pairs) {
       next[looseEnds[e]] = match;
     }
   }
-  if (chained.size() < pairs.size()) chained.resize(pairs.size());
-  Vector3* out = chained.data();
+  if (ordered.size() < pairs.size()) ordered.resize(pairs.size());
+  Vector3* out = ordered.data();
   size_t k = 0;
   for (size_t i = 0; i < segs; ++i) {
     out[2 * i] = pairs[2 * k];

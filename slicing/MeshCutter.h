@@ -121,14 +121,14 @@ class MeshCutter {
   /// Orders the pieces of an outline the chaining could not close by angle round its centre in
   /// the plane of `normal`, spanning the gaps between them; false (nothing changed) when it is open.
   bool OrderAroundTheCentre(std::vector<Vector3>& pairs, Vector3 normal);
-  /// Chains the pieces through the numbers of their crossings (pieceIds) into `chained`; false
+  /// Chains the pieces through the numbers of their crossings (pieceIds) into `ordered`; false
   /// unless that gives one loop with every joint exact.
   bool ChainByCrossings(const std::vector<Vector3>& pairs);
   static constexpr size_t kMostLooseEnds = 16;  ///< ends ChainByCrossings matches by position at most
   std::vector<int32_t> startOf;    ///< ChainByCrossings' scratch: the piece starting at each crossing
   std::vector<int32_t> successor;  ///< ChainByCrossings' scratch: successors, loose ends, free starts
   std::vector<uint8_t> taken;      ///< ChainByCrossings' scratch: whether a piece's start is some end's
-  std::vector<Vector3> chained;    ///< ChainByCrossings' result (at its start)
+  std::vector<Vector3> ordered;    ///< ChainByCrossings' result (at its start)
   struct AroundCentre {
     double angle;
     Vector3 start, end;
