@@ -261,6 +261,13 @@ async function rotation(browser, base) {
   // The interface scales to the shorter side: the start button sits at two thirds of the height.
   await page.touchscreen.tap(Math.round(landscape.width * 0.5), Math.round(landscape.height * 0.66));
   await waitForLog(page, /^app event: Level Started$/, 10000, 'tap on TAP TO PLAY after the rotation');
+  if (shotsDir) {
+    // The run on the phone held upright again, for the README.
+    await page.setViewport(portrait);
+    await waitForFrames(page, 20, 20000);
+    const {png: run} = await waitForPicture(browser, page, 10000, 'the run in portrait');
+    fs.writeFileSync(path.join(shotsDir, 'web-phone-run.png'), run);
+  }
   if (errors.length) fail('page errors: ' + errors.join('; '));
   console.log('ok - rotation: the canvas follows the screen at its pixel ratio, the game lays out again and answers a tap');
   await page.close();
