@@ -334,8 +334,9 @@ class Layout {
 
   void TutorialPanel() {
     LayoutRect* tutorial = u_.Box("PanelTutorial", rootRect_, {0, 0}, {1, 1});
-    // Above the block (its centre sits about 30 % up the screen), below the gate ahead.
-    u_.Txt(u_.At("TutorialText", tutorial, {0.5f, 0.5f}, {0, 40}, {1000, 140}), "SWIPE TO CUT THE CORNER", 52,
+    // Below the gate ahead and above the swipe the hand shows, whose first dot sits just over the
+    // block (its centre about 30 % up the screen).
+    u_.Txt(u_.At("TutorialText", tutorial, {0.5f, 0.5f}, {0, 170}, {1000, 140}), "SWIPE TO CUT THE CORNER", 52,
            Color::FromBytes(0x1F, 0x24, 0x40));
     tutorial->sceneObject()->SetActive(false);
     ui_->panelTutorial = h_.tutorialPanel = tutorial->sceneObject();

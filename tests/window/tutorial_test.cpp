@@ -169,3 +169,43 @@ TEST_F(Tutorial, NoHandOnLevelThree) {
     EXPECT_EQ(HandOnScreen(i == 0 ? "tutorial-level3" : "").count, 0) << "a hand on level 3";
   }
 }
+
+// The hint's words and the hand's dotted path share the screen without touching: no letter is
+// drawn under a dot of the trail. The letters are the difference between a frame and the same
+// frame without the hint; the dots sit where the hand leaves them along the first cut.
+TEST_F(Tutorial, TheHintStaysClearOfTheDottedPath) {
+  StartLevel();
+  ASSERT_TRUE(FramesUntil([] { return GameController::gc->tutorialActive; }, 30));
+  ASSERT_TRUE(FramesUntil([] { return Hand() && Hand()->shown(); }, 30));
+  Vector2 from, to;
+  ASSERT_TRUE(TutorialSwipe::Swipe(scene().mainCamera, from, to));
+  SceneObject* hint = SceneObject::Find("TutorialText");
+  ASSERT_NE(hint, nullptr);
+  SceneObject* layer = Layer();
+  const float dotRadius = 17 * LayoutRect::Of(layer)->screenScale().x + 3;  // the dots are 34 units across
+  const size_t dots = Hand()->trail.size();
+  layer->SetActive(false);
+  engine_->Frame(0);
+  auto with = Shot("tutorial-hint");
+  hint->SetActive(false);
+  engine_->Frame(0);
+  auto without = Shot();
+  hint->SetActive(true);
+  layer->SetActive(true);
+  int letters = 0, covered = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Color a = with->GetPixel(x, y), b = without->GetPixel(x, y);
+      if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) <= 0.1f) continue;
+      ++letters;
+      for (size_t i = 0; i < dots; ++i) {
+        const Vector2 dot = from + (to - from) * (static_cast<float>(i) / static_cast<float>(dots - 1));
+        if (Vector2::Distance(Vector2(static_cast<float>(x), static_cast<float>(y)), dot) <= dotRadius) {
+          ++covered;
+          break;
+        }
+      }
+    }
+  EXPECT_GT(letters, 500) << "the hint is not drawn";
+  EXPECT_EQ(covered, 0) << "letters of the hint lie under the hand's dots (" << from << " to " << to << ")";
+}
