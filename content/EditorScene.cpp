@@ -345,10 +345,11 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
 
   // The way in from the level map.
   if (game.startButton) {
-    // Beside the start button, not on it: a pressed start button sinks, and only it.
+    // Below the start button, not on it (a pressed start button sinks, and only it), in the
+    // bottom left corner however wide the screen: where an upright phone has it beside the start.
     LayoutRect* start = game.startButton->rectTransform();
-    LayoutRect* edit = u.At("btn_edit", start->parentRect(), start->anchorMin, start->anchoredPosition() + Vector2(-400, -215),
-                            {200, 110});
+    LayoutRect* edit = u.At("btn_edit", start->parentRect(), {0, start->anchorMin.y},
+                            Vector2(140, start->anchoredPosition().y - 215), {200, 110});
     h.editButton = u.Btn(edit, Color::FromBytes(200, 160, 255), "EDIT", 46);
     h.editButton->onClick.AddListener(editor, &EditorController::OpenOptionPanel);
   }
