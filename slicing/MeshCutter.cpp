@@ -49,10 +49,11 @@ inline bool MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vector3
   pos.vertex = at.posVertex;
   neg.tri += at.negSlot;
   neg.vertex = at.negVertex;
-  Intersections::EmitSplit(loneSide ? pos : neg, loneSide ? neg : pos, Slot(half[tL]), Slot(half[tN]), Slot(half[tP]),
-                           a, b, tA, tB, normal, twiceArea);
-  posTwice += pos.twiceArea;
-  negTwice += neg.twiceArea;
+  TempMesh::Cursor lone = Pick(loneSide, pos, neg), other = Pick(loneSide, neg, pos);
+  Intersections::EmitSplit(lone, other, Slot(half[tL]), Slot(half[tN]), Slot(half[tP]), a, b, tA, tB, normal,
+                           twiceArea);
+  posTwice += loneSide ? lone.twiceArea : other.twiceArea;
+  negTwice += loneSide ? other.twiceArea : lone.twiceArea;
   // A lone vertex on the plane crosses at a single point, which adds nothing to the outline.
   if (Vector3::Exactly(a.point, b.point)) return false;
   pair[0] = loneSide ? a.point : b.point;
@@ -62,6 +63,19 @@ inline bool MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vector3
   lo = Vector3::Min(lo, Vector3::Min(a.point, b.point));
   hi = Vector3::Max(hi, Vector3::Max(a.point, b.point));
   return true;
+}
+
+// Field by field, each a select of two values: a cursor picked whole goes through a picked
+// address, and every store of the split then waits for the lone vertex's side.
+inline TempMesh::Cursor MeshCutter::Pick(bool first, const TempMesh::Cursor& a, const TempMesh::Cursor& b) {
+  TempMesh::Cursor c;
+  c.v = first ? a.v : b.v;
+  c.n = first ? a.n : b.n;
+  c.uv = first ? a.uv : b.uv;
+  c.tri = first ? a.tri : b.tri;
+  c.vertex = first ? a.vertex : b.vertex;
+  c.twiceArea = first ? a.twiceArea : b.twiceArea;
+  return c;
 }
 
 void MeshCutter::GrowVertices(TempMesh& m, size_t count) {
@@ -103,10 +117,9 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   // Each vertex is copied into its half as its side is found. The halves' vertex lists only grow
   // here (their final size is set once the cut is counted), so a re-cut of the same mesh never
   // finds them short.
-  TempMesh* const halves[2] = {&negativeMesh, &positiveMesh};
-  TempMesh::Cursor to[2] = {negativeMesh.CursorAt(0, 0), positiveMesh.CursorAt(0, 0)};
-  int32_t room[2] = {static_cast<int32_t>(negativeMesh.vertices.size()),
-                     static_cast<int32_t>(positiveMesh.vertices.size())};
+  TempMesh::Cursor pos = positiveMesh.CursorAt(0, 0), neg = negativeMesh.CursorAt(0, 0);
+  int32_t posRoom = static_cast<int32_t>(positiveMesh.vertices.size()),
+          negRoom = static_cast<int32_t>(negativeMesh.vertices.size());
   int32_t posCount = 0;
   float farthest = 0;  // above 0 once a vertex lies beyond the plane
   for (size_t i = 0; i < nv; ++i) {
@@ -120,15 +133,17 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     half[i] = positive ? k : ~k;
     posCount += positive;
     farthest = d > farthest ? d : farthest;
-    if (k >= room[positive]) [[unlikely]] {
-      TempMesh& h = *halves[positive];
-      room[positive] = static_cast<int32_t>(std::max<size_t>(2 * h.vertices.size(), std::max<size_t>(nv / 2, 16)));
-      GrowVertices(h, static_cast<size_t>(room[positive]));
-      to[positive] = h.CursorAt(0, 0);
+    if (k >= (positive ? posRoom : negRoom)) [[unlikely]] {
+      TempMesh& h = positive ? positiveMesh : negativeMesh;
+      int32_t& room = positive ? posRoom : negRoom;
+      room = static_cast<int32_t>(std::max<size_t>(2 * h.vertices.size(), std::max<size_t>(nv / 2, 16)));
+      GrowVertices(h, static_cast<size_t>(room));
+      (positive ? pos : neg) = h.CursorAt(0, 0);
     }
-    to[positive].v[k] = p;
-    to[positive].n[k] = ogNormals[i];
-    to[positive].uv[k] = ogUvs[i];
+    // Each list picked as a value, not the cursor through a picked address.
+    (positive ? pos.v : neg.v)[k] = p;
+    (positive ? pos.n : neg.n)[k] = ogNormals[i];
+    (positive ? pos.uv : neg.uv)[k] = ogUvs[i];
   }
   const int32_t negCount = static_cast<int32_t>(nv) - posCount;
 

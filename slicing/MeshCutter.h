@@ -113,6 +113,8 @@ class MeshCutter {
   [[gnu::always_inline]] bool Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices, const Vector2* ogUvs,
                                     const TempMesh::Cursor& posBase, const TempMesh::Cursor& negBase, double& posTwice,
                                     double& negTwice, Vector3& lo, Vector3& hi, Vector3* pair, int32_t* ids);
+  /// `a` when `first`, else `b`.
+  static TempMesh::Cursor Pick(bool first, const TempMesh::Cursor& a, const TempMesh::Cursor& b);
   /// Grows the vertex lists of `m` to `count` when they are shorter.
   static void GrowVertices(TempMesh& m, size_t count);
   /// Chains the outline pieces, whose bounds are `extent` across at the most, and returns the
