@@ -267,7 +267,7 @@ std::span<const Vector3> MeshCutter::OrderOutline(std::vector<Vector3>& added, V
     const size_t count = CornersOfExactOutline(ordered.data(), added.size() / 2);
     if (count != kNoDirection) return {corners.data(), count};
     std::copy(ordered.begin(), ordered.begin() + static_cast<std::ptrdiff_t>(added.size()), added.begin());
-    return FindRealPolygon(added, true);
+    return CornersOfAnyOutline(added);
   }
   // Joints off by more than the match distance come only from T-junctions in the source (see
   // MeshUtils); a gap of a thousandth of the outline's size is bridged, and on a tiny outline one
@@ -503,6 +503,11 @@ std::span<const Vector3> MeshCutter::FindRealPolygon(const std::vector<Vector3>&
     const size_t count = CornersOfExactOutline(pairs.data(), segs);
     if (count != kNoDirection) return {corners.data(), count};
   }
+  return CornersOfAnyOutline(pairs);
+}
+
+std::span<const Vector3> MeshCutter::CornersOfAnyOutline(const std::vector<Vector3>& pairs) {
+  const size_t segs = pairs.size() / 2;
   corners.clear();
   // Each segment's direction, left unnormalised (the tests above take any length); a piece no
   // longer than the normalize threshold has none.
@@ -519,7 +524,7 @@ std::span<const Vector3> MeshCutter::FindRealPolygon(const std::vector<Vector3>&
   if (without == 0) {
     // The common case: every piece is compared with the one after it, both tests taken for each
     // and the joint kept without a branch (which piece turns is the geometry's, not guessable).
-    corners.resize(exactJoints ? segs : 2 * segs);
+    corners.resize(2 * segs);
     Vector3* out = corners.data();
     size_t count = 0;
     const Vector3* pt = pairs.data();
@@ -528,7 +533,6 @@ std::span<const Vector3> MeshCutter::FindRealPolygon(const std::vector<Vector3>&
       const bool corner = AngleAboveThreshold(dir[k], dir[after]) | OffTheLine(pt[2 * k], pt[2 * k + 1], pt[2 * after + 1]);
       out[count] = pt[2 * k + 1];
       count += corner;
-      if (exactJoints) continue;
       // Where the chaining bridged a gap the outline resumes at the next piece's start: a corner
       // too, or the cap would leave the gap's sliver open.
       out[count] = pt[2 * after];

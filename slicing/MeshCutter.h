@@ -141,6 +141,9 @@ class MeshCutter {
   /// The cap's corners of the chained outline `pairs`; `exactJoints` when every piece starts
   /// exactly where the one before ends (else a gap's far end is a corner too).
   std::span<const Vector3> FindRealPolygon(const std::vector<Vector3>& pairs, bool exactJoints);
+  /// FindRealPolygon for any chained outline: pieces without a direction passed over, and the far
+  /// end of a bridged gap kept as a corner.
+  std::span<const Vector3> CornersOfAnyOutline(const std::vector<Vector3>& pairs);
   /// FindRealPolygon's fast path for the `segs` chained pieces at `pt`, every joint exact: writes
   /// the corners at the start of `corners` and returns their number, or kNoDirection when a piece
   /// has no direction.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
@@ -65,25 +66,27 @@ class Tutorial : public test::WindowGame {
       Storage::WriteAllBytes(std::string(dir) + "/" + name + ".png", ImageConversion::EncodeToPNG(*shot));
     return shot;
   }
-  // The frame as it is, against the same frame (no time passing) drawn without the hand's layer.
-  HandPixels HandOnScreen(const std::string& name = "") {
+  // The pixels `o` draws: the frame as it is against the same frame (no time passing) drawn
+  // without `o`.
+  std::vector<Vector2> DrawnBy(SceneObject* o, const std::string& name = "") {
     auto with = Shot(name);
-    SceneObject* layer = Layer();  // found while active
-    layer->SetActive(false);
+    o->SetActive(false);
     engine_->Frame(0);
     auto without = Shot();
-    layer->SetActive(true);
-    HandPixels h;
-    double sx = 0, sy = 0;
+    o->SetActive(true);
+    std::vector<Vector2> drawn;
     for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        Color a = with->GetPixel(x, y), b = without->GetPixel(x, y);
-        if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.1f) {
-          ++h.count;
-          sx += x;
-          sy += y;
-        }
-      }
+      for (int x = 0; x < kW; ++x)
+        if (test::Distance(with->GetPixel(x, y), without->GetPixel(x, y)) > 0.1f)
+          drawn.push_back({static_cast<float>(x), static_cast<float>(y)});
+    return drawn;
+  }
+  HandPixels HandOnScreen(const std::string& name = "") {
+    const std::vector<Vector2> drawn = DrawnBy(Layer(), name);  // found while active
+    HandPixels h;
+    h.count = static_cast<int>(drawn.size());
+    double sx = 0, sy = 0;
+    for (const Vector2& p : drawn) sx += p.x, sy += p.y;
     if (h.count) h.centre = {static_cast<float>(sx / h.count), static_cast<float>(sy / h.count)};
     return h;
   }
@@ -186,26 +189,17 @@ TEST_F(Tutorial, TheHintStaysClearOfTheDottedPath) {
   const size_t dots = Hand()->trail.size();
   layer->SetActive(false);
   engine_->Frame(0);
-  auto with = Shot("tutorial-hint");
-  hint->SetActive(false);
-  engine_->Frame(0);
-  auto without = Shot();
-  hint->SetActive(true);
+  const std::vector<Vector2> letters = DrawnBy(hint, "tutorial-hint");
   layer->SetActive(true);
-  int letters = 0, covered = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const Color a = with->GetPixel(x, y), b = without->GetPixel(x, y);
-      if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) <= 0.1f) continue;
-      ++letters;
-      for (size_t i = 0; i < dots; ++i) {
-        const Vector2 dot = from + (to - from) * (static_cast<float>(i) / static_cast<float>(dots - 1));
-        if (Vector2::Distance(Vector2(static_cast<float>(x), static_cast<float>(y)), dot) <= dotRadius) {
-          ++covered;
-          break;
-        }
+  int covered = 0;
+  for (const Vector2& p : letters)
+    for (size_t i = 0; i < dots; ++i) {
+      const Vector2 dot = from + (to - from) * (static_cast<float>(i) / static_cast<float>(dots - 1));
+      if (Vector2::Distance(p, dot) <= dotRadius) {
+        ++covered;
+        break;
       }
     }
-  EXPECT_GT(letters, 500) << "the hint is not drawn";
+  EXPECT_GT(letters.size(), 500u) << "the hint is not drawn";
   EXPECT_EQ(covered, 0) << "letters of the hint lie under the hand's dots (" << from << " to " << to << ")";
 }
