@@ -223,6 +223,7 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   h.minusButton = u.Btn(u.At("btn_lvlminus", top, {0, 0.5f}, {75, 0}, {110, 110}), Color::FromBytes(250, 200, 90), "<", 60);
   h.levelInput = u.Input(u.At("input_level", top, {0, 0.5f}, {215, 0}, {150, 110}), "0");
   h.plusButton = u.Btn(u.At("btn_lvlplus", top, {0, 0.5f}, {355, 0}, {110, 110}), Color::FromBytes(250, 200, 90), ">", 60);
+  h.unsavedMark = u.Txt(u.At("Unsaved", top, {0, 0}, {215, 16}, {330, 30}), "", 28, Color::FromBytes(255, 190, 80));
   u.Txt(u.At("SpeedLabel", top, {0, 0.5f}, {500, 0}, {140, 110}), "SPEED", 34, Color::white());
   h.speedInput = u.Input(u.At("input_speed", top, {0, 0.5f}, {630, 0}, {110, 110}), "5");
   LayoutRect* tog = u.At("toggle_file", top, {0, 0.5f}, {820, 0}, {220, 110});
@@ -329,13 +330,34 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   editor->speedinput = h.speedInput;
   editor->message = h.message;
   editor->fileToggle = toggle;
+  editor->unsavedMark = h.unsavedMark;
+
+  // The unsaved-changes question, over everything on the panel; its backdrop takes every click.
+  LayoutRect* q = u.Fill("Question", root);
+  u.Img(q, Plain(), Color(0.05f, 0.05f, 0.1f, 0.7f), true);
+  LayoutRect* box = u.At("QuestionBox", q, {0.5f, 0.5f}, {0, 0}, {900, 420});
+  u.Img(box, Plain(), Color::FromBytes(245, 242, 235), true);
+  editor->questionText = u.Txt(u.At("QuestionText", box, {0.5f, 1}, {0, -90}, {860, 80}), "", 44, Color::black());
+  u.Txt(u.At("QuestionHint", box, {0.5f, 1}, {0, -165}, {860, 60}), "Save them first?", 36, Color::black());
+  auto answer = [&](int i, const std::string& name, const std::string& label, Color c) {
+    return u.Btn(u.At(name, box, {0.5f, 0}, {-290 + 290.0f * i, 100}, {250, 120}), c, label, 44);
+  };
+  h.questionSave = answer(0, "btn_q_save", "SAVE", Color::FromBytes(90, 200, 110));
+  h.questionDiscard = answer(1, "btn_q_discard", "DISCARD", Color::FromBytes(240, 120, 100));
+  h.questionStay = answer(2, "btn_q_stay", "STAY", Color::FromBytes(200, 200, 200));
+  h.questionSave->onClick.AddListener(editor, &EditorController::AnswerSave);
+  h.questionDiscard->onClick.AddListener(editor, &EditorController::AnswerDiscard);
+  h.questionStay->onClick.AddListener(editor, &EditorController::AnswerStay);
+  h.question = q->sceneObject();
+  h.question->SetActive(false);
+  editor->question = h.question;
   h.saveButton->onClick.AddListener(editor, &EditorController::SaveBtnData);
   h.copyButton->onClick.AddListener(editor, &EditorController::CopyData);
   h.clearAllButton->onClick.AddListener(editor, &EditorController::ClearAllBtns);
   h.undoButton->onClick.AddListener(editor, &EditorController::Undo);
   h.redoButton->onClick.AddListener(editor, &EditorController::Redo);
   h.playButton->onClick.AddListener(editor, &EditorController::PlayLevel);
-  h.closeButton->onClick.AddListener(editor, &EditorController::CloseOptionPanel);
+  h.closeButton->onClick.AddListener(editor, &EditorController::RequestClose);
   h.plusButton->onClick.AddListener(editor, &EditorController::LvlPlus);
   h.minusButton->onClick.AddListener(editor, &EditorController::LvlMinus);
   h.levelInput->onEndEdit.AddListener(editor, [](EditorController& e, const std::string&) { e.InputLvl(); });

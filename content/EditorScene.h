@@ -55,6 +55,12 @@ class EditorScene {
     InputField* speedInput = nullptr;
     Toggle* fileToggle = nullptr;
     Text* message = nullptr;
+    Text* unsavedMark = nullptr;
+    /// The unsaved-changes question and its answers.
+    SceneObject* question = nullptr;
+    Button* questionSave = nullptr;
+    Button* questionDiscard = nullptr;
+    Button* questionStay = nullptr;
     /// Palette entries: element code or gate name -> its button.
     std::vector<std::pair<std::string, Button*>> elementEntries, gateEntries;
   };

@@ -72,10 +72,23 @@ void EditorController::OnDestroy() {
 }
 
 void EditorController::FrameTick() {
+  // Escape steps back one layer at a time, and never reaches the game's own Escape (quit).
+  if (Input::GetKeyDown(Key::Escape)) {
+    Input::ConsumeKeyDown(Key::Escape);
+    if (asking())
+      AnswerStay();
+    else if (ec && ec->sceneObject()->activeSelf())
+      ec->fok();
+    else
+      RequestClose();
+  }
   bool ctrl = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
-  if (!ctrl) return;
-  if (Input::GetKeyDown(Key::Z)) Undo();
-  if (Input::GetKeyDown(Key::Y)) Redo();
+  if (ctrl && !asking()) {
+    if (Input::GetKeyDown(Key::Z)) Undo();
+    if (Input::GetKeyDown(Key::Y)) Redo();
+    if (Input::GetKeyDown(Key::S)) SaveBtnData();
+  }
+  if (unsavedMark) unsavedMark->text = unsavedChanges() ? "UNSAVED" : "";
 }
 
 void EditorController::Init() {
@@ -159,13 +172,29 @@ void EditorController::ClearAllBtns() {
 }
 
 void EditorController::SetBtnForCLevel(int cLevel) {
+  // Whatever drops the grid's unsaved changes (a discard, the game showing another level), they
+  // stay one undo away on their level.
+  if (unsavedChanges()) {
+    Log::Info("editor: unsaved changes on level " + std::to_string(shownLevel_ + 1) + " put aside; UNDO there brings them back");
+    undo_.push_back(Snapshot());
+    redo_.clear();
+  }
+  if (cLevel != shownLevel_) {
+    if (shownLevel_ >= 0) history_[shownLevel_] = {std::move(undo_), std::move(redo_)};
+    History h = std::move(history_[cLevel]);
+    history_.erase(cLevel);
+    undo_ = std::move(h.undo);
+    redo_ = std::move(h.redo);
+  }
+  ShowLine(cLevel);
+  shownLine_ = GridLine();
+}
+
+void EditorController::ShowLine(int cLevel) {
   // Every cell, "Start" ones too: the grid must show exactly the level's line, or a save would
   // write another level's start cell into this one.
   EmptyCells(false);
   hiddenTail_.clear();
-  undo_.clear();
-  redo_.clear();
-  dirty_ = false;
   shownLevel_ = cLevel;
   auto it = levels->find(cLevel);
   if (it == levels->end()) return;
@@ -229,8 +258,9 @@ void EditorController::Restore(const GridState& state) {
 void EditorController::RecordCellChange() {
   undo_.push_back(Snapshot());
   redo_.clear();
-  dirty_ = true;
 }
+
+bool EditorController::unsavedChanges() const { return shownLevel_ >= 0 && GridLine() != shownLine_; }
 
 void EditorController::Undo() {
   if (undo_.empty()) return;
@@ -238,7 +268,6 @@ void EditorController::Undo() {
   GridState state = std::move(undo_.back());
   undo_.pop_back();
   Restore(state);
-  dirty_ = true;
 }
 
 void EditorController::Redo() {
@@ -247,7 +276,6 @@ void EditorController::Redo() {
   GridState state = std::move(redo_.back());
   redo_.pop_back();
   Restore(state);
-  dirty_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -285,8 +313,8 @@ void EditorController::LoadCustomData() {
   Vars::MaxLevel = static_cast<int>(levels->size()) - 1;
   ShowLevelNumber(Vars::currentLevel);
   // The game rereads the file at every level start: edits not yet saved on the level shown stay.
-  if (dirty_ && shownLevel_ == Vars::currentLevel) {
-    Log::Info("editor: unsaved changes on level " + std::to_string(shownLevel_) + " kept on the grid");
+  if (unsavedChanges() && shownLevel_ == Vars::currentLevel) {
+    Log::Info("editor: unsaved changes on level " + std::to_string(shownLevel_ + 1) + " kept on the grid");
     return;
   }
   SetBtnForCLevel(Vars::currentLevel);
@@ -316,7 +344,7 @@ bool EditorController::SaveMap(const std::string& /*fileName*/) {
   std::string error;
   if (Storage::Exists(persistentFileName)) {
     std::optional<std::string> old = Storage::ReadAllText(persistentFileName, &error);
-    if (!old || !Storage::WriteAllTextAtomic(persistentFileName + ".bak", *old, &error)) {
+    if (!old || !RotateBackups(*old, error)) {
       Say("not saved: the previous file cannot be kept as LevelData.txt.bak (" + error + ")", true);
       return false;
     }
@@ -326,14 +354,33 @@ bool EditorController::SaveMap(const std::string& /*fileName*/) {
     return false;
   }
   CustomData = text;
-  dirty_ = false;
+  if (shownLevel_ != Vars::currentLevel) {
+    // The grid now is that level's: its history goes with it.
+    if (shownLevel_ >= 0) history_[shownLevel_] = {std::move(undo_), std::move(redo_)};
+    History h = std::move(history_[Vars::currentLevel]);
+    history_.erase(Vars::currentLevel);
+    undo_ = std::move(h.undo);
+    redo_ = std::move(h.redo);
+  }
   shownLevel_ = Vars::currentLevel;
+  shownLine_ = GridLine();
   Log::Info("save path: " + persistentFileName);
   Say("saved level " + std::to_string(Vars::currentLevel) + " (" + std::to_string(levels->size()) + " levels)");
   return true;
 }
 
 void EditorController::SaveBtnData() { SaveMap(persistentFileName); }
+
+bool EditorController::RotateBackups(const std::string& old, std::string& error) {
+  // Oldest first, each step an atomic write: a save cut short leaves two equal copies, never a gap.
+  auto name = [](int k) { return persistentFileName + ".bak" + (k > 1 ? std::to_string(k) : ""); };
+  for (int k = kBackups; k > 1; --k) {
+    if (!Storage::Exists(name(k - 1))) continue;
+    std::optional<std::string> text = Storage::ReadAllText(name(k - 1), &error);
+    if (!text || !Storage::WriteAllTextAtomic(name(k), *text, &error)) return false;
+  }
+  return Storage::WriteAllTextAtomic(name(1), old, &error);
+}
 
 void EditorController::CopyData() {
   Init();
@@ -388,8 +435,27 @@ void EditorController::RebuildGameFromText() {
 }
 
 void EditorController::LvlPlus() {
+  if (!WholeNumber(lvl.get(), "level", 0, 1 << 20)) return;
+  AskBeforeLeaving("before the next level", [this] { StepLevel(+1); });
+}
+
+void EditorController::LvlMinus() {
+  std::optional<int> n = WholeNumber(lvl.get(), "level", 0, 1 << 20);
+  if (!n || *n == 0 || Vars::currentLevel <= 0) return;
+  AskBeforeLeaving("before the previous level", [this] { StepLevel(-1); });
+}
+
+void EditorController::StepLevel(int step) {
   std::optional<int> n = WholeNumber(lvl.get(), "level", 0, 1 << 20);
   if (!n) return;
+  if (step < 0) {
+    if (*n == 0 || Vars::currentLevel <= 0) return;
+    Vars::currentLevel = Vars::currentLevel - 1;
+    ShowLevelNumber(Vars::currentLevel);
+    SetBtnForCLevel(Vars::currentLevel);
+    RebuildGameFromText();
+    return;
+  }
   Log::Info("MaxLVL: " + std::to_string(Vars::MaxLevel));
   if (*n == Vars::MaxLevel) {
     Vars::MaxLevel = *n + 1;
@@ -405,15 +471,6 @@ void EditorController::LvlPlus() {
   }
   RebuildGameFromText();
   SetBtnForCLevel(Vars::currentLevel);
-}
-
-void EditorController::LvlMinus() {
-  std::optional<int> n = WholeNumber(lvl.get(), "level", 0, 1 << 20);
-  if (!n || *n == 0 || Vars::currentLevel <= 0) return;
-  Vars::currentLevel = Vars::currentLevel - 1;
-  ShowLevelNumber(Vars::currentLevel);
-  SetBtnForCLevel(Vars::currentLevel);
-  RebuildGameFromText();
 }
 
 void EditorController::InputLvl() {
@@ -455,10 +512,55 @@ void EditorController::OpenOptionPanel() {
     }
   }
   ShowLevelNumber(Vars::currentLevel);
-  if (!(dirty_ && shownLevel_ == Vars::currentLevel)) SetBtnForCLevel(Vars::currentLevel);
+  if (!(unsavedChanges() && shownLevel_ == Vars::currentLevel)) SetBtnForCLevel(Vars::currentLevel);
 }
 
-void EditorController::CloseOptionPanel() { sceneObject()->SetActive(false); }
+void EditorController::CloseOptionPanel() {
+  if (question) question->SetActive(false);
+  pending_ = nullptr;
+  sceneObject()->SetActive(false);
+}
+
+void EditorController::RequestClose() {
+  AskBeforeLeaving("before closing the editor", [this] { CloseOptionPanel(); });
+}
+
+bool EditorController::asking() const { return question && question->activeSelf(); }
+
+void EditorController::AskBeforeLeaving(const std::string& what, std::function<void()> then) {
+  if (asking()) return;
+  if (!unsavedChanges() || !question) {
+    then();
+    return;
+  }
+  pending_ = std::move(then);
+  Log::Info("editor: level " + std::to_string(shownLevel_ + 1) + " has unsaved changes " + what + ": save, discard or stay?");
+  if (questionText) questionText->text = "Level " + std::to_string(shownLevel_ + 1) + " has unsaved changes";
+  if (ec) ec->fok();
+  question->SetActive(true);
+}
+
+void EditorController::AnswerSave() {
+  if (question) question->SetActive(false);
+  std::function<void()> then = std::move(pending_);
+  pending_ = nullptr;
+  // A save that fails says why and stays on the level.
+  if (SaveMap() && then) then();
+}
+
+void EditorController::AnswerDiscard() {
+  if (question) question->SetActive(false);
+  std::function<void()> then = std::move(pending_);
+  pending_ = nullptr;
+  Say("changes on level " + std::to_string(shownLevel_ + 1) + " discarded (UNDO on that level brings them back)");
+  SetBtnForCLevel(shownLevel_);
+  if (then) then();
+}
+
+void EditorController::AnswerStay() {
+  if (question) question->SetActive(false);
+  pending_ = nullptr;
+}
 
 void EditorController::ButtonsColoring(const std::string& /*LevelData*/) {
   Log::Info(std::to_string(grid.size()));

@@ -6,11 +6,15 @@
 // When the game plays the file, the game controller takes this editor's table itself (the hook
 // GameController::loadCustomData), so a save changes the table the game plays in place.
 //
-// Saving never loses work: the file is replaced atomically and its previous content is kept as
-// "LevelData.txt.bak"; a table never read from the file first takes in the file's levels; a
-// file that exists but cannot be read is never written over.
+// Saving never loses work: the file is replaced atomically and its last five contents are kept
+// as "LevelData.txt.bak" (the newest), ".bak2" ... ".bak5"; a table never read from the file
+// first takes in the file's levels; a file that exists but cannot be read is never written over.
+// Leaving a level whose grid differs from the table (another level, the close button, Escape,
+// the table-source toggle) first asks: save, discard or stay. Each level keeps its undo history
+// for the session, and a discard is one more step that undo takes back.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +49,8 @@ class EditorController : public SingleInstance<EditorController> {
   static inline std::shared_ptr<LevelTable> levels = std::make_shared<LevelTable>();
   /// Open the panel at start (the --editor flag); kept across ResetStatics.
   static inline bool startOpen = false;
+  /// Saves keep this many earlier files: .bak, .bak2 ... .bak5.
+  static constexpr int kBackups = 5;
   static void ResetStatics();
 
   std::vector<Ref<SceneObject>> grid;  ///< the grid rows, tagged "EditorGrid"
@@ -54,6 +60,9 @@ class EditorController : public SingleInstance<EditorController> {
   std::string CustomData;              ///< the file's text as last read (or written)
   Ref<Text> message;                   ///< the panel's message line
   Ref<Toggle> fileToggle;              ///< the table-source toggle, turned on by PLAY
+  Ref<Text> unsavedMark;               ///< "UNSAVED" beside the level number while the grid differs
+  Ref<SceneObject> question;           ///< the save / discard / stay question, over the panel
+  Ref<Text> questionText;
 
   void Setup() override;
   void Start() override;
@@ -80,6 +89,15 @@ class EditorController : public SingleInstance<EditorController> {
   void PlayLevel();
   void Undo();
   void Redo();
+  /// The close button and Escape: asks first when the grid has unsaved changes.
+  void RequestClose();
+  /// Runs `then` at once when the grid holds no unsaved changes; otherwise asks first, and runs
+  /// it after a save that worked or a discard (not after stay). `what` ends the question.
+  void AskBeforeLeaving(const std::string& what, std::function<void()> then);
+  void AnswerSave();
+  void AnswerDiscard();
+  void AnswerStay();
+  bool asking() const;
   /// Called before every cell change: remembers the grid for undo, forgets redo.
   void RecordCellChange();
 
@@ -97,7 +115,8 @@ class EditorController : public SingleInstance<EditorController> {
   SceneObject* Cell(int index) const;
   /// The level the grid shows (-1: none yet); grid changes not yet saved.
   int shownLevel() const { return shownLevel_; }
-  bool unsavedChanges() const { return dirty_; }
+  /// The grid differs from the level's line in the table.
+  bool unsavedChanges() const;
   size_t undoDepth() const { return undo_.size(); }
   size_t redoDepth() const { return redo_.size(); }
 
@@ -120,13 +139,24 @@ class EditorController : public SingleInstance<EditorController> {
   void RebuildGameFromText();
   static Routine ReportPlayTest(int level);
 
+  /// Shifts .bak .. .bak4 to .bak2 .. .bak5 and writes `old` as .bak.
+  static bool RotateBackups(const std::string& old, std::string& error);
+  void ShowLine(int cLevel);
+  void StepLevel(int step);
+
+  struct History {
+    std::vector<GridState> undo, redo;
+  };
+
   bool initDone_ = false;
   bool tableFromFile_ = false;
   bool unreadableFile_ = false;
-  bool dirty_ = false;
   int shownLevel_ = -1;
+  std::string shownLine_;  ///< the grid's line as last shown or saved
   std::vector<std::string> hiddenTail_;
-  std::vector<GridState> undo_, redo_;
+  std::vector<GridState> undo_, redo_;  ///< the shown level's
+  std::map<int, History> history_;      ///< the other levels'
+  std::function<void()> pending_;       ///< what the question holds back
 };
 
 }  // namespace cm

@@ -75,6 +75,8 @@ class Input {
   static void Reset();
   /// Lets the UI take a press so it does not also start a swipe: marks button 0 used this frame.
   static void ConsumePrimary() { consumed_ = true; }
+  /// A key press handled here: later readers this frame no longer see it.
+  static void ConsumeKeyDown(Key k) { keyDown_[idx(k)] = false; }
   static bool primaryConsumed() { return consumed_; }
   /// Events applied this frame, in order (UI routing reads them).
   static const std::vector<InputEvent>& frameEvents() { return frameEvents_; }

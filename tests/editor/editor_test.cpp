@@ -121,18 +121,24 @@ TEST(EditorFile, ASaveBeyondTheTableAppendsItsLine) {
   EXPECT_EQ(*w.Read(), "V_\nH_\n" + EditorWorld::Line({{kStart, "V_"}}));
 }
 
-TEST(EditorFile, ASaveKeepsThePreviousFileAsBak) {
+// Six saves in a row: the five files before the last one stay, newest in .bak, so two quick
+// saves never lose the original.
+TEST(EditorFile, SavesKeepTheLastFiveFiles) {
   SKIP_IF_DATA_DIR_FIXED();
   const std::string old = EditorWorld::Line({{kStart, "V_"}}) + "\n" + "V_";
   EditorWorld w(old);
   w.Open();
-  w.Put(kStart - 11, "V");
-  ASSERT_TRUE(w.ed->SaveMap());
-  EXPECT_EQ(*w.Read("LevelData.txt.bak"), old);
-  std::string first = *w.Read();
-  w.Put(kStart - 22, "V");
-  ASSERT_TRUE(w.ed->SaveMap());
-  EXPECT_EQ(*w.Read("LevelData.txt.bak"), first);
+  std::vector<std::string> files{old};
+  for (int i = 1; i <= 6; ++i) {
+    w.Put(kStart - 11 * i, "V");
+    ASSERT_TRUE(w.ed->SaveMap());
+    files.push_back(*w.Read());
+  }
+  const char* names[] = {"LevelData.txt.bak", "LevelData.txt.bak2", "LevelData.txt.bak3", "LevelData.txt.bak4",
+                         "LevelData.txt.bak5"};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(w.Read(names[k]), files[5 - k]) << names[k];
+  EXPECT_FALSE(w.Read("LevelData.txt.bak6"));
+  EXPECT_NE(*w.Read("LevelData.txt.bak5"), old) << "the sixth save lets the original go";
 }
 
 // A save that fails at any step of either write leaves the file whole, as it was.
@@ -372,10 +378,142 @@ TEST(EditorGrid, UndoAndRedoRestoreTheGridExactly) {
     EXPECT_EQ(state().line, states[i].line) << "redo to state " << i;
     EXPECT_EQ(state().gates, states[i].gates) << "redo to state " << i;
   }
-  // Another level forgets the history.
+  // Another level has its own history; coming back brings this one back.
+  ASSERT_TRUE(w.ed->SaveMap());
+  const size_t depth = w.ed->undoDepth();
   w.ed->SetBtnForCLevel(3);
   EXPECT_EQ(w.ed->undoDepth(), 0u);
-  EXPECT_EQ(w.ed->redoDepth(), 0u);
+  w.ed->SetBtnForCLevel(0);
+  EXPECT_EQ(w.ed->undoDepth(), depth);
+  w.Click(w.app->editor().undoButton);
+  EXPECT_EQ(state().line, states[states.size() - 2].line);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Never losing work
+
+namespace {
+void PressKey(EditorWorld& w, Key k, bool ctrl = false) {
+  if (ctrl) Input::QueueKey(Key::LeftControl, true);
+  Input::QueueKey(k, true);
+  w.Step();
+  Input::QueueKey(k, false);
+  if (ctrl) Input::QueueKey(Key::LeftControl, false);
+  w.Step();
+}
+}  // namespace
+
+// Every way of leaving the level shown asks first when the grid holds unsaved changes; STAY
+// keeps everything as it was, DISCARD leaves without saving (UNDO on the level brings the work
+// back), SAVE saves and then leaves.
+TEST(EditorUnsaved, LeavingALevelWithChangesAsksFirst) {
+  SKIP_IF_DATA_DIR_FIXED();
+  const std::string level0 = EditorWorld::Line({{kStart, "V_"}});
+  const std::string level1 = EditorWorld::Line({{kStart, "H_"}});
+  const std::string file = level0 + "\n" + level1 + "\n" + level0;
+  const std::string edited = EditorWorld::Line({{kStart, "V_"}, {kStart - 11, "V_"}});
+  enum class Way { Plus, Minus, Close, Escape, FileToggle };
+  enum class Answer { Stay, Discard, Save };
+  for (Way way : {Way::Plus, Way::Minus, Way::Close, Way::Escape, Way::FileToggle})
+    for (Answer answer : {Answer::Stay, Answer::Discard, Answer::Save}) {
+      SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way) << ", answer " << static_cast<int>(answer));
+      EditorWorld w(file);
+      const EditorScene::Handles& h = w.app->editor();
+      const int level = way == Way::Minus ? 1 : 0;
+      Vars::currentLevel = level;
+      w.Open();
+      if (level == 1) w.Put(kStart, "V");  // level 1 now reads as level0's line + one more
+      w.Put(kStart - 11, "V");
+      ASSERT_TRUE(w.ed->unsavedChanges());
+      w.Step();
+      EXPECT_EQ(h.unsavedMark->text, "UNSAVED");
+      switch (way) {
+        case Way::Plus: w.Click(h.plusButton); break;
+        case Way::Minus: w.Click(h.minusButton); break;
+        case Way::Close: w.Click(h.closeButton); break;
+        case Way::Escape: PressKey(w, Key::Escape); break;
+        case Way::FileToggle: w.Click(h.fileToggle); break;
+      }
+      ASSERT_TRUE(h.question->activeInHierarchy()) << "no question";
+      EXPECT_EQ(w.ed->shownLevel(), level) << "nothing moves before the answer";
+      EXPECT_FALSE(h.fileToggle->isOn);
+      // The question takes every click: the grid under it does not open the palette.
+      w.Click(w.ed->Cell(kStart - 22));
+      EXPECT_FALSE(w.pal->sceneObject()->activeSelf());
+      w.Click(answer == Answer::Stay ? h.questionStay : answer == Answer::Discard ? h.questionDiscard : h.questionSave);
+      EXPECT_FALSE(h.question->activeInHierarchy());
+      const bool left = answer != Answer::Stay;
+      const bool closes = way == Way::Close || way == Way::Escape;
+      EXPECT_EQ(w.ed->sceneObject()->activeSelf(), !(left && closes));
+      if (way == Way::Plus || way == Way::Minus) EXPECT_EQ(w.ed->shownLevel(), left ? (way == Way::Plus ? 1 : 0) : level);
+      if (way == Way::FileToggle) EXPECT_EQ(h.fileToggle->isOn, left);
+      EXPECT_EQ(*w.Read(), answer == Answer::Save ? (level == 0 ? edited + "\n" + level1 + "\n" + level0
+                                                                 : level0 + "\n" + edited + "\n" + level0)
+                                                  : file);
+      if (answer == Answer::Stay) {
+        EXPECT_EQ(w.Cell(kStart - 11), "V_") << "stay keeps the grid";
+        continue;
+      }
+      // Back on the level: discarded work is one UNDO away.
+      if (!w.ed->sceneObject()->activeSelf()) w.Open();
+      if (w.ed->shownLevel() != level) {
+        Vars::currentLevel = level;
+        w.ed->SetBtnForCLevel(level);
+      }
+      EXPECT_FALSE(w.ed->unsavedChanges());
+      if (answer == Answer::Discard) {
+        EXPECT_EQ(w.Cell(kStart - 11), "0");
+        w.Click(h.undoButton);
+        EXPECT_EQ(w.ed->GridLine(), edited);
+      } else {
+        EXPECT_EQ(w.ed->GridLine(), edited);
+      }
+    }
+}
+
+TEST(EditorUnsaved, NoQuestionWithoutChangesAndTheMarkFollowsTheGrid) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w(EditorWorld::Line({{kStart, "V_"}}) + "\n" + EditorWorld::Line({{kStart, "H_"}}));
+  const EditorScene::Handles& h = w.app->editor();
+  w.Open();
+  w.Step();
+  EXPECT_EQ(h.unsavedMark->text, "");
+  w.Put(kStart - 11, "V");
+  w.Step();
+  EXPECT_EQ(h.unsavedMark->text, "UNSAVED");
+  w.Click(h.undoButton);  // back to what the table holds: nothing unsaved
+  EXPECT_EQ(h.unsavedMark->text, "");
+  w.Click(h.plusButton);
+  EXPECT_FALSE(h.question->activeInHierarchy());
+  EXPECT_EQ(w.ed->shownLevel(), 1);
+  // Ctrl+S saves.
+  w.Put(kStart - 11, "V");
+  PressKey(w, Key::S, true);
+  EXPECT_EQ(*w.Read(), EditorWorld::Line({{kStart, "V_"}}) + "\n" + EditorWorld::Line({{kStart, "H_"}, {kStart - 11, "V_"}}));
+  EXPECT_EQ(h.unsavedMark->text, "");
+  w.Click(h.closeButton);
+  EXPECT_FALSE(w.ed->sceneObject()->activeSelf());
+}
+
+// Escape steps back one layer at a time: the palette, then the editor; it never reaches the
+// game (whose Escape at the menu quits) while the editor takes it.
+TEST(EditorUnsaved, EscapeClosesThePaletteThenTheEditor) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w;
+  const EditorScene::Handles& h = w.app->editor();
+  w.Open();
+  w.Click(w.ed->Cell(kStart));
+  ASSERT_TRUE(w.pal->sceneObject()->activeSelf());
+  for (int press = 0; press < 2; ++press) {
+    Input::QueueKey(Key::Escape, true);
+    w.Step();
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape)) << "the press reaches what runs after the editor";
+    Input::QueueKey(Key::Escape, false);
+    w.Step();
+    EXPECT_FALSE(w.pal->sceneObject()->activeSelf());
+    EXPECT_EQ(w.ed->sceneObject()->activeSelf(), press == 0);
+  }
+  EXPECT_FALSE(h.question->activeInHierarchy()) << "nothing to save: no question";
 }
 
 // ---------------------------------------------------------------------------------------------

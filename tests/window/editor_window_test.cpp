@@ -146,7 +146,8 @@ TEST(EditorWindow, TheGridShowsThePalettePictures) {
 
 namespace {
 struct EditorLayout {
-  Vector2 edit, ok, save, copy, toggle, play;
+  Vector2 edit, ok, save, copy, toggle, play, close;
+  Vector2 questionSave, questionDiscard, questionStay;
   Vector2 cell225, cell214, cell203;
   Vector2 straight, gate;
 };
@@ -167,6 +168,12 @@ EditorLayout Measure() {
   l.copy = Centre(h.copyButton);
   l.toggle = Centre(h.fileToggle);
   l.play = Centre(h.playButton);
+  l.close = Centre(h.closeButton);
+  h.question->SetActive(true);
+  l.questionSave = Centre(h.questionSave);
+  l.questionDiscard = Centre(h.questionDiscard);
+  l.questionStay = Centre(h.questionStay);
+  h.question->SetActive(false);
   l.cell225 = Centre(h.editor->Cell(225));
   l.cell214 = Centre(h.editor->Cell(214));
   l.cell203 = Centre(h.editor->Cell(203));
@@ -224,5 +231,54 @@ TEST(EditorWindow, MakeALevelWithTheMouseSaveItAndPlayIt) {
   EXPECT_NE(text.find("level table source: the level table file"), std::string::npos) << text;
   EXPECT_NE(text.find("play-test level 0: 3 elements, 1 gates"), std::string::npos) << text;
   EXPECT_EQ(text.find("\nerror: "), std::string::npos) << text;
+  fs::remove_all(dir);
+}
+
+// Escape and the unsaved-changes question with real keys and clicks: Escape closes the palette,
+// then asks before closing the editor; STAY keeps it open, SAVE saves and closes; only Escape at
+// the menu quits the game.
+TEST(EditorWindow, EscapeStepsBackAndAsksBeforeDroppingWork) {
+  CM_SKIP_WITHOUT_DISPLAY();
+  const EditorLayout l = Measure();
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-escape-" + std::to_string(getpid()));
+  fs::create_directories(dir / "data");
+  const std::string original = Line({{225, "V_"}});
+  std::ofstream(dir / "data" / "LevelData.txt", std::ios::binary) << original;
+  fs::path log = dir / "game.log";
+  window::GameProcess game({"--window", "540x960", "--data-dir", (dir / "data").string()}, log);
+  ASSERT_TRUE(game.started());
+  std::string win = window::GameProcess::FindWindow("Carvemoor");
+  ASSERT_FALSE(win.empty()) << "no game window appeared; log:\n" << ReadFile(log);
+  Sleep(1.0);
+  auto click = [&](Vector2 p) {
+    Shell("xdotool mousemove --window " + win + " " + At(p) + " click 1");
+    Sleep(0.35);
+  };
+  auto escape = [&] {
+    Shell("xdotool key --window " + win + " Escape");
+    Sleep(0.35);
+  };
+  const std::string asked = "has unsaved changes before closing the editor";
+  click(l.edit);
+  click(l.cell214);
+  click(l.straight);  // the palette stays open on the cell
+  escape();           // closes the palette
+  EXPECT_EQ(Count(ReadFile(log), asked), 0) << ReadFile(log);
+  escape();  // asks
+  EXPECT_EQ(Count(ReadFile(log), asked), 1) << ReadFile(log);
+  click(l.questionStay);
+  escape();  // asks again: the editor stayed open
+  EXPECT_EQ(Count(ReadFile(log), asked), 2) << ReadFile(log);
+  EXPECT_EQ(ReadFile(dir / "data" / "LevelData.txt"), original) << "nothing saved before the answer";
+  click(l.questionSave);
+  EXPECT_EQ(ReadFile(dir / "data" / "LevelData.txt"), Line({{225, "V_"}, {214, "V_"}}));
+  std::string before = ReadFile(log);
+  EXPECT_EQ(before.find("quitting"), std::string::npos) << "the game quit under the editor:\n" << before;
+  escape();  // the editor is closed: Escape at the menu quits
+  const int code = game.Wait(6);
+  std::string text = ReadFile(log);
+  EXPECT_EQ(code, 0) << text;
+  EXPECT_NE(text.find("Escape at the menu, quitting"), std::string::npos) << text;
+  EXPECT_EQ(ReadFile(dir / "data" / "LevelData.txt.bak"), original);
   fs::remove_all(dir);
 }
