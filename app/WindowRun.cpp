@@ -27,6 +27,7 @@
 #include "platform/services/LocalAdService.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
+#include "ui/RunPause.h"
 #include "ui/UIController.h"
 
 namespace cm {
@@ -161,6 +162,9 @@ struct WindowGame {
     else {
       game = std::make_unique<GameApp>(engine);
       game->ads().videoSeconds = 3;  // long enough to read its countdown and find its close button
+      // A player who looks away finds the run waiting. The autopilot and a screenshot run play on:
+      // nobody would tap to resume.
+      if (!o.autoplay && !o.takesShot()) window.onOutOfSight = [] { RunPause::Pause(); };
     }
     presenter = std::make_unique<WindowPresenter>(engine, window, renderer, o);
     engine.AddSystem(&renderer);

@@ -26,6 +26,7 @@
 #include "ui/DisableMeTimed.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/GradientControll.h"
+#include "ui/RunPause.h"
 #include "ui/TutorialHand.h"
 #include "ui/UIController.h"
 #include "ui/UIgatePrefab.h"
@@ -62,6 +63,7 @@ class Layout {
     TutorialPanel();
     LoadingPanel();
     ResultScreen();
+    PausePanel();
     ui_->mainCamera = mainCamera;
     root_->SetActive(true);
     return h_;
@@ -371,6 +373,24 @@ class Layout {
     u_.Bold(u_.At("LoadingTagline", loading, {0.5f, 0.5f}, {0, -150}, {1000, 80}), "SWIPE \u00B7 CUT \u00B7 FIT", 52, kWhite, 4);
     loading->sceneObject()->AddBehaviour<DisableMeTimed>()->time = 0.5f;
     ui_->panelLoading = loading->sceneObject();
+  }
+
+  // The pause: a canvas of its own over every other one (a video's included), dimming the
+  // screen; a tap anywhere on it resumes.
+  void PausePanel() {
+    RunPause* pause = root_->AddBehaviour<RunPause>();
+    Canvas* canvas = Canvas::Create("PauseCanvas");
+    canvas->sortingOrder = 2000;
+    canvas->fitReference = true;
+    UiKit p{canvas->rectTransform()};
+    LayoutRect* panel = p.Box("PanelPause", nullptr, {0, 0}, {1, 1});
+    p.Btn(panel, white_, Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.6f), "")
+        ->onClick.AddListener(pause, &RunPause::Resume);
+    p.Img(p.At("PauseIcon", panel, {0.5f, 0.5f}, {0, 170}, {220, 220}), play_);
+    p.Bold(p.At("PauseText", panel, {0.5f, 0.5f}, {0, -40}, {1000, 140}), "TAP TO RESUME", 96, kWhite, 6, 10);
+    pause->panel = canvas->sceneObject();
+    canvas->sceneObject()->SetActive(false);
+    h_.pausePanel = canvas->sceneObject();
   }
 
   // The level's end: diamonds counted up, the meter, continue and the doubling video.

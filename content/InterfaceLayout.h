@@ -39,6 +39,7 @@ class InterfaceLayout {
     Button* restartButton = nullptr;
     Button* continueButton = nullptr;
     SceneObject* tutorialPanel = nullptr;
+    SceneObject* pausePanel = nullptr;  ///< the "tap to resume" canvas
   };
 
   /// The full-screen gradient behind everything: its own canvas, drawn first.

@@ -139,6 +139,11 @@ std::shared_ptr<AudioClip> SoundSynth::Make(const std::string& name) {
     s = Render({{W::Sine, 0, 0.13f, 520, 1000, 1.0f, 16, 0.002f},
                 {W::Sine, 0.03f, 0.1f, 1560, 2000, 0.2f, 25},
                 {W::Noise, 0, 0.01f, 4000, 4000, 0.6f, 0, 0.0005f}});
+  } else if (name == "click") {
+    // A button press: a short soft tap, a dull body under a muted tick, well below the effects.
+    s = Render({{W::Sine, 0, 0.035f, 1250, 900, 1.0f, 90, 0.001f},
+                {W::Noise, 0, 0.008f, 3200, 2400, 0.5f, 0, 0.0005f}});
+    for (float& v : s) v *= kClickPeak / kPeak;
   } else {
     s = Render({{W::Sine, 0, 0.05f, 440, 440, 1.0f, 30}});
   }

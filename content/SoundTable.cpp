@@ -20,7 +20,7 @@ SoundController* SoundTable::Build() {
   for (const std::string* n : {&SoundController::sCollision, &SoundController::sCut, &SoundController::sfall,
                                &SoundController::sboxHit, &SoundController::sstar, &SoundController::sperfect,
                                &SoundController::sperfectf, &SoundController::scrown, &SoundController::splus,
-                               &SoundController::sgate})
+                               &SoundController::sgate, &SoundController::sclick})
     sound->clips.push_back({id++, SoundSynth::Make(*n), *n});
   soundObj->SetActive(true);
   return sound;

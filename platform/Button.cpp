@@ -15,6 +15,10 @@ float EaseOut(float t) { return 1 - (1 - t) * (1 - t); }
 
 void Button::OnPointerClick(Vector2) { onClick.Invoke(); }
 
+void Button::OnPointerDown(Vector2) {
+  if (onAnyPress) onAnyPress();
+}
+
 void Button::FrameTick() {
   if (pressDepth <= 0) return;
   const bool down = isPressed() && IsInteractable();

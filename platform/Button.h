@@ -5,6 +5,8 @@
 // image, pressDepth below it at rest, shrinks by as much, so the face lands on its shadow.
 #pragma once
 
+#include <functional>
+
 #include "platform/Event.h"
 #include "platform/Selectable.h"
 
@@ -15,7 +17,10 @@ class Button : public BehaviourT<Button, Selectable> {
   Event<> onClick;
   float pressDepth = 0;  ///< canvas units; 0: the button does not move
   float downSeconds = 0.08f, upSeconds = 0.12f;
+  /// Called on every press of an interactable button (the game plays its click here).
+  static inline std::function<void()> onAnyPress;
 
+  void OnPointerDown(Vector2 screen) override;
   void OnPointerClick(Vector2 screen) override;
   void FrameTick() override;
   void OnDisable() override;

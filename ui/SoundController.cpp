@@ -5,6 +5,7 @@
 
 #include "game/GameHooks.h"
 #include "platform/AudioSource.h"
+#include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -14,6 +15,13 @@ void SoundController::Setup() {
   GameHooks::PlaySound = [](const std::string& name) {
     if (sc) sc->PlaySound(name);
   };
+  Button::onAnyPress = [] {
+    if (sc) sc->PlaySound(sclick);
+  };
+}
+
+void SoundController::OnDestroy() {
+  if (sc == this) Button::onAnyPress = nullptr;
 }
 
 void SoundController::PlaySound(const std::string& name) {

@@ -36,6 +36,8 @@ class SoundController : public SingleInstance<SoundController> {
   static inline std::string scrown = "crown";
   static inline std::string splus = "plus";
   static inline std::string sgate = "gate";
+  /// The soft click of every button press.
+  static inline std::string sclick = "click";
 
   Ref<AudioSource> audio;
   std::vector<MyAudioClip> clips;
@@ -49,8 +51,10 @@ class SoundController : public SingleInstance<SoundController> {
   /// Pitch factor of the perfect chime after `run` consecutive perfect passes.
   static float RunPitch(int run);
 
-  /// Lets the game controller play sounds by name (GameHooks::PlaySound).
+  /// Lets the game controller play sounds by name (GameHooks::PlaySound), and every button
+  /// press play the click.
   void Setup() override;
+  void OnDestroy() override;
 
   /// Plays the first entry with exactly this name; an unknown name does nothing.
   void PlaySound(const std::string& name);

@@ -6,6 +6,7 @@
 // drawable pixels with the origin at the bottom left (SDL's is top left, so y is flipped).
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct SDL_Window;
@@ -42,6 +43,9 @@ class SdlWindow {
   /// Starts text input events (typed characters reach Input's text queue).
   void StartTextInput();
   bool quitRequested() const { return quit_; }
+  /// Called from PumpEvents when the window goes out of the player's sight or hands: focus lost,
+  /// minimised or hidden (in the browser SDL reports a hidden tab as hidden). The game pauses here.
+  std::function<void()> onOutOfSight;
   /// While minimised the game does not advance frames.
   bool minimized() const { return minimized_; }
   int drawableWidth() const { return drawableW_; }

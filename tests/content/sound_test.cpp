@@ -76,5 +76,30 @@ TEST(Sounds, EachRendersThroughTheMixerAtEveryPitchTheGameUses) {
   }
 }
 
+// The button click: short and soft, well under every effect it may overlap, without a step at
+// either end; through the mixer, pressed many times over a loud effect, the limiter keeps the
+// sum below full scale.
+TEST(Sounds, TheButtonClickIsShortSoftAndStaysUnderTheLimiter) {
+  auto click = SoundSynth::Make("click");
+  ASSERT_NE(click, nullptr);
+  EXPECT_EQ(click->name(), "click");
+  EXPECT_LT(click->length(), 0.06f);
+  EXPECT_GT(click->length(), 0.01f);
+  const auto& s = click->data();
+  EXPECT_LE(Peak(s), 0.5f * SoundSynth::kPeak) << "louder than soft";
+  EXPECT_GT(Peak(s), 0.1f) << "too quiet to hear";
+  EXPECT_LT(std::fabs(s.front()), 0.05f);
+  EXPECT_LT(Peak(s, s.size() - static_cast<size_t>(0.002f * SoundSynth::kRate)), 0.02f);
+  for (const char* n : kNames) EXPECT_NE(SoundSynth::Make(n)->data(), s) << n;
+
+  AudioMixer mixer(44100);
+  mixer.Play(SoundSynth::Make("collision"), 1.0f, 1.0f);
+  for (int i = 0; i < AudioMixer::kMaxCopies; ++i) mixer.Play(click, 1.0f, 1.0f);
+  std::vector<float> block(2 * 2048);
+  mixer.Mix(block.data(), 2048);
+  EXPECT_LT(Peak(block), 1.0f);
+  EXPECT_GT(Peak(block), SoundSynth::kPeak) << "the click adds nothing to the effect";
+}
+
 }  // namespace
 }  // namespace cm

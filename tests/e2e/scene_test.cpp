@@ -17,10 +17,12 @@
 #include "game/PartElement.h"
 #include "game/Vars.h"
 #include "motion/MainObjMovement.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MeshFilter.h"
 #include "slicing/VolumeCalculation.h"
 #include "platform/services/LocalAppEventsService.h"
+#include "ui/SoundController.h"
 #include "ui/UIController.h"
 
 #include <algorithm>
@@ -127,6 +129,42 @@ TEST_F(GameSceneTest, GateTemplatesMeasureTheirHolesAndTheBlockIsTheUnitCube) {
   float reach = Vector3::Distance(app->scene().mainCamera->transform()->position(),
                                   app->scene().swipeSurface->transform()->position());
   EXPECT_LT(reach, 10.0f);
+}
+
+// Every press of a button clicks, once and at the press (before the release): the start button,
+// a side button, the restart after a crash. A press no button takes, on the running level, is
+// silent.
+TEST_F(GameSceneTest, EveryButtonPressClicksOnceAndNothingElseDoes) {
+  const auto clicks = [](const LogCapture& log) { return log.Count("playing sound: " + SoundController::sclick); };
+  const auto pressAndCount = [&](Vector2 at) {
+    LogCapture log;
+    Input::QueuePointerMove(at);
+    Input::QueuePointerDown(at);
+    pilot->Step();
+    const int onPress = clicks(log);
+    Input::QueuePointerUp(at);
+    pilot->Step();
+    EXPECT_EQ(clicks(log), onPress) << "the release clicks again";
+    return onPress;
+  };
+  const auto centre = [](SceneObject* o) { return LayoutRect::Of(o)->screenRect().center(); };
+  UIController* ui = app->scene().ui;
+  Build(1);
+  ASSERT_TRUE(pilot->LevelReady());
+  for (int i = 0; i < 30; ++i) pilot->Step();
+  // The shop opens and closes: two presses, two clicks.
+  EXPECT_EQ(pressAndCount(centre(ui->btnSideShop)), 1) << "the shop button";
+  EXPECT_EQ(pressAndCount(centre(ui->btnSideShop->transform()->parent()->Find("PanelShop/ShopCard/ShopClose")->sceneObject())), 1)
+      << "the shop's OK";
+  EXPECT_EQ(pressAndCount(app->scene().startButton->rectTransform()->screenRect().center()), 1) << "the start button";
+  ASSERT_TRUE(MainObjMovement::mom->startmove());
+  for (int i = 0; i < 10; ++i) pilot->Step();
+  EXPECT_EQ(pressAndCount({540, 400}), 0) << "a press on the running level";
+  // Into the first wall uncut; the restart clicks.
+  for (int i = 0; i < 1200 && !ui->panelCollision->activeInHierarchy(); ++i) pilot->Step();
+  ASSERT_TRUE(ui->panelCollision->activeInHierarchy());
+  for (int i = 0; i < 30; ++i) pilot->Step();
+  EXPECT_EQ(pressAndCount(app->scene().restartButton->rectTransform()->screenRect().center()), 1) << "restart";
 }
 
 // A cut the cutter refuses (a broken mesh) leaves the block as it was and the game goes on: the

@@ -95,6 +95,29 @@ TEST_F(EngineTest, SecondsAreScaledAndNeverResumeInTheSameFrame) {
   EXPECT_NEAR(Time::realtimeSinceStartup(), 0.5f, 1e-6);
 }
 
+// A pause holds both clocks the game reads, whatever the time scale (slow motion, a wait on
+// real time), while real time goes on; waits due during it come due only after it.
+TEST_F(EngineTest, APauseHoldsScaledAndUnscaledFrameTimesButNotRealTime) {
+  Runner* r = SceneObject::Create("r")->AddBehaviour<Runner>();
+  engine.Frame(0.1f);
+  r->StartRoutine(r->Seconds(0.15f));  // due at t = 0.25
+  Time::setTimeScale(0.5f);
+  Time::setPaused(true);
+  for (int i = 0; i < 5; ++i) engine.Frame(0.1f);
+  EXPECT_EQ(Time::deltaTime(), 0.0f);
+  EXPECT_EQ(Time::unscaledDeltaTime(), 0.0f);
+  EXPECT_NEAR(Time::time(), 0.1f, 1e-6);
+  EXPECT_NEAR(Time::realtimeSinceStartup(), 0.6f, 1e-6);
+  EXPECT_TRUE(log.empty());
+  Time::setPaused(false);
+  Time::setTimeScale(1);
+  engine.Frame(0.1f);  // t = 0.2
+  EXPECT_TRUE(log.empty());
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 0.1f, 1e-6);
+  engine.Frame(0.1f);  // t = 0.3
+  EXPECT_EQ(log.size(), 1u);
+}
+
 TEST_F(EngineTest, RoutineStopsWithItsObject) {
   SceneObject* o = SceneObject::Create("o");
   Runner* r = o->AddBehaviour<Runner>();
