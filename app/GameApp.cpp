@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "app/Autopilot.h"
+#include "app/HeadlessStop.h"
+#include "app/Options.h"
 #include "app/Report.h"
 #include "game/Vars.h"
 #include "platform/Log.h"
@@ -68,19 +70,20 @@ GameApp::~GameApp() {
   scopes_.reset();
 }
 
-int GameApp::RunHeadless(Engine& engine, float dt, bool autoplay, int levels, int frames,
-                         const std::string& reportPath) {
+int GameApp::RunHeadless(Engine& engine, const Options& o) {
   GameApp app(engine);
-  if (!autoplay) {
-    int n = frames >= 0 ? frames : 600;
-    for (int i = 0; i < n && !engine.quitRequested(); ++i) engine.Frame(dt);
-    Log::Info("carvemoor: ran " + std::to_string(n) + " frames headless");
-    return 0;
+  HeadlessStop stop(engine, o.autoplay ? o.frames : -1);
+  if (!o.autoplay) {
+    int n = o.frames >= 0 ? o.frames : 600;
+    for (int i = 0; i < n && !engine.quitRequested(); ++i) engine.Frame(o.fixedDt);
+    Log::Info("carvemoor: ran " + std::to_string(stop.frames()) + " frames headless");
+    return stop.signal() ? 1 : 0;
   }
-  Autopilot::Options o;
-  o.dt = dt;
-  Autopilot pilot(engine, app.scene(), o);
-  return app.Autoplay(pilot, levels, reportPath);
+  Autopilot::Options ao;
+  ao.dt = o.fixedDt;
+  if (o.autoplayMiss) ao.uncarvedGateChance = 1;
+  Autopilot pilot(engine, app.scene(), ao);
+  return app.Autoplay(pilot, o.levels, o.reportPath);
 }
 
 int GameApp::Autoplay(Autopilot& pilot, int levels, const std::string& reportPath, nlohmann::json* out) {

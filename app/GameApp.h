@@ -19,6 +19,7 @@ class BulletPhysics;
 class LocalAppEventsService;
 class LocalAdService;
 class LocalAttributionService;
+struct Options;
 
 class GameApp {
  public:
@@ -36,11 +37,13 @@ class GameApp {
   LocalAdService& ads() { return *ads_; }
   BulletPhysics& physics() { return *physics_; }
 
-  /// The headless run of the app: builds the game into `engine` and runs `frames` frames of `dt`
-  /// (-1: 600), or with `autoplay` lets the autopilot play `levels` levels (-1: every level that
-  /// advancing reaches) and writes the JSON report to `reportPath` when given. Returns the exit
-  /// code: 0, 1 when a level was not completed, 2 when the report cannot be written.
-  static int RunHeadless(Engine& engine, float dt, bool autoplay, int levels, int frames, const std::string& reportPath);
+  /// The headless run of the app: builds the game into `engine` and runs `o.frames` frames of
+  /// `o.fixedDt` (-1: 600), or with `o.autoplay` lets the autopilot play `o.levels` levels (-1:
+  /// every level that advancing reaches; --autoplay-miss leaves the gates uncarved; `o.frames`,
+  /// when given, stops it there) and writes the JSON report to `o.reportPath` when given. SIGTERM
+  /// and SIGINT stop the run as interrupted. Returns the exit code: 0, 1 when a level was not
+  /// completed or the run was stopped, 2 when the report cannot be written.
+  static int RunHeadless(Engine& engine, const Options& o);
 
   /// Lets `pilot` play `levels` levels (-1: every level that advancing reaches) from the game's
   /// start, prints the summary and writes the report to `reportPath` when given. Returns the exit

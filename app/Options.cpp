@@ -202,6 +202,11 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
     error = "--screenshot-after and --screenshot-on do not go together: one picture a run";
     return std::nullopt;
   }
+  if (o.headless && o.takesShot()) {
+    error = std::string(o.screenshotOn.empty() ? "--screenshot-after" : "--screenshot-on") +
+            ": pictures need a window; drop --headless (with no display the window draws offscreen)";
+    return std::nullopt;
+  }
   if (o.autoplayMiss && !o.autoplay) {
     error = "--autoplay-miss needs --autoplay";
     return std::nullopt;

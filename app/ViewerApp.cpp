@@ -1,6 +1,7 @@
 #include "app/ViewerApp.h"
 
 #include "app/GameApp.h"
+#include "app/HeadlessStop.h"
 #include "platform/Log.h"
 #include "platform/bullet/BulletPhysics.h"
 
@@ -17,10 +18,11 @@ ViewerApp::~ViewerApp() { physics_.reset(); }
 
 int ViewerApp::RunHeadless(Engine& engine, float dt, int frames, const std::string& meshFile) {
   ViewerApp app(engine, meshFile);
+  HeadlessStop stop(engine, -1);
   const int n = frames >= 0 ? frames : 600;
   for (int i = 0; i < n && !engine.quitRequested(); ++i) engine.Frame(dt);
-  Log::Info("carvemoor: ran the viewer " + std::to_string(n) + " frames headless");
-  return 0;
+  Log::Info("carvemoor: ran the viewer " + std::to_string(stop.frames()) + " frames headless");
+  return stop.signal() ? 1 : 0;
 }
 
 }  // namespace cm

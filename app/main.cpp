@@ -1,5 +1,7 @@
 // carvemoor: the game, in a window or headless.
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/GameApp.h"
 #include "app/LevelCheck.h"
@@ -15,6 +17,9 @@
 using namespace cm;
 
 int main(int argc, char** argv) {
+  // A file over the size limit (ulimit -f) fails its write with EFBIG, named in the error, instead
+  // of killing the game mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && std::string(argv[1]) == "check-levels") return LevelCheck::Main(argc - 1, argv + 1);
   std::string error;
   auto opts = Options::Parse(argc, argv, error);
@@ -29,6 +34,13 @@ int main(int argc, char** argv) {
   if (!opts->dataDir.empty()) Storage::SetDataPath(opts->dataDir);
   // Made (or found unusable, and logged with its reason) at launch, not at the first save.
   Storage::persistentDataPath();
+  // A write killed mid-way (the game's own temporaries) is cleared before anything is written.
+  Storage::RemoveStaleTemporaries(Storage::persistentDataPath());
+  if (!opts->reportPath.empty()) {
+    const std::filesystem::path report(opts->reportPath);
+    Storage::RemoveStaleTemporaries(report.has_parent_path() ? report.parent_path().string() : ".",
+                                    {report.filename().string()});
+  }
   Random::InitState(opts->seed);
   EditorController::startOpen = opts->editor;
 
@@ -38,5 +50,5 @@ int main(int argc, char** argv) {
   Engine engine;
   if (!opts->headless) return RunWindowed(engine, *opts);
   if (opts->viewer) return ViewerApp::RunHeadless(engine, opts->fixedDt, opts->frames, opts->viewerFile);
-  return GameApp::RunHeadless(engine, opts->fixedDt, opts->autoplay, opts->levels, opts->frames, opts->reportPath);
+  return GameApp::RunHeadless(engine, *opts);
 }

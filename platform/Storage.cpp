@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,11 +177,52 @@ bool Storage::WriteAtomic(const std::string& path, const char* data, size_t size
   if (::close(fd) != 0) return abandon("cannot flush", errno, false);
   if (Injected(WriteStep::Rename) || std::rename(tmp.c_str(), path.c_str()) != 0)
     return abandon("cannot replace", errno, false);
+  // The rename lives in the folder: until the folder is flushed a power cut can undo it. The file
+  // is replaced by now, so a folder that cannot be flushed is said but does not fail the write.
+  // (The browser's folder lives in memory and is copied to its storage below.)
+#ifndef __EMSCRIPTEN__
+  const std::string folder = Folder(path);
+  int dir = Injected(WriteStep::FlushFolder) ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0 || (::fsync(dir) != 0 && errno != EINVAL)) {
+    const int err = errno;
+    Log::Warning("wrote " + path + " but cannot flush its folder " + folder + ": " + Reason(err));
+  }
+  if (dir >= 0) ::close(dir);
+#endif
 #ifdef __EMSCRIPTEN__
   // The page copies the data folder to the browser's persistent storage.
   EM_ASM({ if (Module.onDataWritten) Module.onDataWritten(); });
 #endif
   return true;
+}
+
+int Storage::RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names) {
+  std::vector<std::string> own = names;
+  if (own.empty()) own.assign(std::begin(kOwnFiles), std::end(kOwnFiles));
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  int removed = 0;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    for (const std::string& name : own) {
+      const std::string prefix = name + ".tmp";
+      if (file.size() <= prefix.size() || file.compare(0, prefix.size(), prefix) != 0) continue;
+      const std::string digits = file.substr(prefix.size());
+      if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        continue;
+      const pid_t pid = static_cast<pid_t>(std::stol(digits));
+      // Our own number is stale too: this process has written nothing yet.
+      const bool gone = pid == ::getpid() || (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH);
+      if (!gone || !it->is_regular_file(ec)) continue;
+      if (::unlink(it->path().c_str()) == 0) {
+        Log::Info("removed " + it->path().string() + ", left by a write of process " + digits + ", which is gone");
+        ++removed;
+      } else {
+        Log::Warning("cannot remove the stale " + it->path().string() + ": " + Reason(errno));
+      }
+    }
+  }
+  return removed;
 }
 
 bool Storage::WriteAllText(const std::string& path, const std::string& text, std::string* error) {

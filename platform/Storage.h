@@ -2,8 +2,9 @@
 //
 // The data folder is $CARVEMOOR_DATA_DIR, else the --data-dir flag (SetDataPath), else
 // $XDG_DATA_HOME/carvemoor, else ~/.local/share/carvemoor. It is created on first use.
-// Text replacement is atomic: a temporary file beside the target is written, flushed and renamed,
-// so a crash or a full disk never leaves a half-written file. Every error names the path and the
+// Text replacement is atomic: a temporary file beside the target (name + ".tmp" + pid) is
+// written, flushed and renamed, and the folder flushed after the rename, so a crash, a power cut
+// or a full disk never leaves a half-written or lost file. Every error names the path and the
 // reason (the system's errno text).
 #pragma once
 
@@ -37,13 +38,23 @@ class Storage {
   /// wants the previous content kept (a ".bak") copies it first.
   static bool WriteAllTextAtomic(const std::string& path, const std::string& text, std::string* error = nullptr);
   /// The steps of an atomic replacement, for failure injection in tests.
-  enum class WriteStep { Open, Write, Flush, Rename };
+  enum class WriteStep { Open, Write, Flush, Rename, FlushFolder };
   /// Test seam: when set and it returns true for a step, that step fails as if the system had
   /// refused it with `injectedErrno` (the temporary file is removed and the target is left as it was).
   static inline std::function<bool(WriteStep)> failStep;
   static inline int injectedErrno = EIO;
   static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
   static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, std::string* error = nullptr);
+  /// The files the game writes in its data folder: a killed write leaves "<name>.tmp<pid>" of
+  /// one of these. A new file the game writes there gets its line here.
+  static constexpr const char* kOwnFiles[] = {
+      "LevelData.txt",
+      "LevelData.txt.bak",
+  };
+  /// Removes from `folder` the temporary files "<name>.tmp<pid>" of the given names (the data
+  /// folder's kOwnFiles when none are given) whose process is gone, one log line each; a running
+  /// process's file is left alone. Returns how many were removed. Called at start, before any write.
+  static int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& names = {});
   /// Joins a folder and a file name.
   static std::string Combine(const std::string& dir, const std::string& file);
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Storage.h"
@@ -122,6 +123,24 @@ TEST(Storage, FailedWriteKeepsTheOldFileWholeAndSaysWhy) {
     for (auto& e : fs::directory_iterator(d.path)) files += e.is_regular_file();
     EXPECT_EQ(files, 1) << "the temporary file is left behind";
   }
+}
+
+// The folder is flushed after the rename; when it cannot be, the file is already replaced, so the
+// write stands and a warning names the folder.
+TEST(Storage, FolderThatCannotBeFlushedAfterTheRenameIsSaid) {
+  TempDir d;
+  std::string f = (d.path / "LevelData.txt").string();
+  ASSERT_TRUE(Storage::WriteAllText(f, "old"));
+  Storage::failStep = [](Storage::WriteStep s) { return s == Storage::WriteStep::FlushFolder; };
+  LogCapture log;
+  std::string error;
+  EXPECT_TRUE(Storage::WriteAllText(f, "new", &error)) << error;
+  Storage::failStep = nullptr;
+  EXPECT_EQ(*Storage::ReadAllText(f), "new");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+  EXPECT_EQ(log.lines()[0].text, "wrote " + f + " but cannot flush its folder " + d.path.string() + ": " +
+                                     std::strerror(EIO));
 }
 
 TEST(Storage, DataFolderThatCannotBeMadeIsReportedWithItsOwnReason) {

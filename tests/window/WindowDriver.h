@@ -99,6 +99,7 @@ class GameProcess {
   }
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
 
   /// Asks the game to quit (SDL turns SIGTERM into a quit request) and returns its wait status.
   int Stop() {
