@@ -49,7 +49,11 @@ class Storage {
   /// one of these. A new file the game writes there gets its line here.
   static constexpr const char* kOwnFiles[] = {
       "LevelData.txt",
-      "LevelData.txt.bak",
+      "LevelData.txt.bak",  // the editor's backups, newest first
+      "LevelData.txt.bak2",
+      "LevelData.txt.bak3",
+      "LevelData.txt.bak4",
+      "LevelData.txt.bak5",
   };
   /// Removes from `folder` the temporary files "<name>.tmp<pid>" of the given names (the data
   /// folder's kOwnFiles when none are given) whose process is gone, one log line each; a running
