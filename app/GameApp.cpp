@@ -14,6 +14,7 @@
 #include "editor/EditorController.h"
 #include "game/DetectPassInAdvance.h"
 #include "game/GameController.h"
+#include "game/Progress.h"
 #include "game/Vars.h"
 #include "motion/MotionHooks.h"
 #include "platform/EventSystem.h"
@@ -38,6 +39,7 @@ struct GameApp::Scopes {
 
 void GameApp::ResetStatics() {
   Vars::ResetToDefaults();
+  Progress::ResetToDefaults();
   GameController::ResetStatics();
   EditorController::ResetStatics();
   GameController::logAppEvent = nullptr;
@@ -51,12 +53,13 @@ void GameApp::ResetStatics() {
   EventSystem::Reset();
 }
 
-GameApp::GameApp(Engine& engine)
+GameApp::GameApp(Engine& engine, const std::string& progressFile)
     : engine_(engine),
       events_(std::make_unique<LocalAppEventsService>()),
       ads_(std::make_unique<LocalAdService>()),
       attribution_(std::make_unique<LocalAttributionService>()) {
   ResetStatics();
+  if (!progressFile.empty()) Progress::Load(progressFile);
   Analytics::HookIntoGame();
   scopes_ = std::make_unique<Scopes>(events_.get(), ads_.get(), attribution_.get());
   physics_ = std::make_unique<BulletPhysics>(engine_);
@@ -71,7 +74,7 @@ GameApp::~GameApp() {
 }
 
 int GameApp::RunHeadless(Engine& engine, const Options& o) {
-  GameApp app(engine);
+  GameApp app(engine, o.ProgressFile());
   HeadlessStop stop(engine, o.autoplay ? o.frames : -1);
   if (!o.autoplay) {
     int n = o.frames >= 0 ? o.frames : 600;
@@ -90,6 +93,9 @@ int GameApp::Autoplay(Autopilot& pilot, int levels, const std::string& reportPat
   auto wall0 = std::chrono::steady_clock::now();
   std::vector<Autopilot::LevelResult> results;
   int count = 0;
+  const int diamondsAtStart = Vars::diamonds;
+  // Every level from the first, whatever level the progress has reached.
+  if (levels < 0) Vars::currentLevel = 0;
   try {
     pilot.Step();  // the start reads the level table: MaxLevel is known from here on
     // Every level that advancing reaches: 0 to MaxLevel - 1 (a one-line table still has level 0).
@@ -103,6 +109,7 @@ int GameApp::Autoplay(Autopilot& pilot, int levels, const std::string& reportPat
   for (const auto& r : results) ok = ok && r.completed && !r.collided;
   nlohmann::json report =
       Report::Build(results, Vars::diamonds, appEvents().events(), pilot.simulatedSeconds(), wall, interrupted);
+  report["diamonds_at_start"] = diamondsAtStart;
   std::fprintf(stdout, "carvemoor: autoplay %d/%d levels completed%s, %d diamonds, %.1f s simulated in %.2f s (%.0fx)\n",
                static_cast<int>(std::count_if(results.begin(), results.end(), [](auto& r) { return r.completed; })),
                count, interrupted ? " (interrupted)" : "", Vars::diamonds, pilot.simulatedSeconds(), wall,

@@ -24,8 +24,9 @@ struct Options;
 class GameApp {
  public:
   /// Builds the game into `engine` (made current by its construction). The game's statics start
-  /// from their defaults, as at a launch. The engine must outlive this object.
-  explicit GameApp(Engine& engine);
+  /// from their defaults, as at a launch, then from the progress in `progressFile` when one is
+  /// named (the game saves to it from then on). The engine must outlive this object.
+  explicit GameApp(Engine& engine, const std::string& progressFile = {});
   ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
@@ -45,8 +46,8 @@ class GameApp {
   /// completed or the run was stopped, 2 when the report cannot be written.
   static int RunHeadless(Engine& engine, const Options& o);
 
-  /// Lets `pilot` play `levels` levels (-1: every level that advancing reaches) from the game's
-  /// start, prints the summary and writes the report to `reportPath` when given. Returns the exit
+  /// Lets `pilot` play `levels` levels from the level the game starts on (the one the progress
+  /// reached), or with -1 every level that advancing reaches from the first, prints the summary and writes the report to `reportPath` when given. Returns the exit
   /// code: 0 when every level was completed without a wall contact, 1 when one was not or the run
   /// was interrupted, 2 when the report cannot be written.
   /// `report`, when given, receives the report.

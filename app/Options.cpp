@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
 #include "app/GameEvents.h"
+#include "game/Progress.h"
+#include "platform/Storage.h"
 
 #include <cerrno>
 #include <charconv>
@@ -74,7 +76,10 @@ std::string Options::Help() {
          "  --headless             no window and no audio device; fixed frame time\n"
          "  --frames N             stop after N frames\n"
          "  --autoplay             the built-in autopilot plays\n"
-         "  --levels N|all         levels the autopilot plays (default all)\n"
+         "  --levels N|all         levels the autopilot plays (default all): N from the level\n"
+         "                         the progress has reached, all from the first\n"
+         "  --fresh                start over at level 1 with no diamonds; the progress file\n"
+         "                         is neither read nor written\n"
          "  --data-dir DIR         the data folder (default $XDG_DATA_HOME/carvemoor;\n"
          "                         $CARVEMOOR_DATA_DIR overrides both)\n"
          "  --seed N               seed of the random source (default 1)\n"
@@ -95,6 +100,11 @@ std::string Options::Help() {
          "                         so the block hits the first wall\n"
          "  --viewer [FILE]        the object viewer and cutting bench; FILE: a mesh in the\n"
          "                         game's mesh byte format (as the slice cache writes it)\n";
+}
+
+std::string Options::ProgressFile() const {
+  if (fresh) return {};
+  return Storage::Combine(Storage::persistentDataPath(), Progress::kFileName);
 }
 
 std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
@@ -121,6 +131,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
       o.fullscreen = true;
     } else if (a == "--editor") {
       o.editor = true;
+    } else if (a == "--fresh") {
+      o.fresh = true;
     } else if (a == "--no-vsync") {
       o.noVsync = true;
     } else if (a == "--frames") {

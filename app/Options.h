@@ -22,6 +22,7 @@ struct Options {
   bool noVsync = false;
   bool debugKeys = false;   ///< --debug-keys: the testing keys act in a release build too
   bool editor = false;      ///< open the level editor at start
+  bool fresh = false;       ///< --fresh: start over, neither reading nor writing the progress file
   int frames = -1;          ///< -1: run until quit
   int levels = -1;          ///< levels to play with --autoplay; -1: all
   std::string dataDir;
@@ -42,6 +43,9 @@ struct Options {
 
   /// A screenshot ends the run (--screenshot-after or --screenshot-on): fixed steps, no waiting.
   bool takesShot() const { return screenshotAfter >= 0 || !screenshotOn.empty(); }
+
+  /// The progress file the game reads and saves to: in the data folder, or none with --fresh.
+  std::string ProgressFile() const;
 
   /// Parses argv; on a bad flag returns nothing and sets `error` to a message naming it.
   static std::optional<Options> Parse(int argc, char** argv, std::string& error);

@@ -160,7 +160,7 @@ struct WindowGame {
     if (o.viewer)
       viewer = std::make_unique<ViewerApp>(engine, o.viewerFile);
     else {
-      game = std::make_unique<GameApp>(engine);
+      game = std::make_unique<GameApp>(engine, o.ProgressFile());
       game->ads().videoSeconds = 3;  // long enough to read its countdown and find its close button
       // A player who looks away finds the run waiting. The autopilot and a screenshot run play on:
       // nobody would tap to resume.

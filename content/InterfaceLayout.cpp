@@ -89,6 +89,9 @@ class Layout {
   SpriteRef gray_ = CodeSprites::Badge("gray", Color::FromBytes(184, 194, 214), 128);
   SpriteRef green_ = CodeSprites::Badge("green", Color::FromBytes(60, 200, 110), 128);
   SpriteRef blue_ = CodeSprites::Badge("blue", Color::FromBytes(90, 168, 240), 128);
+  // ...and finished perfectly (crown gold), skipped for a video (coral).
+  SpriteRef gold_ = CodeSprites::Badge("gold", Color::FromBytes(255, 210, 30), 128);
+  SpriteRef skipped_ = CodeSprites::Badge("skipped", Color::FromBytes(255, 138, 91), 128);
   // The gate strip's marks: passed, next, ahead.
   SpriteRef finished_ = CodeSprites::Badge("finished", Color::FromBytes(60, 200, 110), 96);
   SpriteRef current_ = CodeSprites::Badge("current", Color::FromBytes(255, 180, 60), 96);
@@ -137,6 +140,8 @@ class Layout {
     lp->gray = gray_;
     lp->green = green_;
     lp->blue = blue_;
+    lp->gold = gold_;
+    lp->skipped = skipped_;
     lp->img = face;
     lp->txt = nt;
     lp->present = present;

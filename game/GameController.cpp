@@ -1,9 +1,11 @@
 // GameController's engine calls, level table reading, level build and lifecycle.
 #include "game/GameController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/ControllerCalls.h"
+#include "game/Progress.h"
 #include "game/Vars.h"
 #include "motion/DebugLines.h"
 #include "motion/LookAt.h"
@@ -47,6 +49,12 @@ void GameController::Setup() {
 
 void GameController::Start() {
   ReadData();
+  // A kept level beyond the table (a shorter table than the one it was reached on): the build
+  // takes level 0, and so does the map.
+  if (!Progress::file.empty() && Vars::currentLevel > maxlevelfromdefault) {
+    Log::Warning("progress: level " + std::to_string(Vars::currentLevel + 1) + " is beyond the level table; level 1");
+    Vars::currentLevel = 0;
+  }
   ShowInfoText(false);
   GameHooks::Call(GameHooks::StartAttribution);
 }
@@ -277,6 +285,7 @@ void GameController::PlayWithTap() {
   PlaceMoverAtStart();
   SetStartMove(false);
   SetMoverSpeed(Vars::movementSpeed);
+  Progress::Save();  // the level reached and the diamonds the result screen added
 }
 
 void GameController::StartGame() {
@@ -294,6 +303,7 @@ void GameController::StartGame() {
 void GameController::ContinueGame() {
   Vars::currentLevel = Vars::currentLevel + 1;
   if (Vars::currentLevel == Vars::MaxLevel) Vars::currentLevel = 0;
+  Progress::Save();
   StartGame();
 }
 
@@ -343,6 +353,11 @@ void GameController::EndLevel() {
   SetStartMove(false);
   SetMoverSpeed(0);
   float finalScore = CalculateFinalScore();
+  const bool perfect = !scores.empty() && scores.size() == Portals.size() &&
+                       std::all_of(scores.begin(), scores.end(), [](float s) { return s == 300; });
+  Progress::Record(Vars::currentLevel, perfect ? Progress::Result::Perfect : Progress::Result::Finished);
+  Progress::LevelLeft();
+  Progress::Save();
   GameHooks::Call(GameHooks::ShowFinalScore, finalScore);
   if (Vars::currentLevel >= Vars::MaxLevel) {
     Log::Info("GAME OVER - " + std::to_string(Vars::MaxLevel));

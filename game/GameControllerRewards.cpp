@@ -6,6 +6,7 @@
 #include "game/MainObjectAnchor.h"
 #include "game/Reward.h"
 #include "game/Scoring.h"
+#include "game/Progress.h"
 #include "game/Vars.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
@@ -156,6 +157,11 @@ float GameController::CalculateFinalScore() {
 void GameController::RewardVideoEnd(const std::string& adName) {
   if (adName == Vars::videoDoubleDiamonds) GameHooks::Call(GameHooks::DoubleBonusDiamonds);
   if (adName == Vars::videoSkipLevel) {
+    // Skipped from the result screen, the level stays finished and has already been counted.
+    if (!gc || !gc->levelEnded_) {
+      Progress::Record(Vars::currentLevel, Progress::Result::Skipped);
+      Progress::LevelLeft();
+    }
     if (gc) gc->PlayWithTap();
     LogAppEvent("Level Skipped");
   }

@@ -1,4 +1,5 @@
-// Vars: the statics shared by the whole app. Nothing here survives a restart of the app.
+// Vars: the statics shared by the whole app. The level and the diamonds are kept between launches
+// by Progress, which reads them at the start and saves them as they change.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/GameHooks.h"
+#include "game/Progress.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Log.h"
@@ -49,6 +50,7 @@ float SoundController::RunPitch(int run) {
 }
 
 void SoundController::PlaySoundNow(const std::shared_ptr<AudioClip>& clip, float pitchFactor) {
+  if (!Progress::sound) return;  // switched off in the settings
   audio->pitch = Random::Range(0.95f, 1.05f) * pitchFactor;
   audio->PlayOnce(clip);
 }

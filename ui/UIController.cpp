@@ -4,6 +4,7 @@
 
 #include "game/GameController.h"
 #include "game/GameHooks.h"
+#include "game/Progress.h"
 #include "game/Vars.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -23,6 +24,15 @@ namespace cm {
 namespace {
 std::string ToText(Vector3 v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+// A level behind the current one shows how it was left: perfectly, finished or skipped.
+int PassedState(int level) {
+  switch (Progress::BestAt(level)) {
+    case Progress::Result::Perfect: return 4;
+    case Progress::Result::Skipped: return 5;
+    default: return 2;
+  }
 }
 
 void SetActive(SceneObject* o, bool on) {
@@ -183,7 +193,7 @@ void UIController::CreateLevelIcons() {
   for (int i = 0; i < 5; ++i) {
     SceneObject* copy = SceneObject::CopyTemplate(lvlPrefab.get(), levelParent.get());
     UIlevelPrefab* icon = copy->GetBehaviour<UIlevelPrefab>();
-    int state = i == 4 ? 3 : (i > r ? 0 : (i == r ? 1 : 2));
+    int state = i == 4 ? 3 : (i > r ? 0 : (i == r ? 1 : PassedState(base + i)));
     icon->SetLevel(base + i, state);
     levelList.emplace_back(icon);
   }

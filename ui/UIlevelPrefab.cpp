@@ -27,6 +27,14 @@ void UIlevelPrefab::SetLevel(int level, int state) {
       img->color = Color(0, 0, 0, 0);
       present->SetActive(true);
       break;
+    case 4:
+      img->sprite = gold;
+      present->SetActive(false);
+      break;
+    case 5:
+      img->sprite = skipped;
+      present->SetActive(false);
+      break;
     default:
       break;
   }

@@ -1,5 +1,6 @@
 // UIlevelPrefab: a level icon of the level map. States: 0 level ahead, 1 current level,
-// 2 level finished, 3 present (no picture, the gift shown). Other states change only the number.
+// 2 level finished, 3 present (no picture, the gift shown), 4 level finished perfectly, 5 level
+// skipped. Other states change only the number.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,8 @@ class Image;
 class UIlevelPrefab : public BehaviourT<UIlevelPrefab> {
  public:
   std::shared_ptr<Sprite> gray, green, blue;
+  std::shared_ptr<Sprite> gold;     ///< finished perfectly
+  std::shared_ptr<Sprite> skipped;  ///< skipped for a video
   Ref<Text> txt;            ///< the level number, counted from 1
   Ref<SceneObject> present;  ///< the gift picture
   Ref<Image> img;            ///< the icon's face

@@ -22,13 +22,14 @@
   }
 
   // ?autoplay=1&levels=N&seed=S: the autopilot plays, as with --autoplay on the desktop;
-  // ?editor=1 opens the level editor at start.
+  // ?editor=1 opens the level editor at start; ?fresh=1 starts over without the kept progress.
   var query = new URLSearchParams(location.search);
   var args = ['--data-dir', DATA_DIR];
   if (query.get('autoplay') === '1') args.push('--autoplay');
   if (query.has('levels')) args.push('--levels', query.get('levels'));
   if (query.has('seed')) args.push('--seed', query.get('seed'));
   if (query.get('editor') === '1') args.push('--editor');
+  if (query.get('fresh') === '1') args.push('--fresh');
 
   // Everything the game logged, for tests and for a look from the console.
   var logLines = [];

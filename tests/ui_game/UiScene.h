@@ -13,6 +13,7 @@
 #include "content/InterfaceLayout.h"
 #include "content/SoundTable.h"
 #include "game/GameController.h"
+#include "game/Progress.h"
 #include "game/Vars.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -51,6 +52,7 @@ class UiScene : public testing::Test {
 
   void SetUp() override {
     Vars::ResetToDefaults();
+    Progress::ResetToDefaults();
     SingleInstanceRegistry::ResetAll();
     GameController::gate = 0;
     GameController::TotalScore = 0;

@@ -45,6 +45,23 @@ TEST_F(Interface, LevelMapShowsTheGroupOfFourAndAPresent) {
   EXPECT_EQ(ui->levelParent->childCount(), 5);
 }
 
+// Levels behind the current one show how they were left; the current one and those ahead do not.
+TEST_F(Interface, LevelMapShowsFinishedPerfectAndSkippedLevelsApart) {
+  using R = Progress::Result;
+  Progress::best = {{4, R::Perfect}, {5, R::Skipped}, {7, R::Perfect}, {9, R::Skipped}};
+  Vars::currentLevel = 7;
+  ui->ShowLevel();
+  std::vector<std::string> faces;
+  for (int i = 0; i < 4; ++i) faces.push_back(SpriteName(ui->levelList[i]->img));
+  // Level 6 has no result kept (played before results were kept): plain finished.
+  EXPECT_EQ(faces, (std::vector<std::string>{"gold", "skipped", "green", "blue"}));
+  Vars::currentLevel = 8;
+  ui->ShowLevel();
+  faces.clear();
+  for (int i = 0; i < 4; ++i) faces.push_back(SpriteName(ui->levelList[i]->img));
+  EXPECT_EQ(faces, (std::vector<std::string>{"blue", "gray", "gray", "gray"}));
+}
+
 TEST_F(Interface, ShowLevelAndShowGatesSwapTheStripsAndSideButtons) {
   SetGates(2);
   ui->ShowGates();

@@ -26,7 +26,8 @@ class ShotRun : public testing::Test {
 
   // The game's exit code for `args` after the common ones; its log in log_.
   int Run(std::vector<std::string> args) {
-    std::vector<std::string> all{"--data-dir", (dir_ / "data").string(), "--window", "540x960", "--seed", "1",
+    // Every run from the first level, as docs-shots takes them: no run moves the next one on.
+    std::vector<std::string> all{"--data-dir", (dir_ / "data").string(), "--fresh", "--window", "540x960", "--seed", "1",
                                  "--autoplay", "--levels", "1"};
     all.insert(all.end(), args.begin(), args.end());
     GameProcess game(all, dir_ / "game.log");

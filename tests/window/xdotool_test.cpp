@@ -167,8 +167,9 @@ TEST(WindowPlay, AutoplayWritesTheReportAndItsExitStatusTellsAStoppedRun) {
     bool interrupted;
     int levels;
   } rows[] = {
-      {"--autoplay --levels 1 --no-vsync", 0, false, 1},
-      {"--autoplay --levels 2 --frames 90", 1, true, 0},  // the frame limit stops it in level 0
+      // Both from the first level: the first row's finished level must not move the second on.
+      {"--fresh --autoplay --levels 1 --no-vsync", 0, false, 1},
+      {"--fresh --autoplay --levels 2 --frames 90", 1, true, 0},  // the frame limit stops it in level 0
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.args);

@@ -99,6 +99,9 @@ async function waitForPicture(browser, page, timeoutMs, what) {
 }
 
 async function openGame(browser, url, viewport) {
+  // Every page starts at the first level: the pages share the browser's storage, and a level one
+  // of them played must not move the next one on.
+  url += (url.includes('?') ? '&' : '?') + 'fresh=1';
   const page = await browser.newPage();
   await page.setViewport(viewport);
   const errors = [];
