@@ -78,12 +78,13 @@ bool Intersections::TrianglePlaneIntersect(const std::vector<Vector3>& vertices,
   float twiceArea;
   const Vector3 normal = FaceNormal(v[lone], v[next], v[prev], twiceArea);
 
+  const Pieces kept(d[lone] == 0.0f, d[next] == 0.0f, d[prev] == 0.0f);
   const size_t lv = loneMesh.vertices.size(), li = loneMesh.triangles.size();
   const size_t pv = pairMesh.vertices.size(), pi = pairMesh.triangles.size();
-  loneMesh.Resize(lv + 2, li + 3);
-  pairMesh.Resize(pv + 3, pi + 6);
+  loneMesh.Resize(lv + kept.LoneVertices(), li + kept.LoneIndices());
+  pairMesh.Resize(pv + kept.PairVertices(), pi + kept.PairIndices());
   TempMesh::Cursor lc = loneMesh.CursorAt(lv, li), pc = pairMesh.CursorAt(pv, pi);
-  EmitSplit(lc, pc, mL, mN, mP, a, b, a.t, b.t, normal, twiceArea);
+  EmitSplitOnPlane(lc, pc, mL, mN, mP, a, b, a.t, b.t, normal, twiceArea, kept);
   loneMesh.surfacearea += static_cast<float>(0.5 * lc.twiceArea);
   pairMesh.surfacearea += static_cast<float>(0.5 * pc.twiceArea);
 

@@ -119,6 +119,48 @@ class Intersections {
     pu[p0 + 2] = b.uv;
   }
 
+  /// Which pieces of a split have an area, from whether L, N and P lie on the plane (distance 0,
+  /// where the crossings fall on the vertices): (L, B, A) unless A = B = L; (P, A, N) unless
+  /// A = P; (N, A, B) unless A = B or B = N. A piece without area is not written at all.
+  struct Pieces {
+    bool lone, pan, nab;
+    Pieces(bool lOnPlane, bool nOnPlane, bool pOnPlane)
+        : lone(!lOnPlane), pan(!pOnPlane), nab(!lOnPlane && !nOnPlane) {}
+    int LoneIndices() const { return 3 * lone; }
+    int LoneVertices() const { return 2 * lone; }
+    int PairIndices() const { return 3 * (pan + nab); }
+    int PairVertices() const { return pan + 2 * nab; }
+  };
+
+  /// EmitSplit for a triangle with a vertex on the plane: writes only the pieces `kept` names,
+  /// one after another.
+  static void EmitSplitOnPlane(TempMesh::Cursor& loneHalf, TempMesh::Cursor& pairHalf, int32_t mL, int32_t mN,
+                               int32_t mP, const Crossing& a, const Crossing& b, float tA, float tB, Vector3 normal,
+                               float twiceArea, Pieces kept) {
+    const float lone2 = twiceArea * tA * tB, pan2 = twiceArea * (1.0f - tA), nab2 = twiceArea * tA * (1.0f - tB);
+    const Vector3 zero;
+    if (kept.lone) {
+      const Vector3 n = lone2 > kEpsilon ? normal : zero;
+      loneHalf.Index(mL);
+      loneHalf.Point(b.point, n, b.uv);
+      loneHalf.Point(a.point, n, a.uv);
+      loneHalf.twiceArea += lone2;
+    }
+    if (kept.pan) {
+      pairHalf.Index(mP);
+      pairHalf.Point(a.point, pan2 > kEpsilon ? normal : zero, a.uv);
+      pairHalf.Index(mN);
+      pairHalf.twiceArea += pan2;
+    }
+    if (kept.nab) {
+      const Vector3 n = nab2 > kEpsilon ? normal : zero;
+      pairHalf.Index(mN);
+      pairHalf.Point(a.point, n, a.uv);
+      pairHalf.Point(b.point, n, b.uv);
+      pairHalf.twiceArea += nab2;
+    }
+  }
+
   /// Flat normal normalize(cross(n - l, p - n)) of triangle (l, n, p) (zero when that cross is
   /// 1e-5 long or less), and the cross's length.
   static Vector3 FaceNormal(Vector3 l, Vector3 n, Vector3 p, float& twiceArea) {

@@ -24,17 +24,8 @@ inline bool MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vector3
                                   const TempMesh::Cursor& negBase, double& posTwice, double& negTwice,
                                   Vector3& lo, Vector3& hi, Vector3* pair, int32_t* ids) {
   const int32_t* half = halfIndex.data();
-  const int32_t t0 = t[0], t1 = t[1], t2 = t[2];
-  const bool p0 = half[t0] >= 0, p1 = half[t1] >= 0, p2 = half[t2] >= 0;
-  // Lone vertex L, then N (next in winding order) and P (previous).
   int32_t tL, tN, tP;
-  if (p0 != p1 && p0 != p2) {
-    tL = t0, tN = t1, tP = t2;
-  } else if (p1 != p0) {
-    tL = t1, tN = t2, tP = t0;
-  } else {
-    tL = t2, tN = t0, tP = t1;
-  }
+  LoneFirst(t, half, tL, tN, tP);
   const bool loneSide = half[tL] >= 0;
   const float* dist = distances.data();
   const Intersections::Crossing a = intersect.EdgeOf(tL, tP, ogVertices, ogUvs, dist);
@@ -50,8 +41,21 @@ inline bool MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vector3
   neg.tri += at.negSlot;
   neg.vertex = at.negVertex;
   TempMesh::Cursor lone = Pick(loneSide, pos, neg), other = Pick(loneSide, neg, pos);
-  Intersections::EmitSplit(lone, other, Slot(half[tL]), Slot(half[tN]), Slot(half[tP]), a, b, tA, tB, normal,
-                           twiceArea);
+  const Intersections::Pieces kept(dist[tL] == 0.0f, dist[tN] == 0.0f, dist[tP] == 0.0f);
+  if (kept.lone & kept.pan & kept.nab) [[likely]]
+    Intersections::EmitSplit(lone, other, Slot(half[tL]), Slot(half[tN]), Slot(half[tP]), a, b, tA, tB, normal,
+                             twiceArea);
+  else
+    Intersections::EmitSplitOnPlane(lone, other, Slot(half[tL]), Slot(half[tN]), Slot(half[tP]), a, b, tA, tB,
+                                    normal, twiceArea, kept);
+  // Crossings that rounding puts on a vertex or on each other (a sliver of the source, whose
+  // crossings near one end round to the same point) leave a piece without area, found here.
+  // Only a piece whose area reads as next to nothing can have none.
+  if (twiceArea * std::min(tA * tB, std::min(1.0f - tA, tA * (1.0f - tB))) <= kEpsilon) [[unlikely]] {
+    const Vector3 pL = ogVertices[tL], pN = ogVertices[tN], pP = ogVertices[tP];
+    collapsed |= (kept.lone && NoArea(pL, b.point, a.point)) || (kept.pan && NoArea(pP, a.point, pN)) ||
+                 (kept.nab && NoArea(pN, a.point, b.point));
+  }
   posTwice += loneSide ? lone.twiceArea : other.twiceArea;
   negTwice += loneSide ? other.twiceArea : lone.twiceArea;
   // A lone vertex on the plane crosses at a single point, which adds nothing to the outline.
@@ -65,6 +69,18 @@ inline bool MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vector3
   return true;
 }
 
+inline void MeshCutter::LoneFirst(const int32_t* t, const int32_t* half, int32_t& tL, int32_t& tN, int32_t& tP) {
+  const int32_t t0 = t[0], t1 = t[1], t2 = t[2];
+  const bool p0 = half[t0] >= 0, p1 = half[t1] >= 0, p2 = half[t2] >= 0;
+  if (p0 != p1 && p0 != p2) {
+    tL = t0, tN = t1, tP = t2;
+  } else if (p1 != p0) {
+    tL = t1, tN = t2, tP = t0;
+  } else {
+    tL = t2, tN = t0, tP = t1;
+  }
+}
+
 // Field by field, each a select of two values: a cursor picked whole goes through a picked
 // address, and every store of the split then waits for the lone vertex's side.
 inline TempMesh::Cursor MeshCutter::Pick(bool first, const TempMesh::Cursor& a, const TempMesh::Cursor& b) {
@@ -76,6 +92,41 @@ inline TempMesh::Cursor MeshCutter::Pick(bool first, const TempMesh::Cursor& a, 
   c.vertex = first ? a.vertex : b.vertex;
   c.twiceArea = first ? a.twiceArea : b.twiceArea;
   return c;
+}
+
+// Each new point of a split belongs to one triangle, and they follow each other in the order of
+// the index slots: dropping a triangle drops its new points, and the later ones move down.
+// In double, where the differences and products of float corners are exact (but for corners
+// of wildly different sizes), so the cross is 0 only for corners on one line or at one point.
+bool MeshCutter::NoArea(Vector3 a, Vector3 b, Vector3 c) {
+  const double ux = static_cast<double>(b.x) - a.x, uy = static_cast<double>(b.y) - a.y,
+               uz = static_cast<double>(b.z) - a.z;
+  const double vx = static_cast<double>(c.x) - a.x, vy = static_cast<double>(c.y) - a.y,
+               vz = static_cast<double>(c.z) - a.z;
+  return uy * vz == uz * vy && uz * vx == ux * vz && ux * vy == uy * vx;
+}
+
+void MeshCutter::DropPiecesWithoutArea(TempMesh& m, int32_t copies, size_t& indexEnd, int32_t& vertexEnd) {
+  int32_t* tri = m.triangles.data();
+  const Vector3* v = m.vertices.data();
+  size_t out = 0;
+  int32_t next = copies;
+  for (size_t i = 0; i < indexEnd; i += 3) {
+    const int32_t a = tri[i], b = tri[i + 1], c = tri[i + 2];
+    const bool piece = a >= copies || b >= copies || c >= copies;
+    if (piece && NoArea(v[a], v[b], v[c])) continue;
+    for (int32_t k : {a, b, c}) {
+      if (k >= copies) {
+        m.vertices[static_cast<size_t>(next)] = m.vertices[static_cast<size_t>(k)];
+        m.normals[static_cast<size_t>(next)] = m.normals[static_cast<size_t>(k)];
+        m.uvs[static_cast<size_t>(next)] = m.uvs[static_cast<size_t>(k)];
+        k = next++;
+      }
+      tri[out++] = k;
+    }
+  }
+  indexEnd = out;
+  vertexEnd = next;
 }
 
 void MeshCutter::GrowVertices(TempMesh& m, size_t count) {
@@ -205,14 +256,23 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
         }
         continue;
       }
-      // The lone vertex's half takes 3 indices and 2 new vertices, the other half 6 and 3.
+      // The lone vertex's half takes 3 indices and 2 new vertices, the other half 6 and 3; less
+      // with a vertex on the plane, whose pieces without area are left out.
       const bool lonePositive = negatives == 2;
       pending[split++] = SplitAt{static_cast<int32_t>(k), static_cast<int32_t>(posAt), static_cast<int32_t>(negAt),
                                  posNewAt, negNewAt};
-      posAt += lonePositive ? 3 : 6;
-      negAt += lonePositive ? 6 : 3;
-      posNewAt += lonePositive ? 2 : 3;
-      negNewAt += lonePositive ? 3 : 2;
+      int32_t loneAt = 3, pairAt = 6, loneNew = 2, pairNew = 3;
+      if ((dist[a] == 0.0f) | (dist[b] == 0.0f) | (dist[c] == 0.0f)) [[unlikely]] {
+        int32_t tL, tN, tP;
+        LoneFirst(t, half, tL, tN, tP);
+        const Intersections::Pieces kept(dist[tL] == 0.0f, dist[tN] == 0.0f, dist[tP] == 0.0f);
+        loneAt = kept.LoneIndices(), pairAt = kept.PairIndices();
+        loneNew = kept.LoneVertices(), pairNew = kept.PairVertices();
+      }
+      posAt += static_cast<size_t>(lonePositive ? loneAt : pairAt);
+      negAt += static_cast<size_t>(lonePositive ? pairAt : loneAt);
+      posNewAt += lonePositive ? loneNew : pairNew;
+      negNewAt += lonePositive ? pairNew : loneNew;
     }
   }
 
@@ -223,6 +283,7 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   GrowVertices(negativeMesh, static_cast<size_t>(negNewAt));
   const TempMesh::Cursor posBase = positiveMesh.CursorAt(0, 0), negBase = negativeMesh.CursorAt(0, 0);
   double posTwice = 0, negTwice = 0;
+  collapsed = false;
   addedPairs.resize(2 * split);
   if (pieceIds.size() < 2 * split) pieceIds.resize(2 * split);
   intersect.BeginEdges(2 * split);
@@ -239,6 +300,10 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
     }
   }
   addedPairs.resize(static_cast<size_t>(pair - addedPairs.data()));
+  if (collapsed) [[unlikely]] {
+    DropPiecesWithoutArea(positiveMesh, posCount, posAt, posNewAt);
+    DropPiecesWithoutArea(negativeMesh, negCount, negAt, negNewAt);
+  }
   if (addedPairs.empty()) throw MeshError("Error: if added pairs is empty, we should have returned false earlier");
   const Vector3 size = hi - lo;
   const std::span<const Vector3> face = OrderOutline(addedPairs, n, std::max(size.x, std::max(size.y, size.z)));
@@ -352,10 +417,14 @@ bool MeshCutter::ChainByCrossings(const std::vector<Vector3>& pairs) {
 // A plane nearly parallel to an edge of a T-junction (a long edge beside short collinear ones,
 // which a cap leaves where it drops a straight corner) crosses the long and the short edges at
 // points that rounding sets far apart along the line: a gap in the outline no match distance
-// can bridge. The outline of a convex solid is a convex polygon whatever its gaps, so its pieces
-// are then put in order around their centre, turning the way they turn. Only for pieces
-// that nearly close (their directions summing to under a tenth of their length): an open
-// outline stays as the search left it.
+// can bridge. A plane along such an edge leaves a gap as long as the edge: the short edges' inner
+// end points lie within rounding of the plane and count as on it, the long edge's far end does
+// not, so the faces on either side of the edge disagree where it meets the plane and neither
+// writes the piece along it. The outline of a convex solid is a convex polygon whatever its
+// gaps, so its pieces are then put in order around their centre, turning the way they turn, and
+// the gaps spanned. Pieces that nearly close (their directions summing to under a tenth of their
+// length) are taken as they come; others only when the pieces and spans make a convex polygon.
+// Any other outline stays as the search left it.
 bool MeshCutter::OrderAroundTheCentre(std::vector<Vector3>& pairs, Vector3 normal) {
   const size_t segs = pairs.size() / 2;
   if (segs < 3) return false;
@@ -372,7 +441,8 @@ bool MeshCutter::OrderAroundTheCentre(std::vector<Vector3>& pairs, Vector3 norma
     length += std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay) + (bz - az) * (bz - az));
     turn += normal.x * (ay * bz - az * by) + normal.y * (az * bx - ax * bz) + normal.z * (ax * by - ay * bx);
   }
-  if (!(std::sqrt(sx * sx + sy * sy + sz * sz) <= 0.1 * length) || turn == 0) return false;
+  if (!(length > 0) || turn == 0) return false;
+  const bool nearlyCloses = std::sqrt(sx * sx + sy * sy + sz * sz) <= 0.1 * length;
   // Axes u, v of the plane with u x v along the normal.
   const Vector3 u = (std::fabs(normal.x) < 0.9f ? Vector3::Cross(normal, Vector3::right())
                                                  : Vector3::Cross(normal, Vector3::up())).normalized();
@@ -389,6 +459,7 @@ bool MeshCutter::OrderAroundTheCentre(std::vector<Vector3>& pairs, Vector3 norma
   }
   std::sort(aroundCentre.begin(), aroundCentre.end(),
             [](const AroundCentre& l, const AroundCentre& r) { return l.angle < r.angle; });
+  if (!nearlyCloses && !TurnsOneWay(normal, turn > 0, 1e-4 * length)) return false;
   pairs.clear();
   for (size_t i = 0; i < segs; ++i) {
     const AroundCentre& piece = aroundCentre[i];
@@ -401,6 +472,39 @@ bool MeshCutter::OrderAroundTheCentre(std::vector<Vector3>& pairs, Vector3 norma
     }
   }
   return true;
+}
+
+// Whether the sorted pieces and the spans between them turn one way all round: every side at
+// least `shortest` long turns from the one before it by no more than a sine of 1e-3 the other way
+// (sides shorter than that have no direction worth the name).
+bool MeshCutter::TurnsOneWay(Vector3 normal, bool anticlockwise, double shortest) const {
+  const double sign = anticlockwise ? 1.0 : -1.0;
+  double px = 0, py = 0, pz = 0, first[3] = {0, 0, 0};
+  bool have = false;
+  auto side = [&](Vector3 from, Vector3 to) {
+    const double x = static_cast<double>(to.x) - from.x, y = static_cast<double>(to.y) - from.y,
+                 z = static_cast<double>(to.z) - from.z;
+    const double l = std::sqrt(x * x + y * y + z * z);
+    if (!(l >= shortest)) return true;
+    if (have) {
+      const double c = normal.x * (py * z - pz * y) + normal.y * (pz * x - px * z) + normal.z * (px * y - py * x);
+      if (sign * c < -1e-3 * l * std::sqrt(px * px + py * py + pz * pz)) return false;
+    } else {
+      first[0] = x, first[1] = y, first[2] = z;
+    }
+    px = x, py = y, pz = z;
+    have = true;
+    return true;
+  };
+  const size_t segs = aroundCentre.size();
+  for (size_t i = 0; i < segs; ++i) {
+    const AroundCentre& piece = aroundCentre[i];
+    if (!side(piece.start, piece.end) || !side(piece.end, aroundCentre[i + 1 == segs ? 0 : i + 1].start))
+      return false;
+  }
+  // Round to the first side again.
+  return !have || side(Vector3(), Vector3(static_cast<float>(first[0]), static_cast<float>(first[1]),
+                                          static_cast<float>(first[2])));
 }
 
 void MeshCutter::FillBoundaryFace(std::span<const Vector3> face) {
@@ -421,6 +525,12 @@ void MeshCutter::FillBoundaryFace(std::span<const Vector3> face) {
   }
   positiveMesh.surfacearea += static_cast<float>(0.5 * capCursors[1].twiceArea);
   negativeMesh.surfacearea += static_cast<float>(0.5 * capCursors[0].twiceArea);
+  // Room was made for every triangle of the strip; those without area were left out.
+  for (int k = 0; k < 2; ++k) {
+    TempMesh& half = k ? positiveMesh : negativeMesh;
+    const TempMesh::Cursor& at = capCursors[k];
+    half.Resize(static_cast<size_t>(at.vertex), static_cast<size_t>(at.tri - half.triangles.data()));
+  }
 }
 
 // Vector3::Angle(d1, d2) > threshold for segment directions of any length, without a square
@@ -579,6 +689,9 @@ void MeshCutter::AddTriangle(std::span<const Vector3> face, int t1, int t2, int 
   const Vector3 p0 = face[t1], p1 = face[t2], p2 = face[t3];
   float twiceArea;
   const Vector3 normal = TempMesh::FaceNormal(p0, p1, p2, twiceArea);
+  // Three corners on one line (a corner kept beside a piece too short to have a direction).
+  if (twiceArea == 0.0f) [[unlikely]]
+    return;
   const Vector3 flipped = -normal;
   const Vector2 none(0, 0);
   // Plain slots, every cursor field read before the first store (see EmitSplit).

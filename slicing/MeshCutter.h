@@ -113,8 +113,17 @@ class MeshCutter {
   [[gnu::always_inline]] bool Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices, const Vector2* ogUvs,
                                     const TempMesh::Cursor& posBase, const TempMesh::Cursor& negBase, double& posTwice,
                                     double& negTwice, Vector3& lo, Vector3& hi, Vector3* pair, int32_t* ids);
+  /// Triangle `t`'s lone vertex (the one whose side in `half` differs), then the next and the
+  /// previous in winding order.
+  static void LoneFirst(const int32_t* t, const int32_t* half, int32_t& tL, int32_t& tN, int32_t& tP);
   /// `a` when `first`, else `b`.
   static TempMesh::Cursor Pick(bool first, const TempMesh::Cursor& a, const TempMesh::Cursor& b);
+  bool collapsed = false;  ///< a split of the current cut wrote a piece without area
+  /// Takes the split pieces without area out of the first `indexEnd` indices of `m` (whose first
+  /// `copies` vertices are copies of source vertices), with their new points; updates the ends.
+  static void DropPiecesWithoutArea(TempMesh& m, int32_t copies, size_t& indexEnd, int32_t& vertexEnd);
+  /// Whether triangle (a, b, c) has no area at all: its corners on one line.
+  static bool NoArea(Vector3 a, Vector3 b, Vector3 c);
   /// Grows the vertex lists of `m` to `count` when they are shorter.
   static void GrowVertices(TempMesh& m, size_t count);
   /// Chains the outline pieces, whose bounds are `extent` across at the most, and returns the
@@ -136,6 +145,9 @@ class MeshCutter {
     Vector3 start, end;
   };
   std::vector<AroundCentre> aroundCentre;  ///< OrderAroundTheCentre's scratch
+  /// Whether the pieces in aroundCentre, with the spans between them, make a convex polygon
+  /// turning about `normal` the way `anticlockwise` says (sides below `shortest` not counted).
+  bool TurnsOneWay(Vector3 normal, bool anticlockwise, double shortest) const;
   /// Writes the cap over `face` at capCursors.
   void FillBoundaryFace(std::span<const Vector3> face);
   /// The cap's corners of the chained outline `pairs`; `exactJoints` when every piece starts

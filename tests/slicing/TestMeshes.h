@@ -58,6 +58,17 @@ inline Measures Measure(const std::vector<Vector3>& v, const std::vector<int32_t
 inline Measures Measure(const Mesh& m, Vector3 origin = {0, 0, 0}) { return Measure(m.vertices, m.triangles, origin); }
 inline Measures Measure(const TempMesh& m, Vector3 origin = {0, 0, 0}) { return Measure(m.vertices, m.triangles, origin); }
 
+/// Triangles whose corners, as stored, span no area at all (two at one point, or all on a line).
+inline int ZeroAreaTriangles(const TempMesh& m) {
+  int zero = 0;
+  for (size_t i = 0; i + 2 < m.triangles.size(); i += 3) {
+    const Dvec a = D(m.vertices[m.triangles[i]]);
+    const Dvec n = Cross(Sub(D(m.vertices[m.triangles[i + 1]]), a), Sub(D(m.vertices[m.triangles[i + 2]]), a));
+    zero += n.x == 0 && n.y == 0 && n.z == 0;
+  }
+  return zero;
+}
+
 /// Closed as a closed surface sees it (T-junctions allowed): |summed area vector| <= relTol * area,
 /// and the signed volumes about two distant origins differ by no more than that allows
 /// (V(o1) - V(o2) = (o2 - o1) . areaVector / 3).

@@ -108,12 +108,16 @@ bool InFaceNoise(const Mesh& m, const Plane& plane) {
 // Welding distance: the match distance of the outline chaining.
 constexpr float kWeld = 1e-5f;
 
-// Closed within `tol` of the half's area, as it stands or after welding: welding forgives a hole
-// narrower than the match distance, but it also merges the two faces of a half thinner than that
-// (the wafer a plane grazing a corner cuts off) and so opens it, which the half as it stands is
-// not.
+// A slit a few float steps wide along a unit edge: on a half of next to no area (the wedge a
+// plane along an edge cuts off) rounding of its points alone opens that much.
+constexpr double kSlit = 1e-6;
+
+// Closed within `tol` of the half's area (or a slit), as it stands or after welding: welding
+// forgives a hole narrower than the match distance, but it also merges the two faces of a half
+// thinner than that (the wafer a plane grazing a corner cuts off) and so opens it, which the half
+// as it stands is not.
 bool ClosedWithin(const TempMesh& h, double tol) {
-  return test::IsClosed(h.vertices, h.triangles, tol) || test::IsClosedAfterWelding(h, tol, kWeld);
+  return test::IsClosed(h.vertices, h.triangles, tol, kSlit) || test::IsClosedAfterWelding(h, tol, kWeld);
 }
 
 // Every half must close within 1e-5 of its area; a half that closes only within 1e-4 (a corner
@@ -124,7 +128,8 @@ void ExpectClosedHalf(const TempMesh& h, const char* which, int id, Tally& t) {
   t.slivers++;
   if (ClosedWithin(h, kClosure)) return;
   t.open++;
-  ADD_FAILURE() << which << " half of cut " << id << " is open by more than " << kClosure << " of its area";
+  ADD_FAILURE() << which << " half of cut " << id << " is open by more than " << kClosure << " of its area ("
+                << test::IsClosed(h.vertices, h.triangles, kClosure, kSlit).message() << ")";
 }
 
 void CutAndCheck(MeshCutter& cutter, const Mesh& m, const Plane& plane, Tally& t, const char* kind = "random") {
@@ -157,6 +162,8 @@ void CutAndCheck(MeshCutter& cutter, const Mesh& m, const Plane& plane, Tally& t
   const double vp = Measure(pos).volume, vn = Measure(neg).volume;
   EXPECT_NEAR(vp, truth.positive, std::max(kVolumeRel * truth.positive, kVolumeAbs)) << kind << " cut " << id;
   EXPECT_NEAR(vn, truth.negative, std::max(kVolumeRel * truth.negative, kVolumeAbs)) << kind << " cut " << id;
+  EXPECT_EQ(test::ZeroAreaTriangles(pos), 0) << kind << " cut " << id;
+  EXPECT_EQ(test::ZeroAreaTriangles(neg), 0) << kind << " cut " << id;
   for (const Vector3& v : pos.vertices) EXPECT_GT(plane.GetDistanceToPoint(v), -1e-5f);
   for (const Vector3& v : neg.vertices) EXPECT_LT(plane.GetDistanceToPoint(v), 1e-5f);
 }
@@ -196,6 +203,13 @@ std::vector<std::pair<const char*, Plane>> NearDegeneratePlanes(const Mesh& m, R
       }
   }
   return planes;
+}
+
+// The end points of a random edge of `m`, in the winding order of a random triangle.
+std::pair<Vector3, Vector3> RandomEdge(const Mesh& m, Rng& rng) {
+  const size_t f = 3 * std::uniform_int_distribution<size_t>(0, m.triangles.size() / 3 - 1)(rng);
+  const int corner = static_cast<int>(rng() % 3);
+  return {m.vertices[m.triangles[f + corner]], m.vertices[m.triangles[f + (corner + 1) % 3]]};
 }
 
 void CutNearDegenerate(MeshCutter& cutter, const Mesh& m, Rng& rng, int samples, Tally& t) {
@@ -271,6 +285,26 @@ TEST(CutProperty, NearDegeneratePlanesOnCubesCutOneToEightTimes) {
   Tally t;
   for (int solid = 0; solid < 80; ++solid) CutNearDegenerate(cutter, CutCube(shaper, rng, 1 + solid % 8), rng, 3, t);
   Report("cut cubes, near-degenerate", t);
+  EXPECT_GT(t.cut, t.cuts / 3);
+}
+
+// The planes a player draws along the block's own features after a few cuts: each block is cut
+// up to seven times, keeping the larger half, then by planes through one of its edges and through
+// one of its vertices. Earlier cuts leave caps whose long edges meet the short split edges of the
+// side faces (T-junctions), and a plane along such an edge sees its points within rounding of 0.
+TEST(CutProperty, ChainedCutsThenPlanesThroughAnEdgeOrAVertex) {
+  Rng rng(2027);
+  MeshCutter cutter(256), shaper(256);
+  Tally t;
+  for (int solid = 0; solid < 400; ++solid) {
+    const Mesh m = CutCube(shaper, rng, 1 + solid % 7);
+    for (int k = 0; k < 4; ++k) {
+      const auto [a, b] = RandomEdge(m, rng);
+      CutAndCheck(cutter, m, Plane(Vector3::Cross(b - a, RandomUnit(rng)).normalized(), a), t, "through an edge");
+      CutAndCheck(cutter, m, Plane(RandomUnit(rng), a), t, "through a vertex");
+    }
+  }
+  Report("cut cubes, through an edge or a vertex", t);
   EXPECT_GT(t.cut, t.cuts / 3);
 }
 

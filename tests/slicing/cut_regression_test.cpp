@@ -32,7 +32,7 @@ Plane PlaneOf(float nx, float ny, float nz, float d) {
 }
 
 // Both halves closed, each within 1e-5 of its true volume (or 1e-7 absolute, for a half that
-// holds next to nothing), no "Huh?".
+// holds next to nothing), no "Huh?", no triangle without area.
 void ExpectExactCut(const Mesh& m, const Plane& plane) {
   const test::SideVolumes truth = test::ClippedVolumes(m, plane);
   MeshCutter cutter(256);
@@ -43,6 +43,8 @@ void ExpectExactCut(const Mesh& m, const Plane& plane) {
   EXPECT_TRUE(test::IsClosedAfterWelding(cutter.NegativeMesh(), 1e-4, 1e-5f));
   EXPECT_NEAR(test::Measure(cutter.PositiveMesh()).volume, truth.positive, std::max(1e-5 * truth.positive, 1e-7));
   EXPECT_NEAR(test::Measure(cutter.NegativeMesh()).volume, truth.negative, std::max(1e-5 * truth.negative, 1e-7));
+  EXPECT_EQ(test::ZeroAreaTriangles(cutter.PositiveMesh()), 0);
+  EXPECT_EQ(test::ZeroAreaTriangles(cutter.NegativeMesh()), 0);
 }
 }  // namespace
 
@@ -211,4 +213,26 @@ TEST(CutRegression, PlaneJustInsideAFaceBesideTJunctions) {
        57, 101, 102, 58, 103, 59, 59, 104, 105, 60, 106, 107, 61, 108, 62, 62, 109, 110, 111, 112, 113, 114, 115, 116,
        117, 118, 119, 120, 121, 122});
   ExpectExactCut(solid, PlaneOf(0x1.932044p-6, -0x1.557ddcp-1, -0x1.7d45c8p-1, -0x1.d9023p-5));
+}
+
+// The unit cube cut five times, each time keeping the larger half, then by a plane through an
+// edge of the block: the positive half came out 34% too large, the negative 93% too small, with
+// "Huh?" and zero-area triangles.
+TEST(CutRegression, SixthCutOfACubeThroughAnEdge) {
+  const Plane chain[] = {
+      PlaneOf(-0x1.236152p-2f, 0x1.372a8ap-1f, 0x1.7b98ep-1f, -0x1.52eb64p-4f),
+      PlaneOf(-0x1.51786ep-3f, -0x1.12e3acp-1f, -0x1.a7a128p-1f, 0x1.2ff63p-4f),
+      PlaneOf(0x1.ba9282p-2f, 0x1.c74ca8p-1f, 0x1.32b228p-3f, 0x1.04f742p-1f),
+      PlaneOf(-0x1.a41d02p-2f, 0x1.d2b304p-1f, -0x1.d1e9e6p-6f, 0x1.74bf3cp-4f),
+      PlaneOf(-0x1.e23ba8p-3f, -0x1.38181ap-1f, 0x1.8390bep-1f, -0x1.ab062p-3f),
+  };
+  Mesh block = test::MakeCube();
+  MeshCutter cutter(256);
+  for (const Plane& plane : chain) {
+    ASSERT_TRUE(cutter.SliceMesh(block, plane));
+    const TempMesh& pos = cutter.PositiveMesh();
+    const TempMesh& neg = cutter.NegativeMesh();
+    block = test::ToMesh(test::Measure(pos).volume > test::Measure(neg).volume ? pos : neg);
+  }
+  ExpectExactCut(block, PlaneOf(0x1.9543e8p-2f, -0x1.c23482p-1f, -0x1.0f49f2p-2f, -0x1.df2a8ep-3f));
 }

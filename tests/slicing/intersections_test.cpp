@@ -166,20 +166,38 @@ TEST(Intersections, MidpointCrossingAveragesTheUvs) {
 // A positive lone vertex exactly on the plane is itself the crossing of both its edges: its own
 // triangle collapses to that point (no area, zero normals), the other half gets the whole triangle
 // as (P, A, N) beside a collapsed (N, A, B), and the outline piece has no length.
-TEST(Intersections, LoneVertexOnThePlaneSplitsAtThatVertex) {
-  Plane p = Horizontal(0);
-  Split s({{0, 0, 0}, {1, -1, 0}, {-1, -1, 0}}, p);
-  ASSERT_TRUE(s.Run(p));
-  EXPECT_TRUE(Vector3::Exactly(s.pair[0], Vector3(0, 0, 0)));
-  EXPECT_TRUE(Vector3::Exactly(s.pair[1], Vector3(0, 0, 0)));
-  ASSERT_EQ(s.pos.triangles.size(), 3u);
-  EXPECT_EQ(s.pos.surfacearea, 0.0f);
-  for (int k = 1; k < 3; ++k) EXPECT_TRUE(Vector3::Exactly(s.pos.normals[k], Vector3()));
-  EXPECT_NEAR(s.neg.surfacearea, 1.0f, 1e-6f);
-  ASSERT_EQ(s.neg.triangles.size(), 6u);
-  // (P, A, N) is the source triangle; (N, A, B) has collapsed.
-  EXPECT_NEAR(Vector3::Dot(s.neg.normals[2], Vector3(0, 0, -1)), 1.0f, 1e-6f);
-  for (int k = 3; k < 5; ++k) EXPECT_TRUE(Vector3::Exactly(s.neg.normals[k], Vector3())) << k;
+// Vertices on the plane put crossings on themselves, and the pieces they collapse are left out:
+// each half gets only triangles with area, together the source triangle's, and no new point
+// beyond those the kept pieces use.
+TEST(Intersections, PiecesWithoutAreaAreNotWritten) {
+  struct Case {
+    const char* name;
+    std::vector<Vector3> v;  // L first, then N, P
+    size_t posTriangles, negTriangles, posNew, negNew;
+  } cases[] = {
+      {"lone positive vertex on the plane", {{0, 0, 0}, {1, -1, 0}, {-1, -1, 0}}, 0, 1, 0, 1},
+      {"N on the plane, lone negative", {{0, -1, 0}, {1, 0, 0}, {-1, 1, 0}}, 1, 1, 1, 2},
+      {"P on the plane, lone negative", {{0, -1, 0}, {1, 1, 0}, {-1, 0, 0}}, 1, 1, 2, 2},
+      {"N and P on the plane, lone negative", {{0, -1, 0}, {1, 0, 0}, {-1, 0, 0}}, 0, 1, 0, 2},
+  };
+  const Plane p = Horizontal(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Split s(c.v, p);
+    const size_t posCopies = s.pos.vertices.size(), negCopies = s.neg.vertices.size();
+    ASSERT_TRUE(s.Run(p));
+    EXPECT_EQ(s.pos.triangles.size(), 3 * c.posTriangles);
+    EXPECT_EQ(s.neg.triangles.size(), 3 * c.negTriangles);
+    EXPECT_EQ(NewPoints(s.pos, posCopies), static_cast<int>(c.posNew));
+    EXPECT_EQ(NewPoints(s.neg, negCopies), static_cast<int>(c.negNew));
+    EXPECT_EQ(test::ZeroAreaTriangles(s.pos) + test::ZeroAreaTriangles(s.neg), 0);
+    const Vector3 cross = Vector3::Cross(c.v[1] - c.v[0], c.v[2] - c.v[1]);
+    EXPECT_NEAR(s.pos.surfacearea + s.neg.surfacearea, 0.5f * cross.magnitude(), 1e-6f);
+    for (const TempMesh* h : {&s.pos, &s.neg})
+      for (size_t k = 0; k < h->triangles.size(); ++k)
+        if (static_cast<size_t>(h->triangles[k]) >= (h == &s.pos ? posCopies : negCopies))
+          EXPECT_NEAR(Vector3::Dot(h->normals[h->triangles[k]], cross.normalized()), 1.0f, 1e-6f);
+  }
 }
 
 // The exact triangles of a split, for every position of the lone vertex L (N next, P previous in
