@@ -82,8 +82,11 @@ struct Tally {
 // The cap drops a corner where the shared float angle reads as 0 (below about 2.5e-4 rad), so a
 // half may miss a sliver of up to about that angle times the two edges around the corner.
 constexpr double kClosure = 1e-4;
-// A half is held to the clipped volume within this, relative, or kVolumeAbs absolute.
-constexpr double kVolumeRel = 1e-5, kVolumeAbs = 1e-7;
+// A half is held to the clipped volume within this, relative, or kVolumeAbs absolute, plus what
+// moving the points within rounding of the plane onto it may add: up to kOntoPlane along the
+// normal, over at most the half's area. A plane along an edge moves the edge's ends so, which on
+// a thin half (a wedge a few thousandths deep) can exceed the absolute bound alone.
+constexpr double kVolumeRel = 1e-5, kVolumeAbs = 1e-7, kOntoPlane = 1e-7;
 // Below this true volume a side holds nothing worth a cut (a touching plane may cut nothing).
 constexpr double kHoldsVolume = 1e-6;
 
@@ -159,9 +162,11 @@ void CutAndCheck(MeshCutter& cutter, const Mesh& m, const Plane& plane, Tally& t
   const TempMesh &pos = cutter.PositiveMesh(), &neg = cutter.NegativeMesh();
   ExpectClosedHalf(pos, "positive", id, t);
   ExpectClosedHalf(neg, "negative", id, t);
-  const double vp = Measure(pos).volume, vn = Measure(neg).volume;
-  EXPECT_NEAR(vp, truth.positive, std::max(kVolumeRel * truth.positive, kVolumeAbs)) << kind << " cut " << id;
-  EXPECT_NEAR(vn, truth.negative, std::max(kVolumeRel * truth.negative, kVolumeAbs)) << kind << " cut " << id;
+  const test::Measures mp = Measure(pos), mn = Measure(neg);
+  EXPECT_NEAR(mp.volume, truth.positive, std::max(kVolumeRel * truth.positive, kVolumeAbs) + kOntoPlane * mp.area)
+      << kind << " cut " << id;
+  EXPECT_NEAR(mn.volume, truth.negative, std::max(kVolumeRel * truth.negative, kVolumeAbs) + kOntoPlane * mn.area)
+      << kind << " cut " << id;
   EXPECT_EQ(test::ZeroAreaTriangles(pos), 0) << kind << " cut " << id;
   EXPECT_EQ(test::ZeroAreaTriangles(neg), 0) << kind << " cut " << id;
   for (const Vector3& v : pos.vertices) EXPECT_GT(plane.GetDistanceToPoint(v), -1e-5f);
@@ -188,7 +193,9 @@ std::vector<std::pair<const char*, Plane>> NearDegeneratePlanes(const Mesh& m, R
                   c = m.vertices[m.triangles[f + (corner + 2) % 3]];
     const Vector3 faceNormal = Vector3::Cross(b - a, c - a).normalized();
     const Plane throughVertex(RandomUnit(rng), a);
-    const Plane alongEdge(Vector3::Cross(b - a, RandomUnit(rng)), a);
+    // Normalised first: a plane from a normal and a point takes its distance from the normal as
+    // given, and one of another length would pass beside the edge.
+    const Plane alongEdge(Vector3::Cross(b - a, RandomUnit(rng)).normalized(), a);
     planes.push_back({"through a vertex", throughVertex});
     planes.push_back({"containing an edge", alongEdge});
     planes.push_back({"parallel to a face, inside", Plane(faceNormal, a - faceNormal * 1e-6f)});
