@@ -13,7 +13,8 @@
 // opposite sides, which lies in [0, 1] by construction: a split never fails, and an end point at
 // distance 0 is the crossing itself. The sub-triangles lie in the source triangle's plane, so
 // their flat normal is the source triangle's, and their areas are its area scaled by the edge
-// parameters; a sub-triangle of twice-area 1e-5 or less gets the zero normal.
+// parameters; a sub-triangle of twice-area 1e-5 or less gets the zero normal. A sub-triangle a
+// vertex on the plane collapses (the crossing on that vertex) is not written (Pieces).
 #pragma once
 
 #include <array>

@@ -41,21 +41,14 @@ inline bool MeshCutter::Split(const int32_t* t, const SplitAt& at, const Vector3
   neg.tri += at.negSlot;
   neg.vertex = at.negVertex;
   TempMesh::Cursor lone = Pick(loneSide, pos, neg), other = Pick(loneSide, neg, pos);
-  const Intersections::Pieces kept(dist[tL] == 0.0f, dist[tN] == 0.0f, dist[tP] == 0.0f);
-  if (kept.lone & kept.pan & kept.nab) [[likely]]
+  // A piece with next to no area may have none: a crossing on a vertex lying on the plane, or
+  // crossings that rounding puts on a vertex or on each other (a sliver of the source).
+  const float lone2 = twiceArea * tA * tB, pan2 = twiceArea * (1.0f - tA), nab2 = twiceArea * tA * (1.0f - tB);
+  if (std::min(lone2, std::min(pan2, nab2)) > kEpsilon) [[likely]]
     Intersections::EmitSplit(lone, other, Slot(half[tL]), Slot(half[tN]), Slot(half[tP]), a, b, tA, tB, normal,
                              twiceArea);
   else
-    Intersections::EmitSplitOnPlane(lone, other, Slot(half[tL]), Slot(half[tN]), Slot(half[tP]), a, b, tA, tB,
-                                    normal, twiceArea, kept);
-  // Crossings that rounding puts on a vertex or on each other (a sliver of the source, whose
-  // crossings near one end round to the same point) leave a piece without area, found here.
-  // Only a piece whose area reads as next to nothing can have none.
-  if (twiceArea * std::min(tA * tB, std::min(1.0f - tA, tA * (1.0f - tB))) <= kEpsilon) [[unlikely]] {
-    const Vector3 pL = ogVertices[tL], pN = ogVertices[tN], pP = ogVertices[tP];
-    collapsed |= (kept.lone && NoArea(pL, b.point, a.point)) || (kept.pan && NoArea(pP, a.point, pN)) ||
-                 (kept.nab && NoArea(pN, a.point, b.point));
-  }
+    SplitThin(tL, tN, tP, ogVertices, lone, other, a, b, normal, twiceArea);
   posTwice += loneSide ? lone.twiceArea : other.twiceArea;
   negTwice += loneSide ? other.twiceArea : lone.twiceArea;
   // A lone vertex on the plane crosses at a single point, which adds nothing to the outline.
@@ -79,6 +72,19 @@ inline void MeshCutter::LoneFirst(const int32_t* t, const int32_t* half, int32_t
   } else {
     tL = t2, tN = t0, tP = t1;
   }
+}
+
+void MeshCutter::SplitThin(int32_t tL, int32_t tN, int32_t tP, const Vector3* ogVertices, TempMesh::Cursor& lone,
+                           TempMesh::Cursor& other, const Intersections::Crossing& a, const Intersections::Crossing& b,
+                           Vector3 normal, float twiceArea) {
+  const int32_t* half = halfIndex.data();
+  const float* dist = distances.data();
+  const Intersections::Pieces kept(dist[tL] == 0.0f, dist[tN] == 0.0f, dist[tP] == 0.0f);
+  Intersections::EmitSplitOnPlane(lone, other, Slot(half[tL]), Slot(half[tN]), Slot(half[tP]), a, b, a.t, b.t,
+                                  normal, twiceArea, kept);
+  const Vector3 pL = ogVertices[tL], pN = ogVertices[tN], pP = ogVertices[tP];
+  collapsed |= (kept.lone && NoArea(pL, b.point, a.point)) || (kept.pan && NoArea(pP, a.point, pN)) ||
+               (kept.nab && NoArea(pN, a.point, b.point));
 }
 
 // Field by field, each a select of two values: a cursor picked whole goes through a picked
@@ -171,13 +177,14 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
   TempMesh::Cursor pos = positiveMesh.CursorAt(0, 0), neg = negativeMesh.CursorAt(0, 0);
   int32_t posRoom = static_cast<int32_t>(positiveMesh.vertices.size()),
           negRoom = static_cast<int32_t>(negativeMesh.vertices.size());
-  int32_t posCount = 0;
+  int32_t posCount = 0, touching = 0;
   float farthest = 0;  // above 0 once a vertex lies beyond the plane
   for (size_t i = 0; i < nv; ++i) {
     const Vector3 p = ogVertices[i];
     float d = n.x * p.x + n.y * p.y + n.z * p.z + d0;
     d = std::fabs(d) <= onPlane ? 0.0f : d;
     dist[i] = d;
+    touching += d == 0.0f;
     const bool positive = d >= 0.0f;
     // The negative half has had i - posCount vertices so far.
     const int32_t k = positive ? posCount : static_cast<int32_t>(i) - posCount;
@@ -262,7 +269,7 @@ bool MeshCutter::SliceMesh(const Mesh& mesh, const Plane& slice) {
       pending[split++] = SplitAt{static_cast<int32_t>(k), static_cast<int32_t>(posAt), static_cast<int32_t>(negAt),
                                  posNewAt, negNewAt};
       int32_t loneAt = 3, pairAt = 6, loneNew = 2, pairNew = 3;
-      if ((dist[a] == 0.0f) | (dist[b] == 0.0f) | (dist[c] == 0.0f)) [[unlikely]] {
+      if (touching > 0 && ((dist[a] == 0.0f) | (dist[b] == 0.0f) | (dist[c] == 0.0f))) [[unlikely]] {
         int32_t tL, tN, tP;
         LoneFirst(t, half, tL, tN, tP);
         const Intersections::Pieces kept(dist[tL] == 0.0f, dist[tN] == 0.0f, dist[tP] == 0.0f);
@@ -526,10 +533,12 @@ void MeshCutter::FillBoundaryFace(std::span<const Vector3> face) {
   positiveMesh.surfacearea += static_cast<float>(0.5 * capCursors[1].twiceArea);
   negativeMesh.surfacearea += static_cast<float>(0.5 * capCursors[0].twiceArea);
   // Room was made for every triangle of the strip; those without area were left out.
-  for (int k = 0; k < 2; ++k) {
-    TempMesh& half = k ? positiveMesh : negativeMesh;
-    const TempMesh::Cursor& at = capCursors[k];
-    half.Resize(static_cast<size_t>(at.vertex), static_cast<size_t>(at.tri - half.triangles.data()));
+  if (capCursors[1].vertex != static_cast<int32_t>(positiveMesh.vertices.size())) [[unlikely]] {
+    for (int k = 0; k < 2; ++k) {
+      TempMesh& half = k ? positiveMesh : negativeMesh;
+      const TempMesh::Cursor& at = capCursors[k];
+      half.Resize(static_cast<size_t>(at.vertex), static_cast<size_t>(at.tri - half.triangles.data()));
+    }
   }
 }
 

@@ -25,7 +25,10 @@
 // point of its edges, so a plane through a vertex or along an edge cuts as its neighbours do.
 // Every crossed edge is computed once, from its end points in a fixed order (Intersections), so
 // neighbouring triangles share their outline points bit for bit, copies of a vertex (a seam)
-// included; each triangle keeps its own vertices' texture coordinates.
+// included; each triangle keeps its own vertices' texture coordinates. A piece of a split without
+// area (a crossing on a vertex on the plane, or crossings rounding puts on one point) and a cap
+// triangle over three corners on a line are not written: a later cut through one would find no
+// plane in it.
 //
 // Both halves keep the source winding. On a closed mesh whose triangles (A, B, C) have outward
 // normals cross(B - A, C - A), the positive cap faces against the plane normal and the negative
@@ -39,8 +42,10 @@
 // Outline pieces shorter than the normalize threshold have no direction and are passed over when
 // corners are found, so they never hide a real corner. An outline the chaining cannot close
 // because rounding at a T-junction of the source opened a gap wider than the match distance is
-// put in order around its centre (the outline of a convex solid being convex); one that is open
-// logs "Huh?" and is capped from the partly ordered list.
+// put in order around its centre (the outline of a convex solid being convex), as is one with a
+// gap as long as an edge the plane runs along (see OrderAroundTheCentre) when its pieces and the
+// spans between them make a convex polygon; any other that is open logs "Huh?" and is capped
+// from the partly ordered list.
 //
 // Cost: a cut makes one pass over the vertices, which takes each one's distance and copies it into
 // its half, and one over the triangles, which writes every whole triangle and its area and notes
@@ -113,6 +118,12 @@ class MeshCutter {
   [[gnu::always_inline]] bool Split(const int32_t* t, const SplitAt& at, const Vector3* ogVertices, const Vector2* ogUvs,
                                     const TempMesh::Cursor& posBase, const TempMesh::Cursor& negBase, double& posTwice,
                                     double& negTwice, Vector3& lo, Vector3& hi, Vector3* pair, int32_t* ids);
+  /// Split's rare path, out of line: writes the pieces of a split some of whose pieces have next
+  /// to no area, leaving out those a vertex on the plane collapses, and notes (collapsed) those
+  /// that rounding does.
+  [[gnu::noinline]] void SplitThin(int32_t tL, int32_t tN, int32_t tP, const Vector3* ogVertices,
+                                   TempMesh::Cursor& lone, TempMesh::Cursor& other, const Intersections::Crossing& a,
+                                   const Intersections::Crossing& b, Vector3 normal, float twiceArea);
   /// Triangle `t`'s lone vertex (the one whose side in `half` differs), then the next and the
   /// previous in winding order.
   static void LoneFirst(const int32_t* t, const int32_t* half, int32_t& tL, int32_t& tN, int32_t& tP);
