@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 .PHONY: play test deps release debug test-release bench clean web web-deps web-serve web-test web-browser-test web-measure \
         fuzz fuzz-build soak
 FUZZ_SECONDS ?= 60
-FUZZERS = fuzz_level_table fuzz_level_build fuzz_editor_file fuzz_read_mesh fuzz_cut_mesh
+FUZZERS = fuzz_level_table fuzz_level_build fuzz_editor_file fuzz_check_levels fuzz_read_mesh fuzz_cut_mesh
 
 deps:
 	@scripts/install-deps
@@ -34,9 +34,12 @@ test: debug test-release web
 	$(MAKE) --no-print-directory web-browser-test
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
 
-# The libFuzzer targets, clang, every library instrumented for them.
+# The libFuzzer targets, clang, every library instrumented for them. Optimised (-O1, asserts
+# kept): unoptimised, every inline accessor of the standard library is a call with its own
+# coverage hooks and allocation stack, and the fuzzers ran at a tenth of their speed.
 fuzz-build: deps
-	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCARVEMOOR_FUZZ=ON
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCARVEMOOR_FUZZ=ON
 	cmake --build build/fuzz -j $(JOBS)
 
 # Each fuzzer for FUZZ_SECONDS, starting from its committed seeds; what it finds new is kept in
