@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/GameScene.h"
+#include "content/LevelDifficulty.h"
 #include "platform/Engine.h"
 #include "platform/math.h"
 
@@ -60,6 +61,7 @@ class Autopilot {
     bool doubled = false;    ///< the double-diamonds video was watched
     int64_t frames = 0;
     std::vector<std::string> failures;  ///< what went wrong, in order
+    LevelDifficulty::Level difficulty;  ///< the level line's measure (filled by the run, not the pilot)
   };
 
   Autopilot(Engine& engine, const GameScene::Handles& scene);

@@ -103,6 +103,13 @@ int GameApp::Autoplay(Autopilot& pilot, int levels, const std::string& reportPat
     results = pilot.Play(count);
   } catch (const Autopilot::Interrupted&) {
   }
+  // Each level's measure from its line, at the speed the run played it.
+  if (GameController* gc = GameController::gc)
+    for (auto& r : results) {
+      int level = r.level > gc->maxlevelfromdefault ? 0 : r.level;
+      auto line = GameController::levels->find(level);
+      if (line != GameController::levels->end()) r.difficulty = LevelDifficulty::Measure(line->second, Vars::movementSpeed);
+    }
   const bool interrupted = pilot.interrupted() || count == 0;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   bool ok = !interrupted && static_cast<int>(results.size()) == count;

@@ -11,6 +11,13 @@ nlohmann::json Report::Build(const std::vector<Autopilot::LevelResult>& levels, 
   out["interrupted"] = interrupted;
   out["levels"] = nlohmann::json::array();
   for (const auto& l : levels) {
+    nlohmann::json gates = nlohmann::json::array();
+    for (const auto& g : l.difficulty.gates)
+      gates.push_back({{"shape", g.shape},
+                       {"cuts", g.cuts},
+                       {"slack", g.slack},
+                       {"seconds", g.seconds},
+                       {"seconds_per_cut", g.secondsPerCut}});
     out["levels"].push_back({{"level", l.level},
                              {"gates", l.gates},
                              {"gates_passed", l.gatesPassed},
@@ -21,6 +28,10 @@ nlohmann::json Report::Build(const std::vector<Autopilot::LevelResult>& levels, 
                              {"bonus_diamonds", l.bonusDiamonds},
                              {"crowns_collected", l.crownsCollected},
                              {"cuts", l.cuts},
+                             {"planned_cuts", l.difficulty.cuts},
+                             {"slack", l.difficulty.slack},
+                             {"seconds_per_cut", l.difficulty.secondsPerCut},
+                             {"gate_difficulty", gates},
                              {"refused_cuts", l.refusedCuts},
                              {"attempts", l.attempts},
                              {"frames", l.frames},

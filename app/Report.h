@@ -1,7 +1,10 @@
 // Report: the JSON summary of an autoplay run (--report FILE).
 //
 // { "levels": [ { "level", "gates", "gates_passed", "collided", "scores", "final_score",
-//                 "bonus_diamonds", "crowns_collected", "cuts", "frames", ... } ],
+//                 "bonus_diamonds", "crowns_collected", "cuts", the level's measure beside them
+//                 ("planned_cuts", "slack", "seconds_per_cut", and per gate "gate_difficulty":
+//                 [ { "shape", "cuts", "slack", "seconds", "seconds_per_cut" } ]; see
+//                 LevelDifficulty), "frames", ... } ],
 //   "interrupted": the run was stopped before its levels were played, "diamonds": total, "events": [app events in order],
 //   "simulated_seconds", "wall_seconds", "speedup" }
 #pragma once

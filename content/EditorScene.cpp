@@ -283,7 +283,9 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
 
   // The palette, over the top bar; shown by a cell click.
   LayoutRect* pal = u.Fill("Palette", root, {0, 1}, {1, 1});
-  pal->offsetMin = {0, -650};  // room for two rows of gates
+  // Room for the element row and the rows of gates, ten to a row.
+  const int gateRows = (static_cast<int>(HoleShapes::All().size()) + 9) / 10;
+  pal->offsetMin = {0, -(390.0f + 130.0f * gateRows)};
   u.Img(pal, Plain(), Color(0.12f, 0.12f, 0.18f, 1.0f), true);
   ElementControll* ec = pal->sceneObject()->AddBehaviour<ElementControll>();
   ec->elimg = elimg;

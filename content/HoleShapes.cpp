@@ -15,6 +15,13 @@ std::vector<Vector2> Regular(int n, float radius, float startDeg, Vector2 scale 
   return p;
 }
 
+// The same hole drawn larger by `k` about its centre and raised by `dy`.
+std::vector<Vector2> Scaled(const std::vector<Vector2>& outline, float k, float dy = 0) {
+  std::vector<Vector2> p;
+  for (Vector2 v : outline) p.push_back({v.x * k, v.y * k + dy});
+  return p;
+}
+
 // Where the ray from c along d leaves the frame.
 Vector2 RayToFrame(Vector2 c, Vector2 d, const HoleShapes::Frame& f) {
   float t = 1e30f;
@@ -38,7 +45,8 @@ float BoundaryParam(Vector2 p, const HoleShapes::Frame& f) {
 }  // namespace
 
 const std::vector<HoleShapes::Shape>& HoleShapes::All() {
-  static const std::vector<Shape> shapes = {
+  static const std::vector<Shape> shapes = [] {
+    std::vector<Shape> s = {
       {"GateSquare", {{-0.4f, -0.39f}, {0.4f, -0.39f}, {0.4f, 0.38f}, {-0.4f, 0.38f}}},
       {"GateOctagon", Regular(8, 0.44f, 22.5f)},
       {"GateHexagon", Regular(6, 0.45f, 0.0f)},
@@ -54,8 +62,35 @@ const std::vector<HoleShapes::Shape>& HoleShapes::All() {
       {"GateCorner", {{-0.51f, -0.51f}, {0.51f, -0.51f}, {0.51f, -0.02f}, {-0.02f, 0.51f}, {-0.51f, 0.51f}}},
       {"GateLow", {{-0.51f, -0.51f}, {0.51f, -0.51f}, {0.51f, 0.2f}, {-0.51f, 0.2f}}},
       {"GateRoof", {{-0.51f, -0.51f}, {0.51f, -0.51f}, {0.51f, 0.0f}, {0.12f, 0.51f}, {-0.12f, 0.51f}, {-0.51f, 0.0f}}},
-  };
+      // The top cut higher than GateLow's, so a first straight cut has room to miss.
+      {"GateLowWide", {{-0.51f, -0.51f}, {0.51f, -0.51f}, {0.51f, 0.32f}, {-0.51f, 0.32f}}},
+    };
+    // Each shape is first met larger: fewer of its edges bite the block, and those by less, so
+    // its cuts may miss by more. Every edge either clears the block by 0.03 or more or bites it
+    // by 0.012 or more: never so near that the planner's margin decides whether it is cut.
+    const struct {
+      const char* name;
+      float k, dy;
+    } wide[] = {{"GateWedge", 1.22f, -0.02f},    {"GateOctagon", 1.25f, 0},          {"GateHexagon", 1.3f, 0},
+                {"GatePentagon", 1.25f, -0.04f}, {"GateTrapezoid", 1.23f, -0.04f},   {"GateSquare", 1.15f, -0.06f},
+                {"GateParallelogram", 1.31f, -0.06f}, {"GateDiamond", 1.23f, 0.04f}, {"GateTriangle", 1.33f, 0},
+                {"GateNarrow", 1.15f, 0}};
+    for (const auto& w : wide)
+      for (size_t i = 0; i < s.size(); ++i)
+        if (s[i].name == w.name) {
+          s.push_back({s[i].name + kWide, Scaled(s[i].outline, w.k, w.dy)});
+          break;
+        }
+    return s;
+  }();
   return shapes;
+}
+
+std::string HoleShapes::Form(const std::string& name) {
+  const std::string wide(kWide);
+  if (name.size() > wide.size() && name.compare(name.size() - wide.size(), wide.size(), wide) == 0)
+    return name.substr(0, name.size() - wide.size());
+  return name;
 }
 
 const HoleShapes::Shape* HoleShapes::Find(const std::string& name) {

@@ -2,7 +2,7 @@
 //
 // A hole is drawn in the gate's cross-section (x to the right, y up, as the camera behind the
 // block sees it; the block's uncut cross-section is the unit square centred on the origin).
-// Every hole lies inside that square and is smaller than it, so the block has to be cut.
+// Every hole asks for at least one cut: some of its edges bite into the block's square.
 // The wall around a hole is tiled by convex pieces: rays from the hole's centroid through its
 // corners split the frame into sectors, and each sector beyond its hole edge is one convex
 // polygon, so each piece can be a convex collider and the pieces never overlap.
@@ -22,8 +22,12 @@ class HoleShapes {
     std::vector<Vector2> outline;  ///< convex, anticlockwise
   };
 
-  /// The gate holes, easiest first.
+  /// The gate holes: the tight ones easiest first, the first levels' holes, then each shape's
+  /// larger size, named after it with kWide appended.
   static const std::vector<Shape>& All();
+  static constexpr const char* kWide = "Wide";
+  /// The shape a hole has whatever its size: the name without kWide.
+  static std::string Form(const std::string& name);
   /// The shape of a gate template name, or null.
   static const Shape* Find(const std::string& name);
 

@@ -9,6 +9,9 @@ the same -> "V" or "H", different -> the two letters ("TR": moving up, then turn
 
 The table ends with a line feed, so its last line is an empty level: advancing from level to
 level wraps to 0 when it reaches the number of that line and so never plays it.
+
+The levels follow CURVE below; docs/LEVELS.md explains the measures it is read by.
+Run it with --check to compare the table with what it would write, and write nothing.
 """
 import math
 import os
@@ -18,15 +21,14 @@ COLS, ROWS = 11, 21
 START = (20, 5)  # row, column
 DELTA = {"T": (-1, 0), "B": (1, 0), "L": (0, -1), "R": (0, 1)}
 
-# Gate templates, easiest first (must match content/HoleShapes.cpp).
+# Gate templates, easiest first (must match content/HoleShapes.cpp); a name with "Wide" appended
+# is the same hole drawn larger, the size a shape is first met in.
 EASY = ["GateSquare", "GateOctagon", "GateHexagon"]
 MID = ["GateTrapezoid", "GatePentagon", "GateDiamond", "GateWedge"]
 HARD = ["GateParallelogram", "GateNarrow", "GateTriangle"]
-# The first levels teach the swipe: holes the block fits once one corner, its top or two corners
-# are cut away.
-TEACH = ["GateCorner", "GateLow", "GateRoof"]
 
-LEVELS = [
+# The levels of the first table, kept line for line: the curve below places each of them.
+TODAY = [
     # teaching: one cut (with the hand showing it), two cuts, three cuts and a first curve
     ("TTT*TTTT", ["GateCorner"]),
     ("TTT*TTT*TTT", ["GateLow", "GateCorner"]),
@@ -62,6 +64,142 @@ LEVELS = [
     ("TTT*TTT*TTT*TTTRRRBBB*BBRRTTTT*TTT*TTT", HARD + HARD[::-1]),
     ("TTT*TTT*TTT*TTTLLLBBB*BBLLTTTT*TTT*TTT", HARD[::-1] + HARD),
 ]
+
+
+def today(n):
+    """Level n of the first table, as it was."""
+    return ("today", n)
+
+
+def level(*gates, rest=False):
+    """A new level: gates as (hole, cells), each hole `cells` along the path after the one before
+    (the first: after the start cell). The script lays the path out; a rest level is easier than
+    both its neighbours."""
+    return ("rest" if rest else "new", list(gates))
+
+
+W = "Wide"
+# The declared curve, one entry per level. Read it by its measures (docs/LEVELS.md): the cuts the
+# planner needs rise by at most 3 from level to level (at most 6 in the first ten), the slack a cut
+# has and the seconds per cut fall gently, a rest level comes at least every ten levels, and each
+# new shape arrives alone, first in its larger size. Seconds come from the cells between gates:
+# a cell takes 3 s at the game's speed, and a gate is readable from the plus 7 units (1.4 s)
+# beyond the gate before it.
+CURVE = [
+    # First cuts: one corner (the hand shows it), the top, two at once, a roof.
+    today(0),
+    level(("GateLow" + W, 2)),
+    today(1),
+    today(2),
+    # One new shape at a time, each in its larger size: the wedge, then the octagon.
+    level(("GateCorner", 2), ("GateWedge" + W, 4)),
+    level(("GateLow" + W, 2), ("GateWedge" + W, 4), ("GateCorner", 4)),
+    level(("GateOctagon" + W, 5)),
+    level(("GateWedge" + W, 3), ("GateOctagon" + W, 5)),
+    level(("GateCorner", 2), ("GateWedge" + W, 4), rest=True),
+    level(("GateHexagon" + W, 4), ("GateWedge" + W, 4)),
+    # Three gates, then four; the pentagon, the trapezoid and the square arrive.
+    level(("GateOctagon" + W, 3), ("GateHexagon" + W, 5)),
+    level(("GatePentagon" + W, 4), ("GateOctagon" + W, 5)),
+    level(("GateHexagon" + W, 3), ("GatePentagon" + W, 5), ("GateWedge" + W, 4)),
+    level(("GateTrapezoid" + W, 3), ("GateOctagon" + W, 4), ("GateHexagon" + W, 4)),
+    level(("GateSquare" + W, 3), ("GatePentagon" + W, 4), ("GateTrapezoid" + W, 4)),
+    level(("GateOctagon" + W, 3), ("GateHexagon" + W, 4), ("GatePentagon" + W, 4)),
+    level(("GateSquare" + W, 3), ("GateTrapezoid" + W, 4), ("GateOctagon" + W, 4), ("GateWedge" + W, 3)),
+    level(("GateWedge" + W, 2), ("GateOctagon" + W, 5), ("GateWedge" + W, 5), ("GateWedge" + W, 4), rest=True),
+    # The last four shapes, each larger first: parallelogram, diamond, triangle, narrow.
+    level(("GateParallelogram" + W, 3), ("GateSquare" + W, 4), ("GateTrapezoid" + W, 4), ("GateHexagon" + W, 4)),
+    level(("GateOctagon" + W, 3), ("GateParallelogram" + W, 4), ("GatePentagon" + W, 4), ("GateSquare" + W, 3)),
+    level(("GateDiamond" + W, 3), ("GateParallelogram" + W, 4), ("GateHexagon" + W, 4), ("GateTrapezoid" + W, 3)),
+    level(("GateSquare" + W, 3), ("GateDiamond" + W, 4), ("GateOctagon" + W, 3), ("GatePentagon" + W, 4)),
+    level(("GateTriangle" + W, 3), ("GateDiamond" + W, 4), ("GateHexagon" + W, 3), ("GateParallelogram" + W, 4),
+          ("GateWedge" + W, 3)),
+    level(("GateNarrow" + W, 3), ("GateTriangle" + W, 4), ("GateOctagon" + W, 3), ("GateDiamond" + W, 4),
+          ("GateSquare" + W, 3)),
+    # Every shape at its own size: less time per cut, the octagon's eight cuts against the clock.
+    today(4),
+    today(10),
+    level(("GateOctagon" + W, 3), ("GateWedge" + W, 4), ("GateTrapezoid" + W, 4), rest=True),
+    today(6),
+    today(3),
+    today(5),
+    level(("GateHexagon", 3), ("GateOctagon", 3), ("GateWedge" + W, 3)),
+    today(8),
+    today(7),
+    # Tighter holes with more time: precision over speed.
+    today(15),
+    today(13),
+    level(("GateOctagon" + W, 3), ("GateHexagon" + W, 4), ("GateTrapezoid" + W, 4), rest=True),
+    today(9),
+    today(11),
+    today(12),
+    level(("GateTrapezoid", 3), ("GatePentagon", 4), ("GateDiamond", 4), ("GateWedge" + W, 3)),
+    today(14),
+    today(16),
+    today(21),
+    today(22),
+    level(("GateOctagon" + W, 3), ("GateHexagon" + W, 4), ("GatePentagon" + W, 4), ("GateSquare" + W, 4),
+          ("GateTrapezoid" + W, 4), rest=True),
+    today(18),
+    today(19),
+    today(20),
+    today(17),
+    today(25),
+    today(26),
+    today(23),
+    today(24),
+    level(("GateOctagon" + W, 3), ("GateHexagon" + W, 4), ("GatePentagon" + W, 4), ("GateOctagon" + W, 4),
+          ("GateHexagon" + W, 4), ("GateTrapezoid" + W, 3), rest=True),
+    # The finale: the tightest holes, and the octagon's eight cuts three cells after a gate.
+    level(("GateNarrow", 3), ("GateParallelogram", 3), ("GateDiamond", 3), ("GateNarrow", 3), ("GateParallelogram", 3),
+          ("GateDiamond", 3)),
+    level(("GateHexagon", 3), ("GateNarrow", 3), ("GateTriangle", 3), ("GateParallelogram", 3), ("GateDiamond", 3),
+          ("GateNarrow", 3)),
+    level(("GateOctagon", 3), ("GateTriangle", 3), ("GateNarrow", 3), ("GateParallelogram", 3), ("GateDiamond", 3)),
+    level(("GateTriangle", 3), ("GateOctagon", 3), ("GateNarrow", 3), ("GateHexagon", 3), ("GateParallelogram", 3)),
+    level(("GateOctagon" + W, 3), ("GateHexagon" + W, 4), ("GatePentagon" + W, 4), ("GateOctagon" + W, 4),
+          ("GateHexagon" + W, 4), ("GateTrapezoid" + W, 3), rest=True),
+    level(("GateNarrow", 3), ("GateOctagon", 3), ("GateTriangle", 3), ("GateHexagon", 3), ("GateParallelogram", 3)),
+    level(("GateParallelogram", 3), ("GateHexagon", 3), ("GateTriangle", 3), ("GateOctagon", 3), ("GateNarrow", 3),
+          ("GateTriangle", 3)),
+]
+
+# New levels wind up the grid and back: up the start column, across two cells, down, across,
+# up; every other one turns left instead of right.
+ROUTE = "T" * 19 + "RR" + "B" * 19 + "RR" + "T" * 19
+
+
+def lay_out(gates, mirror):
+    route = ROUTE.translate(str.maketrans("RL", "LR")) if mirror else ROUTE
+    places, at = [], 0
+    for k, (_, cells) in enumerate(gates):
+        at += cells
+        last = k == len(gates) - 1
+        # On a straight, with two straight cells of the same heading before it, a straight after
+        # it and, after the last gate, three more for the crowns.
+        while not (len(set(route[at - 2 : at + (4 if last else 2)])) == 1 and len(route) >= at + 4):
+            at += 1
+        places.append(at)
+    path = ""
+    for i, ch in enumerate(route[: places[-1] + 4]):
+        path += ch + ("*" if i in places else "")
+    return path, [hole for hole, _ in gates]
+
+
+def levels():
+    """The curve's levels in order: (path, gate holes in path order, kind)."""
+    out, mirror = [], False
+    for kind, what in CURVE:
+        if kind == "today":
+            path, pool = TODAY[what]
+            shapes = [pool[i % len(pool)] for i in range(len(parse(path)[1]))]
+        else:
+            path, shapes = lay_out(what, mirror)
+            mirror = not mirror
+        out.append((path, shapes, kind))
+    kept = [what for kind, what in CURVE if kind == "today"]
+    assert sorted(kept) == list(range(len(TODAY))), "every level of the first table, once"
+    return out
 
 
 def parse(path):
@@ -154,10 +292,11 @@ def validate(n, path):
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     lines = []
-    for n, (path, shapes) in enumerate(LEVELS):
+    for n, (path, shapes, _) in enumerate(levels()):
         out, gates = validate(n, path)
+        assert len(shapes) == len(gates), f"level {n}: {len(shapes)} holes for {len(gates)} gates"
         grid = ["0"] * (COLS * ROWS)
-        gi = {g: shapes[i % len(shapes)] for i, g in enumerate(gates)}
+        gi = {g: shapes[i] for i, g in enumerate(gates)}
         for k, ((r, c), code) in enumerate(out):
             grid[r * COLS + c] = code + "_" + gi.get(k, "")
         lines.append(",".join(grid))
@@ -166,9 +305,18 @@ def main():
         codes |= {cell.split("_")[0] for cell in line.split(",") if cell != "0"}
     assert codes == {"V", "H", "BL", "RT", "BR", "LT", "TR", "LB", "TL", "RB"}, sorted(codes)
     dest = os.path.join(root, "resources", "Editor", "LevelPath.txt")
+    text = "\n".join(lines) + "\n"
+    if "--check" in sys.argv[1:]:
+        with open(dest, newline="\n") as f:
+            if f.read() != text:
+                print(f"{os.path.normpath(dest)} is not this script's output: run {sys.argv[0]}", file=sys.stderr)
+                return 1
+        print(f"{os.path.normpath(dest)}: the script's {len(lines)} levels")
+        return 0
     with open(dest, "w", newline="\n") as f:
-        f.write("\n".join(lines) + "\n")
+        f.write(text)
     print(f"{len(lines)} levels written to {os.path.normpath(dest)}")
+    return 0
 
 
 if __name__ == "__main__":

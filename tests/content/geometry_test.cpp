@@ -50,14 +50,16 @@ TEST(HoleShapes, AtLeastEightDistinctConvexHolesEachSmallerThanTheBlock) {
     float area = MeshBuilder::SignedArea(s.outline);
     EXPECT_GT(area, 0.2f);
     // The uncut block's cross-section in the world (the unit cube at scale 0.95) never fits: a
-    // corner of it stands well beyond the hole. The first levels' holes are wider than the block
-    // on the sides they do not ask to cut, but stay inside the wall with a rim below.
+    // corner of it stands well beyond the hole. The first levels' holes and the larger sizes are
+    // wider than the block on the sides they do not ask to cut, but stay inside the wall with a
+    // rim below.
     EXPECT_LT(area, 0.95f * 0.95f);
     const float k = 0.475f;
     EXPECT_FALSE(CutPlanner::Inside({{-k, -k}, {k, -k}, {k, k}, {-k, k}}, s.outline, -0.05f));
     for (Vector2 p : s.outline) {
-      EXPECT_LT(std::fabs(p.x), 0.52f);
-      EXPECT_LT(std::fabs(p.y), 0.52f);
+      EXPECT_LT(std::fabs(p.x), 0.62f);
+      EXPECT_LT(p.y, 0.62f);
+      EXPECT_GT(p.y, -0.52f);  // the rim stays above the ground, 0.6 below the hole's centre
     }
   }
   EXPECT_EQ(names.size(), shapes.size());

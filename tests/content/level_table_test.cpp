@@ -1,5 +1,6 @@
 // The built-in level table: every level a connected path from the start cell with 1 to 6 gates
-// on straight pieces, rising difficulty, all ten element codes, and an unplayed last line.
+// on straight pieces, all ten element codes, and an unplayed last line. Its difficulty curve is
+// level_curve_test's.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -80,13 +81,13 @@ Walk FollowPath(const std::vector<std::string>& cells) {
   return w;
 }
 
-TEST(LevelTable, TwentyFourPlayableLevelsAndAnEmptyLastLineThatAdvancingNeverReaches) {
+TEST(LevelTable, SixtyPlayableLevelsAndAnEmptyLastLineThatAdvancingNeverReaches) {
   std::string text = ReadTable();
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.find('\r'), std::string::npos);
   EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF");
   auto lines = Split(text, '\n');
-  ASSERT_GE(lines.size(), 25u);
+  ASSERT_GE(lines.size(), 61u);
   EXPECT_EQ(lines.back(), "");  // MaxLevel is this line; advancing wraps to 0 on reaching it
   for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_FALSE(lines[i].empty()) << "level " << i;
 }
@@ -94,7 +95,6 @@ TEST(LevelTable, TwentyFourPlayableLevelsAndAnEmptyLastLineThatAdvancingNeverRea
 TEST(LevelTable, EveryLevelIsOneConnectedPathWithGatesOnStraightsAndNoStrayCells) {
   auto lines = Split(ReadTable(), '\n');
   std::set<std::string> codes;
-  size_t previousGates = 0;
   for (size_t n = 0; n + 1 < lines.size(); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     auto cells = Split(lines[n], ',');
@@ -112,8 +112,6 @@ TEST(LevelTable, EveryLevelIsOneConnectedPathWithGatesOnStraightsAndNoStrayCells
     EXPECT_EQ(static_cast<int>(w.cells.size()), elements) << "cells off the path";
     ASSERT_GE(w.gates.size(), 1u);
     ASSERT_LE(w.gates.size(), 6u);
-    EXPECT_GE(w.gates.size(), previousGates) << "difficulty falls";
-    previousGates = w.gates.size();
     for (size_t g = 0; g < w.gates.size(); ++g) {
       int at = w.gates[g];
       EXPECT_NE(HoleShapes::Find(w.gateNames[g]), nullptr) << w.gateNames[g];

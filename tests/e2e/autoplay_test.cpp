@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 #include "LevelPaths.h"
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
+#include "content/LevelDifficulty.h"
 #include "game/GameController.h"
 #include "game/Vars.h"
+#include "motion/MainObjMovement.h"
 #include "platform/Camera.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
@@ -40,22 +43,52 @@ TEST_F(AutoplayAll, EveryBuiltInLevelIsPassedPerfectlyWithItsCrownsAndDiamonds) 
   } sampler;
   float worst = 0;
   int worstLevel = -1;
+  // And when each level's run starts and the block reaches each wall (its nearest approach to
+  // the gate while that gate is the next), to hold the measure's seconds against the game's.
+  std::map<int, double> startedAt;
+  std::map<int, std::map<int, std::pair<float, double>>> wallAt;  // level -> gate -> (distance, time)
   sampler.f = [&] {
     GameController* gc = GameController::gc;
     if (!gc || !gc->mainObj || !gc->mainObj->activeInHierarchy()) return;
     int level = Vars::currentLevel;
     if (level < 0 || level >= static_cast<int>(paths.size())) return;
-    float d = test::DistanceFromPath(paths[level], app.scene().mainObjParent->position());
+    const Vector3 at = app.scene().mainObjParent->position();
+    float d = test::DistanceFromPath(paths[level], at);
     if (d > worst) worst = d, worstLevel = level;
+    const double now = (pilot.frames() + 1) * static_cast<double>(Autopilot::Options{}.dt);
+    if (!startedAt.count(level) && MainObjMovement::mom && MainObjMovement::mom->startmove() &&
+        Vector3::Distance(app.scene().mover->transform()->position(), MainObjMovement::mom->startPoz) > 1e-4f)
+      startedAt[level] = now - Autopilot::Options{}.dt;  // it moved during this frame
+    const int k = GameController::gate;
+    if (k < static_cast<int>(gc->Portals.size()) && gc->Portals[k] && gc->Portals[k]->transform()->parent()) {
+      Vector3 wall = gc->Portals[k]->transform()->parent()->position();
+      float toWall = Vector3::Distance(Vector3(at.x, 0, at.z), Vector3(wall.x, 0, wall.z));
+      auto& best = wallAt[level];
+      if (!best.count(k) || toWall < best[k].first) best[k] = {toWall, now};
+    }
   };
   engine.AddSystem(&sampler);
   // Let the start read the table; MaxLevel is then known.
   pilot.Step();
   const int levels = Vars::MaxLevel;
-  ASSERT_GE(levels, 24);
+  ASSERT_GE(levels, 60);
   std::vector<Autopilot::LevelResult> results = pilot.Play(levels);
+  const std::vector<std::string> lines = test::BuiltInLevels();
+  double worstSeconds = 0;
   for (const auto& r : results) {
     SCOPED_TRACE("level " + std::to_string(r.level));
+    // The cuts the measure counts are the cuts the autopilot makes, and its seconds the game's.
+    EXPECT_EQ(r.cuts, LevelDifficulty::Measure(lines[r.level], Vars::movementSpeed).cuts);
+    const auto windows = LevelDifficulty::GateWindows(lines[r.level], Vars::movementSpeed);
+    ASSERT_EQ(static_cast<int>(windows.size()), r.gates);
+    for (int k = r.level == 0 ? 1 : 0; k < r.gates; ++k) {  // level 0 waits for the lesson's tap
+      ASSERT_TRUE(wallAt[r.level].count(k)) << "gate " << k;
+      const double from = k == 0 ? startedAt[r.level]
+                                 : wallAt[r.level][k - 1].second + LevelDifficulty::kPlusDistance / Vars::movementSpeed;
+      const double measured = wallAt[r.level][k].second - from;
+      EXPECT_NEAR(measured, windows[k].second, 0.05) << "gate " << k;
+      worstSeconds = std::max(worstSeconds, std::fabs(measured - windows[k].second));
+    }
     for (const auto& f : r.failures) ADD_FAILURE() << f;
     EXPECT_TRUE(r.completed);
     EXPECT_FALSE(r.collided);
@@ -71,7 +104,8 @@ TEST_F(AutoplayAll, EveryBuiltInLevelIsPassedPerfectlyWithItsCrownsAndDiamonds) 
   ASSERT_EQ(static_cast<int>(results.size()), levels);
   engine.RemoveSystem(&sampler);
   EXPECT_LE(worst, 0.5f) << "on level " << worstLevel;
-  std::printf("farthest from the path's centre line: %.3f (level %d)\n", worst, worstLevel);
+  std::printf("farthest from the path's centre line: %.3f (level %d); the measure's seconds off by at most %.3f s\n",
+              worst, worstLevel, worstSeconds);
   for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i].level, static_cast<int>(i));
   EXPECT_EQ(Vars::diamonds, 200 * levels);
   // Advancing from the last playable level wraps to level 0: the empty last line is never played.
@@ -86,25 +120,27 @@ TEST_F(AutoplayAll, EveryBuiltInLevelIsPassedPerfectlyWithItsCrownsAndDiamonds) 
   EXPECT_EQ(app.appEvents().events(), expected);
 }
 
-// The first levels teach: level 0 is passed with a single cut and not without one; the next
-// two levels ask for two and three cuts.
-TEST_F(AutoplayAll, TheFirstLevelsNeedOneTwoAndThreeCuts) {
+// The first levels teach: level 0 is passed with a single cut and not without one; level 1
+// asks for one again, higher on the block, and the next two for two and three cuts.
+TEST_F(AutoplayAll, TheFirstLevelsNeedOneOneTwoAndThreeCuts) {
   Engine engine;
   GameApp app(engine);
   Autopilot pilot(engine, app.scene());
   pilot.Step();
-  std::vector<Autopilot::LevelResult> results = pilot.Play(3);
-  ASSERT_EQ(results.size(), 3u);
-  for (int level = 0; level < 3; ++level) {
+  const int expected[] = {1, 1, 2, 3};
+  std::vector<Autopilot::LevelResult> results = pilot.Play(4);
+  ASSERT_EQ(results.size(), 4u);
+  for (int level = 0; level < 4; ++level) {
     const Autopilot::LevelResult& r = results[level];
     SCOPED_TRACE("level " + std::to_string(level));
     for (const auto& f : r.failures) ADD_FAILURE() << f;
     EXPECT_TRUE(r.completed);
     EXPECT_EQ(r.attempts, 1);
-    EXPECT_EQ(r.cuts, level + 1);
+    EXPECT_EQ(r.cuts, expected[level]);
     for (float s : r.scores) EXPECT_EQ(s, 300.0f);
   }
   EXPECT_EQ(results[0].gates, 1);
+  EXPECT_EQ(results[1].gates, 1);
 }
 
 TEST_F(AutoplayAll, TheFirstLevelIsNotPassedWithoutACut) {

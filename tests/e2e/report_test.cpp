@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/Report.h"
+#include "game/LevelTable.h"
 #include "platform/Storage.h"
 
 namespace cm {
@@ -23,6 +24,11 @@ TEST(RunReport, CarriesEveryLevelTheTotalsAndTheSpeedUp) {
   a.cuts = 8;
   a.frames = 1200;
   a.completed = true;
+  // Up the start column with a square hole on the third cell.
+  std::vector<LevelTable::GridCell> cells(21 * 11);
+  for (int row = 20; row >= 16; --row) cells[row * 11 + 5] = {"V", row == 18 ? "GateSquare" : ""};
+  a.difficulty = LevelDifficulty::Measure(LevelTable::WriteLine(cells), 5);
+  ASSERT_EQ(a.difficulty.gates.size(), 1u);
   Autopilot::LevelResult b = a;
   b.level = 1;
   b.collided = true;
@@ -33,6 +39,16 @@ TEST(RunReport, CarriesEveryLevelTheTotalsAndTheSpeedUp) {
   for (const char* key : {"level", "gates", "gates_passed", "collided", "scores", "final_score", "bonus_diamonds",
                           "crowns_collected", "cuts", "frames"})
     EXPECT_TRUE(r["levels"][0].contains(key)) << key;
+  // The level's measure beside the cuts made, and per gate.
+  EXPECT_EQ(r["levels"][0]["planned_cuts"], 4);
+  EXPECT_FLOAT_EQ(r["levels"][0]["slack"].get<float>(), a.difficulty.slack);
+  EXPECT_FLOAT_EQ(r["levels"][0]["seconds_per_cut"].get<float>(), a.difficulty.secondsPerCut);
+  ASSERT_EQ(r["levels"][0]["gate_difficulty"].size(), 1u);
+  const auto& gate = r["levels"][0]["gate_difficulty"][0];
+  EXPECT_EQ(gate["shape"], "GateSquare");
+  EXPECT_EQ(gate["cuts"], 4);
+  EXPECT_FLOAT_EQ(gate["seconds"].get<float>(), a.difficulty.gates[0].seconds);
+  EXPECT_FLOAT_EQ(gate["seconds"].get<float>() / 4, gate["seconds_per_cut"].get<float>());
   EXPECT_EQ(r["levels"][1]["level"], 1);
   EXPECT_EQ(r["levels"][1]["collided"], true);
   EXPECT_EQ(r["levels"][0]["scores"], nlohmann::json::array({300.0, 300.0}));

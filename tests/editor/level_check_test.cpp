@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,7 +77,9 @@ TEST(CheckLevels, PathsThatTurnAndTheBuiltInTableAreClean) {
   EXPECT_TRUE(LevelCheck::Check(turning, GameScene::GateNames()).empty());
   std::string table = *Storage::ReadAllText(CARVEMOOR_SOURCE_DIR "/resources/Editor/LevelPath.txt");
   for (const auto& p : LevelCheck::Check(table, GameScene::GateNames())) ADD_FAILURE() << LevelCheck::Format(p);
-  EXPECT_EQ(LevelCheck::PlayableLevels(table).size(), 27u);  // three teaching levels, then the 24 others
+  // Every line but the empty last one, which advancing never reaches: sixty levels and more.
+  EXPECT_EQ(LevelCheck::PlayableLevels(table).size(), static_cast<size_t>(std::count(table.begin(), table.end(), '\n')));
+  EXPECT_GE(LevelCheck::PlayableLevels(table).size(), 60u);
 }
 
 TEST(CheckLevels, TheSubcommandPrintsEachProblemAndFails) {

@@ -605,8 +605,9 @@ Color MedianColour(std::vector<Color> cs) {
 // light turns with the view, so no piece of the path shows it in shadow.
 TEST_F(Played, BlockReadsTheSameOnEveryPieceOfThePath) {
   Autopilot pilot(*engine_, scene());
-  // Level 4 turns right, level 5 turns left; each is built as a restart builds it.
-  for (int level : {4, 5}) {
+  // Level 24 turns right, level 29 left (the first table's levels 4 and 5); each is built as a
+  // restart builds it.
+  for (int level : {24, 29}) {
     SCOPED_TRACE("level " + std::to_string(level));
     ASSERT_TRUE(FramesUntil([&] { return pilot.LevelReady(); }, 240));
     Vars::currentLevel = level;
@@ -798,7 +799,7 @@ class OneColourProbe : public EngineSystem {
 // stands in front of it: no frame is (nearly) all one colour, the wall's or black.
 TEST_F(Played, NoFrameIsOneColourAfterAPassOrAtTheLevelEnd) {
   Autopilot pilot(*engine_, scene());
-  for (int level : {1, 2}) {
+  for (int level : {2, 3}) {  // two gates each, the second straight on or after a turn
     SCOPED_TRACE("level " + std::to_string(level));
     ASSERT_TRUE(FramesUntil([&] { return pilot.LevelReady(); }, 240));
     Vars::currentLevel = level;
