@@ -62,7 +62,8 @@ soak: debug test-release
 	ASAN_OPTIONS=detect_leaks=1 build/debug/bin/soak $(SOAK_LEVELS)
 	build/test-release/bin/soak $(SOAK_LEVELS)
 
-# The browser build: build/web/ holds the page, carvemoor.js, carvemoor.wasm and carvemoor.data.
+# The browser build: build/web/ holds the page, carvemoor.js, carvemoor.wasm (the resources and
+# fonts inside it), the service worker, manifest and icons, and their .gz and .br copies.
 WEB_PORT ?= 8080
 WEB_HOST ?= 127.0.0.1
 web-deps: deps
@@ -75,8 +76,7 @@ web: web-deps
 
 # A quick look: http://127.0.0.1:8080/ (WEB_HOST=0.0.0.0 to open it from a phone on the network).
 web-serve: web
-	@echo "serving build/web on http://$(WEB_HOST):$(WEB_PORT)/"
-	cd build/web && python3 -m http.server --bind $(WEB_HOST) $(WEB_PORT)
+	python3 web/serve.py build/web --host $(WEB_HOST) --port $(WEB_PORT)
 
 # The page in headless Chromium, driven with touch events by puppeteer-core.
 WEB_NODE_PATH = $$(dirname "$$(scripts/install-web-deps | tail -1)")/node/node_modules
@@ -85,8 +85,9 @@ web-browser-test:
 	NODE_PATH="$(WEB_NODE_PATH)" node web/test/browser-test.js build/web \
 	  $$([ -x build/test-release/bin/carvemoor ] && echo --native build/test-release/bin/carvemoor)
 
-# The figures: download size, time to the first frame and the menu, frame times.
-web-measure: web test-release
+# The figures: download sizes, first frame on 4G and slow 4G, frame times and render scale at
+# two phone sizes, and the Lighthouse audit's four scores.
+web-measure: web
 	NODE_PATH="$(WEB_NODE_PATH)" node web/test/browser-test.js build/web --measure
 
 bench: release

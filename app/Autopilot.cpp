@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "content/CutPlanner.h"
 #include "content/HoleShapes.h"
 #include "content/MeshBuilder.h"
@@ -54,6 +58,9 @@ bool Autopilot::Chance(float p) {
 void Autopilot::Step() {
   engine_.Frame(options_.dt);
   ++frames_;
+#ifdef __EMSCRIPTEN__
+  if (options_.yieldToPage) emscripten_sleep(0);
+#endif
   if (engine_.quitRequested()) throw Interrupted{};
 }
 

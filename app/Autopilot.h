@@ -42,6 +42,9 @@ class Autopilot {
     /// screen before tapping on, as a player reading them would (a watched window run); when
     /// set it also waits for the splash to go before tapping start.
     float readSeconds = 0;
+    /// In the browser: after each frame the page runs (shows it, takes its events) before the
+    /// next one. Only the autopilot's own call chain can pause so (web/asyncify-only.json).
+    bool yieldToPage = false;
   };
 
   struct LevelResult {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "platform/Input.h"
 #include "platform/ImageConversion.h"
 #include "platform/Log.h"
+#include "platform/RenderScale.h"
+#include "platform/Screen.h"
 #include "platform/Storage.h"
 #include "platform/Texture2D.h"
 #include "platform/gl/GlRenderer.h"
@@ -134,8 +137,6 @@ struct WindowGame {
     if (o.viewer) wo.title = "Carvemoor viewer";
     // A screenshot or a measured run must not wait for the display.
     wo.vsync = !o.takesShot() && !o.noVsync;
-    // The autopilot drives its own frames, so in the browser each one gives the page its turn.
-    wo.yieldOnSwap = o.autoplay;
 #ifdef NDEBUG
     wo.debugKeys = o.debugKeys || o.viewer;  // the viewer's own keys are its controls
 #endif
@@ -202,7 +203,23 @@ struct WindowGame {
   /// One frame of real time; fixed steps make screenshots repeatable.
   void Frame() {
     double dt = window.Tick();
+    if (kInBrowser && !o.takesShot()) AdaptScale(dt);
     engine.Frame(o.takesShot() ? o.fixedDt : static_cast<float>(std::clamp(dt, 0.0, 0.1)));
+  }
+
+  /// In the browser the scene's resolution follows the frame time: a phone's fill rate, not the
+  /// game's own work, is what a frame costs there.
+  void AdaptScale(double dt) {
+    scale.Observe(dt);
+    const int w = Screen::width(), h = Screen::height();
+    const float s = scale.Scale(w, h);
+    if (s == renderer.sceneScale()) return;
+    renderer.setSceneScale(s);
+    char text[160];
+    std::snprintf(text, sizeof text, "render scale: %.2f (%dx%d of %dx%d; frames %.1f ms)", renderer.sceneScale(),
+                  static_cast<int>(std::lround(w * renderer.sceneScale())), static_cast<int>(std::lround(h * renderer.sceneScale())),
+                  w, h, scale.lastMedianMs());
+    Log::Info(text);
   }
 
   /// The autopilot plays; the report goes to the log (and to --report FILE when given).
@@ -211,6 +228,7 @@ struct WindowGame {
     ao.dt = o.fixedDt;
     if (o.autoplayMiss) ao.uncarvedGateChance = 1;
     ao.readSeconds = 1;  // whoever watches the window sees the lesson, the crash and the result
+    ao.yieldToPage = kInBrowser;  // the autopilot drives its own frames: each one gives the page its turn
     Autopilot pilot(engine, game->scene(), ao);
     nlohmann::json report;
     int code = game->Autoplay(pilot, o.levels, o.reportPath, &report);
@@ -230,6 +248,7 @@ struct WindowGame {
   Options o;
   SdlWindow window;
   GlRenderer renderer;
+  RenderScale scale;
   std::unique_ptr<SdlAudio> audio;
   std::unique_ptr<GameApp> game;
   std::unique_ptr<ViewerApp> viewer;

@@ -27,6 +27,7 @@ foreach(lib stb nlohmann)
   endif()
   file(CREATE_LINK "/usr/include/${lib}" "${web_inc}/${lib}" SYMBOLIC)
 endforeach()
+get_filename_component(web_cache "${CARVEMOOR_WEB_PREFIX}" DIRECTORY)
 # pkg-config names the libraries; the toolchain's search root hides their folder from find_library.
 link_directories("${CARVEMOOR_WEB_PREFIX}/lib")
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/include" "${web_inc}")
@@ -37,27 +38,70 @@ set(nlohmann_json_DIR "${CMAKE_BINARY_DIR}/web-cmake" CACHE PATH "" FORCE)
 # Thrown errors are caught as on the desktop (the engine's per-behaviour error handling).
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
+# Built for size: the download is the phone's first wait. No path of the build machine ships.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
+set(CARVEMOOR_RESOURCE_DIR "/resources")
 
-# Links the game as carvemoor.js + .wasm + .data and puts the page beside it.
+# The fonts cut to the glyphs the game draws: Font bakes Latin-1 (U+0020-00FF), and stb_truetype
+# reads no hinting, kerning or layout tables. Made once per build folder.
+set(web_fonts "${CMAKE_BINARY_DIR}/web-fonts")
+find_program(CARVEMOOR_PYFTSUBSET pyftsubset)
+if(NOT CARVEMOOR_PYFTSUBSET)
+  message(FATAL_ERROR "pyftsubset (fonttools) is missing: run scripts/install-web-deps")
+endif()
+set(CARVEMOOR_FONT_DIR /usr/share/fonts/truetype/dejavu)
+foreach(face DejaVuSans DejaVuSans-Bold)
+  if(NOT EXISTS "${web_fonts}/${face}.ttf" OR "${CARVEMOOR_FONT_DIR}/${face}.ttf" IS_NEWER_THAN "${web_fonts}/${face}.ttf")
+    file(MAKE_DIRECTORY "${web_fonts}")
+    execute_process(COMMAND "${CARVEMOOR_PYFTSUBSET}" "${CARVEMOOR_FONT_DIR}/${face}.ttf" --unicodes=U+0020-00FF
+                            --no-hinting --layout-features= --drop-tables+=GSUB,GPOS,GDEF,kern,FFTM --name-IDs=0,1,2,3,4,5,6
+                            "--output-file=${web_fonts}/${face}.ttf"
+                    RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      file(REMOVE "${web_fonts}/${face}.ttf")
+      message(FATAL_ERROR "pyftsubset could not cut ${CARVEMOOR_FONT_DIR}/${face}.ttf")
+    endif()
+  endif()
+endforeach()
+
+# Links the game as carvemoor.js + carvemoor.wasm (the resources and fonts inside it); then the
+# page, its service worker, manifest and icons, and compressed copies of it all (scripts/web-site).
 function(carvemoor_web_page target)
-  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
-  set(bold /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CARVEMOOR_WEB_OUT}")
   target_link_options(${target} PRIVATE
+    -Oz -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    # Only the autopilot's frames yield to the page (Autopilot::Step), so only its call chain is
+    # rewritten for it: the whole program rewritten costs about a third more code.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    "-sASYNCIFY_ONLY=@${CMAKE_SOURCE_DIR}/web/asyncify-only.json"
     -sEXIT_RUNTIME=0
     # SDL2's audio code calls these library functions from its inline JS.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-library-funcs.json"
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
     -lidbfs.js
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
-    "SHELL:--preload-file ${font}@${font}"
-    "SHELL:--preload-file ${bold}@${bold}")
-  # Copied at configure time; an edit of the page re-runs the configure.
-  foreach(f IN ITEMS index.html carvemoor-page.js)
-    configure_file("${CMAKE_SOURCE_DIR}/web/${f}" "${CARVEMOOR_WEB_OUT}/${f}" COPYONLY)
+    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/resources@/resources"
+    "SHELL:--embed-file ${web_fonts}/DejaVuSans.ttf@${CARVEMOOR_FONT_DIR}/DejaVuSans.ttf"
+    "SHELL:--embed-file ${web_fonts}/DejaVuSans-Bold.ttf@${CARVEMOOR_FONT_DIR}/DejaVuSans-Bold.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/resources/Editor/LevelPath.txt"
+                                                             "${CMAKE_SOURCE_DIR}/web/asyncify-only.json")
+
+  # The install icons, drawn by the game's own code: a small program run under node at build time.
+  target_link_options(carvemoor-icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sEXIT_RUNTIME=1
+                                              -sALLOW_MEMORY_GROWTH=1)
+
+  set(site_files index.html carvemoor-page.js sw.js manifest.webmanifest)
+  set(site_sources)
+  foreach(f IN LISTS site_files)
+    list(APPEND site_sources "${CMAKE_SOURCE_DIR}/web/${f}")
   endforeach()
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/resources/Editor/LevelPath.txt")
+  add_custom_command(OUTPUT "${CARVEMOOR_WEB_OUT}/sw.js"
+    COMMAND python3 "${CMAKE_SOURCE_DIR}/scripts/web-site" "${CMAKE_SOURCE_DIR}/web" "${CARVEMOOR_WEB_OUT}"
+            --icons "$<TARGET_FILE:carvemoor-icons>" --forbid "${CMAKE_SOURCE_DIR}" --forbid "${CMAKE_BINARY_DIR}"
+            --forbid "${web_cache}"
+    DEPENDS ${target} carvemoor-icons ${site_sources} "${CMAKE_SOURCE_DIR}/scripts/web-site"
+    COMMENT "The page, its icons and service worker, and compressed copies")
+  add_custom_target(web_site ALL DEPENDS "${CARVEMOOR_WEB_OUT}/sw.js")
 endfunction()

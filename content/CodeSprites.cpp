@@ -351,4 +351,43 @@ std::shared_ptr<Sprite> CodeSprites::Badge(const std::string& name, Color fill, 
   return s;
 }
 
+std::shared_ptr<Sprite> CodeSprites::AppIcon(int size) {
+  IconPicture pic(size, Color::FromBytes(120, 190, 255));
+  // The sky gradient to the edges (slightly past them, so no edge pixel is part covered).
+  pic.Paint([](V p) { return Box(p, {0, 0}, {0.52f, 0.52f}, 0); }, [](V p) {
+    const Color top = Color::FromBytes(120, 190, 255), horizon = Color::FromBytes(240, 250, 255);
+    const float k = Clamp01(0.5f - p.y);
+    return Color(top.r + (horizon.r - top.r) * k, top.g + (horizon.g - top.g) * k, top.b + (horizon.b - top.b) * k, 1);
+  });
+  // A cube seen from above a corner; the swipe's plane cuts its top off, which slides up and right.
+  const std::vector<V> outline{{0, 0.26f}, {0.25f, 0.13f}, {0.25f, -0.15f}, {0, -0.29f}, {-0.25f, -0.15f}, {-0.25f, 0.13f}};
+  const std::vector<V> top{{0, 0.26f}, {0.25f, 0.13f}, {0, 0.0f}, {-0.25f, 0.13f}};
+  const std::vector<V> left{{-0.25f, 0.13f}, {0, 0.0f}, {0, -0.29f}, {-0.25f, -0.15f}};
+  const V a{-0.34f, 0.02f}, b{0.34f, 0.12f};
+  const V n = V{a.y - b.y, b.x - a.x}.normalized();
+  const auto above = [a, n](V p) { return -V::Dot(p - a, n); };  // negative above the cut
+  const V slide{0.05f, 0.08f};
+  const Color skin = Color::FromBytes(255, 180, 60), light = Color::FromBytes(255, 210, 122),
+              shade = Color::FromBytes(224, 140, 40), flesh = Color::FromBytes(255, 233, 184);
+  auto piece = [&](V offset, bool upper) {
+    const auto keep = [=](V p) { return upper ? above(p - offset) : -above(p - offset); };
+    const auto shape = [=](V p) { return std::max(Polygon(p - offset, outline), keep(p)); };
+    pic.Rimmed(shape, shade, 0.03f);
+    pic.Paint([=](V p) { return std::max(shape(p), Polygon(p - offset, left)); }, skin);
+    pic.Paint([=](V p) { return std::max(shape(p), Polygon(p - offset, top)); }, light);
+    // The lower piece shows its cut face: a band of the block's cream inside along the cut.
+    if (!upper) pic.Paint([=](V p) { return std::max(shape(p), above(p) - 0.09f); }, flesh);
+  };
+  pic.Paint([](V p) { return Circle(V{p.x, (p.y + 0.3f) * 3.2f}, {0, 0}, 0.3f) / 3.2f; }, Color(0.12f, 0.14f, 0.25f, 0.18f));
+  piece({0, 0}, false);
+  piece(slide, true);
+  // The swipe's trail past the block, thin where it starts.
+  pic.Paint([a, b](V p) {
+    const V d = b - a;
+    const float t = Clamp01(V::Dot(p - a, d) / V::Dot(d, d));
+    return Segment(p, a + (a - b) * 0.05f, b + (b - a) * 0.05f, 0.006f + 0.018f * t);
+  }, Color(1, 1, 1, 0.95f));
+  return pic.Finish("AppIcon");
+}
+
 }  // namespace cm

@@ -31,6 +31,10 @@ class CodeSprites {
                                              bool shaded = true);
   /// A round badge of the level map: `fill` shaded toward the bottom inside a white ring.
   static std::shared_ptr<Sprite> Badge(const std::string& name, Color fill, int size = 96);
+  /// The app's icon, `size` x `size`: the block cut by a swipe, its top sliding off, on the sky.
+  /// Opaque to every edge, the picture inside the middle circle of 0.4 of the size (what a
+  /// launcher's round or squircle mask keeps).
+  static std::shared_ptr<Sprite> AppIcon(int size);
 };
 
 }  // namespace cm

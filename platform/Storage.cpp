@@ -121,6 +121,16 @@ std::optional<std::vector<uint8_t>> Storage::ReadAllBytes(const std::string& pat
 }
 
 namespace {
+int Flush(int fd) {
+#ifdef __EMSCRIPTEN__
+  // The browser's files are in memory: the page copies the data folder to its storage after a
+  // write (onDataWritten below), so a flush has nothing to wait for, and must not wait on it.
+  return 0;
+#else
+  return ::fsync(fd);
+#endif
+}
+
 // A step the test seam fails: errno is set as the system would set it.
 bool Injected(Storage::WriteStep step) {
   if (Storage::failStep && Storage::failStep(step)) {
@@ -173,7 +183,7 @@ bool Storage::WriteAtomic(const std::string& path, const char* data, size_t size
     done += static_cast<size_t>(n);
   }
   if (size == 0 && Injected(WriteStep::Write)) return abandon("cannot write", errno, true);
-  if (Injected(WriteStep::Flush) || ::fsync(fd) != 0) return abandon("cannot flush", errno, true);
+  if (Injected(WriteStep::Flush) || Flush(fd) != 0) return abandon("cannot flush", errno, true);
   if (::close(fd) != 0) return abandon("cannot flush", errno, false);
   if (Injected(WriteStep::Rename) || std::rename(tmp.c_str(), path.c_str()) != 0)
     return abandon("cannot replace", errno, false);

@@ -1,14 +1,20 @@
-// The page around the game: WebGL 2 check, loading bar, arguments from the address, the data
-// folder in the browser's persistent storage (IndexedDB), and the log and the autoplay report
-// copied into the page.
+// The page around the game: WebGL 2 check, the downloads and their loading bar, arguments from
+// the address, the data folder in the browser's persistent storage (IndexedDB), sound and a
+// hidden tab, fullscreen on the first tap, the offline copy (sw.js), and the log and the autoplay
+// report copied into the page. scripts/web-site puts it inside index.html.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
   var loading = document.getElementById('loading');
-  var bar = document.querySelector('#bar > div');
+  var barBox = document.getElementById('bar');
+  var bar = barBox.firstElementChild;
   var message = document.getElementById('message');
+  var notice = document.getElementById('notice');
   var reportEl = document.getElementById('report');
   var DATA_DIR = '/data';
+  // Decoded bytes of the downloads, written in by the build (the served copies are compressed,
+  // so a response's Content-Length is not what its body counts up to).
+  var SIZES = __CARVEMOOR_SIZES__;
 
   function fail(text) {
     loading.style.display = 'none';
@@ -44,13 +50,100 @@
     }
   }
 
-  // The bar: bytes of the wasm and the data file downloaded, against both sizes.
-  var downloads = {};
-  function progress(name, got, total) {
-    downloads[name] = {got: got, total: total};
-    var g = 0, t = 0;
-    for (var k in downloads) { g += downloads[k].got; t += downloads[k].total; }
-    if (t > 0) bar.style.width = Math.min(100, 100 * g / t).toFixed(0) + '%';
+  // The bar: the program's bytes as they arrive take it to 90%, its compiling and start the rest.
+  function progress(share) {
+    var pct = Math.max(0, Math.min(100, Math.round(100 * share)));
+    bar.style.width = pct + '%';
+    barBox.setAttribute('aria-valuenow', pct);
+  }
+
+  // The program's download starts now, beside carvemoor.js's, and is compiled while it streams in.
+  var wasm = fetch('carvemoor.wasm').then(function (response) {
+    if (!response.ok) throw new Error('carvemoor.wasm: HTTP ' + response.status);
+    var total = SIZES['carvemoor.wasm'], got = 0, reader = response.body.getReader();
+    return new Response(new ReadableStream({
+      pull: function (controller) {
+        return reader.read().then(function (r) {
+          if (r.done) return controller.close();
+          got += r.value.length;
+          progress(0.9 * got / total);
+          controller.enqueue(r.value);
+        });
+      }
+    }), {headers: {'Content-Type': 'application/wasm'}});
+  });
+
+  // A message over the game that goes by itself (the game goes on under it).
+  var noticeTimer = 0;
+  function tell(text) {
+    notice.textContent = text;
+    notice.style.display = 'block';
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { notice.style.display = 'none'; }, 8000);
+  }
+
+  // --- The data folder in IndexedDB -----------------------------------------------------------
+  // IDBFS trusts every stored record: one it cannot read throws inside its callbacks, and the
+  // copy neither finishes nor reports. So before each copy the records are checked: a record
+  // with a bad time or kind but readable contents is mended; one whose contents cannot be read
+  // is taken out, with a message naming it. The rest of the folder is kept either way.
+  function isBytes(c) { return ArrayBuffer.isView(c) || Array.isArray(c); }
+  function checkRecords(done) {
+    IDBFS.getDB(DATA_DIR, function (err, db) {
+      if (err) return done(err);
+      var problems = [];
+      try {
+        var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        tx.oncomplete = function () { done(null, problems); };
+        tx.onerror = tx.onabort = function () { done(tx.error || new Error('the check was aborted')); };
+        tx.objectStore(IDBFS.DB_STORE_NAME).openCursor().onsuccess = function (e) {
+          var cursor = e.target.result;
+          if (!cursor) return;
+          var v = cursor.value, path = String(cursor.key);
+          var dir = v && typeof v.mode === 'number' && FS.isDir(v.mode);
+          if (!v || (!dir && !isBytes(v.contents))) {
+            cursor.delete();
+            problems.push(path + ' could not be read and was taken out of the stored folder');
+          } else if (!(v.timestamp instanceof Date) || isNaN(v.timestamp.getTime()) || typeof v.mode !== 'number') {
+            v.timestamp = new Date();
+            if (typeof v.mode !== 'number') v.mode = 33188;  // a regular file, rw-r--r--
+            cursor.update(v);
+            problems.push(path + ' had a damaged date and was mended');
+          }
+          cursor.continue();
+        };
+      } catch (e) {
+        done(e);
+      }
+    });
+  }
+
+  // One copy between the folder and IndexedDB (populate: from IndexedDB), never left hanging.
+  function copyData(populate, done) {
+    var finished = false;
+    function finish(err, problems) {
+      if (finished) return;
+      finished = true;
+      clearTimeout(watchdog);
+      done(err, problems || []);
+    }
+    var watchdog = setTimeout(function () { finish(new Error('the browser storage did not answer in 15 s')); }, 15000);
+    checkRecords(function (err, problems) {
+      if (err) return finish(err);
+      try {
+        FS.syncfs(populate, function (err2) { finish(err2, problems); });
+      } catch (e) {
+        finish(e, problems);
+      }
+    });
+  }
+
+  function storageProblems(problems) {
+    problems.forEach(function (p) {
+      console.warn('carvemoor: storage: ' + p);
+      line('carvemoor: storage: ' + p);
+    });
+    if (problems.length) tell('Browser storage: ' + problems.join('; ') + '.');
   }
 
   // Writes reach IndexedDB a moment after the last one, and at once when the page is hidden.
@@ -58,23 +151,46 @@
   function syncData() {
     if (syncing) { again = true; return; }
     syncing = true;
-    FS.syncfs(false, function (err) {
+    copyData(false, function (err, problems) {
       syncing = false;
-      if (err) console.error('carvemoor: storage: ' + err);
+      storageProblems(problems);
+      if (err) {
+        var text = 'carvemoor: storage: not saved in the browser: ' + (err.message || err);
+        console.error(text);
+        line(text);
+        tell('Not saved in the browser\u2019s storage (' + (err.message || err) + '). The game goes on; what you saved stays until the page is closed.');
+      }
       window.carvemoorSynced = (window.carvemoorSynced || 0) + 1;
       if (again) { again = false; syncData(); }
     });
   }
-  document.addEventListener('visibilitychange', function () { if (document.hidden) syncData(); });
   window.addEventListener('pagehide', syncData);
 
-  // Browsers hold sound back until a gesture; some count only the end of a touch as one.
-  function resumeAudio() {
-    var ctx = Module.SDL2 && Module.SDL2.audioContext;
-    if (ctx && ctx.state === 'suspended') ctx.resume();
+  // --- Sound, a hidden tab, fullscreen --------------------------------------------------------
+  function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+  // Browsers hold sound back until a gesture; some count only the end of a touch as one. The
+  // first tap on a phone also takes the page to fullscreen, where the browser allows it.
+  var wentFullscreen = false;
+  function gesture() {
+    var ctx = audioContext();
+    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume();
+    if (!wentFullscreen && matchMedia('(pointer: coarse)').matches && !matchMedia('(display-mode: standalone)').matches) {
+      wentFullscreen = true;
+      var el = document.documentElement;
+      if (el.requestFullscreen && !document.fullscreenElement) el.requestFullscreen({navigationUI: 'hide'}).catch(function () {});
+    }
   }
   ['touchend', 'pointerup', 'keydown'].forEach(function (type) {
-    document.addEventListener(type, resumeAudio, true);
+    document.addEventListener(type, gesture, true);
+  });
+  // Hidden: the game pauses on the window's hidden event; the sound stops here and comes back
+  // with the tap that resumes the run.
+  document.addEventListener('visibilitychange', function () {
+    var ctx = audioContext();
+    if (document.hidden) {
+      if (ctx && ctx.state === 'running') ctx.suspend();
+      syncData();
+    }
   });
 
   var Module = {
@@ -82,34 +198,12 @@
     arguments: args,
     print: function (text) { console.log(text); line(text); },
     printErr: function (text) { console.warn(text); line(text); },
-    // The data file's progress comes as status text.
-    setStatus: function (text) {
-      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) progress('data', +m[1], +m[2]);
-    },
-    // The wasm is fetched here rather than by the loader, to show its download on the bar; it
-    // is still compiled while it streams in.
     instantiateWasm: function (imports, done) {
-      fetch('carvemoor.wasm').then(function (response) {
-        if (!response.ok) throw new Error('carvemoor.wasm: HTTP ' + response.status);
-        var total = +response.headers.get('Content-Length') || 0, got = 0, body = response.body;
-        if (body && total) {
-          var reader = body.getReader();
-          body = new ReadableStream({
-            pull: function (controller) {
-              return reader.read().then(function (r) {
-                if (r.done) return controller.close();
-                got += r.value.length;
-                progress('wasm', got, total);
-                controller.enqueue(r.value);
-              });
-            }
-          });
-        }
-        var counted = new Response(body, {headers: {'Content-Type': 'application/wasm'}});
+      wasm.then(function (counted) {
         if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(counted, imports);
         return counted.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
       }).then(function (result) {
+        progress(0.95);
         done(result.instance, result.module);
       }).catch(function (err) {
         fail('Carvemoor could not be loaded: ' + err.message);
@@ -117,18 +211,28 @@
       return {};
     },
     preRun: [function () {
-      ENV.CARVEMOOR_RESOURCES = '/resources';
       FS.mkdir(DATA_DIR);
       FS.mount(IDBFS, {}, DATA_DIR);
       addRunDependency('carvemoor-data');
-      FS.syncfs(true, function (err) {
-        if (err) console.error('carvemoor: storage: ' + err + ' (the data folder starts empty)');
+      copyData(true, function (err, problems) {
+        storageProblems(problems);
+        if (err) {
+          var text = 'carvemoor: storage: the saved folder could not be read (' + (err.message || err) + '); what could be read is there';
+          console.error(text);
+          line(text);
+          tell('Browser storage could not be read (' + (err.message || err) + ').');
+        }
         removeRunDependency('carvemoor-data');
       });
     }],
     onRuntimeInitialized: function () {
+      progress(1);
       loading.style.display = 'none';
       window.carvemoorStarted = performance.now();
+      // The offline copy, once the game runs (its downloads never compete with the game's own).
+      if ('serviceWorker' in navigator) {
+        navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('carvemoor: no offline copy: ' + e.message); });
+      }
     },
     onDataWritten: function () { clearTimeout(timer); timer = setTimeout(syncData, 100); },
     onAbort: function (what) { fail('Carvemoor stopped: ' + what); }

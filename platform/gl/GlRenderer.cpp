@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -22,7 +23,7 @@ namespace cm {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
-  FreeMultisample();
+  FreeSceneTarget();
   if (flatVbo_) glDeleteBuffers(1, &flatVbo_);
   if (flatVao_) glDeleteVertexArrays(1, &flatVao_);
   RenderTexture::reader_ = nullptr;
@@ -89,51 +90,66 @@ void GlRenderer::setScreenSamples(int samples) {
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples_ = samples >= 2 && maxSamples >= samples ? samples : 0;
-  FreeMultisample();
+  FreeSceneTarget();
 }
 
-void GlRenderer::FreeMultisample() {
-  if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
-  if (msColor_) glDeleteRenderbuffers(1, &msColor_);
-  if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
-  msFbo_ = msColor_ = msDepth_ = 0;
-  msWidth_ = msHeight_ = 0;
+void GlRenderer::setSceneScale(float scale) { sceneScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
+int GlRenderer::SceneWidth() const {
+  return std::max(1, static_cast<int>(std::lround(Screen::width() * sceneScale_)));
+}
+int GlRenderer::SceneHeight() const {
+  return std::max(1, static_cast<int>(std::lround(Screen::height() * sceneScale_)));
+}
+
+void GlRenderer::FreeSceneTarget() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  sceneWidth_ = sceneHeight_ = 0;
 }
 
 unsigned GlRenderer::ScreenTarget() {
-  if (samples_ == 0) return 0;
-  const int w = Screen::width(), h = Screen::height();
-  if (msFbo_ && w == msWidth_ && h == msHeight_) return msFbo_;
-  FreeMultisample();
-  glGenRenderbuffers(1, &msColor_);
-  glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
-  glGenRenderbuffers(1, &msDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
+  const bool scaled = sceneScale_ < 1;
+  if (samples_ == 0 && !scaled) return 0;
+  const int w = SceneWidth(), h = SceneHeight();
+  if (sceneFbo_ && w == sceneWidth_ && h == sceneHeight_) return sceneFbo_;
+  FreeSceneTarget();
+  // A multisampled buffer resolves only onto one of its own size: a scaled scene has none.
+  const int samples = scaled ? 0 : samples_;
+  glGenRenderbuffers(1, &sceneColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glGenFramebuffers(1, &msFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    // Draw straight to the screen from now on.
+    // Draw straight to the screen, at its own size, from now on.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    FreeMultisample();
+    FreeSceneTarget();
     samples_ = 0;
+    sceneScale_ = 1;
     return 0;
   }
-  msWidth_ = w;
-  msHeight_ = h;
-  return msFbo_;
+  sceneWidth_ = w;
+  sceneHeight_ = h;
+  return sceneFbo_;
 }
 
 void GlRenderer::Render() {
   triangles_ = 0;
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   screenFbo_ = ScreenTarget();
+  const bool scaled = screenFbo_ && sceneScale_ < 1;
+  const int sw = screenFbo_ ? sceneWidth_ : Screen::width(), sh = screenFbo_ ? sceneHeight_ : Screen::height();
   glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
-  glViewport(0, 0, Screen::width(), Screen::height());
+  glViewport(0, 0, sw, sh);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -142,7 +158,7 @@ void GlRenderer::Render() {
   // the interface instead of the bare clear colour.
   if (!Camera::main()) {
     RenderList::BuildCanvases(true, overlay_);
-    DrawCanvases(overlay_);
+    DrawCanvases(overlay_, sw, sh);
   }
   for (Camera* cam : Camera::allCameras()) {
     auto around = [cam](bool pre) {
@@ -156,17 +172,22 @@ void GlRenderer::Render() {
     DrawPass(pass_);
     around(false);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+  // The interface goes over the scene at the screen's own pixels: into the multisampled buffer
+  // before its resolve, or onto the screen after a scaled scene is stretched there.
   RenderList::BuildCanvases(false, overlay_);
-  DrawCanvases(overlay_);
+  if (!scaled) {
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    DrawCanvases(overlay_, Screen::width(), Screen::height());
+  }
   if (screenFbo_) {
     const int w = Screen::width(), h = Screen::height();
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  if (scaled) DrawCanvases(overlay_, Screen::width(), Screen::height());
   if (++frame_ % 300 == 0) {
     meshes_->Sweep();
     textures_->Sweep();
@@ -174,11 +195,21 @@ void GlRenderer::Render() {
 }
 
 void GlRenderer::DrawPass(const CameraPass& pass) {
-  const PixelRect& vp = pass.viewport;
+  PixelRect vp = pass.viewport;
+  int canvasW = Screen::width(), canvasH = Screen::height();
   if (pass.target) {
     glBindFramebuffer(GL_FRAMEBUFFER, targets_->Target(pass.target).fbo);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    if (screenFbo_ && sceneScale_ < 1) {
+      // The screen's pixel rectangle in the scaled buffer, edges rounded the same way.
+      const float k = sceneScale_;
+      const int x0 = static_cast<int>(std::lround(vp.x * k)), y0 = static_cast<int>(std::lround(vp.y * k));
+      vp = {x0, y0, static_cast<int>(std::lround((vp.x + vp.width) * k)) - x0,
+            static_cast<int>(std::lround((vp.y + vp.height) * k)) - y0};
+      canvasW = sceneWidth_;
+      canvasH = sceneHeight_;
+    }
   }
   glViewport(vp.x, vp.y, vp.width, vp.height);
   if (pass.scissor) {
@@ -202,7 +233,7 @@ void GlRenderer::DrawPass(const CameraPass& pass) {
   }
   // The backdrop canvases go behind everything the camera draws (and leave the scissor off).
   if (pass.hasBackdrop) {
-    DrawCanvases(pass.backdrop);
+    DrawCanvases(pass.backdrop, canvasW, canvasH);
     glViewport(vp.x, vp.y, vp.width, vp.height);
   }
 
@@ -289,9 +320,10 @@ void GlRenderer::DrawMesh(const MeshDraw& it) {
   triangles_ += g->count / 3;
 }
 
-void GlRenderer::DrawCanvases(const std::vector<QuadBatch>& batches) {
+void GlRenderer::DrawCanvases(const std::vector<QuadBatch>& batches, int width, int height) {
+  // The quads are in screen pixels whatever the size of the buffer they go into.
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  glViewport(0, 0, Screen::width(), Screen::height());
+  glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

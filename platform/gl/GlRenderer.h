@@ -6,7 +6,9 @@
 // them, its opaque meshes, its transparent ones, its ribbons and its sprites. The interface
 // canvases are drawn last, in screen pixels. On desktop graphics hardware the screen's passes
 // and canvases draw into a 4x multisampled frame buffer, resolved onto the screen at the end of
-// the frame. GPU copies of meshes, textures and render targets
+// the frame. With a scene scale below 1 (the browser's adaptive resolution, RenderScale) the
+// cameras draw into a smaller frame buffer that is stretched onto the screen, and the interface is
+// drawn over it at the screen's own pixels. GPU copies of meshes, textures and render targets
 // are kept in their caches (GlMeshCache, GlTextureCache, GlTargetCache); the shader programs in
 // GlPrograms. Only the platform/gl files make GL calls.
 #pragma once
@@ -47,17 +49,24 @@ class GlRenderer : public EngineSystem {
   int screenSamples() const { return samples_; }
   /// Asks for `samples` per pixel (0: none); what the GL cannot do falls back to 0.
   void setScreenSamples(int samples);
+  /// The share of the screen's pixels (each way) the cameras draw at, in [0.25, 1]; the
+  /// interface always takes the screen's own pixels. Below 1 no multisampling.
+  void setSceneScale(float scale);
+  float sceneScale() const { return sceneScale_; }
 
  private:
   void DrawPass(const CameraPass& pass);
   void DrawMesh(const MeshDraw& item);
   /// Screen-pixel quads over the whole screen, no depth.
-  void DrawCanvases(const std::vector<QuadBatch>& batches);
+  void DrawCanvases(const std::vector<QuadBatch>& batches, int width, int height);
   void DrawFlat(const Matrix4x4& viewProj, unsigned texture, const std::vector<FlatVertex>& vertices);
-  /// The frame buffer the screen's passes draw into: the multisampled one, made or resized to the
-  /// screen, or the screen itself (0).
+  /// The frame buffer the screen's passes draw into: the multisampled or the scaled one, made or
+  /// resized to the screen, or the screen itself (0).
   unsigned ScreenTarget();
-  void FreeMultisample();
+  void FreeSceneTarget();
+  /// The scene's frame buffer size.
+  int SceneWidth() const;
+  int SceneHeight() const;
 
   std::unique_ptr<GlPrograms> programs_;
   std::unique_ptr<GlMeshCache> meshes_;
@@ -69,8 +78,9 @@ class GlRenderer : public EngineSystem {
   std::vector<QuadBatch> overlay_;
   int triangles_ = 0;
   int samples_ = 0;
-  unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0, screenFbo_ = 0;
-  int msWidth_ = 0, msHeight_ = 0;
+  float sceneScale_ = 1;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, screenFbo_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
   int frame_ = 0;
 };
 

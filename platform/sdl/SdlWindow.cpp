@@ -82,7 +82,9 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // first touch drives the primary pointer
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, o.yieldOnSwap ? "1" : "0");
+  // A swap never hands control back to the page: only the autopilot's frames do that, in the
+  // browser build's one call chain made able to pause (see Autopilot::Options::yieldToPage).
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start video: ") + SDL_GetError();
     return false;
@@ -93,10 +95,9 @@ bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  // An antialiased canvas: the browser multisamples it. (On the desktop the renderer draws
-  // into a multisampled frame buffer of its own.)
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+  // No multisampled canvas: a phone's fill rate goes to the scene's resolution instead (the
+  // renderer scales it to the frame time), and at a phone's pixel ratio edges stay fine.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 #else
   const char* const kContextName = "OpenGL 3.3";
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -20,9 +20,6 @@ struct WindowOptions {
   /// Pass the game's testing keys (Space, Q, X, D, M, O, S, T, keypad plus and minus) on.
   bool debugKeys = true;
   bool vsync = true;
-  /// In the browser, whether each swap hands control back to the page (for a caller that runs
-  /// its own loop of frames); without it the page's main loop calls one frame at a time.
-  bool yieldOnSwap = false;
   std::string title = "Carvemoor";
 };
 

@@ -74,3 +74,31 @@ TEST(CodeSprites, RoundedFaceHasSoftCornersAndFallsOffTowardItsBottom) {
   auto flat = CodeSprites::RoundedRect("flat", 200, 120, 28, false);
   EXPECT_EQ(flat->texture->GetPixel(100, 110), flat->texture->GetPixel(100, 10));
 }
+
+// The app icon goes under a launcher's mask (a circle or a squircle) and on a browser tab: it
+// must cover its whole square, keep its picture inside the middle circle the mask keeps, and
+// still be a picture when small.
+TEST(CodeSprites, AppIconFillsItsSquareAndKeepsItsPictureInsideTheMask) {
+  for (int size : {32, 192, 512}) {
+    SCOPED_TRACE(size);
+    auto s = CodeSprites::AppIcon(size);
+    const Texture2D& t = *s->texture;
+    ASSERT_EQ(t.width(), size);
+    ASSERT_EQ(t.height(), size);
+    const Color sky = t.GetPixel(0, size - 1);
+    int block = 0, outsideMask = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const Color c = t.GetPixel(x, y);
+        ASSERT_GT(c.a, 0.99f) << "see-through at " << x << "," << y;
+        // The sky is a blue gradient; anything warm is the block.
+        const bool warm = c.r > c.b + 0.15f;
+        block += warm;
+        const float dx = (x + 0.5f) / size - 0.5f, dy = (y + 0.5f) / size - 0.5f;
+        if (warm && dx * dx + dy * dy > 0.4f * 0.4f) ++outsideMask;
+      }
+    EXPECT_GT(sky.b, sky.r + 0.3f) << "the top corner is not sky";
+    EXPECT_GT(block, size * size / 8) << "hardly any block";
+    EXPECT_EQ(outsideMask, 0) << "the block reaches past the mask's circle";
+  }
+}

@@ -19,20 +19,32 @@ const nativeBin = args.includes('--native') ? args[args.indexOf('--native') + 1]
 const shotsDir = args.includes('--shots') ? args[args.indexOf('--shots') + 1] : null;
 const PHONE = {width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true};
 
-const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
-function serve() {
-  const server = http.createServer((req, res) => {
-    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(root, rel);
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'});
-    fs.createReadStream(file).pipe(res);
+// The folder served as `make web-serve` serves it (web/serve.py: the precompressed copies with
+// their Content-Encoding), on a free loopback port.
+function serve(dir) {
+  const {spawn} = require('child_process');
+  const proc = spawn('python3', [path.join(__dirname, '..', 'serve.py'), dir, '--port', '0', '--quiet'],
+                     {stdio: ['ignore', 'pipe', 'inherit']});
+  return new Promise((resolve, reject) => {
+    let out = '';
+    proc.stdout.on('data', d => {
+      out += d;
+      const m = /serving http:\/\/([^/]+)\//.exec(out);
+      if (m) resolve({base: 'http://' + m[1], close: () => proc.kill()});
+    });
+    proc.on('exit', code => reject(new Error(`web/serve.py ${dir} exited with ${code}`)));
   });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// One GET with the given request headers; the body as it came over the wire.
+function get(url, headers) {
+  return new Promise((resolve, reject) => {
+    http.get(url, {headers}, res => {
+      const chunks = [];
+      res.on('data', c => chunks.push(c));
+      res.on('end', () => resolve({status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks)}));
+    }).on('error', reject);
+  });
 }
 
 function fail(message) {
@@ -328,11 +340,232 @@ async function autoplay(browser, base, levels) {
   return report;
 }
 
+
+// What the server sends for each way a browser may ask: the brotli or gzip copy with its
+// Content-Encoding, or the file itself, and each decodes to the very bytes of the build (a copy
+// left from an older build would not).
+async function served(base) {
+  const zlib = require('zlib');
+  const decode = {br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, none: b => b};
+  const cases = [
+    ['carvemoor.wasm', 'br, gzip, deflate', 'br', 'application/wasm'],
+    ['carvemoor.wasm', 'gzip, deflate', 'gzip', 'application/wasm'],
+    ['carvemoor.wasm', '', 'none', 'application/wasm'],
+    ['carvemoor.wasm', 'br;q=0, gzip', 'gzip', 'application/wasm'],
+    ['carvemoor.js', 'gzip, deflate, br', 'br', 'text/javascript'],
+    ['index.html', 'gzip', 'gzip', 'text/html'],
+    ['manifest.webmanifest', 'br', 'br', 'application/manifest+json'],
+    ['icon-192.png', 'br, gzip', 'none', 'image/png'],  // already compressed: sent as it is
+  ];
+  const rows = [];
+  for (const [file, accept, want, type] of cases) {
+    const res = await get(`${base}/${file}`, accept ? {'Accept-Encoding': accept} : {});
+    const coding = res.headers['content-encoding'] || 'none';
+    const what = `${file} asked with "${accept}"`;
+    if (res.status !== 200) fail(`served: ${what}: HTTP ${res.status}`);
+    if (coding !== want) fail(`served: ${what} came as ${coding}, not ${want}`);
+    if (!String(res.headers['content-type']).startsWith(type)) fail(`served: ${what} has the type ${res.headers['content-type']}`);
+    if (+res.headers['content-length'] !== res.body.length) fail(`served: ${what}: Content-Length ${res.headers['content-length']} for ${res.body.length} bytes`);
+    if (!decode[coding](res.body).equals(fs.readFileSync(path.join(root, file)))) fail(`served: ${what}: the ${coding} copy is not the build's ${file}`);
+    rows.push(`${file} ${coding} ${res.body.length} B`);
+  }
+  const missing = await get(`${base}/no-such-file.js`, {});
+  if (missing.status !== 404) fail(`served: a missing file answers ${missing.status}`);
+  console.log(`ok - served compressed: ${rows.slice(0, 3).join(', ')}`);
+}
+
+// The loading bar counts the program's decoded bytes against their decoded size: on a slow
+// network it is not full before the download is, and full only when the game starts.
+async function loadingBar(browser, base) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(PHONE);
+  const client = await page.target().createCDPSession();
+  await client.send('Network.enable');
+  await client.send('Network.emulateNetworkConditions', {offline: false, latency: 100, downloadThroughput: 500 * 1024, uploadThroughput: 500 * 1024});
+  await page.evaluateOnNewDocument(() => {
+    window.barSamples = [];
+    new MutationObserver(() => {
+      const el = document.querySelector('#bar > div');
+      if (el) window.barSamples.push([performance.now(), parseFloat(el.style.width) || 0]);
+    }).observe(document, {subtree: true, attributes: true, attributeFilter: ['style']});
+  });
+  await page.goto(base + '/index.html');
+  await waitForLog(page, /^attribution: started/, 90000, 'game start-up on a slow network');
+  const {samples, wasmEnd, started} = await page.evaluate(() => ({
+    samples: window.barSamples,
+    wasmEnd: performance.getEntriesByName(new URL('carvemoor.wasm', location.href).href)[0].responseEnd,
+    started: window.carvemoorStarted,
+  }));
+  await context.close();
+  for (let i = 1; i < samples.length; ++i)
+    if (samples[i][1] < samples[i - 1][1]) fail(`loading bar: went back from ${samples[i - 1][1]}% to ${samples[i][1]}%`);
+  const early = samples.filter(([t, w]) => w >= 90 && t < wasmEnd - 50);
+  if (early.length) fail(`loading bar: ${early[0][1]}% at ${early[0][0].toFixed(0)} ms, before the program's download ended at ${wasmEnd.toFixed(0)} ms`);
+  const full = samples.find(([, w]) => w >= 100);
+  if (!full || full[0] < started - 50) fail(`loading bar: full at ${full && full[0].toFixed(0)} ms, the game started at ${started.toFixed(0)} ms`);
+  const half = samples.find(([, w]) => w >= 45);
+  console.log(`ok - loading bar: half way at ${half[0].toFixed(0)} ms, the download ended at ${wasmEnd.toFixed(0)} ms, full at the start (${started.toFixed(0)} ms); ${samples.length} steps, never back`);
+}
+
+// Installable and offline: the manifest and its icons, and after one visit the game starts with
+// the server gone; a new build's worker replaces the old build's cache.
+async function offline(browser) {
+  const os = require('os');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'carvemoor-offline-'));
+  for (const f of fs.readdirSync(root)) fs.copyFileSync(path.join(root, f), path.join(dir, f));
+  let server = await serve(dir);
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    const errors = [];
+    page.on('pageerror', e => errors.push(e.message));
+    const base = server.base;
+    const manifest = JSON.parse((await get(`${base}/manifest.webmanifest`, {})).body);
+    for (const key of ['name', 'short_name', 'theme_color', 'background_color'])
+      if (!manifest[key]) fail(`offline: the manifest has no ${key}`);
+    if (manifest.display !== 'standalone' || manifest.orientation !== 'portrait') fail(`offline: the manifest asks for ${manifest.display}, ${manifest.orientation}`);
+    for (const size of [192, 512]) {
+      const icon = manifest.icons.find(i => i.sizes === `${size}x${size}`);
+      if (!icon) fail(`offline: the manifest has no ${size} px icon`);
+      const png = (await get(`${base}/${icon.src}`, {})).body;
+      if (png.readUInt32BE(16) !== size || png.readUInt32BE(20) !== size) fail(`offline: ${icon.src} is not ${size} px square`);
+      const stats = await pictureStats(browser, png);
+      if (!isPicture(stats)) fail(`offline: ${icon.src} is blank: ${JSON.stringify(stats)}`);
+    }
+    if ((await get(`${base}/favicon.ico`, {})).status !== 200) fail('offline: no favicon.ico');
+
+    await page.goto(base + '/index.html');
+    await waitForLog(page, /^attribution: started/, 60000, 'game start-up online');
+    const cacheNames = () => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller) await new Promise(r => setTimeout(r, 50));
+      return {keys: await caches.keys(), active: reg.active.scriptURL};
+    });
+    const first = await cacheNames();
+    if (first.keys.length !== 1) fail(`offline: after the first visit the caches are ${JSON.stringify(first.keys)}`);
+    server.close();
+    await page.setOfflineMode(true);
+    await page.goto(base + '/index.html?level=x', {waitUntil: 'load'});
+    await waitForLog(page, /^attribution: started/, 60000, 'game start-up with the network off');
+    await waitForPicture(browser, page, 30000, 'the menu offline');
+    await page.setOfflineMode(false);
+
+    // A new build (its worker's version changed): its cache replaces the old one.
+    const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    const version = /carvemoor-([0-9a-f]+)/.exec(sw)[1];
+    fs.writeFileSync(path.join(dir, 'sw.js'), sw.replace(version, 'feedc0ffee42'));
+    for (const suffix of ['.gz', '.br']) fs.rmSync(path.join(dir, 'sw.js' + suffix), {force: true});
+    server = await serve(dir);
+    const again = await context.newPage();
+    await again.goto(server.base + '/index.html');
+    await waitForLog(again, /^attribution: started/, 60000, 'game start-up after a new build');
+    await again.waitForFunction(async () => {
+      const keys = await caches.keys();
+      return keys.length === 1 && keys[0] === 'carvemoor-feedc0ffee42';
+    }, {timeout: 30000, polling: 200}).catch(async () => fail(`offline: after a new build the caches are ${JSON.stringify(await again.evaluate(() => caches.keys()))}`));
+    if (errors.length) fail('offline: page errors: ' + errors.join('; '));
+    console.log(`ok - offline: manifest and icons, the game started with the server gone (cache ${first.keys[0]}); a new build's cache replaced it`);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+// One damaged record in the browser's storage (as another build or a storage fault may leave
+// it): a save goes through and is kept, a reload keeps the rest of the folder, and each time the
+// page says what happened; the game never stops.
+async function damagedRecord(browser, base) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(PHONE);
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  const folder = () => page.evaluate(() => FS.readdir('/data').filter(n => n !== '.' && n !== '..').sort()
+    .map(n => [n, FS.stat('/data/' + n).size]));
+  const damage = () => page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onsuccess = () => {
+      const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+      tx.objectStore('FILE_DATA').put({timestamp: 'x', mode: 33188, contents: {length: -1}}, '/data/LevelData.txt');
+      tx.oncomplete = () => { open.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+    open.onerror = () => reject(open.error);
+  }));
+  const save = async () => {
+    const synced = await page.evaluate(() => window.carvemoorSynced || 0);
+    const lines = await page.evaluate(() => window.carvemoorLog.length);
+    await page.touchscreen.tap(at(PHONE, 0.087, 0.94).x, at(PHONE, 0.087, 0.94).y);
+    await waitForLog(page, /^editor: saved level/, 10000, 'tap on SAVE');
+    await page.waitForFunction(n => (window.carvemoorSynced || 0) > n, {timeout: 20000}, synced)
+      .catch(() => fail('damaged record: the copy to IndexedDB never finished'));
+    return page.evaluate(n => window.carvemoorLog.slice(n), lines);
+  };
+  try {
+    await page.goto(base + '/index.html?editor=1');
+    await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
+    await waitForPicture(browser, page, 30000, 'the editor');
+    await save();
+    await save();  // the second save keeps the first as a backup
+    const before = await folder();
+    const saved = await page.evaluate(() => FS.readFile('/data/LevelData.txt', {encoding: 'utf8'}));
+
+    await damage();
+    const said = await save();
+    const after = await folder();
+    if (after.some(([n]) => /\.tmp/.test(n))) fail(`damaged record: a save left ${JSON.stringify(after)}`);
+    if (!said.some(l => /storage: \/data\/LevelData\.txt could not be read/.test(l))) fail(`damaged record: the save said nothing of it: ${said.join(' | ')}`);
+    if (!await page.evaluate(() => getComputedStyle(document.getElementById('notice')).display !== 'none')) fail('damaged record: no message on the page');
+    await waitForFrames(page, 10, 10000);
+
+    // Damaged again, then a reload: the rest of the folder is read, the damaged file is named.
+    await damage();
+    await page.reload({waitUntil: 'load'});
+    await waitForLog(page, /^attribution: started/, 60000, 'game start-up over a damaged record');
+    const log = await page.evaluate(() => window.carvemoorLog);
+    if (!log.some(l => /storage: \/data\/LevelData\.txt could not be read/.test(l))) fail('damaged record: the reload did not name the damaged file');
+    if (log.some(l => /could not be read \(/.test(l))) fail('damaged record: the reload gave up on the folder: ' + log.filter(l => /storage/.test(l)).join(' | '));
+    const back = await folder();
+    const kept = before.filter(([n]) => n !== 'LevelData.txt');
+    for (const [n, size] of kept)
+      if (!back.some(([m, s2]) => m === n && s2 === size)) fail(`damaged record: ${n} (${size} B) was lost: the folder holds ${JSON.stringify(back)}`);
+    if (back.some(([n]) => n === 'LevelData.txt')) fail(`damaged record: an unreadable LevelData.txt came back: ${JSON.stringify(back)}`);
+    const backups = back.filter(([n]) => /^LevelData\.txt\.bak/.test(n));
+    if (!backups.length) fail(`damaged record: no backup in ${JSON.stringify(back)}`);
+    await waitForFrames(page, 10, 10000);
+    if (errors.length) fail('damaged record: page errors: ' + errors.join('; '));
+    console.log(`ok - damaged record: the save went through and was kept, the reload kept ${back.map(([n]) => n).join(', ')} and named the damaged file (${saved.split('\n').length} lines saved)`);
+  } finally {
+    await context.close();
+  }
+}
+
+// The 3D scene takes a share of a phone's pixels (capped, then fitted to the frame time) while the
+// canvas, and the interface on it, keep the screen's own.
+async function renderScale(browser, base) {
+  const phone = {width: 360, height: 800, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+  const {page, errors} = await openGame(browser, base + '/index.html', phone);
+  await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
+  await waitForPicture(browser, page, 30000, 'the menu at 3x');
+  const [w, h] = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  if (w !== 1080 || h !== 2400) fail(`render scale: the canvas is ${w}x${h}, not the screen's 1080x2400`);
+  const lines = await page.evaluate(() => window.carvemoorLog.filter(l => l.startsWith('render scale:')));
+  const m = /^render scale: ([\d.]+) \((\d+)x(\d+) of 1080x2400/.exec(lines[lines.length - 1] || '');
+  if (!m) fail(`render scale: no scale for 1080x2400 in the log: ${JSON.stringify(lines)}`);
+  if (!(+m[1] < 1 && +m[2] * +m[3] <= 1.45e6)) fail(`render scale: the scene takes ${m[2]}x${m[3]} pixels of 1080x2400`);
+  if (errors.length) fail('page errors: ' + errors.join('; '));
+  console.log(`ok - render scale: the scene at ${m[2]}x${m[3]} (${m[1]}) on a 1080x2400 canvas`);
+  await page.close();
+}
+
 (async () => {
-  for (const f of ['index.html', 'carvemoor.js', 'carvemoor.wasm', 'carvemoor.data'])
+  for (const f of ['index.html', 'carvemoor.js', 'carvemoor.wasm'])
     if (!fs.existsSync(path.join(root, f))) fail(`${root}/${f} is missing: run make web`);
-  const server = await serve();
-  const base = `http://127.0.0.1:${server.address().port}`;
+  const server = await serve(root);
+  const base = server.base;
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -345,13 +578,18 @@ async function autoplay(browser, base, levels) {
   try {
     if (measure) await require('./measure.js')(browser, base, {openGame, waitForLog, waitForFrames, PHONE});
     else {
+      await served(base);
       const page = await touchPlay(browser, base);
       await page.close();
       if (nativeBin) await sameLook(browser, base, nativeBin, page.menuPng);
       await rotation(browser, base);
       await noWebgl(base);
+      await renderScale(browser, base);
       if (!process.env.CARVEMOOR_BROWSER_QUICK) {
+        await loadingBar(browser, base);
         await storage(browser, base);
+        await damagedRecord(browser, base);
+        await offline(browser);
         await autoplay(browser, base, 3);
       }
     }

@@ -1,6 +1,7 @@
-// Figures of the browser build (node browser-test.js build/web --measure): the download, the time
-// from navigation to the first frame and to the menu, the game's own frame time on the first
-// level, and the frame rate there. Prints one line per figure; medians of several runs.
+// Figures of the browser build (node browser-test.js build/web --measure), as web/serve.py
+// serves it: the download, file by file; the first frame from a cold cache on a 4G and a slow 4G
+// network; the frame times and the chosen render scale on the first level at two phone sizes;
+// and the Lighthouse audit's four scores. One line per figure; medians of several runs.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -12,86 +13,133 @@ const median = xs => {
 };
 const kib = n => (n / 1024).toFixed(0) + ' KiB';
 
-// Wraps the main loop's per-frame hooks as soon as the page has made its Module: each frame's own
-// time (the engine frame and the GL calls it issues; with finish, also the drawing), and the
-// first frames' centre pixel, which tells the title card (flat sky blue) from the menu.
+// Chrome DevTools' network profiles (throughput in bytes per second, latency in ms).
+const NETWORKS = [
+  {name: '4G', latency: 170, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8, goalMs: 1500},
+  {name: 'slow 4G', latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8, goalMs: 4000},
+];
+const PHONES = [
+  {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
+  {width: 360, height: 800, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+];
+
+// Wraps the main loop's per-frame hooks as soon as the page has made its Module: the first
+// frame's time, and each frame's stamp while recording.
 function instrument() {
-  window.measure = {frames: [], framesFinished: [], finish: false};
+  window.measure = {stamps: [], recording: false};
   const hook = () => {
     if (!window.Module) return requestAnimationFrame(hook);
-    let t0 = 0;
-    Module.preMainLoop = () => { t0 = performance.now(); };
     Module.postMainLoop = () => {
       const m = window.measure;
-      const cpu = performance.now() - t0;
       if (!m.firstFrameMs) m.firstFrameMs = performance.now();
-      if (!m.menuMs && window.GLctx) {
-        const px = new Uint8Array(4);
-        GLctx.readPixels(GLctx.drawingBufferWidth >> 1, GLctx.drawingBufferHeight >> 1, 1, 1, GLctx.RGBA, GLctx.UNSIGNED_BYTE, px);
-        const sky = Math.abs(px[0] - 120) + Math.abs(px[1] - 190) + Math.abs(px[2] - 255) < 30;
-        if (!sky && px[0] + px[1] + px[2] > 60) m.menuMs = performance.now();
-      } else if (m.recording) {
-        m.frames.push(cpu);
-        if (m.finish) {
-          GLctx.finish();
-          m.framesFinished.push(performance.now() - t0);
-        }
-        m.stamps.push(performance.now());
-      }
+      if (m.recording) m.stamps.push(performance.now());
     };
   };
   hook();
 }
 
-module.exports = async function measure(browser, base, {waitForLog, PHONE}) {
-  const root = process.argv[2];
-  // 1. Download.
-  let raw = 0, gz = 0;
+function download(root) {
+  // What the page loads before its first frame, and what is fetched after it (install, offline).
+  const loads = ['index.html', 'carvemoor.js', 'carvemoor.wasm', 'carvemoor.data', 'carvemoor-page.js'];
+  const files = fs.readdirSync(root).filter(f => !/\.(gz|br)$/.test(f)).sort((a, b) => loads.indexOf(b) - loads.indexOf(a));
+  let raw = 0, gz = 0, sent = 0, rawLater = 0, sentLater = 0;
   const parts = [];
-  for (const f of ['carvemoor.wasm', 'carvemoor.js', 'carvemoor.data', 'index.html', 'carvemoor-page.js']) {
+  for (const f of files) {
     const b = fs.readFileSync(path.join(root, f));
     const z = zlib.gzipSync(b, {level: 9}).length;
-    raw += b.length;
-    gz += z;
-    parts.push(`${f} ${kib(b.length)} (gzip ${kib(z)})`);
+    const size = suffix => (fs.existsSync(path.join(root, f + suffix)) ? fs.statSync(path.join(root, f + suffix)).size : Infinity);
+    const served = Math.min(b.length, size('.gz'), size('.br'));
+    if (loads.includes(f)) {
+      raw += b.length;
+      gz += z;
+      sent += served;
+    } else {
+      rawLater += b.length;
+      sentLater += served;
+    }
+    parts.push(`${f} ${kib(b.length)} (gzip ${kib(z)}${size('.br') < Infinity ? `, brotli ${kib(size('.br'))}` : ''})`);
   }
-  console.log(`download: ${kib(raw)} raw, ${kib(gz)} gzip -9: ${parts.join(', ')}`);
+  console.log(`download before the first frame: ${kib(raw)} raw, ${kib(gz)} gzip -9, ${kib(sent)} as served (goal: at most 900 KiB gzip)`);
+  console.log(`fetched after it (icons, manifest, service worker): ${kib(rawLater)} raw, ${kib(sentLater)} as served`);
+  console.log(`files: ${parts.join('; ')}`);
+}
 
-  // 2. Loading, from a fresh browser profile each time (nothing cached).
-  const first = [], menu = [];
-  for (let i = 0; i < 5; ++i) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport(PHONE);
-    await page.evaluateOnNewDocument(instrument);
-    await page.goto(base + '/index.html');
-    await page.waitForFunction(() => window.measure && window.measure.menuMs, {timeout: 60000, polling: 50});
-    const m = await page.evaluate(() => window.measure);
-    first.push(m.firstFrameMs);
-    menu.push(m.menuMs);
-    await context.close();
-  }
-  console.log(`navigation to first frame: median ${median(first).toFixed(0)} ms (${first.map(x => x.toFixed(0)).join(', ')})`);
-  console.log(`navigation to menu: median ${median(menu).toFixed(0)} ms (${menu.map(x => x.toFixed(0)).join(', ')})`);
-
-  // 3. The first level running, as the native window benchmark plays it (tap to play, then frames).
-  const page = await browser.newPage();
-  await page.setViewport(PHONE);
+async function firstFrame(browser, base, phone, network) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  const client = await page.target().createCDPSession();
+  await client.send('Network.enable');
+  await client.send('Network.setCacheDisabled', {cacheDisabled: true});
+  await client.send('Network.emulateNetworkConditions', {offline: false, latency: network.latency,
+    downloadThroughput: network.downloadThroughput, uploadThroughput: network.uploadThroughput});
   await page.evaluateOnNewDocument(instrument);
   await page.goto(base + '/index.html');
-  await page.waitForFunction(() => window.measure && window.measure.menuMs, {timeout: 60000, polling: 50});
-  await page.touchscreen.tap(PHONE.width / 2, Math.round(PHONE.height * 0.83));
+  await page.waitForFunction(() => window.measure && window.measure.firstFrameMs, {timeout: 120000, polling: 50});
+  const ms = await page.evaluate(() => window.measure.firstFrameMs);
+  await context.close();
+  return ms;
+}
+
+async function frames(browser, base, phone, waitForLog) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  await page.evaluateOnNewDocument(instrument);
+  await page.goto(base + '/index.html');
+  await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
+  await new Promise(r => setTimeout(r, 1500));  // the title card
+  await page.touchscreen.tap(Math.round(phone.width / 2), Math.round(phone.height * 0.83));
   await waitForLog(page, /^app event: Level Started$/, 10000, 'tap on TAP TO PLAY');
-  const record = async finish => {
-    await page.evaluate(f => Object.assign(window.measure, {frames: [], framesFinished: [], stamps: [], finish: f, recording: true}), finish);
-    await new Promise(r => setTimeout(r, 10000));
-    return page.evaluate(() => Object.assign(window.measure, {recording: false}));
-  };
-  const paced = await record(false);
-  const seconds = (paced.stamps[paced.stamps.length - 1] - paced.stamps[0]) / 1000;
-  console.log(`frame rate, first level at ${PHONE.width}x${PHONE.height}, software WebGL: ${((paced.stamps.length - 1) / seconds).toFixed(1)} fps over ${seconds.toFixed(1)} s`);
-  console.log(`game's own frame time in the browser (engine frame and GL calls issued): median ${median(paced.frames).toFixed(2)} ms over ${paced.frames.length} frames`);
-  const finished = await record(true);
-  console.log(`game's frame time in the browser with the drawing finished (gl.finish): median ${median(finished.framesFinished).toFixed(2)} ms over ${finished.framesFinished.length} frames`);
-  await page.close();
+  // The scale settles on the frame time first (a window is half a second at 60 Hz).
+  await new Promise(r => setTimeout(r, 5000));
+  await page.evaluate(() => Object.assign(window.measure, {stamps: [], recording: true}));
+  await new Promise(r => setTimeout(r, 8000));
+  const {stamps, scales} = await page.evaluate(() => ({
+    stamps: window.measure.stamps,
+    scales: window.carvemoorLog.filter(l => l.startsWith('render scale:')),
+  }));
+  await context.close();
+  const gaps = stamps.slice(1).map((t, i) => t - stamps[i]);
+  return {median: median(gaps), count: gaps.length, scale: scales.length ? scales[scales.length - 1] : 'render scale: 1 (no change)', changes: scales.length};
+}
+
+async function lighthouse(base) {
+  const {execFileSync} = require('child_process');
+  const bin = path.join(process.env.NODE_PATH.split(':')[0], 'lighthouse', 'cli', 'index.js');
+  if (!fs.existsSync(bin)) {
+    console.log(`lighthouse: not installed (${bin}); scripts/install-web-deps installs it`);
+    return;
+  }
+  const out = execFileSync('node', [bin, base + '/index.html', '--form-factor=mobile', '--output=json', '--quiet',
+    '--only-categories=performance,accessibility,best-practices,seo',
+    '--chrome-flags=--headless=new --no-sandbox --use-angle=swiftshader --enable-unsafe-swiftshader'],
+  {env: {...process.env, CHROME_PATH: process.env.CHROMIUM || '/usr/bin/chromium'}, maxBuffer: 256 << 20, timeout: 300000});
+  const r = JSON.parse(out);
+  const score = k => Math.round(100 * r.categories[k].score);
+  console.log(`lighthouse (mobile: simulated slow 4G, 4x slower CPU): performance ${score('performance')}, accessibility ${score('accessibility')}, ` +
+              `best practices ${score('best-practices')}, SEO ${score('seo')} (goal: at least 90, then 100 each)`);
+  const a = r.audits;
+  const shown = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'interactive', 'speed-index', 'cumulative-layout-shift', 'total-byte-weight'];
+  console.log('lighthouse figures: ' + shown.map(k => `${a[k].title.toLowerCase()} ${a[k].displayValue}`).join(', '));
+  const failing = Object.values(a).filter(x => x.score !== null && x.score < 1 && ['binary', 'numeric'].includes(x.scoreDisplayMode) &&
+    !shown.includes(x.id)).map(x => x.id);
+  if (failing.length) console.log('lighthouse audits not passed: ' + failing.join(', '));
+}
+
+module.exports = async function measure(browser, base, {waitForLog}) {
+  const root = process.argv[2];
+  download(root);
+  for (const network of NETWORKS) {
+    const runs = [];
+    for (let i = 0; i < 3; ++i) runs.push(await firstFrame(browser, base, PHONES[0], network));
+    console.log(`first frame on ${network.name} (${(network.downloadThroughput * 8 / 1e6).toFixed(1)} Mbit/s, ${network.latency} ms), cold cache: ` +
+                `median ${median(runs).toFixed(0)} ms (${runs.map(x => x.toFixed(0)).join(', ')}; goal ${network.goalMs} ms)`);
+  }
+  for (const phone of PHONES) {
+    const f = await frames(browser, base, phone, waitForLog);
+    console.log(`frames on the first level at ${phone.width * phone.deviceScaleFactor}x${phone.height * phone.deviceScaleFactor} (software WebGL): ` +
+                `median ${f.median.toFixed(1)} ms over ${f.count} frames (goal 20 ms); ${f.scale}${f.changes > 1 ? ` (${f.changes} changes)` : ''}`);
+  }
+  await lighthouse(base);
 };
