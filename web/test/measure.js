@@ -88,9 +88,17 @@ async function frames(browser, base, phone, waitForLog) {
   await page.evaluateOnNewDocument(instrument);
   await page.goto(base + '/index.html');
   await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
-  await new Promise(r => setTimeout(r, 1500));  // the title card
-  await page.touchscreen.tap(Math.round(phone.width / 2), Math.round(phone.height * 0.83));
-  await waitForLog(page, /^app event: Level Started$/, 10000, 'tap on TAP TO PLAY');
+  // The title card goes first; a slow software frame rate may need a second tap.
+  for (let attempt = 1; ; ++attempt) {
+    await new Promise(r => setTimeout(r, 2000));
+    await page.touchscreen.tap(Math.round(phone.width / 2), Math.round(phone.height * 0.83));
+    try {
+      await waitForLog(page, /^app event: Level Started$/, 10000, 'tap on TAP TO PLAY');
+      break;
+    } catch (e) {
+      if (attempt === 3) throw e;
+    }
+  }
   // The scale settles on the frame time first (a window is half a second at 60 Hz).
   await new Promise(r => setTimeout(r, 5000));
   await page.evaluate(() => Object.assign(window.measure, {stamps: [], recording: true}));
@@ -129,17 +137,19 @@ async function lighthouse(base) {
 
 module.exports = async function measure(browser, base, {waitForLog}) {
   const root = process.argv[2];
-  download(root);
-  for (const network of NETWORKS) {
+  // CARVEMOOR_MEASURE=download,network,frames,lighthouse takes only some of the figures.
+  const only = (process.env.CARVEMOOR_MEASURE || 'download,network,frames,lighthouse').split(',');
+  if (only.includes('download')) download(root);
+  for (const network of only.includes('network') ? NETWORKS : []) {
     const runs = [];
     for (let i = 0; i < 3; ++i) runs.push(await firstFrame(browser, base, PHONES[0], network));
     console.log(`first frame on ${network.name} (${(network.downloadThroughput * 8 / 1e6).toFixed(1)} Mbit/s, ${network.latency} ms), cold cache: ` +
                 `median ${median(runs).toFixed(0)} ms (${runs.map(x => x.toFixed(0)).join(', ')}; goal ${network.goalMs} ms)`);
   }
-  for (const phone of PHONES) {
+  for (const phone of only.includes('frames') ? PHONES : []) {
     const f = await frames(browser, base, phone, waitForLog);
     console.log(`frames on the first level at ${phone.width * phone.deviceScaleFactor}x${phone.height * phone.deviceScaleFactor} (software WebGL): ` +
                 `median ${f.median.toFixed(1)} ms over ${f.count} frames (goal 20 ms); ${f.scale}${f.changes > 1 ? ` (${f.changes} changes)` : ''}`);
   }
-  await lighthouse(base);
+  if (only.includes('lighthouse')) await lighthouse(base);
 };
