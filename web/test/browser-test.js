@@ -1,9 +1,15 @@
-// The browser build in headless Chromium (software WebGL 2), driven by puppeteer-core:
-//   1. a phone-sized touch screen: the menu is drawn, a tap on "TAP TO PLAY" starts the run, a
-//      touch swipe across the block cuts it, and the frame is not blank;
-//   2. a level saved in the editor survives a reload (the data folder is in IndexedDB);
-//   3. ?autoplay=1&levels=3: the autopilot's report shows every level completed, no wall touched.
-//   and with --native BIN, the browser's menu frame against the desktop window's.
+// The browser build in headless Chromium (software WebGL 2), driven by puppeteer-core, served by
+// web/serve.py as `make web-serve` serves it:
+//   - each file comes compressed as the browser asks, and decodes to the build's bytes;
+//   - a phone-sized touch screen: the menu is drawn, a tap on "TAP TO PLAY" starts the run, a
+//     touch swipe across the block cuts it, and the frame is not blank; with --native BIN, the
+//     browser's menu frame against the desktop window's; rotation; no WebGL 2;
+//   - the scene's render scale under a full-resolution canvas at a 3x phone;
+//   - a hidden tab mid-run: the sound is suspended;
+//   - the loading bar on a slow network; a level saved in the editor survives a reload; a
+//     damaged IndexedDB record neither stops a save nor loses the rest of the folder;
+//   - installable and offline: manifest and icons, a start with the server gone, a new build;
+//   - ?autoplay=1&levels=3: the autopilot's report shows every level completed, no wall touched.
 // usage: node browser-test.js BUILD_WEB_DIR [--native CARVEMOOR_BIN] [--measure] [--shots DIR]
 // Serves the folder on the loopback only. Exits non-zero with the reason on any failure.
 'use strict';
@@ -543,6 +549,37 @@ async function damagedRecord(browser, base) {
   }
 }
 
+// A hidden tab mid-run: the sound is suspended while it is hidden and comes back with the
+// player's next tap, not before.
+async function hiddenTab(browser, base) {
+  const {page, errors} = await openGame(browser, base + '/index.html', PHONE);
+  await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
+  await waitForPicture(browser, page, 30000, 'the menu');
+  await page.touchscreen.tap(at(PHONE, 0.5, 0.83).x, at(PHONE, 0.5, 0.83).y);
+  await waitForLog(page, /^app event: Level Started$/, 10000, 'tap on TAP TO PLAY');
+  await waitForFrames(page, 10, 20000);
+  const state = () => page.evaluate(() => [document.visibilityState, Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none']);
+  const playing = await state();
+  if (playing[1] !== 'running') fail(`hidden tab: the sound is ${playing[1]} during the run`);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden && Module.SDL2.audioContext.state === 'suspended', {timeout: 5000, polling: 50})
+    .catch(async () => fail(`hidden tab: hidden, the page is ${JSON.stringify(await state())}`));
+  await sleep(1500);
+  await page.bringToFront();
+  await other.close();
+  await page.waitForFunction(() => !document.hidden, {timeout: 5000});
+  await waitForFrames(page, 10, 20000);
+  const back = await state();
+  if (back[1] !== 'suspended') fail(`hidden tab: back in view the sound is ${back[1]} before any tap`);
+  await page.touchscreen.tap(at(PHONE, 0.5, 0.5).x, at(PHONE, 0.5, 0.5).y);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 5000, polling: 50})
+    .catch(async () => fail(`hidden tab: after a tap the sound is ${(await state())[1]}`));
+  if (errors.length) fail('page errors: ' + errors.join('; '));
+  console.log('ok - hidden tab: the sound is suspended while the tab is hidden and comes back with the next tap');
+  await page.close();
+}
+
 // The 3D scene takes a share of a phone's pixels (capped, then fitted to the frame time) while the
 // canvas, and the interface on it, keep the screen's own.
 async function renderScale(browser, base) {
@@ -571,6 +608,7 @@ async function renderScale(browser, base) {
     headless: true,
     protocolTimeout: 900000,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+           '--autoplay-policy=no-user-gesture-required',
            '--disable-background-timer-throttling',
            '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
   });
@@ -578,20 +616,28 @@ async function renderScale(browser, base) {
   try {
     if (measure) await require('./measure.js')(browser, base, {openGame, waitForLog, waitForFrames, PHONE});
     else {
-      await served(base);
-      const page = await touchPlay(browser, base);
-      await page.close();
-      if (nativeBin) await sameLook(browser, base, nativeBin, page.menuPng);
-      await rotation(browser, base);
-      await noWebgl(base);
-      await renderScale(browser, base);
-      if (!process.env.CARVEMOOR_BROWSER_QUICK) {
-        await loadingBar(browser, base);
-        await storage(browser, base);
-        await damagedRecord(browser, base);
-        await offline(browser);
-        await autoplay(browser, base, 3);
-      }
+      // CARVEMOOR_BROWSER_ONLY=name,...: only those tests (names as below).
+      const only = process.env.CARVEMOOR_BROWSER_ONLY ? process.env.CARVEMOOR_BROWSER_ONLY.split(',') : null;
+      const quick = !!process.env.CARVEMOOR_BROWSER_QUICK;
+      const tests = [
+        ['served', () => served(base)],
+        ['touch', async () => {
+          const page = await touchPlay(browser, base);
+          await page.close();
+          if (nativeBin) await sameLook(browser, base, nativeBin, page.menuPng);
+        }],
+        ['rotation', () => rotation(browser, base)],
+        ['nowebgl', () => noWebgl(base)],
+        ['scale', () => renderScale(browser, base)],
+        ['hidden', () => hiddenTab(browser, base)],
+        ['loading', () => loadingBar(browser, base), true],
+        ['storage', () => storage(browser, base), true],
+        ['damaged', () => damagedRecord(browser, base), true],
+        ['offline', () => offline(browser), true],
+        ['autoplay', () => autoplay(browser, base, 3), true],
+      ];
+      for (const [name, test, slow] of tests)
+        if (only ? only.includes(name) : !(slow && quick)) await test();
     }
   } catch (e) {
     console.error('FAIL - ' + e.message);

@@ -91,7 +91,10 @@ async function frames(browser, base, phone, waitForLog) {
   // The title card goes first; a slow software frame rate may need a second tap.
   for (let attempt = 1; ; ++attempt) {
     await new Promise(r => setTimeout(r, 2000));
-    await page.touchscreen.tap(Math.round(phone.width / 2), Math.round(phone.height * 0.83));
+    // Held over a few frames: a slow frame would take the press and the release together.
+    await page.touchscreen.touchStart(Math.round(phone.width / 2), Math.round(phone.height * 0.83));
+    await new Promise(r => setTimeout(r, 400));
+    await page.touchscreen.touchEnd();
     try {
       await waitForLog(page, /^app event: Level Started$/, 10000, 'tap on TAP TO PLAY');
       break;
