@@ -116,12 +116,22 @@ async function waitForPicture(browser, page, timeoutMs, what) {
   }
 }
 
+// A page for the game that keeps the focus as far as the game can tell: the tests' own pages (a
+// picture decoded, a second tab) would otherwise take it, and a game out of focus pauses.
+async function gamePage(browserOrContext, viewport) {
+  const page = await browserOrContext.newPage();
+  await page.setViewport(viewport);
+  const client = await page.target().createCDPSession();
+  await client.send('Emulation.setFocusEmulationEnabled', {enabled: true});
+  page.keepFocus = enabled => client.send('Emulation.setFocusEmulationEnabled', {enabled});
+  return page;
+}
+
 async function openGame(browser, url, viewport) {
   // Every page starts at the first level: the pages share the browser's storage, and a level one
   // of them played must not move the next one on.
   url += (url.includes('?') ? '&' : '?') + 'fresh=1';
-  const page = await browser.newPage();
-  await page.setViewport(viewport);
+  const page = await gamePage(browser, viewport);
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
   page.on('console', m => {
@@ -384,8 +394,7 @@ async function served(base) {
 // network it is not full before the download is, and full only when the game starts.
 async function loadingBar(browser, base) {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(PHONE);
+  const page = await gamePage(context, PHONE);
   const client = await page.target().createCDPSession();
   await client.send('Network.enable');
   await client.send('Network.emulateNetworkConditions', {offline: false, latency: 100, downloadThroughput: 500 * 1024, uploadThroughput: 500 * 1024});
@@ -423,8 +432,7 @@ async function offline(browser) {
   let server = await serve(dir);
   const context = await browser.createBrowserContext();
   try {
-    const page = await context.newPage();
-    await page.setViewport(PHONE);
+    const page = await gamePage(context, PHONE);
     const errors = [];
     page.on('pageerror', e => errors.push(e.message));
     const base = server.base;
@@ -464,7 +472,7 @@ async function offline(browser) {
     fs.writeFileSync(path.join(dir, 'sw.js'), sw.replace(version, 'feedc0ffee42'));
     for (const suffix of ['.gz', '.br']) fs.rmSync(path.join(dir, 'sw.js' + suffix), {force: true});
     server = await serve(dir);
-    const again = await context.newPage();
+    const again = await gamePage(context, PHONE);
     await again.goto(server.base + '/index.html');
     await waitForLog(again, /^attribution: started/, 60000, 'game start-up after a new build');
     await again.waitForFunction(async () => {
@@ -485,8 +493,7 @@ async function offline(browser) {
 // page says what happened; the game never stops.
 async function damagedRecord(browser, base) {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(PHONE);
+  const page = await gamePage(context, PHONE);
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
   const folder = () => page.evaluate(() => FS.readdir('/data').filter(n => n !== '.' && n !== '..').sort()
@@ -549,8 +556,9 @@ async function damagedRecord(browser, base) {
   }
 }
 
-// A hidden tab mid-run: the sound is suspended while it is hidden and comes back with the
-// player's next tap, not before.
+// A hidden tab mid-run (the player switched apps): the run pauses under "tap to resume" (the
+// game's pause, on SDL's hidden event), the sound is suspended (the page), and both come back
+// with the player's tap, not before.
 async function hiddenTab(browser, base) {
   const {page, errors} = await openGame(browser, base + '/index.html', PHONE);
   await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
@@ -561,6 +569,7 @@ async function hiddenTab(browser, base) {
   const state = () => page.evaluate(() => [document.visibilityState, Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none']);
   const playing = await state();
   if (playing[1] !== 'running') fail(`hidden tab: the sound is ${playing[1]} during the run`);
+  await page.keepFocus(false);
   const other = await browser.newPage();
   await other.bringToFront();
   await page.waitForFunction(() => document.hidden && Module.SDL2.audioContext.state === 'suspended', {timeout: 5000, polling: 50})
@@ -568,15 +577,20 @@ async function hiddenTab(browser, base) {
   await sleep(1500);
   await page.bringToFront();
   await other.close();
+  await page.keepFocus(true);
   await page.waitForFunction(() => !document.hidden, {timeout: 5000});
-  await waitForFrames(page, 10, 20000);
+  await waitForLog(page, /^pause: the window is out of sight; tap to resume$/, 10000, 'back from a hidden tab');
+  await waitForFrames(page, 30, 20000);
   const back = await state();
   if (back[1] !== 'suspended') fail(`hidden tab: back in view the sound is ${back[1]} before any tap`);
+  const {png: panel} = await waitForPicture(browser, page, 5000, 'the pause panel');
+  if (shotsDir) fs.writeFileSync(path.join(shotsDir, 'web-paused.png'), panel);
   await page.touchscreen.tap(at(PHONE, 0.5, 0.5).x, at(PHONE, 0.5, 0.5).y);
+  await waitForLog(page, /^pause: resumed$/, 5000, 'tap on the pause panel');
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 5000, polling: 50})
-    .catch(async () => fail(`hidden tab: after a tap the sound is ${(await state())[1]}`));
+    .catch(async () => fail(`hidden tab: after the tap the sound is ${(await state())[1]}`));
   if (errors.length) fail('page errors: ' + errors.join('; '));
-  console.log('ok - hidden tab: the sound is suspended while the tab is hidden and comes back with the next tap');
+  console.log('ok - hidden tab: the run paused under "tap to resume" and the sound was suspended; the tap brought both back');
   await page.close();
 }
 

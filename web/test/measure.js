@@ -69,6 +69,7 @@ async function firstFrame(browser, base, phone, network) {
   const page = await context.newPage();
   await page.setViewport(phone);
   const client = await page.target().createCDPSession();
+  await client.send('Emulation.setFocusEmulationEnabled', {enabled: true});  // out of focus, the game pauses
   await client.send('Network.enable');
   await client.send('Network.setCacheDisabled', {cacheDisabled: true});
   await client.send('Network.emulateNetworkConditions', {offline: false, latency: network.latency,
@@ -85,6 +86,7 @@ async function frames(browser, base, phone, waitForLog) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(phone);
+  await (await page.target().createCDPSession()).send('Emulation.setFocusEmulationEnabled', {enabled: true});
   await page.evaluateOnNewDocument(instrument);
   await page.goto(base + '/index.html');
   await waitForLog(page, /^attribution: started/, 60000, 'game start-up');
