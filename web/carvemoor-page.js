@@ -234,6 +234,8 @@
         navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('carvemoor: no offline copy: ' + e.message); });
       }
     },
+    // The game's start-up (main) ends here; the main loop's frames follow.
+    postRun: [function () { window.carvemoorMainDone = performance.now(); }],
     onDataWritten: function () { clearTimeout(timer); timer = setTimeout(syncData, 100); },
     onAbort: function (what) { fail('Carvemoor stopped: ' + what); }
   };

@@ -77,7 +77,7 @@ async function firstFrame(browser, base, phone, network) {
   await page.evaluateOnNewDocument(instrument);
   await page.goto(base + '/index.html');
   await page.waitForFunction(() => window.measure && window.measure.firstFrameMs, {timeout: 120000, polling: 50});
-  const ms = await page.evaluate(() => window.measure.firstFrameMs);
+  const ms = await page.evaluate(() => [window.measure.firstFrameMs, window.carvemoorMainDone - window.carvemoorStarted]);
   await context.close();
   return ms;
 }
@@ -146,10 +146,15 @@ module.exports = async function measure(browser, base, {waitForLog}) {
   const only = (process.env.CARVEMOOR_MEASURE || 'download,network,frames,lighthouse').split(',');
   if (only.includes('download')) download(root);
   for (const network of only.includes('network') ? NETWORKS : []) {
-    const runs = [];
-    for (let i = 0; i < 3; ++i) runs.push(await firstFrame(browser, base, PHONES[0], network));
+    const runs = [], mains = [];
+    for (let i = 0; i < 3; ++i) {
+      const [first, main] = await firstFrame(browser, base, PHONES[0], network);
+      runs.push(first);
+      mains.push(main);
+    }
     console.log(`first frame on ${network.name} (${(network.downloadThroughput * 8 / 1e6).toFixed(1)} Mbit/s, ${network.latency} ms), cold cache: ` +
-                `median ${median(runs).toFixed(0)} ms (${runs.map(x => x.toFixed(0)).join(', ')}; goal ${network.goalMs} ms)`);
+                `median ${median(runs).toFixed(0)} ms (${runs.map(x => x.toFixed(0)).join(', ')}; goal ${network.goalMs} ms); ` +
+                `the game's start-up (main) in it: median ${median(mains).toFixed(0)} ms`);
   }
   for (const phone of only.includes('frames') ? PHONES : []) {
     const f = await frames(browser, base, phone, waitForLog);
