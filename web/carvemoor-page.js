@@ -57,21 +57,25 @@
     barBox.setAttribute('aria-valuenow', pct);
   }
 
-  // The program's download starts now, beside carvemoor.js's, and is compiled while it streams in.
-  var wasm = fetch('carvemoor.wasm').then(function (response) {
-    if (!response.ok) throw new Error('carvemoor.wasm: HTTP ' + response.status);
-    var total = SIZES['carvemoor.wasm'], got = 0, reader = response.body.getReader();
-    return new Response(new ReadableStream({
-      pull: function (controller) {
-        return reader.read().then(function (r) {
-          if (r.done) return controller.close();
-          got += r.value.length;
-          progress(0.9 * got / total);
-          controller.enqueue(r.value);
-        });
-      }
-    }), {headers: {'Content-Type': 'application/wasm'}});
-  });
+  // The program's download starts beside carvemoor.js's (see the end), and is compiled while it
+  // streams in.
+  var wasm;
+  function fetchProgram() {
+    wasm = fetch('carvemoor.wasm').then(function (response) {
+      if (!response.ok) throw new Error('carvemoor.wasm: HTTP ' + response.status);
+      var total = SIZES['carvemoor.wasm'], got = 0, reader = response.body.getReader();
+      return new Response(new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (r) {
+            if (r.done) return controller.close();
+            got += r.value.length;
+            progress(0.9 * got / total);
+            controller.enqueue(r.value);
+          });
+        }
+      }), {headers: {'Content-Type': 'application/wasm'}});
+    });
+  }
 
   // A message over the game that goes by itself (the game goes on under it).
   var noticeTimer = 0;
@@ -245,9 +249,19 @@
     fail('The graphics context was lost; reload the page.');
   });
 
-  var script = document.createElement('script');
-  script.src = 'carvemoor.js';
-  script.async = true;
-  script.onerror = function () { fail('Carvemoor could not be loaded.'); };
-  document.body.appendChild(script);
+  // The downloads start once the loading text is on the screen: it shows at once, and the
+  // program's bytes never hold back that first paint.
+  var downloading = false;
+  function download() {
+    if (downloading) return;
+    downloading = true;
+    fetchProgram();
+    var script = document.createElement('script');
+    script.src = 'carvemoor.js';
+    script.async = true;
+    script.onerror = function () { fail('Carvemoor could not be loaded.'); };
+    document.body.appendChild(script);
+  }
+  requestAnimationFrame(function () { setTimeout(download, 0); });
+  if (document.hidden) download();  // a page opened in the background paints nothing yet
 })();
