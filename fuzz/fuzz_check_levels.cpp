@@ -1,6 +1,7 @@
 // libFuzzer target: any text as the level table `check-levels` reads. Every problem it lists names
 // a level of the table and a cell of that level's line (or the start cell, or the level as a
-// whole), says what is wrong and formats as a line about that level. Nothing may crash or throw.
+// whole), says what is wrong and formats as a line about that level ending in that reason.
+// Nothing may crash or throw.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,11 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const auto table = cm::LevelTable::Parse(text);
   for (const cm::LevelCheck::Problem& p : cm::LevelCheck::Check(text, gates)) {
-    const auto line = table->find(p.level);
-    if (line == table->end() || p.what.empty()) std::abort();
-    const int cells = static_cast<int>(cm::LevelTable::Cells(line->second).size());
+    const auto level = table->find(p.level);
+    if (level == table->end() || p.what.empty()) std::abort();
+    const int cells = static_cast<int>(cm::LevelTable::Cells(level->second).size());
     if (p.cell < -1 || p.cell >= std::max(cells, cm::EditorScene::kStartCell + 1)) std::abort();
-    if (cm::LevelCheck::Format(p).rfind("level " + std::to_string(p.level), 0) != 0) std::abort();
+    const std::string line = cm::LevelCheck::Format(p), reason = ": " + p.what;
+    if (line.rfind("level ", 0) != 0 || line.size() < reason.size() ||
+        line.compare(line.size() - reason.size(), reason.size(), reason) != 0)
+      std::abort();
   }
   return 0;
 }
