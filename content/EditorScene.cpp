@@ -200,6 +200,17 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   desc->AddBehaviour<AddObjects>()->MyText = ltext;
   t.Register("Editor/DescText", desc);
 
+  // Laid over a cell the level check names: a red wash that leaves the piece readable.
+  SceneObject* mark = t.Create("ProblemMark");
+  LayoutRect* mr = LayoutRect::Of(mark);
+  mr->SetAnchors({0, 0}, {1, 1});
+  mr->offsetMin = mr->offsetMax = {0, 0};
+  Image* mimage = mark->AddBehaviour<Image>();
+  mimage->sprite = Plain();
+  mimage->color = Color(0.95f, 0.15f, 0.1f, 0.45f);
+  mimage->raycastTarget = false;
+  t.Register("Editor/ProblemMark", mark);
+
   Canvas* canvas = Canvas::Create("EditorCanvas");
   canvas->sortingOrder = 5;
   canvas->fitReference = true;  // a landscape window keeps the panels apart
@@ -333,6 +344,8 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   editor->message = h.message;
   editor->fileToggle = toggle;
   editor->unsavedMark = h.unsavedMark;
+  editor->problemMark = mark;
+  editor->gateNames = GameScene::GateNames();
 
   // The unsaved-changes question, over everything on the panel; its backdrop takes every click.
   LayoutRect* q = u.Fill("Question", root);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "content/GameScene.h"
+#include "game/LevelChecker.h"
 #include "platform/Engine.h"
 
 namespace cm {
@@ -31,10 +32,10 @@ class Toggle;
 
 class EditorScene {
  public:
-  static constexpr int kRows = 21;
-  static constexpr int kColumns = 11;
-  /// The cell the level build's path starts on (row 20, column 5).
-  static constexpr int kStartCell = 20 * 11 + 5;
+  static constexpr int kRows = LevelChecker::kRows;
+  static constexpr int kColumns = LevelChecker::kColumns;
+  /// The cell the level build's path starts on.
+  static constexpr int kStartCell = LevelChecker::kStartCell;
 
   struct Handles {
     EditorController* editor = nullptr;

@@ -1,6 +1,9 @@
 #include "editor/EditorController.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <set>
 
 #include "editor/ClipboardExtension.h"
 #include "editor/ElementControll.h"
@@ -89,6 +92,11 @@ void EditorController::FrameTick() {
     if (Input::GetKeyDown(Key::S)) SaveBtnData();
   }
   if (unsavedMark) unsavedMark->text = unsavedChanges() ? "UNSAVED" : "";
+  // Once checked, the marks follow the designer's fixes at once.
+  if (checkShown_ && CheckLine() != checkedLine_) {
+    std::vector<LevelChecker::Problem> problems = CheckShownLevel();
+    if (message) message->text = problems.empty() ? "no problems left" : ProblemSummary(problems);
+  }
 }
 
 void EditorController::Init() {
@@ -186,6 +194,7 @@ void EditorController::SetBtnForCLevel(int cLevel) {
     undo_ = std::move(h.undo);
     redo_ = std::move(h.redo);
   }
+  ClearProblemMarks();
   ShowLine(cLevel);
   shownLine_ = GridLine();
 }
@@ -219,6 +228,56 @@ void EditorController::ShowLine(int cLevel) {
   if (!hiddenTail_.empty())
     Log::Warning("editor: level " + std::to_string(cLevel) + " has " + std::to_string(hiddenTail_.size()) +
                  " cells beyond the grid; they are kept as they are when saving");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The level check
+
+std::string EditorController::CheckLine() const {
+  // A gate without an element is on the grid but not in the file: the check must see it.
+  std::vector<std::string> cells;
+  for (auto& [r, row] : editorBtn)
+    for (const Ref<SceneObject>& c : row) {
+      std::string text = CellText(c.get());
+      if (text == "0")
+        if (AddObjects* desc = Holder(c.get(), "DescText"); desc && desc->MyText && !desc->MyText->text.empty())
+          text = "0_" + desc->MyText->text;
+      cells.push_back(text);
+    }
+  for (const std::string& extra : hiddenTail_) cells.push_back(extra);
+  return Join(cells, ',');
+}
+
+std::vector<LevelChecker::Problem> EditorController::CheckShownLevel() {
+  std::vector<LevelChecker::Problem> problems = LevelChecker::CheckLevel(shownLevel_, CheckLine(), gateNames);
+  checkedLine_ = CheckLine();
+  checkShown_ = true;
+  std::set<int> marked;
+  for (const LevelChecker::Problem& p : problems)
+    if (p.cell >= 0) marked.insert(p.cell);
+  for (int i = 0, n = CellCount(); i < n; ++i) {
+    SceneObject* cell = Cell(i);
+    SceneObject* mark = ElementControll::Child(cell, "ProblemMark");
+    if (marked.count(i) && !mark && problemMark) {
+      SceneObject::CopyTemplate(problemMark.get(), cell->transform())->name = "ProblemMark";
+    } else if (!marked.count(i) && mark) {
+      SceneObject::Destroy(mark);
+    }
+  }
+  return problems;
+}
+
+std::string EditorController::ProblemSummary(const std::vector<LevelChecker::Problem>& problems) {
+  if (problems.empty()) return "no problems";
+  const LevelChecker::Problem& p = problems.front();
+  std::string first = (p.cell >= 0 ? LevelChecker::Place(p.cell) + ": " : std::string()) + p.what;
+  return std::to_string(problems.size()) + (problems.size() == 1 ? " problem: " : " problems, first ") + first;
+}
+
+void EditorController::ClearProblemMarks() {
+  checkShown_ = false;
+  for (int i = 0, n = CellCount(); i < n; ++i)
+    if (SceneObject* mark = ElementControll::Child(Cell(i), "ProblemMark")) SceneObject::Destroy(mark);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -365,7 +424,22 @@ bool EditorController::SaveMap(const std::string& /*fileName*/) {
   shownLevel_ = Vars::currentLevel;
   shownLine_ = GridLine();
   Log::Info("save path: " + persistentFileName);
-  Say("saved level " + std::to_string(Vars::currentLevel) + " (" + std::to_string(levels->size()) + " levels)");
+  // Named as the file reads it back: its line's place in the table.
+  const int asRead = static_cast<int>(std::distance(levels->begin(), levels->find(Vars::currentLevel)));
+  if (asRead != Vars::currentLevel) {
+    levels = GameController::ParseLevelTable(text);
+    if (Vars::customdata && GameController::gc) GameController::levels = levels;
+    history_[asRead] = {std::move(undo_), std::move(redo_)};
+    undo_.clear();
+    redo_.clear();
+    Vars::currentLevel = shownLevel_ = asRead;
+    SetBtnForCLevel(asRead);
+    ShowLevelNumber(asRead);
+  }
+  Vars::MaxLevel = std::max(Vars::MaxLevel, static_cast<int>(levels->size()) - 1);
+  std::string said = "saved as level " + std::to_string(asRead + 1) + " of " + std::to_string(levels->size());
+  std::vector<LevelChecker::Problem> problems = CheckShownLevel();
+  Say(said + (problems.empty() ? "; no problems" : "; " + ProblemSummary(problems)), !problems.empty());
   return true;
 }
 
@@ -410,7 +484,13 @@ void EditorController::Say(const std::string& text, bool problem) {
 }
 
 void EditorController::ShowLevelNumber(int n) {
-  if (lvl) lvl->text = std::to_string(n);
+  if (lvl) lvl->text = std::to_string(n + 1);
+}
+
+std::optional<int> EditorController::TypedLevel() {
+  std::optional<int> n = WholeNumber(lvl.get(), "level", 1, 1 << 20);
+  if (!n) return std::nullopt;
+  return *n - 1;
 }
 
 std::optional<int> EditorController::WholeNumber(InputField* input, const std::string& what, int lo, int hi) {
@@ -435,18 +515,18 @@ void EditorController::RebuildGameFromText() {
 }
 
 void EditorController::LvlPlus() {
-  if (!WholeNumber(lvl.get(), "level", 0, 1 << 20)) return;
+  if (!TypedLevel()) return;
   AskBeforeLeaving("before the next level", [this] { StepLevel(+1); });
 }
 
 void EditorController::LvlMinus() {
-  std::optional<int> n = WholeNumber(lvl.get(), "level", 0, 1 << 20);
+  std::optional<int> n = TypedLevel();
   if (!n || *n == 0 || Vars::currentLevel <= 0) return;
   AskBeforeLeaving("before the previous level", [this] { StepLevel(-1); });
 }
 
 void EditorController::StepLevel(int step) {
-  std::optional<int> n = WholeNumber(lvl.get(), "level", 0, 1 << 20);
+  std::optional<int> n = TypedLevel();
   if (!n) return;
   if (step < 0) {
     if (*n == 0 || Vars::currentLevel <= 0) return;
@@ -474,7 +554,7 @@ void EditorController::StepLevel(int step) {
 }
 
 void EditorController::InputLvl() {
-  std::optional<int> n = WholeNumber(lvl.get(), "level", 0, 1 << 20);
+  std::optional<int> n = TypedLevel();
   if (!n) {
     ShowLevelNumber(Vars::currentLevel);
     return;
@@ -485,8 +565,8 @@ void EditorController::InputLvl() {
   }
   Vars::currentLevel = *n;
   if (*n != shownLevel_)
-    Say("level " + std::to_string(*n) + " chosen; the grid still shows level " + std::to_string(shownLevel_) +
-        " (SAVE writes it as level " + std::to_string(*n) + ")");
+    Say("level " + std::to_string(*n + 1) + " chosen; the grid still shows level " + std::to_string(shownLevel_ + 1) +
+        " (SAVE writes it as level " + std::to_string(*n + 1) + ")");
 }
 
 void EditorController::ChangeSpeed() {
@@ -573,7 +653,7 @@ Routine EditorController::ReportPlayTest(int level) {
   co_await WaitSeconds{0.3f};
   GameController* gc = GameController::gc;
   if (!gc) co_return;
-  Log::Info("play-test level " + std::to_string(level) + ": " + std::to_string(SceneObject::FindAllWithTag("3DEL").size()) + " elements, " +
+  Log::Info("play-test level " + std::to_string(level + 1) + ": " + std::to_string(SceneObject::FindAllWithTag("3DEL").size()) + " elements, " +
             std::to_string(gc->Portals.size()) + " gates");
 }
 

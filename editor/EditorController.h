@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/GameController.h"
+#include "game/LevelChecker.h"
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -63,6 +64,8 @@ class EditorController : public SingleInstance<EditorController> {
   Ref<Text> unsavedMark;               ///< "UNSAVED" beside the level number while the grid differs
   Ref<SceneObject> question;           ///< the save / discard / stay question, over the panel
   Ref<Text> questionText;
+  Ref<SceneObject> problemMark;        ///< template: laid over a cell the level check names
+  std::vector<std::string> gateNames;  ///< the gate templates, for the level check
 
   void Setup() override;
   void Start() override;
@@ -103,6 +106,12 @@ class EditorController : public SingleInstance<EditorController> {
 
   /// The grid as a level line (cells beyond the grid of the shown line kept at its end).
   std::string GridLine() const;
+  /// The grid's line as the level check reads it: a gate without an element is "0_" + gate.
+  std::string CheckLine() const;
+  /// Checks the level on the grid, marks the cells at fault; the marks then follow every change.
+  std::vector<LevelChecker::Problem> CheckShownLevel();
+  /// "2 problems, first row 15 column 6 (cell 159): ...".
+  static std::string ProblemSummary(const std::vector<LevelChecker::Problem>& problems);
   /// A cell's text: "0" without an element, else code + "_" + gate text.
   static std::string CellText(SceneObject* cell);
   /// The table as file text: lines in table order, joined by line feeds.
@@ -135,7 +144,11 @@ class EditorController : public SingleInstance<EditorController> {
   /// The input's whole number in [lo, hi]; otherwise says why on the panel and gives nothing.
   std::optional<int> WholeNumber(InputField* input, const std::string& what, int lo, int hi);
   void Say(const std::string& text, bool problem = false);
+  /// Shows the level number as a designer counts: from 1.
   void ShowLevelNumber(int n);
+  /// The typed level number (from 1) as the table's level (from 0).
+  std::optional<int> TypedLevel();
+  void ClearProblemMarks();
   void RebuildGameFromText();
   static Routine ReportPlayTest(int level);
 
@@ -157,6 +170,8 @@ class EditorController : public SingleInstance<EditorController> {
   std::vector<GridState> undo_, redo_;  ///< the shown level's
   std::map<int, History> history_;      ///< the other levels'
   std::function<void()> pending_;       ///< what the question holds back
+  bool checkShown_ = false;
+  std::string checkedLine_;
 };
 
 }  // namespace cm

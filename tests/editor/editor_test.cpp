@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "motion/MainObjMovement.h"
 #include "platform/Clipboard.h"
 #include "tests/editor/EditorWorld.h"
@@ -119,6 +121,11 @@ TEST(EditorFile, ASaveBeyondTheTableAppendsItsLine) {
   w.Put(kStart, "V");
   ASSERT_TRUE(w.ed->SaveMap());
   EXPECT_EQ(*w.Read(), "V_\nH_\n" + EditorWorld::Line({{kStart, "V_"}}));
+  // Named as the file reads it back, and the editor now counts it so.
+  EXPECT_EQ(w.message().substr(0, 22), "saved as level 3 of 3;") << w.message();
+  EXPECT_EQ(Vars::currentLevel, 2);
+  EXPECT_EQ(w.app->editor().levelInput->text, "3");
+  EXPECT_FALSE(w.ed->unsavedChanges());
 }
 
 // Six saves in a row: the five files before the last one stay, newest in .bak, so two quick
@@ -231,19 +238,19 @@ TEST(EditorLevels, PlusAppendsAnEmptyLevelOnlyAtTheLastLevel) {
   w.ed->LoadCustomData();
   ASSERT_EQ(Vars::MaxLevel, 2);
   InputField* lvl = w.app->editor().levelInput;
-  EXPECT_EQ(lvl->text, "0");
+  EXPECT_EQ(lvl->text, "1") << "levels are counted from 1, as the level map counts them";
   w.Click(w.app->editor().plusButton);
   EXPECT_EQ(Vars::currentLevel, 1);
   EXPECT_EQ(Vars::MaxLevel, 2);
   EXPECT_EQ(EditorController::levels->size(), 3u);
   EXPECT_EQ(w.Cell(0), "H_");
   w.Click(w.app->editor().plusButton);
-  EXPECT_EQ(lvl->text, "2");
+  EXPECT_EQ(lvl->text, "3");
   EXPECT_EQ(w.Cell(kStart), "V_");
   w.Click(w.app->editor().plusButton);  // the last level: a new one
   EXPECT_EQ(Vars::currentLevel, 3);
   EXPECT_EQ(Vars::MaxLevel, 3);
-  EXPECT_EQ(lvl->text, "3");
+  EXPECT_EQ(lvl->text, "4");
   EXPECT_EQ(EditorController::levels->at(3), EditorWorld::Line({}));
   EXPECT_EQ(w.ed->GridLine(), EditorWorld::Line({}));
   w.Click(w.app->editor().minusButton);
@@ -258,12 +265,17 @@ TEST(EditorLevels, TypedLevelIsClampedAndLeavesTheGrid) {
   InputField* lvl = w.app->editor().levelInput;
   lvl->text = "9";
   w.ed->InputLvl();
-  EXPECT_EQ(lvl->text, "1");
+  EXPECT_EQ(lvl->text, "2");
   EXPECT_EQ(Vars::currentLevel, 1);
-  EXPECT_EQ(w.Cell(0), "V_") << "the grid still shows level 0";
-  lvl->text = "0";
+  EXPECT_EQ(w.Cell(0), "V_") << "the grid still shows the first level";
+  EXPECT_NE(w.message().find("the grid still shows level 1 (SAVE writes it as level 2)"), std::string::npos) << w.message();
+  lvl->text = "1";
   w.ed->InputLvl();
   EXPECT_EQ(Vars::currentLevel, 0);
+  lvl->text = "0";  // there is no level 0
+  w.ed->InputLvl();
+  EXPECT_EQ(Vars::currentLevel, 0);
+  EXPECT_EQ(lvl->text, "1");
 }
 
 TEST(EditorLevels, InputsThatAreNotWholeNumbersChangeNothing) {
@@ -579,7 +591,7 @@ TEST(EditorGame, PlaySavesAndStartsTheLevelOnTheGrid) {
   EXPECT_TRUE(Vars::customdata);
   EXPECT_TRUE(w.app->editor().fileToggle->isOn);
   EXPECT_FALSE(w.ed->sceneObject()->activeInHierarchy());
-  EXPECT_TRUE(cap.Contains("play-test level 0: 3 elements, 1 gates"));
+  EXPECT_TRUE(cap.Contains("play-test level 1: 3 elements, 1 gates"));
   EXPECT_TRUE(MainObjMovement::mom->startmove());
 }
 
@@ -591,4 +603,80 @@ TEST(EditorGame, UnsavedEditsSurviveTheGameRereadingTheFile) {
   w.Put(kStart - 11, "V");
   GameController::gc->ReadData();  // as every level start does while the file is played
   EXPECT_EQ(w.Cell(kStart - 11), "V_");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checking as the designer builds
+
+namespace {
+std::set<int> Marked(EditorWorld& w) {
+  std::set<int> cells;
+  for (int i = 0; i < w.ed->CellCount(); ++i)
+    if (ElementControll::Child(w.ed->Cell(i), "ProblemMark")) cells.insert(i);
+  return cells;
+}
+}  // namespace
+
+// SAVE runs check-levels' own check on the grid (a gate without an element too, which the file
+// never sees), says the first problem in the status line and marks every cell at fault; the
+// level is saved all the same.
+TEST(EditorCheck, SaveNamesTheProblemsAndMarksTheirCells) {
+  SKIP_IF_DATA_DIR_FIXED();
+  struct Case {
+    const char* fault;
+    std::vector<std::pair<int, std::string>> puts;  // cell, palette entry
+    std::set<int> marked;
+    std::string message;
+  } cases[] = {
+      {"clean", {{kStart, "V"}, {kStart - 11, "V"}, {kStart - 11, "GateSquare"}, {kStart - 22, "V"}}, {},
+       "saved as level 1 of 1; no problems"},
+      {"gate on a curve", {{kStart, "V"}, {kStart - 11, "TR"}, {kStart - 11, "GateSquare"}, {kStart - 10, "H"}},
+       {kStart - 11},
+       "saved as level 1 of 1; 2 problems, first row 20 column 6 (cell 214): gate \"GateSquare\" on a curve: only "
+       "straight pieces carry gates"},
+      {"gate on an empty cell", {{kStart, "V"}, {kStart - 11, "V"}, {kStart - 11, "GateSquare"}, {kStart - 22, "V"}, {kStart - 33, "GateOctagon"}},
+       {kStart - 33},
+       "saved as level 1 of 1; 1 problem: row 18 column 6 (cell 192): gate \"GateOctagon\" on an empty cell places "
+       "nothing (it is saved as \"0\"; put a straight under it)"},
+      {"gate on the last path cell", {{kStart, "V"}, {kStart - 11, "V"}, {kStart - 11, "GateSquare"}}, {kStart - 11},
+       "saved as level 1 of 1; 1 problem: row 20 column 6 (cell 214): gate \"GateSquare\" on the last path cell: a "
+       "straight must follow it (its plus and the crowns land there)"},
+      {"a piece off the path", {{kStart, "V"}, {kStart - 11, "V"}, {kStart - 11, "GateSquare"}, {kStart - 22, "V"}, {kStart - 40, "H"}},
+       {kStart - 22, kStart - 40}, "saved as level 1 of 1; 2 problems, first row 19 column 6 (cell 203): \"V\" leads the path up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    EditorWorld w;
+    w.Open();
+    for (auto& [cell, entry] : c.puts) w.Put(cell, entry);
+    w.Click(w.app->editor().saveButton);
+    w.Step();
+    EXPECT_EQ(w.message().substr(0, c.message.size()), c.message);
+    EXPECT_EQ(Marked(w), c.marked);
+    EXPECT_TRUE(w.Read()) << "a level with problems is saved all the same";
+  }
+}
+
+TEST(EditorCheck, MarksFollowTheFixAndLeaveWithTheLevel) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w;
+  w.Open();
+  w.Put(kStart, "V");
+  w.Put(kStart - 11, "V");
+  w.Put(kStart - 11, "GateSquare");
+  w.Click(w.app->editor().saveButton);
+  w.Step();
+  EXPECT_EQ(Marked(w), std::set<int>{kStart - 11});
+  w.Put(kStart - 22, "V");  // a straight after the gate: fixed
+  w.Step(2);
+  EXPECT_EQ(Marked(w), std::set<int>{});
+  EXPECT_EQ(w.message(), "no problems left");
+  w.Put(kStart - 22, "TL");  // a curve after it: wrong again
+  w.Step(2);
+  EXPECT_EQ(Marked(w), std::set<int>{kStart - 11});
+  w.Click(w.app->editor().saveButton);
+  w.Click(w.app->editor().plusButton);
+  w.Step();
+  EXPECT_EQ(w.ed->shownLevel(), 1);
+  EXPECT_EQ(Marked(w), std::set<int>{}) << "another level shows no marks until it is checked";
 }

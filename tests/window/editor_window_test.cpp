@@ -229,7 +229,7 @@ TEST(EditorWindow, MakeALevelWithTheMouseSaveItAndPlayIt) {
   EXPECT_EQ(clipboard, Line({{225, "V_"}, {214, "V_GateSquare"}, {203, "V_"}})) << "COPY puts the file on the clipboard";
   EXPECT_NE(text.find("save path: " + (dir / "data" / "LevelData.txt").string()), std::string::npos) << text;
   EXPECT_NE(text.find("level table source: the level table file"), std::string::npos) << text;
-  EXPECT_NE(text.find("play-test level 0: 3 elements, 1 gates"), std::string::npos) << text;
+  EXPECT_NE(text.find("play-test level 1: 3 elements, 1 gates"), std::string::npos) << text;
   EXPECT_EQ(text.find("\nerror: "), std::string::npos) << text;
   fs::remove_all(dir);
 }
