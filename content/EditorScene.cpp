@@ -380,6 +380,18 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   if (game.game) game.game->ec = editor;
   panel->SetActive(true);  // set up now, started (and closed unless asked open) next frame
 
+  // After a play-test, failed or finished: back to the editor on the same level. Hidden until PLAY.
+  auto back = [&](Button* beside, float y, Button*& handle) {
+    if (!beside) return;
+    LayoutRect* r = u.At("btn_back_to_editor", beside->rectTransform()->parentRect(), {0.5f, 0}, {0, y}, {620, 130});
+    handle = u.Kit(r, UiKit::Style::Neutral, "BACK TO EDITOR");
+    handle->onClick.AddListener(editor, &EditorController::BackToEditor);
+    r->sceneObject()->SetActive(false);
+    editor->backButtons.emplace_back(r->sceneObject());
+  };
+  back(game.restartButton, 690, h.backFromCollision);
+  back(game.continueButton, 130, h.backFromResult);
+
   // The way in from the level map.
   if (game.startButton) {
     // Below the start button, not on it (a pressed start button sinks, and only it), in the

@@ -41,6 +41,9 @@ class EditorScene {
     EditorController* editor = nullptr;
     ElementControll* palette = nullptr;
     Button* editButton = nullptr;  ///< on the level map
+    /// "BACK TO EDITOR" on the collision panel and on the result screen.
+    Button* backFromCollision = nullptr;
+    Button* backFromResult = nullptr;
     Button* saveButton = nullptr;
     Button* copyButton = nullptr;
     Button* clearAllButton = nullptr;

@@ -6,6 +6,7 @@
 #include "content/CutPlanner.h"
 #include "content/GameScene.h"
 #include "content/HoleShapes.h"
+#include "editor/EditorController.h"
 #include "game/GameController.h"
 #include "game/PartElement.h"
 #include "game/Vars.h"
@@ -30,6 +31,7 @@ bool TutorialSwipe::Wanted() {
   GameController* gc = GameController::gc;
   MainObjMovement* mom = MainObjMovement::mom;
   if (Vars::currentLevel != 0 || !gc || !mom || !gc->mainObj || gc->mainObj->destroyPending()) return false;
+  if (EditorController::playTestLevel == Vars::currentLevel) return false;  // the designer knows the swipe
   if (!gc->tutorialActive && !mom->startmove()) return false;
   if (GameController::gate != 0 || Input::GetMouseButton(0)) return false;
   MeshFilter* mf = gc->mainObj->GetBehaviour<MeshFilter>();

@@ -11,6 +11,8 @@
 #include "game/LevelTable.h"
 #include "game/Vars.h"
 #include "motion/MainObjMovement.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/InputField.h"
@@ -666,9 +668,32 @@ void EditorController::PlayLevel() {
     if (uic->btn_start) uic->btn_start->SetActive(false);
     if (uic->panelCollision) uic->panelCollision->SetActive(false);
   }
+  playTestLevel = Vars::currentLevel;
+  for (const Ref<SceneObject>& b : backButtons)
+    if (b) b->SetActive(true);
   GameController* gc = GameController::gc;
   gc->StartGame();
   gc->StartRoutine(ReportPlayTest(Vars::currentLevel));
+}
+
+void EditorController::BackToEditor() {
+  const int level = playTestLevel >= 0 ? playTestLevel : Vars::currentLevel;
+  playTestLevel = -1;
+  for (const Ref<SceneObject>& b : backButtons)
+    if (b) b->SetActive(false);
+  GameController* gc = GameController::gc;
+  // As the result screen's continue leaves the end of a level: the block and the camera back.
+  if (gc->final3dObject) gc->final3dObject->SetActive(false);
+  if (gc->mainObj) gc->mainObj->SetActive(true);
+  if (UIController* uic = UIController::uic; uic && uic->mainCamera) {
+    uic->mainCamera->sceneObject()->SetActive(true);
+    if (Animator* anim = uic->mainCamera->GetBehaviour<Animator>()) anim->setEnabled(false);
+    uic->mainCamera->transform()->setPosition(uic->mainCamOldPosition);
+  }
+  Vars::currentLevel = level - 1;
+  gc->PlayWithTap(true);
+  Log::Info("editor: back from the play-test of level " + std::to_string(level + 1));
+  OpenOptionPanel();
 }
 
 }  // namespace cm

@@ -50,6 +50,8 @@ class EditorController : public SingleInstance<EditorController> {
   static inline std::shared_ptr<LevelTable> levels = std::make_shared<LevelTable>();
   /// Open the panel at start (the --editor flag); kept across ResetStatics.
   static inline bool startOpen = false;
+  /// The level PLAY started (-1: none); the game's menus leave it to the designer.
+  static inline int playTestLevel = -1;
   /// Saves keep this many earlier files: .bak, .bak2 ... .bak5.
   static constexpr int kBackups = 5;
   static void ResetStatics();
@@ -61,6 +63,8 @@ class EditorController : public SingleInstance<EditorController> {
   std::string CustomData;              ///< the file's text as last read (or written)
   Ref<Text> message;                   ///< the panel's message line
   Ref<Toggle> fileToggle;              ///< the table-source toggle, turned on by PLAY
+  /// "BACK TO EDITOR" buttons on the game's collision panel and result screen, shown after PLAY.
+  std::vector<Ref<SceneObject>> backButtons;
   Ref<Text> unsavedMark;               ///< "UNSAVED" beside the level number while the grid differs
   Ref<SceneObject> question;           ///< the save / discard / stay question, over the panel
   Ref<Text> questionText;
@@ -90,6 +94,8 @@ class EditorController : public SingleInstance<EditorController> {
   void SetBtnForCLevel(int cLevel);
   /// Saves, switches the game to the file and starts the current level at once.
   void PlayLevel();
+  /// After a play-test, failed or finished: the level rebuilt and the editor open on it.
+  void BackToEditor();
   void Undo();
   void Redo();
   /// The close button and Escape: asks first when the grid has unsaved changes.

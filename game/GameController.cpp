@@ -228,7 +228,12 @@ Routine GameController::cLateCall(int build) {
   SortPortals();
   RotatePortals();
   CreateLaneParent();
-  GameHooks::Call(GameHooks::ShowLevel);
+  // A level started at once (StartGame, ContinueGame, a play-test) is running: its gate strip,
+  // not the level map with its side buttons.
+  if (MainObjMovement::mom && MainObjMovement::mom->startmove())
+    GameHooks::Call(GameHooks::ShowGates);
+  else
+    GameHooks::Call(GameHooks::ShowLevel);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,7 +273,7 @@ void GameController::JustPlay() {
   if (Vars::currentLevel == 0) StartRoutine(TutorialC());
 }
 
-void GameController::PlayWithTap() {
+void GameController::PlayWithTap(bool sameLevel) {
   ResetAnimator();
   Vars::currentLevel = Vars::currentLevel + 1;
   GameHooks::Call(GameHooks::SetBacgourndColor);
@@ -276,7 +281,8 @@ void GameController::PlayWithTap() {
   Show(GameHooks::Part::InGame, true);
   Show(GameHooks::Part::Collision, false);
   Show(GameHooks::Part::Final, false);
-  if (Vars::currentLevel == Vars::MaxLevel) Vars::currentLevel = 0;
+  // A restart rebuilds the level it restarts, the last one of the table too.
+  if (Vars::currentLevel == Vars::MaxLevel && !sameLevel) Vars::currentLevel = 0;
   scores.clear();
   gate = 0;
   totalScore = 0;

@@ -124,7 +124,8 @@ class GameController : public SingleInstance<GameController> {
 
   // --- lifecycle --------------------------------------------------------------------------------
   void JustPlay();
-  void PlayWithTap();
+  /// `sameLevel`: the restart, which lowered the level by one first: no wrap to level 0.
+  void PlayWithTap(bool sameLevel = false);
   void StartGame();
   void ContinueGame();
   void StartGameOld();

@@ -150,7 +150,7 @@ void UIController::StartGame() {
   btn_start->SetActive(false);
   panelCollision->SetActive(false);
   Vars::currentLevel = Vars::currentLevel - 1;
-  GameController::gc->PlayWithTap();
+  GameController::gc->PlayWithTap(true);
   AppEventsService::Get().LogAppEvent("Level Restart");
 }
 

@@ -4,7 +4,9 @@
 
 #include "motion/MainObjMovement.h"
 #include "platform/Clipboard.h"
+#include "content/TutorialSwipe.h"
 #include "tests/editor/EditorWorld.h"
+#include "ui/UIController.h"
 
 using namespace cm;
 using namespace cm::test;
@@ -679,4 +681,59 @@ TEST(EditorCheck, MarksFollowTheFixAndLeaveWithTheLevel) {
   w.Step();
   EXPECT_EQ(w.ed->shownLevel(), 1);
   EXPECT_EQ(Marked(w), std::set<int>{}) << "another level shows no marks until it is checked";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Play and come back
+
+namespace {
+// Steps until `done` or `seconds` of game time have gone.
+template <class F>
+bool StepUntil(EditorWorld& w, F done, float seconds = 20) {
+  for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) w.Step();
+  return done();
+}
+}  // namespace
+
+// PLAY leaves the screen to the level: no level map, no side buttons, no tutorial hand; after the
+// crash "back to editor" opens the editor on the level played, and RESTART restarts that level,
+// the table's last one too.
+TEST(EditorPlayTest, PlayHidesTheMenuAndComesBackToTheSameLevel) {
+  SKIP_IF_DATA_DIR_FIXED();
+  const std::string first = EditorWorld::Line({{kStart, "V_"}, {kStart - 11, "V_GateSquare"}, {kStart - 22, "V_"}});
+  for (int played : {0, 1}) {
+    SCOPED_TRACE("level " + std::to_string(played + 1));
+    EditorWorld w(first + "\n" + first);
+    UIController* ui = UIController::uic;
+    const EditorScene::Handles& h = w.app->editor();
+    w.Step(30);  // the first level is built and its path ordered
+    Vars::currentLevel = played;
+    w.Open();
+    w.Click(h.playButton);
+    w.Step(20);
+    EXPECT_FALSE(ui->levelParent->sceneObject()->activeInHierarchy()) << "the level map stays up";
+    EXPECT_FALSE(ui->btnSideAds->activeInHierarchy());
+    EXPECT_FALSE(ui->btnSideShop->activeInHierarchy());
+    EXPECT_TRUE(ui->gatesParent->sceneObject()->activeInHierarchy());
+    EXPECT_FALSE(TutorialSwipe::Wanted());
+    // Nobody cuts: the block meets the first wall.
+    ASSERT_TRUE(StepUntil(w, [&] { return ui->panelCollision->activeInHierarchy(); }));
+    EXPECT_TRUE(h.backFromCollision->IsInteractable());
+    w.Click(w.app->scene().restartButton);
+    w.Step(20);
+    EXPECT_EQ(Vars::currentLevel, played) << "RESTART restarts the level played";
+    EXPECT_TRUE(ui->btn_start->activeInHierarchy());
+    w.Click(w.app->scene().startButton);
+    w.Step(5);
+    if (GameController::gc->tutorialActive) w.ClickAt({5, 5});  // the first level's pause: a tap goes on
+    ASSERT_TRUE(StepUntil(w, [&] { return ui->panelCollision->activeInHierarchy(); }));
+    w.Click(h.backFromCollision);
+    w.Step(20);
+    EXPECT_TRUE(w.ed->sceneObject()->activeInHierarchy());
+    EXPECT_EQ(w.ed->shownLevel(), played);
+    EXPECT_EQ(Vars::currentLevel, played);
+    EXPECT_EQ(h.levelInput->text, std::to_string(played + 1));
+    EXPECT_FALSE(ui->panelCollision->activeInHierarchy());
+    for (auto& b : h.editor->backButtons) EXPECT_FALSE(b->activeSelf()) << "hidden again until the next PLAY";
+  }
 }

@@ -146,8 +146,8 @@ TEST(EditorWindow, TheGridShowsThePalettePictures) {
 
 namespace {
 struct EditorLayout {
-  Vector2 edit, ok, save, copy, toggle, play, close;
-  Vector2 questionSave, questionDiscard, questionStay;
+  Vector2 edit, ok, save, copy, toggle, play, close, plus;
+  Vector2 questionSave, questionDiscard, questionStay, backFromCollision;
   Vector2 cell225, cell214, cell203;
   Vector2 straight, gate;
 };
@@ -169,6 +169,7 @@ EditorLayout Measure() {
   l.toggle = Centre(h.fileToggle);
   l.play = Centre(h.playButton);
   l.close = Centre(h.closeButton);
+  l.plus = Centre(h.plusButton);
   h.question->SetActive(true);
   l.questionSave = Centre(h.questionSave);
   l.questionDiscard = Centre(h.questionDiscard);
@@ -179,6 +180,13 @@ EditorLayout Measure() {
   l.cell203 = Centre(h.editor->Cell(203));
   l.straight = Centre(Entry(h, "V"));
   l.gate = Centre(Entry(h, "GateSquare"));
+  // Shown only on the collision panel after PLAY: everything above it shown for a moment.
+  std::vector<SceneObject*> hidden;
+  for (Transform* t = h.backFromCollision->sceneObject()->transform(); t; t = t->parent())
+    if (!t->sceneObject()->activeSelf()) hidden.push_back(t->sceneObject());
+  for (SceneObject* o : hidden) o->SetActive(true);
+  l.backFromCollision = Centre(h.backFromCollision);
+  for (SceneObject* o : hidden) o->SetActive(false);
   return l;
 }
 
@@ -280,5 +288,42 @@ TEST(EditorWindow, EscapeStepsBackAndAsksBeforeDroppingWork) {
   EXPECT_EQ(code, 0) << text;
   EXPECT_NE(text.find("Escape at the menu, quitting"), std::string::npos) << text;
   EXPECT_EQ(ReadFile(dir / "data" / "LevelData.txt.bak"), original);
+  fs::remove_all(dir);
+}
+
+// The round trip with real clicks: a level built, played, failed (nobody cuts), and "back to
+// editor" opens the editor on it again; Escape then closes the editor and a second one quits.
+TEST(EditorWindow, PlayFailAndComeBackToTheEditor) {
+  CM_SKIP_WITHOUT_DISPLAY();
+  const EditorLayout l = Measure();
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-trip-" + std::to_string(getpid()));
+  fs::create_directories(dir / "data");
+  const std::string level = Line({{225, "V_"}, {214, "V_GateSquare"}, {203, "V_"}});
+  std::ofstream(dir / "data" / "LevelData.txt", std::ios::binary) << level + "\n" + level;
+  fs::path log = dir / "game.log";
+  window::GameProcess game({"--window", "540x960", "--data-dir", (dir / "data").string()}, log);
+  ASSERT_TRUE(game.started());
+  std::string win = window::GameProcess::FindWindow("Carvemoor");
+  ASSERT_FALSE(win.empty()) << "no game window appeared; log:\n" << ReadFile(log);
+  Sleep(1.0);
+  auto click = [&](Vector2 p) {
+    Shell("xdotool mousemove --window " + win + " " + At(p) + " click 1");
+    Sleep(0.35);
+  };
+  click(l.edit);
+  click(l.plus);  // the second level: the last of the table
+  click(l.play);
+  for (int i = 0; i < 100 && ReadFile(log).find("Level Failed") == std::string::npos; ++i) Sleep(0.1);
+  ASSERT_NE(ReadFile(log).find("Level Failed"), std::string::npos) << ReadFile(log);
+  Sleep(0.5);
+  click(l.backFromCollision);
+  Sleep(0.5);
+  std::string text = ReadFile(log);
+  EXPECT_NE(text.find("editor: back from the play-test of level 2"), std::string::npos) << text;
+  Shell("xdotool key --window " + win + " Escape");
+  Sleep(0.35);
+  EXPECT_EQ(ReadFile(log).find("quitting"), std::string::npos) << "the first Escape closes the editor";
+  Shell("xdotool key --window " + win + " Escape");
+  EXPECT_EQ(game.Wait(6), 0) << ReadFile(log);
   fs::remove_all(dir);
 }
