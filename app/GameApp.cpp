@@ -65,6 +65,19 @@ GameApp::GameApp(Engine& engine, const std::string& progressFile)
   physics_ = std::make_unique<BulletPhysics>(engine_);
   scene_ = GameScene::Build(engine_);
   editor_ = EditorScene::Build(engine_, scene_);
+  if (!sharedLevel.empty()) {
+    Log::Info("carvemoor: playing the level of a level code");
+    PlayTableText(sharedLevel);
+  }
+}
+
+void GameApp::PlayTableText(const std::string& text) {
+  Vars::customdata = true;
+  GameController::loadCustomData = [text] {
+    auto t = GameController::ParseLevelTable(text);
+    Vars::MaxLevel = static_cast<int>(t->size()) - 1;
+    return t;
+  };
 }
 
 GameApp::~GameApp() {

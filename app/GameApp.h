@@ -55,6 +55,11 @@ class GameApp {
 
   /// Puts every static of the game back to its launch value.
   static void ResetStatics();
+  /// Plays `text` as the level table file is played, instead of any table (check-levels --play,
+  /// a level code).
+  static void PlayTableText(const std::string& text);
+  /// A level line to play alone (--level-code); kept across ResetStatics.
+  static inline std::string sharedLevel;
 
  private:
   Engine& engine_;

@@ -59,12 +59,7 @@ int LevelCheck::Main(int argc, char** argv) {
       Engine engine;
       GameApp app(engine);
       // The table exactly as the game reads a level table file.
-      Vars::customdata = true;
-      GameController::loadCustomData = [table] {
-        auto t = GameController::ParseLevelTable(table);
-        Vars::MaxLevel = static_cast<int>(t->size()) - 1;
-        return t;
-      };
+      GameApp::PlayTableText(table);
       Vars::currentLevel = level;
       Autopilot pilot(engine, app.scene());
       pilot.Step();

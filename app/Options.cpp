@@ -1,7 +1,9 @@
 #include "app/Options.h"
 
 #include "app/GameEvents.h"
+#include "game/LevelCode.h"
 #include "game/Progress.h"
+#include "platform/Log.h"
 #include "platform/Storage.h"
 
 #include <cerrno>
@@ -72,6 +74,7 @@ std::string Options::Help() {
   return "usage: carvemoor [flags]\n"
          "       carvemoor check-levels FILE [--play]   list the problems of a level table;\n"
          "                         --play also plays every level with the autopilot\n"
+         "       carvemoor level-code FILE LEVEL   print the short code of one level (from 1)\n"
          "  --help                 this text\n"
          "  --headless             no window and no audio device; fixed frame time\n"
          "  --frames N             stop after N frames\n"
@@ -88,6 +91,7 @@ std::string Options::Help() {
          "  --window WxH           window size in pixels (default 540x960)\n"
          "  --fullscreen           fullscreen window\n"
          "  --editor               open the level editor at start\n"
+         "  --level-code CODE      play the level of a level code (from level-code or the editor)\n"
          "  --no-vsync             do not wait for the display nor cap the frame rate\n"
          "                         (frame-rate measurements)\n"
          "  --debug-keys           the testing keys (Space speeds the block up, Q, X, D, M, O,\n"
@@ -133,6 +137,14 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
       o.editor = true;
     } else if (a == "--fresh") {
       o.fresh = true;
+    } else if (a == "--level-code") {
+      if (!(v = need(i, "--level-code"))) return std::nullopt;
+      LevelCode::Result line = LevelCode::Decode(v);
+      if (!line.value) {
+        error = "--level-code: " + Log::Escape(line.error);
+        return std::nullopt;
+      }
+      o.levelLine = *line.value;
     } else if (a == "--no-vsync") {
       o.noVsync = true;
     } else if (a == "--frames") {

@@ -23,6 +23,7 @@ struct Options {
   bool debugKeys = false;   ///< --debug-keys: the testing keys act in a release build too
   bool editor = false;      ///< open the level editor at start
   bool fresh = false;       ///< --fresh: start over, neither reading nor writing the progress file
+  std::string levelLine;    ///< --level-code: the level line of the code, played instead of any table
   int frames = -1;          ///< -1: run until quit
   int levels = -1;          ///< levels to play with --autoplay; -1: all
   std::string dataDir;

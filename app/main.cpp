@@ -5,6 +5,7 @@
 
 #include "app/GameApp.h"
 #include "app/LevelCheck.h"
+#include "app/LevelCodeCommand.h"
 #include "app/Options.h"
 #include "app/ViewerApp.h"
 #include "app/WindowRun.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   // of killing the game mid-write.
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && std::string(argv[1]) == "check-levels") return LevelCheck::Main(argc - 1, argv + 1);
+  if (argc >= 2 && std::string(argv[1]) == "level-code") return LevelCodeCommand::Main(argc - 1, argv + 1);
   std::string error;
   auto opts = Options::Parse(argc, argv, error);
   if (!opts) {
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
   }
   Random::InitState(opts->seed);
   EditorController::startOpen = opts->editor;
+  GameApp::sharedLevel = opts->levelLine;
 
 #ifdef __EMSCRIPTEN__
   static  // the page's main loop runs on after main has returned

@@ -34,7 +34,9 @@ const Color kArrow = Color::FromBytes(235, 110, 40);
 const Color kWall = Color::FromBytes(90, 170, 240);
 
 // Canvas units: the portrait reference of 1080 x 1920.
-constexpr float kCellW = 94, kCellH = 66, kPitchX = 96, kPitchY = 68;
+// Cells 5 units apart: the gap is at least a pixel down to a window a fifth of the reference
+// height, so every grid line shows.
+constexpr float kCellW = 91, kCellH = 63, kPitchX = 96, kPitchY = 68;
 constexpr float kGridTop = 1920 - 250;
 
 Vector2 EdgeMiddle(char edge) {
@@ -89,10 +91,14 @@ std::shared_ptr<Texture2D> ElementPicture(const std::string& code) {
       }
       if (d < half) tex->SetPixel(x, y, d > half - edge ? kRoadEdge : kRoad);
       if (code.size() == 2) {
-        // Arrow head at the exit, pointing out of the cell.
+        // The way of travel, so that the two codes of one arc read apart at a glance: a dark
+        // tail where the block comes in, a large arrow head where it leaves.
         Vector2 dir = Direction(exit), m = EdgeMiddle(exit);
         float along = Vector2::Dot(p - m, dir), across = std::fabs(Vector2::Dot(p - m, {-dir.y, dir.x}));
-        if (along <= -0.02f && along >= -0.3f && across <= 0.6f * (-0.02f - along) + 0.02f) tex->SetPixel(x, y, kArrow);
+        if (along <= -0.01f && along >= -0.4f && across <= 0.75f * (-0.01f - along) + 0.03f) tex->SetPixel(x, y, kArrow);
+        Vector2 in = Direction(Opposite(entry)), e = EdgeMiddle(entry);
+        float into = Vector2::Dot(p - e, in), side = std::fabs(Vector2::Dot(p - e, {-in.y, in.x}));
+        if (into >= 0 && into <= 0.16f && side <= 0.07f) tex->SetPixel(x, y, kRoadEdge);
       }
     }
   tex->Apply();
@@ -132,6 +138,7 @@ struct Ui : UiKit {
   Text* Txt(LayoutRect* r, const std::string& t, int size, Color c = Color::black()) const {
     Text* x = UiKit::Txt(r, t, size, c);
     x->alignment = TextAnchor::MiddleCenter;
+    x->wrap = false;
     return x;
   }
   Button* Btn(LayoutRect* r, Color c, const std::string& label, int size = 44) const {
@@ -145,6 +152,22 @@ struct Ui : UiKit {
     f->contentType = InputField::ContentType::IntegerNumber;
     f->characterLimit = 6;
     f->text = text;
+    f->selectAllOnFocus = true;
+    f->showCaret = true;
+    // Focus: a warm frame round the field; the selected text: a blue wash behind it.
+    const std::string name = r->sceneObject()->name;
+    LayoutRect* frame = Fill(name + "Focus", r);
+    frame->offsetMin = {-7, -7};
+    frame->offsetMax = {7, 7};
+    f->focusGraphic = Img(frame, Plain(), Color::FromBytes(255, 170, 40), false);
+    LayoutRect* inner = Fill(name + "Back", r);
+    Img(inner, Plain(), Color::white(), false);
+    LayoutRect* sel = Fill(name + "Selection", r);
+    sel->offsetMin = {10, 14};
+    sel->offsetMax = {-10, -14};
+    f->selectionGraphic = Img(sel, Plain(), Color::FromBytes(150, 200, 255), false);
+    f->focusGraphic->setEnabled(false);
+    f->selectionGraphic->setEnabled(false);
     f->textWidget = Txt(Fill(r->sceneObject()->name + "Text", r), text, 52);
     return f;
   }
@@ -160,6 +183,8 @@ const std::vector<std::string>& EditorScene::ElementCodes() {
 void EditorScene::RegisterPictures() {
   for (const std::string& code : ElementCodes()) Resources::AddTexture("Editor/" + code, ElementPicture(code));
   Resources::AddTexture("Editor/0", ElementPicture("0"));
+  for (const HoleShapes::Shape& s : HoleShapes::All())
+    Resources::AddTexture("Editor/Gate/" + s.name, GatePicture(s)->texture);
 }
 
 EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles& game, int rows) {
@@ -179,25 +204,40 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   elimg->AddBehaviour<AddObjects>()->MyImg = eimage;
   t.Register("Editor/ElementImg", elimg);
 
+  // A gate on a cell: its wall over the piece, the road showing through the hole; a gate text
+  // that names no picture shows as text on a strip instead.
   SceneObject* desc = t.Create("DescText");
   LayoutRect* dr = LayoutRect::Of(desc);
-  dr->SetAnchors({0, 0}, {1, 0.38f});
+  dr->SetAnchors({0, 0}, {1, 1});
   dr->offsetMin = dr->offsetMax = {0, 0};
-  Image* dbg = desc->AddBehaviour<Image>();
+  SceneObject* picture = t.Create("Picture", desc->transform());
+  LayoutRect* pr = LayoutRect::Of(picture);
+  pr->SetAnchors({0.08f, 0.04f}, {0.92f, 0.96f});
+  pr->offsetMin = pr->offsetMax = {0, 0};
+  Image* pimage = picture->AddBehaviour<Image>();
+  pimage->preserveAspect = true;
+  pimage->raycastTarget = false;
+  SceneObject* label = t.Create("Label", desc->transform());
+  LayoutRect* lr = LayoutRect::Of(label);
+  lr->SetAnchors({0, 0}, {1, 0.38f});
+  lr->offsetMin = lr->offsetMax = {0, 0};
+  Image* dbg = label->AddBehaviour<Image>();
   dbg->sprite = Plain();
   dbg->color = Color(0.35f, 0.65f, 0.95f, 0.85f);
   dbg->raycastTarget = false;
-  SceneObject* label = t.Create("Label", desc->transform());
-  LayoutRect* lr = LayoutRect::Of(label);
-  lr->SetAnchors({0, 0}, {1, 1});
-  lr->offsetMin = lr->offsetMax = {0, 0};
-  Text* ltext = label->AddBehaviour<Text>();
+  SceneObject* labelText = t.Create("LabelText", label->transform());
+  LayoutRect* ltr = LayoutRect::Of(labelText);
+  ltr->SetAnchors({0, 0}, {1, 1});
+  ltr->offsetMin = ltr->offsetMax = {0, 0};
+  Text* ltext = labelText->AddBehaviour<Text>();
   ltext->fontSize = 17;
   ltext->color = Color::black();
   ltext->alignment = TextAnchor::MiddleCenter;
   ltext->wrap = false;
   ltext->raycastTarget = false;
-  desc->AddBehaviour<AddObjects>()->MyText = ltext;
+  AddObjects* descHolder = desc->AddBehaviour<AddObjects>();
+  descHolder->MyText = ltext;
+  descHolder->MyImg = pimage;
   t.Register("Editor/DescText", desc);
 
   // Laid over a cell the level check names: a red wash that leaves the piece readable.
@@ -270,7 +310,8 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
     for (int c = 0; c < kColumns; ++c) {
       bool start = r * kColumns + c == kStartCell;
       std::string name = (start ? "Start " : "Cell ") + std::to_string(r) + "_" + std::to_string(c);
-      LayoutRect* cell = u.At(name, row, {0, 0.5f}, {12 + kPitchX * c + kPitchX / 2, 0}, {kCellW, kCellH});
+      // Centred however wide the window: a landscape one keeps the grid in its middle.
+      LayoutRect* cell = u.At(name, row, {0.5f, 0.5f}, {kPitchX * (c - kColumns / 2), 0}, {kCellW, kCellH});
       Button* b = u.Btn(cell, start ? Color(0.55f, 0.95f, 0.55f, 0.6f) : Color(1, 1, 1, 0.32f), "");
       b->onClick.AddListener(gridButtons, [cellRef = Ref<SceneObject>(cell->sceneObject())](GridButtons& g) {
         g.EditorBtn(cellRef.get());
@@ -278,19 +319,30 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
     }
   }
 
-  // Bottom bar: the file, the grid, undo and redo, play.
+  // Bottom bar, two rows: the file and the level code; the grid, undo and redo, play.
   LayoutRect* bottom = u.Fill("BottomBar", root, {0, 0}, {1, 0});
   bottom->offsetMax = {0, 230};
   u.Img(bottom, Plain(), Color(0.1f, 0.1f, 0.15f, 0.6f), true);
-  auto bar = [&](int i, const std::string& name, const std::string& text, Color c) {
-    return u.Btn(u.At(name, bottom, {0, 0.5f}, {95 + 178.0f * i, 0}, {165, 140}), c, text, 38);
+  auto at = [&](int row, int i, const std::string& name) {
+    return u.At(name, bottom, {0, 0}, {140 + 267.0f * i, row == 0 ? 170.0f : 60.0f}, {250, 98});
   };
-  h.saveButton = bar(0, "btn_save", "SAVE", Color::FromBytes(90, 200, 110));
-  h.copyButton = bar(1, "btn_copy", "COPY", Color::FromBytes(200, 200, 200));
-  h.clearAllButton = bar(2, "btn_clearall", "CLEAR", Color::FromBytes(240, 160, 120));
-  h.undoButton = bar(3, "btn_undo", "UNDO", Color::FromBytes(200, 200, 200));
-  h.redoButton = bar(4, "btn_redo", "REDO", Color::FromBytes(200, 200, 200));
-  h.playButton = bar(5, "btn_play", "PLAY", Color::FromBytes(90, 200, 110));
+  auto bar = [&](int row, int i, const std::string& name, const std::string& text, Color c) {
+    return u.Btn(at(row, i, name), c, text, 36);
+  };
+  h.saveButton = bar(0, 0, "btn_save", "SAVE", Color::FromBytes(90, 200, 110));
+  h.copyButton = bar(0, 1, "btn_copy", "COPY FILE", Color::FromBytes(200, 200, 200));
+  h.copyCodeButton = bar(0, 2, "btn_copy_code", "COPY LEVEL", Color::FromBytes(200, 200, 200));
+  LayoutRect* paste = at(0, 3, "input_paste");
+  h.pasteInput = u.Input(paste, "");
+  h.pasteInput->contentType = InputField::ContentType::Standard;
+  h.pasteInput->characterLimit = 0;
+  h.pasteInput->selectAllOnFocus = false;
+  h.pasteInput->textWidget->fontSize = 30;
+  Text* hint = u.Txt(u.Fill("PasteHint", paste), "PASTE CODE", 32, Color::FromBytes(120, 120, 130));
+  h.clearAllButton = bar(1, 0, "btn_clearall", "CLEAR", Color::FromBytes(240, 160, 120));
+  h.undoButton = bar(1, 1, "btn_undo", "UNDO", Color::FromBytes(200, 200, 200));
+  h.redoButton = bar(1, 2, "btn_redo", "REDO", Color::FromBytes(200, 200, 200));
+  h.playButton = bar(1, 3, "btn_play", "PLAY", Color::FromBytes(90, 200, 110));
 
   // The palette, over the top bar; shown by a cell click.
   LayoutRect* pal = u.Fill("Palette", root, {0, 1}, {1, 1});
@@ -331,7 +383,9 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
     const HoleShapes::Shape& s = HoleShapes::All()[i];
     // Ten to a row across the 1080-wide canvas.
     const int row = 1 + static_cast<int>(i) / 10, column = static_cast<int>(i) % 10;
-    h.gateEntries.push_back({s.name, entry("gate_" + s.name, row, column, GatePicture(s), "Portals")});
+    std::shared_ptr<Sprite> picture = Sprite::Create(Resources::LoadTexture("Editor/Gate/" + s.name));
+    picture->name = s.name;
+    h.gateEntries.push_back({s.name, entry("gate_" + s.name, row, column, picture, "Portals")});
   }
   h.clearCellButton->onClick.AddListener(ec, &ElementControll::fClear);
   h.okButton->onClick.AddListener(ec, &ElementControll::fok);
@@ -368,6 +422,18 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   editor->question = h.question;
   h.saveButton->onClick.AddListener(editor, &EditorController::SaveBtnData);
   h.copyButton->onClick.AddListener(editor, &EditorController::CopyData);
+  h.copyCodeButton->onClick.AddListener(editor, &EditorController::CopyLevelCode);
+  editor->pasteInput = h.pasteInput;
+  editor->pasteHint = hint;
+  // A whole code arrives at once (Ctrl+V) and goes on the grid; what is left at the end of the
+  // edit is a code that did not read, said in the status line.
+  h.pasteInput->onValueChanged.AddListener(editor, [](EditorController& e, const std::string& text) {
+    if (text.size() > 8 && e.PasteLevelCode(text)) e.pasteInput->text.clear();
+  });
+  h.pasteInput->onEndEdit.AddListener(editor, [](EditorController& e, const std::string& text) {
+    if (!text.empty()) e.PasteLevelCode(text);
+    e.pasteInput->text.clear();
+  });
   h.clearAllButton->onClick.AddListener(editor, &EditorController::ClearAllBtns);
   h.undoButton->onClick.AddListener(editor, &EditorController::Undo);
   h.redoButton->onClick.AddListener(editor, &EditorController::Redo);

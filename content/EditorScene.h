@@ -46,6 +46,8 @@ class EditorScene {
     Button* backFromResult = nullptr;
     Button* saveButton = nullptr;
     Button* copyButton = nullptr;
+    Button* copyCodeButton = nullptr;  ///< COPY LEVEL: the level code on the clipboard
+    InputField* pasteInput = nullptr;  ///< PASTE: takes a level code
     Button* clearAllButton = nullptr;
     Button* undoButton = nullptr;
     Button* redoButton = nullptr;

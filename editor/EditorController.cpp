@@ -8,6 +8,7 @@
 #include "editor/ClipboardExtension.h"
 #include "editor/ElementControll.h"
 #include "game/AddObjects.h"
+#include "game/LevelCode.h"
 #include "game/LevelTable.h"
 #include "game/Vars.h"
 #include "motion/MainObjMovement.h"
@@ -16,6 +17,7 @@
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/InputField.h"
+#include "platform/LayoutRect.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Sprite.h"
@@ -94,10 +96,12 @@ void EditorController::FrameTick() {
     if (Input::GetKeyDown(Key::S)) SaveBtnData();
   }
   if (unsavedMark) unsavedMark->text = unsavedChanges() ? "UNSAVED" : "";
+  TintCells();
+  if (pasteHint && pasteInput) pasteHint->setEnabled(pasteInput->text.empty() && !pasteInput->isFocused());
   // Once checked, the marks follow the designer's fixes at once.
   if (checkShown_ && CheckLine() != checkedLine_) {
     std::vector<LevelChecker::Problem> problems = CheckShownLevel();
-    if (message) message->text = problems.empty() ? "no problems left" : ProblemSummary(problems);
+    ShowMessage(problems.empty() ? "no problems left" : ProblemSummary(problems));
   }
 }
 
@@ -110,6 +114,28 @@ void EditorController::Init() {
   for (size_t r = 0; r < grid.size(); ++r) {
     std::vector<Ref<SceneObject>>& cells = editorBtn[static_cast<int>(r)];
     for (Transform* c : grid[r]->transform()->children()) cells.emplace_back(c->sceneObject());
+  }
+  for (int i = 0, n = CellCount(); i < n; ++i) {
+    Image* img = Cell(i)->GetBehaviour<Image>();
+    cellColours_.push_back(img ? img->color : Color::white());
+  }
+}
+
+void EditorController::TintCells() {
+  // The cell being edited stands out; on a desktop the one under the mouse lightens.
+  SceneObject* selected = ec && ec->sceneObject()->activeSelf() ? ec->activeElement.get() : nullptr;
+  const Vector2 mouse(Input::mousePosition().x, Input::mousePosition().y);
+  const bool overGrid = !asking();
+  for (int i = 0, n = static_cast<int>(cellColours_.size()); i < n; ++i) {
+    SceneObject* cell = Cell(i);
+    Image* img = cell ? cell->GetBehaviour<Image>() : nullptr;
+    if (!img) continue;
+    Color c = cellColours_[i];
+    if (cell == selected)
+      c = kSelectedCell;
+    else if (overGrid && LayoutRect::Of(cell)->ContainsScreenPoint(mouse))
+      c = Color(c.r, c.g, c.b, std::min(1.0f, c.a + 0.3f));
+    img->color = c;
   }
 }
 
@@ -209,7 +235,11 @@ void EditorController::ShowLine(int cLevel) {
   shownLevel_ = cLevel;
   auto it = levels->find(cLevel);
   if (it == levels->end()) return;
-  std::vector<std::string> cells = LevelTable::Split(it->second, ',');
+  FillGrid(cLevel, it->second);
+}
+
+void EditorController::FillGrid(int cLevel, const std::string& line) {
+  std::vector<std::string> cells = LevelTable::Split(line, ',');
   const int count = CellCount();
   for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
     const std::string& text = cells[i];
@@ -447,6 +477,36 @@ bool EditorController::SaveMap(const std::string& /*fileName*/) {
 
 void EditorController::SaveBtnData() { SaveMap(persistentFileName); }
 
+void EditorController::CopyLevelCode() {
+  LevelCode::Result code = LevelCode::Encode(GridLine());
+  if (!code.value) {
+    Say("no code: " + code.error, true);
+    return;
+  }
+  ClipboardExtension::CopyToClipboard(*code.value);
+  Log::Info("editor: level code " + *code.value);
+  Say("copied the code of level " + std::to_string(shownLevel_ + 1) + " (" + std::to_string(code.value->size()) +
+      " characters)");
+}
+
+bool EditorController::PasteLevelCode(const std::string& text) {
+  LevelCode::Result line = LevelCode::Decode(text);
+  if (!line.value) {
+    Say(line.error + "; nothing changed", true);
+    return false;
+  }
+  const size_t cells = LevelTable::Cells(*line.value).size();
+  if (static_cast<int>(cells) > CellCount()) {
+    Say("the code's level has " + std::to_string(cells) + " cells, more than the grid holds; nothing changed", true);
+    return false;
+  }
+  RecordCellChange();
+  EmptyCells(false);
+  FillGrid(shownLevel_, *line.value);
+  Say("level " + std::to_string(shownLevel_ + 1) + " now holds the pasted level (not saved yet; UNDO takes it back)");
+  return true;
+}
+
 bool EditorController::RotateBackups(const std::string& old, std::string& error) {
   // Oldest first, each step an atomic write: a save cut short leaves two equal copies, never a gap.
   auto name = [](int k) { return persistentFileName + ".bak" + (k > 1 ? std::to_string(k) : ""); };
@@ -478,11 +538,30 @@ void EditorController::CopyData() {
 // Level number and speed
 
 void EditorController::Say(const std::string& text, bool problem) {
-  if (message) message->text = text;
+  ShowMessage(text);
   if (problem)
     Log::Warning("editor: " + text);
   else
     Log::Info("editor: " + text);
+}
+
+void EditorController::ShowMessage(const std::string& text) {
+  said_ = text;
+  if (message) {
+    // One line across the panel: smaller letters for a long message, and its end cut at the
+    // smallest (the log keeps it whole).
+    constexpr float kWidth = 1050;
+    constexpr int kLargest = 30, kSmallest = 20;
+    message->text = text;
+    message->fontSize = kLargest;
+    while (message->fontSize > kSmallest && message->preferredWidth() > kWidth) --message->fontSize;
+    while (message->text.size() > 4 && message->preferredWidth() > kWidth) {
+      std::string& t = message->text;
+      t.erase(t.size() - 4);
+      while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80) t.pop_back();
+      t += "...";
+    }
+  }
 }
 
 void EditorController::ShowLevelNumber(int n) {
@@ -491,7 +570,11 @@ void EditorController::ShowLevelNumber(int n) {
 
 std::optional<int> EditorController::TypedLevel() {
   std::optional<int> n = WholeNumber(lvl.get(), "level", 1, 1 << 20);
-  if (!n) return std::nullopt;
+  if (!n) {
+    // A refused number goes back to the level it would have replaced.
+    ShowLevelNumber(Vars::currentLevel);
+    return std::nullopt;
+  }
   return *n - 1;
 }
 
@@ -574,7 +657,10 @@ void EditorController::InputLvl() {
 void EditorController::ChangeSpeed() {
   if (speedinput && speedinput->text.empty()) speedinput->text = "0";
   std::optional<int> n = WholeNumber(speedinput.get(), "speed", 0, 100);
-  if (!n) return;
+  if (!n) {
+    speedinput->text = std::to_string(static_cast<int>(Vars::movementSpeed));
+    return;
+  }
   Vars::movementSpeed = static_cast<float>(*n);
   if (MainObjMovement::mom) MainObjMovement::mom->speed = Vars::movementSpeed;
   Say("speed " + std::to_string(*n));

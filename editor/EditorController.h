@@ -28,6 +28,7 @@
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
+#include "platform/math.h"
 
 namespace cm {
 
@@ -52,6 +53,8 @@ class EditorController : public SingleInstance<EditorController> {
   static inline bool startOpen = false;
   /// The level PLAY started (-1: none); the game's menus leave it to the designer.
   static inline int playTestLevel = -1;
+  /// The cell the palette edits.
+  static constexpr Color kSelectedCell = Color::FromBytes(255, 214, 90, 230);
   /// Saves keep this many earlier files: .bak, .bak2 ... .bak5.
   static constexpr int kBackups = 5;
   static void ResetStatics();
@@ -65,6 +68,8 @@ class EditorController : public SingleInstance<EditorController> {
   Ref<Toggle> fileToggle;              ///< the table-source toggle, turned on by PLAY
   /// "BACK TO EDITOR" buttons on the game's collision panel and result screen, shown after PLAY.
   std::vector<Ref<SceneObject>> backButtons;
+  Ref<InputField> pasteInput;          ///< takes a level code
+  Ref<Text> pasteHint;                 ///< "PASTE CODE" while the field is empty
   Ref<Text> unsavedMark;               ///< "UNSAVED" beside the level number while the grid differs
   Ref<SceneObject> question;           ///< the save / discard / stay question, over the panel
   Ref<Text> questionText;
@@ -82,6 +87,10 @@ class EditorController : public SingleInstance<EditorController> {
   bool SaveMap(const std::string& fileName = "");
   void LoadCustomData();
   void CopyData();
+  /// COPY LEVEL: the shown level's code on the clipboard.
+  void CopyLevelCode();
+  /// PASTE: a level code's level onto the grid (undoable); a bad code changes nothing.
+  bool PasteLevelCode(const std::string& text);
   void LvlPlus();
   void LvlMinus();
   void InputLvl();
@@ -132,6 +141,8 @@ class EditorController : public SingleInstance<EditorController> {
   int shownLevel() const { return shownLevel_; }
   /// The grid differs from the level's line in the table.
   bool unsavedChanges() const;
+  /// The status line's last message in full (the line itself may show it shortened).
+  const std::string& said() const { return said_; }
   size_t undoDepth() const { return undo_.size(); }
   size_t redoDepth() const { return redo_.size(); }
 
@@ -150,17 +161,23 @@ class EditorController : public SingleInstance<EditorController> {
   /// The input's whole number in [lo, hi]; otherwise says why on the panel and gives nothing.
   std::optional<int> WholeNumber(InputField* input, const std::string& what, int lo, int hi);
   void Say(const std::string& text, bool problem = false);
+  /// Shows `text` on the status line, fitted to one line.
+  void ShowMessage(const std::string& text);
   /// Shows the level number as a designer counts: from 1.
   void ShowLevelNumber(int n);
   /// The typed level number (from 1) as the table's level (from 0).
   std::optional<int> TypedLevel();
   void ClearProblemMarks();
+  /// Selected and hovered cells.
+  void TintCells();
   void RebuildGameFromText();
   static Routine ReportPlayTest(int level);
 
   /// Shifts .bak .. .bak4 to .bak2 .. .bak5 and writes `old` as .bak.
   static bool RotateBackups(const std::string& old, std::string& error);
   void ShowLine(int cLevel);
+  /// Puts the cells of `line` on the (empty) grid.
+  void FillGrid(int cLevel, const std::string& line);
   void StepLevel(int step);
 
   struct History {
@@ -176,7 +193,9 @@ class EditorController : public SingleInstance<EditorController> {
   std::vector<GridState> undo_, redo_;  ///< the shown level's
   std::map<int, History> history_;      ///< the other levels'
   std::function<void()> pending_;       ///< what the question holds back
+  std::vector<Color> cellColours_;      ///< each cell's own colour, before tints
   bool checkShown_ = false;
+  std::string said_;
   std::string checkedLine_;
 };
 

@@ -3,7 +3,10 @@
 #include "editor/EditorController.h"
 #include "game/AddObjects.h"
 #include "platform/Image.h"
+#include "platform/LayoutRect.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Texture2D.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 
@@ -37,10 +40,20 @@ void ElementControll::PutGate(SceneObject* cell, const std::string& gateText) {
   RemoveGate(cell);
   SceneObject* copy = SceneObject::CopyTemplate(tTypeElement.get(), cell->transform());
   copy->name = "DescText";
-  if (AddObjects* holder = copy->GetBehaviour<AddObjects>())
-    if (holder->MyText) holder->MyText->text = gateText;
-  // An element without a gate carries an empty gate text: nothing to show for it.
-  if (Image* back = copy->GetBehaviour<Image>()) back->setEnabled(!gateText.empty());
+  AddObjects* holder = copy->GetBehaviour<AddObjects>();
+  if (!holder) return;
+  // The gate's hole picture where there is one; its text where there is none. An element
+  // without a gate carries an empty gate text: nothing to show for it.
+  std::shared_ptr<Texture2D> picture = gateText.empty() ? nullptr : Resources::LoadTexture("Editor/Gate/" + gateText);
+  if (Image* img = holder->MyImg.get()) {
+    img->sprite = picture ? Sprite::Create(picture) : nullptr;
+    img->setEnabled(picture != nullptr);
+  }
+  if (Text* text = holder->MyText.get()) {
+    text->text = gateText;
+    if (SceneObject* strip = text->transform()->parent() ? text->transform()->parent()->sceneObject() : nullptr)
+      strip->SetActive(!picture && !gateText.empty());
+  }
 }
 
 void ElementControll::ClearPreview() {
@@ -66,7 +79,26 @@ void ElementControll::ShowCell(SceneObject* cell) {
 void ElementControll::AddActiveObject(SceneObject* go) {
   sceneObject()->SetActive(true);
   activeElement = go;
+  PlaceClearOf(go);
   ShowCell(go);
+}
+
+void ElementControll::PlaceClearOf(SceneObject* cell) {
+  LayoutRect* pal = LayoutRect::Of(sceneObject());
+  LayoutRect* at = cell ? LayoutRect::Of(cell) : nullptr;
+  if (!pal || !at) return;
+  // Along the top edge, where it hides the fewest cells of a path that starts at the bottom;
+  // along the bottom edge when the cell lies under it.
+  const float height = pal->offsetMax.y - pal->offsetMin.y;
+  pal->SetAnchors({0, 1}, {1, 1});
+  pal->offsetMin = {0, -height};
+  pal->offsetMax = {0, 0};
+  const Rect p = pal->screenRect(), c = at->screenRect();
+  if (p.xMin() < c.xMax() && c.xMin() < p.xMax() && p.yMin() < c.yMax() && c.yMin() < p.yMax()) {
+    pal->SetAnchors({0, 0}, {1, 0});
+    pal->offsetMin = {0, 0};
+    pal->offsetMax = {0, height};
+  }
 }
 
 void ElementControll::EditorBtn(SceneObject* go) {

@@ -26,6 +26,8 @@ class ElementControll : public BehaviourT<ElementControll> {
   Ref<Image> currentImage;         ///< preview of the active cell's element
 
   void AddActiveObject(SceneObject* go);
+  /// Lays the palette along the top or the bottom edge, wherever it leaves `cell` in sight.
+  void PlaceClearOf(SceneObject* cell);
   void EditorBtn(SceneObject* go);
   void fClear();
   void fok();

@@ -30,11 +30,15 @@ void InputField::DeactivateInputField() {
 
 void InputField::OnPointerClick(Vector2) { ActivateInputField(); }
 
-void InputField::OnSelect() { focused_ = true; }
+void InputField::OnSelect() {
+  focused_ = true;
+  allSelected_ = selectAllOnFocus && !text.empty();
+}
 
 void InputField::OnDeselect() {
   if (!focused_) return;
   focused_ = false;
+  allSelected_ = false;
   onEndEdit.Invoke(text);
 }
 
@@ -42,7 +46,12 @@ void InputField::OnUpdateSelected() {
   if (!focused_ || !IsInteractable()) return;
   std::string before = text;
   bool ctrl = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
-  if (Input::GetKeyDown(Key::Backspace) && !text.empty()) {
+  if (ctrl && Input::GetKeyDown(Key::A)) allSelected_ = !text.empty();
+  // A selected text goes at the next key that writes: typed, pasted or Backspace.
+  if (allSelected_ && (Input::GetKeyDown(Key::Backspace) || !Input::inputString().empty() || (ctrl && Input::GetKeyDown(Key::V)))) {
+    text.clear();
+    allSelected_ = false;
+  } else if (Input::GetKeyDown(Key::Backspace) && !text.empty()) {
     // Drop one UTF-8 character.
     size_t n = text.size() - 1;
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
@@ -59,8 +68,11 @@ void InputField::OnUpdateSelected() {
 }
 
 void InputField::LateTick() {
+  const std::string shown = showCaret && focused_ && !allSelected_ ? text + "|" : text;
   if (Text* t = textWidget.get())
-    if (t->text != text) t->text = text;
+    if (t->text != shown) t->text = shown;
+  if (Graphic* g = focusGraphic.get()) g->setEnabled(focused_);
+  if (Graphic* g = selectionGraphic.get()) g->setEnabled(focused_ && allSelected_);
 }
 
 }  // namespace cm

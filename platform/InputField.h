@@ -1,7 +1,9 @@
 // InputField: a one-line text input. A click selects it; while selected it takes typed text
 // (Input::inputString), Backspace, and Ctrl+V from the clipboard (Ctrl+C copies the whole text).
 // Return ends the edit, as does a press elsewhere: onEndEdit gets the text. onValueChanged runs
-// on every change made by typing.
+// on every change made by typing. Optionally the whole text is selected on focus and by Ctrl+A
+// (the next key replaces or deletes it), a caret follows the text, and two graphics show the
+// focus and the selection.
 #pragma once
 
 #include <string>
@@ -24,6 +26,12 @@ class InputField : public BehaviourT<InputField, Selectable> {
   Ref<Text> textWidget;
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
+  bool selectAllOnFocus = false;
+  /// Shows a caret after the text while focused (the text widget then reads text + "|").
+  bool showCaret = false;
+  Ref<Graphic> focusGraphic;      ///< enabled while focused (optional)
+  Ref<Graphic> selectionGraphic;  ///< enabled while the whole text is selected (optional)
+  bool allSelected() const { return allSelected_; }
 
   bool isFocused() const { return focused_; }
   /// Selects the field for typing (as a click does).
@@ -40,6 +48,7 @@ class InputField : public BehaviourT<InputField, Selectable> {
  private:
   bool Accepts(char c) const;
   bool focused_ = false;
+  bool allSelected_ = false;
 };
 
 }  // namespace cm

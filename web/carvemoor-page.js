@@ -28,7 +28,8 @@
   }
 
   // ?autoplay=1&levels=N&seed=S: the autopilot plays, as with --autoplay on the desktop;
-  // ?editor=1 opens the level editor at start; ?fresh=1 starts over without the kept progress.
+  // ?editor=1 opens the level editor at start; ?fresh=1 starts over without the kept progress;
+  // ?level=CODE plays a shared level.
   var query = new URLSearchParams(location.search);
   var args = ['--data-dir', DATA_DIR];
   if (query.get('autoplay') === '1') args.push('--autoplay');
@@ -36,6 +37,8 @@
   if (query.has('seed')) args.push('--seed', query.get('seed'));
   if (query.get('editor') === '1') args.push('--editor');
   if (query.get('fresh') === '1') args.push('--fresh');
+  // ?level=CODE plays a level someone shared (its code from the editor's COPY LEVEL).
+  if (query.has('level')) args.push('--level-code', query.get('level'));
 
   // Everything the game logged, for tests and for a look from the console.
   var logLines = [];

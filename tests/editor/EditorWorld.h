@@ -114,7 +114,7 @@ struct EditorWorld {
     if (!d) return std::nullopt;
     return d->GetBehaviour<AddObjects>()->MyText->text;
   }
-  std::string message() const { return app->editor().message->text; }
+  std::string message() const { return ed->said(); }
 
   /// A level line of the editor's grid with `cells` set (index -> text), the rest "0".
   static std::string Line(std::initializer_list<std::pair<int, std::string>> cells, int count = 231) {

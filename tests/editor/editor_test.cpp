@@ -737,3 +737,98 @@ TEST(EditorPlayTest, PlayHidesTheMenuAndComesBackToTheSameLevel) {
     for (auto& b : h.editor->backButtons) EXPECT_FALSE(b->activeSelf()) << "hidden again until the next PLAY";
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Sharing a level
+
+// COPY LEVEL puts the shown level's code on the clipboard; pasted into the PASTE field (on
+// another level here) it lays the same cells on the grid, unsaved and undoable; a bad or damaged
+// code says so and changes nothing.
+TEST(EditorShare, CopyLevelAndPasteItElsewhere) {
+  SKIP_IF_DATA_DIR_FIXED();
+  const std::string level = EditorWorld::Line({{kStart, "V_"}, {kStart - 11, "V_GateSquare"}, {kStart - 22, "V_"}});
+  EditorWorld w(level + "\n" + EditorWorld::Line({}));
+  const EditorScene::Handles& h = w.app->editor();
+  w.Open();
+  w.Click(h.copyCodeButton);
+  const std::string code = Clipboard::current().GetText();
+  ASSERT_EQ(code.rfind("cm1", 0), 0u) << w.message();
+  EXPECT_NE(w.message().find("copied the code of level 1"), std::string::npos) << w.message();
+  w.Click(h.plusButton);
+  ASSERT_EQ(w.ed->shownLevel(), 1);
+  auto paste = [&](const std::string& text) {
+    Clipboard::current().SetText(text);
+    w.Click(h.pasteInput);
+    Input::QueueKey(Key::LeftControl, true);
+    Input::QueueKey(Key::V, true);
+    w.Step();
+    Input::QueueKey(Key::V, false);
+    Input::QueueKey(Key::LeftControl, false);
+    Input::QueueKey(Key::Return, true);
+    w.Step();
+    Input::QueueKey(Key::Return, false);
+    w.Step();
+  };
+  for (const std::string& bad : {std::string("nonsense"), code.substr(0, code.size() - 1) + (code.back() == 'A' ? "B" : "A")}) {
+    paste(bad);
+    EXPECT_EQ(w.ed->GridLine(), EditorWorld::Line({})) << bad;
+    EXPECT_NE(w.message().find("nothing changed"), std::string::npos) << w.message();
+    EXPECT_EQ(h.pasteInput->text, "");
+  }
+  paste(code);
+  EXPECT_EQ(w.ed->GridLine(), level);
+  EXPECT_TRUE(w.ed->unsavedChanges());
+  EXPECT_EQ(h.pasteInput->text, "") << "the field is ready for the next code";
+  w.Click(h.undoButton);
+  EXPECT_EQ(w.ed->GridLine(), EditorWorld::Line({}));
+}
+
+// The level and speed fields: focus selects the whole text (the first key replaces it, Ctrl+A
+// selects it again), a caret follows the text, and a refused value goes back to the current one
+// with the reason in the status line.
+TEST(EditorFields, FocusSelectsAllAndARefusedValueReverts) {
+  SKIP_IF_DATA_DIR_FIXED();
+  EditorWorld w("V_\nH_");
+  const EditorScene::Handles& h = w.app->editor();
+  w.Open();
+  auto type = [&](const std::string& t) {
+    Input::QueueText(t);
+    w.Step();
+  };
+  auto key = [&](Key k, bool ctrl = false) { PressKey(w, k, ctrl); };
+  InputField* speed = h.speedInput;
+  w.Click(speed);
+  EXPECT_TRUE(speed->isFocused());
+  EXPECT_TRUE(speed->allSelected());
+  EXPECT_TRUE(speed->focusGraphic->enabled());
+  EXPECT_TRUE(speed->selectionGraphic->enabled());
+  type("8");
+  EXPECT_EQ(speed->text, "8") << "the first key replaces the selected text";
+  w.Step();
+  EXPECT_EQ(speed->textWidget->text, "8|") << "a caret after the text";
+  type("0");
+  key(Key::A, true);
+  EXPECT_TRUE(speed->allSelected());
+  type("7");
+  key(Key::Return);
+  EXPECT_FALSE(speed->isFocused());
+  EXPECT_EQ(Vars::movementSpeed, 7.0f);
+  EXPECT_EQ(speed->textWidget->text, "7");
+  // Refused: out of range, and not a number; the field shows the speed in force again.
+  for (const char* bad : {"500", "-"}) {
+    SCOPED_TRACE(bad);
+    w.Click(speed);
+    type(bad);
+    key(Key::Return);
+    EXPECT_EQ(speed->text, "7");
+    EXPECT_EQ(Vars::movementSpeed, 7.0f);
+    EXPECT_NE(w.message().find("speed"), std::string::npos) << w.message();
+  }
+  InputField* level = h.levelInput;
+  w.Click(level);
+  type("0");
+  key(Key::Return);
+  EXPECT_EQ(level->text, "1") << "there is no level 0: back to the level shown";
+  EXPECT_NE(w.message().find("out of range"), std::string::npos) << w.message();
+  EXPECT_FALSE(h.message->wrap) << "the status line stays one line";
+}

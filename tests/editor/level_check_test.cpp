@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/LevelCheck.h"
+#include "game/LevelCode.h"
 #include "content/GameScene.h"
 #include "platform/Storage.h"
 #include "tests/editor/EditorWorld.h"
@@ -41,17 +42,23 @@ struct Result {
   std::string out;
 };
 
-Result CheckLevels(const std::string& text, const std::string& args = "") {
-  fs::path file = fs::temp_directory_path() / ("carvemoor-levels-" + std::to_string(getpid()) + ".txt");
-  std::ofstream(file, std::ios::binary) << text;
+// The game binary with `args`, its standard output and error together.
+Result Binary(const std::string& args) {
   Result r;
-  FILE* p = popen((std::string(CARVEMOOR_BINARY) + " check-levels " + file.string() + " " + args + " 2>/dev/null").c_str(), "r");
+  FILE* p = popen((std::string(CARVEMOOR_BINARY) + " " + args + " 2>&1").c_str(), "r");
   if (!p) return r;
   char buf[4096];
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
   int status = pclose(p);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+Result CheckLevels(const std::string& text, const std::string& args = "") {
+  fs::path file = fs::temp_directory_path() / ("carvemoor-levels-" + std::to_string(getpid()) + ".txt");
+  std::ofstream(file, std::ios::binary) << text;
+  Result r = Binary("check-levels " + file.string() + " " + args);
   fs::remove(file);
   return r;
 }
@@ -179,4 +186,41 @@ TEST(CheckLevels, PlayAgreesWithTheCheckOnAWronglyTurnedCurve) {
   EXPECT_NE(r.out.find("level 1: not beaten: "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("the first at row 18 column 6 (cell 192): \"TL\" leads the path left"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("level 2: perfect run found: gates 2/2"), std::string::npos) << r.out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level codes through the binary: `level-code FILE LEVEL` prints one, `--level-code CODE` plays
+// it (headless with the autopilot too); a bad code is refused before anything runs.
+
+TEST(LevelCodes, PrintedFromAFileAndPlayedHeadless) {
+  fs::path file = fs::temp_directory_path() / ("carvemoor-code-" + std::to_string(getpid()) + ".txt");
+  fs::path data = fs::temp_directory_path() / ("carvemoor-code-data-" + std::to_string(getpid()));
+  const std::string level = Good({{192, "V_"}, {181, "V_"}});
+  std::ofstream(file, std::ios::binary) << Good() + "\n" + level;
+  Result code = Binary("level-code " + file.string() + " 2");
+  ASSERT_EQ(code.status, 0) << code.out;
+  ASSERT_EQ(code.out.rfind("cm1", 0), 0u) << code.out;
+  const std::string c = code.out.substr(0, code.out.find('\n'));
+  EXPECT_EQ(*LevelCode::Decode(c).value, level);
+  Result played = Binary("--headless --autoplay --data-dir " + data.string() + " --level-code " + c);
+  EXPECT_EQ(played.status, 0) << played.out;
+  EXPECT_NE(played.out.find("playing the level of a level code"), std::string::npos) << played.out;
+  EXPECT_FALSE(fs::exists(data / "LevelData.txt")) << "a shared level is played, not written";
+
+  struct Case {
+    std::string args, error;
+  } bad[] = {
+      {"level-code " + file.string() + " 3", "has 2 levels, no level 3"},
+      {"level-code " + file.string() + " 0", "is not a level number"},
+      {"level-code /nonexistent/levels.txt 1", "carvemoor level-code: "},
+      {"--headless --level-code nonsense", "carvemoor: --level-code: not a level code"},
+      {"--headless --level-code " + c.substr(0, c.size() - 2), "carvemoor: --level-code: damaged level code"},
+  };
+  for (const Case& b : bad) {
+    Result r = Binary(b.args);
+    EXPECT_EQ(r.status, 2) << b.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(b.error), std::string::npos) << b.args << "\n" << r.out;
+  }
+  fs::remove(file);
+  fs::remove_all(data);
 }

@@ -62,16 +62,11 @@ Button* Entry(const EditorScene::Handles& h, const std::string& name) {
   return nullptr;
 }
 
-Color Mix(Color under, Color over) {
-  float a = over.a;
-  return Color(under.r * (1 - a) + over.r * a, under.g * (1 - a) + over.g * a, under.b * (1 - a) + over.b * a, 1);
-}
-
 float Diff(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 }  // namespace
 
 // Pictures on the grid, read back from the screen: a straight piece's road in the cell's middle,
-// the gate's label strip along its bottom edge.
+// the gate's wall round its hole over it.
 TEST(EditorWindow, TheGridShowsThePalettePictures) {
   CM_SKIP_WITHOUT_DISPLAY();
   fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-window-" + std::to_string(getpid()));
@@ -106,7 +101,7 @@ TEST(EditorWindow, TheGridShowsThePalettePictures) {
     const int cell = 111;  // row 10, column 1: off the built-in path
     SceneObject* target = h.editor->Cell(cell);
     Rect r = LayoutRect::Of(target)->screenRect();
-    Vector2 mid = r.center(), strip{r.center().x, r.y + r.height * 0.12f};
+    Vector2 mid = r.center();
     frames(2);
     auto before = renderer.ReadScreen();
     click(Centre(target));
@@ -129,16 +124,100 @@ TEST(EditorWindow, TheGridShowsThePalettePictures) {
     auto after = renderer.ReadScreen();
     engine.RemoveSystem(&renderer);
 
-    const Color road = Color::FromBytes(236, 232, 222);
-    Color gotMid = after->GetPixel(static_cast<int>(mid.x), static_cast<int>(mid.y));
+    // The road runs up the cell's middle, seen through the hole of the gate's wall over it.
+    const Color road = Color::FromBytes(236, 232, 222), wall = Color::FromBytes(90, 170, 240);
+    const Vector2 onRoad{mid.x - 3, mid.y};
+    Color gotMid = after->GetPixel(static_cast<int>(onRoad.x), static_cast<int>(onRoad.y));
     EXPECT_LT(Diff(gotMid, road), 0.05f) << "the straight piece's road in the cell's middle";
-    EXPECT_GT(Diff(before->GetPixel(static_cast<int>(mid.x), static_cast<int>(mid.y)), road), 0.05f)
+    EXPECT_GT(Diff(before->GetPixel(static_cast<int>(onRoad.x), static_cast<int>(onRoad.y)), road), 0.05f)
         << "the empty cell must not look like a road already";
-    Color under = before->GetPixel(static_cast<int>(strip.x + r.width * 0.3f), static_cast<int>(strip.y));
-    Color gotStrip = after->GetPixel(static_cast<int>(strip.x + r.width * 0.3f), static_cast<int>(strip.y));
-    Color label = Mix(under, Color(0.35f, 0.65f, 0.95f, 0.85f));
-    EXPECT_LT(Diff(gotStrip, label), 0.08f) << "the gate's label strip along the cell's bottom";
+    const float side = std::min(0.84f * r.width, 0.92f * r.height);
+    const Vector2 onWall{r.center().x + 0.45f * side, r.center().y + 0.45f * side};
+    EXPECT_LT(Diff(after->GetPixel(static_cast<int>(onWall.x), static_cast<int>(onWall.y)), wall), 0.08f)
+        << "the gate's picture: its wall round the hole";
+    EXPECT_GT(Diff(before->GetPixel(static_cast<int>(onWall.x), static_cast<int>(onWall.y)), wall), 0.08f);
     EXPECT_EQ(EditorController::CellText(target), "V_GateSquare");
+  }
+  Storage::ResetDataPath();
+  fs::remove_all(dir);
+}
+
+// At a phone's size, a small window and a landscape one: every line between the grid's cells
+// shows, and the palette opened on a cell in the top rows or the bottom rows leaves that cell in
+// sight (pixels read back).
+TEST(EditorWindow, GridLinesShowAndThePaletteKeepsClearOfTheCell) {
+  CM_SKIP_WITHOUT_DISPLAY();
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-sizes-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  Storage::SetDataPath(dir.string());
+  for (auto [w, hgt] : {std::pair{540, 960}, std::pair{338, 600}, std::pair{960, 540}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+    SdlWindow window;
+    WindowOptions wo;
+    wo.width = w;
+    wo.height = hgt;
+    wo.vsync = false;
+    std::string error;
+    ASSERT_TRUE(window.Open(wo, error)) << error;
+    GlRenderer renderer;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    Engine engine;
+    GameApp game(engine);
+    engine.AddSystem(&renderer);
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
+    };
+    auto click = [&](Vector2 p) {
+      Input::QueuePointerMove(p);
+      Input::QueuePointerDown(p);
+      frames(1);
+      Input::QueuePointerUp(p);
+      frames(1);
+    };
+    const EditorScene::Handles& h = game.editor();
+    frames(30);
+    h.editor->OpenOptionPanel();
+    Input::QueuePointerMove({1, 1});  // no cell under the mouse
+    frames(3);
+    auto shot = renderer.ReadScreen();
+    // Gaps along row 10 and down column 5: a pixel in each gap differs from the cells beside it.
+    auto gaps = [&](bool across) {
+      int seen = 0, n = across ? EditorScene::kColumns - 1 : EditorScene::kRows - 1;
+      for (int k = 0; k < n; ++k) {
+        Rect a = LayoutRect::Of(h.editor->Cell(across ? 110 + k : k * 11 + 5))->screenRect();
+        Rect b = LayoutRect::Of(h.editor->Cell(across ? 111 + k : (k + 1) * 11 + 5))->screenRect();
+        Color inA = shot->GetPixel(static_cast<int>(a.center().x), static_cast<int>(a.center().y));
+        bool line = false;
+        for (int x = static_cast<int>(across ? a.xMax() - 1 : a.center().x); x <= static_cast<int>(across ? b.xMin() + 1 : a.center().x); ++x)
+          for (int y = static_cast<int>(across ? a.center().y : b.yMax() - 1); y <= static_cast<int>(across ? a.center().y : a.yMin() + 1); ++y)
+            line = line || Diff(shot->GetPixel(x, y), inA) > 0.06f;
+        seen += line;
+      }
+      return std::pair{seen, n};
+    };
+    for (bool across : {true, false}) {
+      auto [seen, n] = gaps(across);
+      EXPECT_EQ(seen, n) << (across ? "lines across row 10" : "lines down column 6");
+    }
+    // The grid in the window's middle, whatever its shape.
+    const float middle = 0.5f * (LayoutRect::Of(h.editor->Cell(110))->screenRect().xMin() +
+                                 LayoutRect::Of(h.editor->Cell(120))->screenRect().xMax());
+    EXPECT_NEAR(middle, w / 2.0f, 3.0f);
+    for (int cell : {2 * 11 + 4, 18 * 11 + 6, 0, 230}) {
+      SCOPED_TRACE(cell);
+      click(LayoutRect::Of(h.editor->Cell(cell))->screenRect().center());
+      frames(1);
+      ASSERT_TRUE(h.palette->sceneObject()->activeInHierarchy());
+      const Rect c = LayoutRect::Of(h.editor->Cell(cell))->screenRect(), p = LayoutRect::Of(h.palette->sceneObject())->screenRect();
+      EXPECT_FALSE(p.xMin() < c.xMax() && c.xMin() < p.xMax() && p.yMin() < c.yMax() && c.yMin() < p.yMax())
+          << "the palette covers the cell";
+      auto open = renderer.ReadScreen();
+      EXPECT_LT(Diff(open->GetPixel(static_cast<int>(c.center().x), static_cast<int>(c.center().y)), EditorController::kSelectedCell),
+                0.25f)
+          << "the selected cell shows, highlighted";
+      click(Centre(h.okButton));
+    }
+    engine.RemoveSystem(&renderer);
   }
   Storage::ResetDataPath();
   fs::remove_all(dir);
