@@ -548,19 +548,19 @@ void EditorController::Say(const std::string& text, bool problem) {
 void EditorController::ShowMessage(const std::string& text) {
   said_ = text;
   if (message) {
-    // One line across the panel: smaller letters for a long message, and its end cut at the
-    // smallest (the log keeps it whole).
+    // One line across the panel: smaller letters for a long message (the log keeps it whole).
     constexpr float kWidth = 1050;
     constexpr int kLargest = 30, kSmallest = 20;
     message->text = text;
     message->fontSize = kLargest;
     while (message->fontSize > kSmallest && message->preferredWidth() > kWidth) --message->fontSize;
-    while (message->text.size() > 4 && message->preferredWidth() > kWidth) {
-      std::string& t = message->text;
-      t.erase(t.size() - 4);
-      while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80) t.pop_back();
-      t += "...";
-    }
+    // Past that the middle goes: what failed comes first and why at the end.
+    auto lead = [&](size_t at) {  // a character boundary at or after `at`
+      while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+      return at;
+    };
+    for (size_t keep = text.size(); keep > 8 && message->preferredWidth() > kWidth; keep -= 2)
+      message->text = text.substr(0, lead(keep / 2)) + "..." + text.substr(lead(text.size() - keep / 2));
   }
 }
 
