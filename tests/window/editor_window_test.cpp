@@ -202,7 +202,7 @@ TEST(EditorWindow, GridLinesShowAndThePaletteKeepsClearOfTheCell) {
     // The grid in the window's middle, whatever its shape.
     const float middle = 0.5f * (LayoutRect::Of(h.editor->Cell(110))->screenRect().xMin() +
                                  LayoutRect::Of(h.editor->Cell(120))->screenRect().xMax());
-    EXPECT_NEAR(middle, w / 2.0f, 3.0f);
+    EXPECT_NEAR(middle, Screen::width() / 2.0f, 3.0f) << "screen " << Screen::width() << "x" << Screen::height();
     for (int cell : {2 * 11 + 4, 18 * 11 + 6, 0, 230}) {
       SCOPED_TRACE(cell);
       click(LayoutRect::Of(h.editor->Cell(cell))->screenRect().center());
