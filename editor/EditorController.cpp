@@ -52,6 +52,7 @@ void EditorController::ResetStatics() {
   persistentFileName.clear();
   editorBtn.clear();
   levels = std::make_shared<LevelTable>();
+  playTestLevel = -1;
 }
 
 void EditorController::Setup() {
