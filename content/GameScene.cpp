@@ -23,7 +23,11 @@
 #include "platform/Image.h"
 #include "platform/LineRenderer.h"
 #include "platform/RenderSettings.h"
+#include "platform/RenderTexture.h"
+#include "platform/Screen.h"
 #include "platform/SceneObject.h"
+#include "services/Screenshotter.h"
+#include "services/testUrl.h"
 #include "slicing/VolumeCalculation.h"
 #include "ui/BlockPulse.h"
 #include "ui/DisableMeTimed.h"
@@ -304,6 +308,12 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   SwipeObject::Build({uiCam, effect, slicePlane, parent->transform(), m.swipe});
 
   gcObj->SetActive(true);
+
+  // Development aids: the store link in the log at start, and S saves the camera's picture.
+  SceneObject* devTools = SceneObject::Create("DevTools");
+  devTools->AddBehaviour<testUrl>();
+  devTools->AddBehaviour<Screenshotter>()->renderTexture =
+      std::make_shared<RenderTexture>(Screen::width(), Screen::height());
 
   Handles h;
   h.game = gc;

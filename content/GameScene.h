@@ -91,6 +91,9 @@ class GameScene {
   /// The block's end animation: how far and how fast it runs on beyond the last gate.
   static constexpr float kEndRun = 32.0f;
   static constexpr float kEndSeconds = 1.3f;
+  /// The weight display starts this long after a gate carrier is made: the level stands by then
+  /// (its late call runs at 0.1 s).
+  static constexpr float kWeightCueSeconds = 0.5f;
 
   /// Builds templates and scene into `engine` (which must be current). Call once per engine.
   static Handles Build(Engine& engine);

@@ -8,6 +8,8 @@
 #include "content/MeshBuilder.h"
 #include "game/CarrierEvent.h"
 #include "game/PartElement.h"
+#include "platform/AnimationClip.h"
+#include "platform/Animator.h"
 #include "platform/BoxCollider.h"
 #include "platform/MeshCollider.h"
 #include "platform/SceneObject.h"
@@ -21,7 +23,15 @@ constexpr float kRimWidth = 0.1f;
 GateTemplates::Built GateTemplates::Register(TemplateStore& t, const SceneMaterials& m) {
   Built b;
   b.carrier = t.Create("Carrier");
-  b.carrier->AddBehaviour<CarrierEvent>();
+  // The weight display's cue: a child, since the event destroys the object that bears it (the
+  // gate must stay). Its clip calls the event once the level stands, after the late call.
+  SceneObject* cue = t.Create("WeightCue", b.carrier->transform());
+  cue->AddBehaviour<CarrierEvent>();
+  auto clip = AnimationClip::Create("WeightCue");
+  clip->AddEvent(GameScene::kWeightCueSeconds, [](SceneObject& o) {
+    if (auto* e = o.GetBehaviour<CarrierEvent>()) e->EventReached();
+  });
+  cue->AddBehaviour<Animator>()->AddState("Cue", clip);
   t.Register("Carrier", b.carrier);
   b.lane = t.Create("LaneParent");
   t.Register("LaneParent", b.lane);

@@ -342,6 +342,12 @@ void GameController::EventReached(SceneObject* obj) {
   SceneObject* measured = !fordelete.empty() && fordelete.front() ? fordelete.front().get() : mainObj.get();
   levelweight = Volume(CurrentMesh(measured));
   tempweight = 0;
+  // Every gate's carrier may give the cue in the same frame: one line for the display's start.
+  if (!showweight) {
+    char line[64];
+    std::snprintf(line, sizeof line, "Weight: %.2f (weight display)", static_cast<double>(levelweight * 1000.0f));
+    Log::Info(line);
+  }
   showweight = true;
   ShowInfoText(true);
 }

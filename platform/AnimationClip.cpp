@@ -44,9 +44,16 @@ AnimationClip& AnimationClip::SetCurve(const std::string& path, const std::strin
   return *this;
 }
 
+AnimationClip& AnimationClip::AddEvent(float time, std::function<void(SceneObject&)> call) {
+  auto at = std::upper_bound(events_.begin(), events_.end(), time, [](float t, const Event& e) { return t < e.time; });
+  events_.insert(at, Event{time, std::move(call)});
+  return *this;
+}
+
 float AnimationClip::length() const {
   float l = length_;
   for (const auto& b : bindings_) l = std::max(l, b.curve.length());
+  if (!events_.empty()) l = std::max(l, events_.back().time);
   return l;
 }
 

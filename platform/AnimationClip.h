@@ -6,11 +6,14 @@
 // (e.g. "Field.fillAmount"). Curves interpolate linearly between keys and hold the end values.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace cm {
+
+class SceneObject;
 
 struct Keyframe {
   float time = 0;
@@ -47,14 +50,25 @@ class AnimationClip {
     return std::make_shared<AnimationClip>(std::move(n), looping);
   }
 
+  /// A call the animator makes on its own object when the clip's time passes `time`: an operation
+  /// of one of the object's behaviours that the clip names for the engine to call.
+  struct Event {
+    float time = 0;
+    std::function<void(SceneObject&)> call;
+  };
+
   AnimationClip& SetCurve(const std::string& path, const std::string& property, AnimationCurve curve);
-  /// The last key time over all curves (or the length set explicitly, when larger).
+  /// Events are kept in time order; a looping clip calls them again on every round.
+  AnimationClip& AddEvent(float time, std::function<void(SceneObject&)> call);
+  const std::vector<Event>& events() const { return events_; }
+  /// The last key or event time over all curves and events (or the length set explicitly, when larger).
   float length() const;
   void setLength(float l) { length_ = l; }
   const std::vector<Binding>& bindings() const { return bindings_; }
 
  private:
   std::vector<Binding> bindings_;
+  std::vector<Event> events_;
   float length_ = 0;
 };
 

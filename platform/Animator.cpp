@@ -5,6 +5,7 @@
 
 #include "platform/AnimatedFields.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -129,6 +130,8 @@ void Animator::Fire(const AnimatorTransition& t) {
 
 void Animator::Step(float dt) {
   if (current_ < 0) return;
+  const int stepped = current_;
+  const float from = time_;
   time_ += dt * states_[current_].speed;
   const std::string& here = states_[current_].name;
   const AnimatorTransition* chosen = nullptr;
@@ -156,6 +159,28 @@ void Animator::Step(float dt) {
       }
   if (chosen) Fire(*chosen);
   Apply();
+  // The events the stepped state's clip passed in this step; a transition ends the state first.
+  if (!chosen && current_ == stepped) CallEvents(from, time_);
+}
+
+void Animator::CallEvents(float from, float to) {
+  std::shared_ptr<const AnimationClip> clip = states_[current_].clip;
+  if (!clip || clip->events().empty() || to <= from) return;
+  const float len = clip->length();
+  // In clip time: the span (a, b] of each round the step crossed.
+  auto callSpan = [&](float a, float b) {
+    for (const AnimationClip::Event& e : clip->events())
+      if (e.time > a && e.time <= b && e.call) Scene::Call(this, "an animation event", [&] { e.call(*sceneObject()); });
+  };
+  if (!clip->loop || len <= 0) {
+    // A clip that holds its end: an event at 0 comes with the first step.
+    callSpan(from > 0 ? from : -1.0f, std::min(to, len));
+    return;
+  }
+  const float rounds = std::floor(from / len);
+  float a = from - rounds * len, b = to - rounds * len;
+  callSpan(from > 0 ? a : -1.0f, std::min(b, len));
+  for (b -= len; b > 0; b -= len) callSpan(-1.0f, std::min(b, len));
 }
 
 void Animator::Apply() {

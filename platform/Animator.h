@@ -100,6 +100,7 @@ class Animator : public BehaviourT<Animator> {
   bool Ready(const AnimatorTransition& t) const;
   void Fire(const AnimatorTransition& t);
   void Apply();
+  void CallEvents(float from, float to);
 
   /// What one frame's curves set on one transform.
   struct Pending {

@@ -17,7 +17,11 @@ Engine::Engine() : previous_(current_) {
 }
 
 Engine::~Engine() {
-  // Routines first: their frames may hold references into the scene.
+  // The scene's behaviours see their destroy with this engine current, as in a frame; then the
+  // routines go (their frames may hold references into the scene) before the scene is freed.
+  current_ = this;
+  scene_.DestroyAll();
+  routines_.DropDead();
   current_ = previous_;
 }
 

@@ -7,8 +7,8 @@
 namespace cm {
 
 Scene::~Scene() {
-  // Children are freed with the scene; no lifecycle calls at teardown, but no single-instance
-  // field may keep pointing into it.
+  DestroyAll();
+  // No single-instance field may keep pointing into the freed scene.
   for (auto& o : objects_) {
     for (auto& b : o->behaviours_) b->UnregisterInstance();
     o->life_->alive = false;
@@ -142,6 +142,16 @@ void Scene::DestroyImmediate(SceneObject* obj) {
   if (!obj || !obj->alive()) return;
   DestroyTreeNow(obj, live_);
   Compact();
+}
+
+void Scene::DestroyAll() {
+  pendingObjects_.clear();
+  pendingBehaviours_.clear();
+  // By index: a callback may make objects, which go too.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    SceneObject* o = objects_[i].get();
+    if (o->alive() && !o->transform_.parent_) DestroyTreeNow(o, live_);
+  }
 }
 
 void Scene::DestroyBehaviourNow(Behaviour* b, bool callbacks) {

@@ -41,6 +41,10 @@ class Scene {
   void Destroy(SceneObject* obj);
   void Destroy(Behaviour* b);
   void DestroyImmediate(SceneObject* obj);
+  /// Destroys every object now, as a destroy does (OnDisable, OnDestroy in a live scene), before
+  /// the scene goes: what behaviours registered with process-wide services is let go. The
+  /// objects stay in memory, dead, until the scene is freed.
+  void DestroyAll();
 
   SceneObject* FindWithTag(const std::string& tag) const;
   std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;

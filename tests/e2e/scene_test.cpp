@@ -2,7 +2,9 @@
 // copies, and the game going on after a cut the cutter refuses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "GameSceneFixture.h"
 #include "LevelPaths.h"
@@ -20,6 +22,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MeshFilter.h"
+#include "platform/Text.h"
 #include "slicing/VolumeCalculation.h"
 #include "platform/services/LocalAppEventsService.h"
 #include "ui/SoundController.h"
@@ -41,6 +44,60 @@ class GameSceneTest : public test::GameSceneFixture {
 
 // Each point's successor in the follower's nearest-neighbour order is the next one along the
 // path: the elements come in walking order, two points each, and gates in the same order.
+// Every level build's gate carriers give the weight display its cue: the display shows the
+// level's block, easing up to its volume x 1000 within a second, and the log says so once.
+TEST_F(GameSceneTest, TheWeightDisplayStartsOnEveryLevelBuild) {
+  for (int level : {0, 3}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    LogCapture log;
+    Build(level);
+    const float volume = VolumeCalculation::Calc(*GameController::gc->mainObj->GetBehaviour<MeshFilter>()->mesh());
+    for (int i = 0; i < 90; ++i) pilot->Step();  // the cue at 0.5 s, then the second of easing
+    char want[64];
+    std::snprintf(want, sizeof want, "Weight: %.2f", static_cast<double>(volume * 1000));
+    ASSERT_TRUE(GameController::gc->InfoText);
+    EXPECT_EQ(GameController::gc->InfoText->text, want);
+    EXPECT_TRUE(GameController::gc->InfoText->sceneObject()->activeSelf());
+    EXPECT_FALSE(GameController::gc->showweightOn());
+    int lines = 0;
+    for (const LogLine& l : log.lines()) lines += l.text.rfind(want, 0) == 0;
+    EXPECT_EQ(lines, 1);
+    // The cue is spent; the gates stand.
+    EXPECT_TRUE(SceneObject::Find("WeightCue") == nullptr);
+    for (auto& p : GameController::gc->Portals) EXPECT_TRUE(p && p->alive());
+  }
+}
+
+// The development aids live in the game scene: the store link is logged at start, and S saves
+// the main camera's picture as the numbered file.
+TEST(GameSceneDevTools, StoreLinkAtStartAndTheScreenshotKey) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "carvemoor-devtools";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "Assets" / "Resources");
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+  {
+    LogCapture log;
+    Engine engine;
+    GameApp app(engine);
+    Autopilot pilot(engine, app.scene());
+    pilot.Step();
+    int links = 0;
+    for (const LogLine& l : log.lines())
+      links += l.text.find("/store/apps/details?id=com.brindlewick.carvemoor&time=") != std::string::npos;
+    EXPECT_EQ(links, 2);
+    Input::QueueKey(Key::S, true);
+    pilot.Step();
+    Input::QueueKey(Key::S, false);
+    pilot.Step();
+    EXPECT_TRUE(log.Contains("Screenshot saved."));
+  }
+  fs::current_path(old);
+  EXPECT_TRUE(fs::exists(dir / "Assets" / "Resources" / "screenshot0000.png"));
+  fs::remove_all(dir);
+}
+
 TEST_F(GameSceneTest, PathOrderOfEveryBuiltInLevelFollowsThePath) {
   auto levels = test::BuiltInLevels();
   ASSERT_GE(levels.size(), 25u);

@@ -120,6 +120,30 @@ TEST(Contacts, TheGatePartCountsOnlyTheBlocksLayer) {
   EXPECT_EQ(GameController::gate, 1);
 }
 
+// The block and its back object are two overlaps: the pass is scored on the second, not the
+// first, and only once however many more come.
+TEST(Contacts, TheGatePartScoresOnTheSecondOverlapAndOnlyOnce) {
+  GameWorld w(kOneGate);
+  BulletPhysics physics(w.engine);
+  Signs signs;
+  w.BuildFirstLevel();
+  PartElement* part = w.gc->Portals[0]->GetBehaviour<PartElement>();
+  const Vector3 at = part->transform()->position();
+  const size_t scoresAfter[] = {0, 1, 1};  // after the 1st, 2nd and 3rd overlap
+  for (size_t n = 0; n < std::size(scoresAfter); ++n) {
+    SCOPED_TRACE("overlap " + std::to_string(n + 1));
+    SceneObject* piece = SceneObject::Create("piece");
+    piece->layer = 11;
+    piece->AddBehaviour<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+    piece->AddBehaviour<Rigidbody>()->isKinematic = true;
+    piece->transform()->setPosition(at);
+    w.Step(3);
+    EXPECT_EQ(part->passCount, static_cast<int>(n + 1));
+    EXPECT_EQ(w.gc->scores.size(), scoresAfter[n]);
+    EXPECT_EQ(GameController::gate, static_cast<int>(scoresAfter[n]));
+  }
+}
+
 TEST(Contacts, BuildingDetectRemovesOnlyObjectsNamedBld) {
   GameWorld w("");
   BulletPhysics physics(w.engine);

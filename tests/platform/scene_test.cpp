@@ -172,14 +172,42 @@ TEST(Scene, LifecycleOfACopiedTemplate) {
                                            "disable", "destroy"}));
 }
 
+// An engine that goes tears its scene down as a destroy of every object would: each behaviour
+// that was set up is disabled and destroyed, parents before children, while the others are still
+// there; a behaviour never set up (under an inactive parent) gets neither call.
+TEST(Scene, TeardownDestroysEveryBehaviourAsADestroyDoes) {
+  std::vector<std::string> log;
+  struct Named : BehaviourT<Named> {
+    std::vector<std::string>* log = nullptr;
+    Ref<SceneObject> peer;  ///< still readable from the callbacks
+    void OnDisable() override { log->push_back("disable " + name() + (peer ? " sees " + peer->name : "")); }
+    void OnDestroy() override { log->push_back("destroy " + name()); }
+  };
+  {
+    Engine e;
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* child = SceneObject::Create("child", parent->transform());
+    SceneObject* sleeper = SceneObject::Create("sleeper");
+    sleeper->SetActive(false);
+    for (SceneObject* o : {parent, child, SceneObject::Create("unset", sleeper->transform())}) {
+      auto* b = o->AddBehaviour<Named>();
+      b->log = &log;
+      b->peer = o == parent ? child : parent;
+    }
+    e.Frame(0.02f);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"disable parent sees child", "destroy parent", "disable child sees parent",
+                                           "destroy child"}));
+}
+
 TEST(Scene, ExceptionInABehaviourIsLoggedAndTheFrameGoesOn) {
   struct Thrower : BehaviourT<Thrower> {
     void FrameTick() override { throw std::runtime_error("Intersect outside of line"); }
   };
+  std::vector<std::string> log;  // before the engine: its teardown still calls the counter
   Engine e;
   LogCapture cap;
   SceneObject::Create("a")->AddBehaviour<Thrower>();
-  std::vector<std::string> log;
   SceneObject::Create("b")->AddBehaviour<Counter>(&log);
   e.Frame(0.02f);
   EXPECT_TRUE(cap.Contains("Intersect outside of line", LogLevel::Error));

@@ -212,5 +212,34 @@ TEST(LocalAds, LoadsPlaysAndReloadsOnItsOwnClock) {
                                                "ready SkipLevel"}));
 }
 
+// A process-wide service outlives the scenes that register with it: a torn-down scene's video
+// buttons are let go with it, and a later scene's ready callbacks reach only its own buttons.
+TEST(LocalAds, LetsGoOfTheButtonsOfATornDownScene) {
+  LocalAdService ads;
+  AdService::Scope scope(&ads);
+  ads.placements = {"SkipLevel"};
+  auto button = [] {
+    SceneObject* o = SceneObject::Create("skipButton");
+    o->SetActive(false);
+    o->AddBehaviour<Button>();
+    auto* ad = o->AddBehaviour<AdManager>();
+    ad->videoName = AdManager::VideoName::skipVideo;
+    o->SetActive(true);
+    return ad;
+  };
+  {
+    Engine first;
+    button();
+    first.Frame(0.02f);
+    EXPECT_EQ(ads.listenerCount(), 1u);
+  }
+  EXPECT_EQ(ads.listenerCount(), 0u);
+  Engine second;
+  AdManager* ad = button();
+  ads.Step(ads.readyDelay + 0.05f);  // the ready callback; a kept freed button would be read here
+  EXPECT_EQ(ads.listenerCount(), 1u);
+  EXPECT_TRUE(ad->myButton->interactable);
+}
+
 }  // namespace
 }  // namespace cmtest

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/Animator.h"
 #include "platform/Engine.h"
@@ -151,6 +153,41 @@ TEST_F(AnimatorTest, CopiesOfATemplateAnimateTheirOwnChildren) {
 
 // An eased curve starts and ends on its values, leaves and arrives at the rates asked (0 for a
 // smoothstep), never turns back on its way, and runs in small steps: no jump anywhere.
+// A clip's events are called on the animated object as its time passes them: once each in a
+// clip that holds its end (an event at 0 with the first step), on every round in a looping one.
+TEST_F(AnimatorTest, EventsAreCalledWhenTheClipsTimePassesThem) {
+  struct Row {
+    const char* name;
+    bool loop;
+    int frames;  ///< of 0.1 s
+    std::vector<std::string> calls;
+  } rows[] = {
+      {"held, before the first", false, 1, {"0"}},
+      {"held, through the end", false, 4, {"0", "0.15", "0.3"}},
+      {"held, long after", false, 20, {"0", "0.15", "0.3"}},
+      // A round's end and the next one's start are one instant: 0.3 then 0 as 0.3 s is passed.
+      {"looping, into the third round", true, 8, {"0", "0.15", "0.3", "0", "0.15", "0.3", "0", "0.15"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SceneObject* o = SceneObject::Create(r.name);
+    std::vector<std::string> calls;
+    auto clip = AnimationClip::Create("Events", r.loop);
+    for (const char* at : {"0.3", "0", "0.15"})  // out of order: kept in time order
+      clip->AddEvent(std::stof(at), [&calls, at, o](SceneObject& target) {
+        EXPECT_EQ(&target, o);
+        calls.push_back(at);
+      });
+    EXPECT_FLOAT_EQ(clip->length(), 0.3f);
+    o->AddBehaviour<Animator>()->AddState("Play", clip);
+    // Steps of 0.1 s land on 0.3 exactly only up to rounding: a hair more keeps the rows exact.
+    for (int i = 0; i < r.frames; ++i) engine.Frame(0.1f + 1e-4f);
+    EXPECT_EQ(calls, r.calls);
+    SceneObject::Destroy(o);
+    engine.Frame(0.1f);
+  }
+}
+
 TEST(EasedCurve, HoldsItsEndsAndRatesWithoutAJump) {
   struct Case {
     float t0, v0, t1, v1, startRate, endRate;
