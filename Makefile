@@ -55,12 +55,14 @@ fuzz: fuzz-build
 	  grep -E "^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)" build/fuzz/$$f.log; \
 	done
 
-# Long play: SOAK_LEVELS levels in one process, under ASan and LSan (Debug), then in Release for
-# the resident memory at level 100 and at the end. Not part of `make test`.
+# Long play: SOAK_LEVELS levels in one process under ASan and LSan (Debug), then
+# SOAK_RELEASE_LEVELS in Release, which fails when the resident memory at the end is more than 2%
+# above its figure after level 100. Not part of `make test`.
 SOAK_LEVELS ?= 1000
+SOAK_RELEASE_LEVELS ?= 5000
 soak: debug test-release
 	ASAN_OPTIONS=detect_leaks=1 build/debug/bin/soak $(SOAK_LEVELS)
-	build/test-release/bin/soak $(SOAK_LEVELS)
+	build/test-release/bin/soak $(SOAK_RELEASE_LEVELS)
 
 # The browser build: build/web/ holds the page, carvemoor.js, carvemoor.wasm (the resources and
 # fonts inside it), the service worker, manifest and icons, and their .gz and .br copies.

@@ -128,7 +128,8 @@ int GameApp::Autoplay(Autopilot& pilot, int levels, const std::string& reportPat
   bool ok = !interrupted && static_cast<int>(results.size()) == count;
   for (const auto& r : results) ok = ok && r.completed && !r.collided;
   nlohmann::json report =
-      Report::Build(results, Vars::diamonds, appEvents().events(), pilot.simulatedSeconds(), wall, interrupted);
+      Report::Build(results, Vars::diamonds, appEvents().events(), pilot.simulatedSeconds(), wall, interrupted,
+                    appEvents().droppedEvents());
   report["diamonds_at_start"] = diamondsAtStart;
   std::fprintf(stdout, "carvemoor: autoplay %d/%d levels completed%s, %d diamonds, %.1f s simulated in %.2f s (%.0fx)\n",
                static_cast<int>(std::count_if(results.begin(), results.end(), [](auto& r) { return r.completed; })),

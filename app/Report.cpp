@@ -6,7 +6,7 @@ namespace cm {
 
 nlohmann::json Report::Build(const std::vector<Autopilot::LevelResult>& levels, int diamonds,
                              const std::vector<std::string>& events, double simulatedSeconds, double wallSeconds,
-                             bool interrupted) {
+                             bool interrupted, long droppedEvents) {
   nlohmann::json out;
   out["interrupted"] = interrupted;
   out["levels"] = nlohmann::json::array();
@@ -39,6 +39,7 @@ nlohmann::json Report::Build(const std::vector<Autopilot::LevelResult>& levels, 
   }
   out["diamonds"] = diamonds;
   out["events"] = events;
+  out["events_dropped"] = droppedEvents;
   out["simulated_seconds"] = simulatedSeconds;
   out["wall_seconds"] = wallSeconds;
   out["speedup"] = wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0.0;

@@ -17,6 +17,12 @@
 
 using namespace cm;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The session bus library that SDL brings up for the window keeps a block to the end. It is that
+// library's own, and only its leaks are excused: a leak of the game's still fails the run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 int main(int argc, char** argv) {
   // A file over the size limit (ulimit -f) fails its write with EFBIG, named in the error, instead
   // of killing the game mid-write.

@@ -22,6 +22,11 @@ void LocalAppEventsService::ActivateApp() {
 }
 
 void LocalAppEventsService::LogAppEvent(const std::string& name) {
+  if (events_.size() == kKept) {
+    // A thousand moves a level at most: cheaper than the memory of every event of a long run.
+    events_.erase(events_.begin());
+    ++dropped_;
+  }
   events_.push_back(name);
   Log::Info("app event: " + name);
 }

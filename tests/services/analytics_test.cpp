@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UiScene.h"
+#include "platform/services/LocalAppEventsService.h"
 #include "game/GameHooks.h"
 #include "platform/services/AttributionAgent.h"
 #include "services/Analytics.h"
@@ -139,6 +140,20 @@ TEST_F(AppEvents, UnknownRewardNameDoesNothing) {
   EXPECT_EQ(Vars::currentLevel, 2);
   EXPECT_EQ(Vars::diamonds, 0);
   EXPECT_TRUE(events.events().empty());
+}
+
+// A long run keeps only the latest events: the list stays at its bound, in order, and counts the
+// earlier ones it no longer lists.
+TEST(LocalAppEvents, KeepsTheLatestEventsAndCountsTheOlderOnes) {
+  LocalAppEventsService service;
+  const size_t extra = 7;
+  for (size_t i = 0; i < LocalAppEventsService::kKept + extra; ++i) service.LogAppEvent("e" + std::to_string(i));
+  ASSERT_EQ(service.events().size(), LocalAppEventsService::kKept);
+  EXPECT_EQ(service.events().front(), "e" + std::to_string(extra));
+  EXPECT_EQ(service.events().back(), "e" + std::to_string(LocalAppEventsService::kKept + extra - 1));
+  EXPECT_EQ(service.droppedEvents(), static_cast<long>(extra));
+  service.ClearEvents();
+  EXPECT_EQ(service.droppedEvents(), 0);
 }
 
 }  // namespace

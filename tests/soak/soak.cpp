@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
   if (errors > 0) return 1;
 #ifndef __SANITIZE_ADDRESS__
   // Without the sanitizers' own bookkeeping, memory must stay flat from level 100 on.
-  if (rss100 > 0 && rssEnd > rss100 * 1.10) {
-    std::fprintf(stderr, "soak: resident memory grew more than 10%% after level 100\n");
+  if (rss100 > 0 && rssEnd > rss100 * 1.02) {
+    std::fprintf(stderr, "soak: resident memory grew more than 2%% after level 100\n");
     return 1;
   }
 #endif
