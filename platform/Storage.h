@@ -54,6 +54,7 @@ class Storage {
       "LevelData.txt.bak3",
       "LevelData.txt.bak4",
       "LevelData.txt.bak5",
+      "progress.json",  // the player's progress
   };
   /// Removes from `folder` the temporary files "<name>.tmp<pid>" of the given names (the data
   /// folder's kOwnFiles when none are given) whose process is gone, one log line each; a running

@@ -184,6 +184,7 @@ TEST(CommandLine, StaleTemporariesOfTheGamesOwnFilesAreRemovedAtStart) {
       {data / ("LevelData.txt.tmp" + gone), true},
       {data / ("LevelData.txt.bak.tmp" + gone), true},
       {data / ("LevelData.txt.bak5.tmp" + gone), true},
+      {data / ("progress.json.tmp" + gone), true},
       {reports / ("r.json.tmp" + gone), true},
       {data / ("LevelData.txt.tmp" + alive), false},  // a write in progress elsewhere
       {data / ("notes.txt.tmp" + gone), false},       // not a file of the game's
