@@ -251,8 +251,10 @@ class Layout {
     map->spacing = 36;
     map->childForceExpandWidth = false;
     map->childAlignment = TextAnchor::MiddleCenter;
-    LayoutRect* info = u_.At("InfoText", ingame, {0.5f, 1}, {0, -360}, {800, 80});
-    game_->InfoText = u_.Bold(info, "", 48, kWhite, 4);
+    // The weight display stays up through the level and shows at the menu too: at the foot of
+    // the screen, below the block and the start button, clear of the signs and notices above.
+    LayoutRect* info = u_.At("InfoText", ingame, {0.5f, 0}, {0, 60}, {800, 60});
+    game_->InfoText = u_.Bold(info, "", 40, kWhite, 4);
     ui_->lvlPrefab = levelIcon_;
     ui_->gatePrefab = gateIcon_;
     ui_->lvlStart = lvlStart->sceneObject();
