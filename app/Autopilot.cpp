@@ -14,7 +14,6 @@
 #include "game/PartElement.h"
 #include "game/Vars.h"
 #include "motion/MainObjMovement.h"
-#include "platform/BoxCollider.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -23,6 +22,7 @@
 #include "platform/LayoutRect.h"
 #include "platform/Screen.h"
 #include "platform/SceneObject.h"
+#include "swipe/MouseSlice.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/LateDestroy.h"
 #include "ui/UIController.h"
@@ -162,12 +162,13 @@ bool Autopilot::SwipePoints(Vector2 a, Vector2 b, Vector2& from, Vector2& to) co
   }
   if (t1 - t0 < 0.2f) return false;
   float mid = (t0 + t1) * 0.5f, half = (t1 - t0) * 0.5f * 0.95f;
-  // The rays hit the surface's face toward the camera; the cut contains the depth axis, so only
-  // the cross-section position of the hit matters.
-  float face = scene_.swipeSurface->transform()->localPosition().z;
-  if (auto* box = scene_.swipeSurface->GetBehaviour<BoxCollider>()) face += box->center.z - box->size.z * 0.5f;
+  // The dispatch cuts through the points of the block's face toward the camera under the
+  // pointer, along the depth axis: the line is drawn over that face.
+  const Vector3 depth = scene_.slicePlane->transform()->forward();
+  const float front = MouseSlice::NearestDepth(depth);
   auto screen = [&](Vector2 p) {
-    Vector3 w = scene_.mainObjParent->TransformPoint(Vector3(p.x, p.y, face));
+    Vector3 w = scene_.mainObjParent->TransformPoint(Vector3(p.x, p.y, 0));
+    if (std::isfinite(front)) w += depth * (front - Vector3::Dot(depth, w));
     Vector3 s = scene_.mainCamera->WorldToScreenPoint(w);
     return Vector2(s.x, s.y);
   };

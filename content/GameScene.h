@@ -63,9 +63,9 @@ class GameScene {
   static constexpr float kPassTriggerLength = 1.0f;
   /// The block's anchor on its mesh's x axis (+x points back along the travel, toward the camera).
   static constexpr float kBackAnchor = 0.52f;
-  /// The layer-9 swipe surface, along the block parent's z: through the block's centre, so a
-  /// swipe seen across the block cuts it there (a surface nearer the camera would shift every
-  /// cut by the perspective).
+  /// The layer-9 swipe surface, along the block parent's z: through the block's centre. The
+  /// dispatch carries each hit along the camera's sight line to the block's face toward the
+  /// camera, so where the surface lies does not move the cut.
   static constexpr float kSwipeSurfaceOffset = 0.0f;
   /// Side of the square swipe surface, world units.
   static constexpr float kSwipeSurfaceSize = 12.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "game/ColliderDetector.h"
 #include "game/GameController.h"
@@ -112,14 +113,38 @@ bool MouseSlice::SwipeCrossesSliceable(Vector3 s, Vector3 e) const {
   return false;
 }
 
+float MouseSlice::NearestDepth(Vector3 axis) {
+  float nearest = std::numeric_limits<float>::infinity();
+  for (SceneObject* obj : SceneObject::FindAllWithTag("Sliceable")) {
+    const MeshFilter* f = obj->GetBehaviour<MeshFilter>();
+    if (!f || !f->sharedMesh) continue;
+    const Transform* t = obj->transform();
+    for (const Vector3& v : f->sharedMesh->vertices) nearest = std::min(nearest, Vector3::Dot(axis, t->TransformPoint(v)));
+  }
+  return nearest;
+}
+
+Vector3 MouseSlice::OnFrontFace(Vector3 p, float front) const {
+  const Camera* cam = lineRenderer ? lineRenderer->cam.get() : nullptr;
+  if (!cam || !plane || !std::isfinite(front)) return p;
+  const Vector3 depth = plane->transform()->forward();
+  const Ray ray = cam->ScreenPointToRay(cam->WorldToScreenPoint(p));
+  const float along = Vector3::Dot(depth, ray.direction);
+  // A sight line across the depth axis never reaches the face: the marker stays.
+  if (std::fabs(along) < 1e-4f) return p;
+  return ray.origin + ray.direction * ((front - Vector3::Dot(depth, ray.origin)) / along);
+}
+
 void MouseSlice::FrameTick() {
   if (!preview) return;
   std::vector<Vector3> loop;
   const bool dragging = lineRenderer && lineRenderer->dragging && ScreenLineRenderer::startT && ScreenLineRenderer::endT;
   SceneObject* block = GameController::gc ? GameController::gc->mainObj.get() : nullptr;
   if (dragging && block && plane) {
-    const Vector3 s = ScreenLineRenderer::startT->position(), e = ScreenLineRenderer::endT->position();
-    if (Vector3::Distance(s, e) > lineRenderer->sensitivity && SwipeCrossesSliceable(s, e)) loop = CutOutline(block, s, e);
+    const Vector3 s0 = ScreenLineRenderer::startT->position(), e0 = ScreenLineRenderer::endT->position();
+    const float front = NearestDepth(plane->transform()->forward());
+    const Vector3 s = OnFrontFace(s0, front), e = OnFrontFace(e0, front);
+    if (Vector3::Distance(s0, e0) > lineRenderer->sensitivity && SwipeCrossesSliceable(s, e)) loop = CutOutline(block, s, e);
   }
   preview->SetPositions(loop);
 }
@@ -213,8 +238,12 @@ void MouseSlice::OnDisable() {
 
 void MouseSlice::OnLineDrawn(Vector3 /*start*/, Vector3 /*end*/, Vector3 /*depth*/) {
   try {
-    const Vector3 s = ScreenLineRenderer::startT->position();
-    const Vector3 e = ScreenLineRenderer::endT->position();
+    // The markers lie where the pointer's rays hit the swipe surface; the cut goes through the
+    // points where those rays meet the face toward the camera, so that on that face it lands
+    // under the drawn line and still runs along the depth axis, changing only the silhouette.
+    const float front = NearestDepth(plane->transform()->forward());
+    const Vector3 s = OnFrontFace(ScreenLineRenderer::startT->position(), front);
+    const Vector3 e = OnFrontFace(ScreenLineRenderer::endT->position(), front);
     Vector3 dir = (s - e).normalized();
     if (dir == Vector3::zero()) dir = Vector3::right();
     // Not normalized: its length is the sine of the angle between the depth axis and the swipe.

@@ -1,7 +1,8 @@
 // MouseSlice: turns a finished swipe into a cut of every "Sliceable" object.
 //
-// It listens to the swipe line's line-drawn event, builds the cutting plane through the two
-// markers and the depth axis of the reference object `plane`, cuts each sliceable mesh in its own
+// It listens to the swipe line's line-drawn event, builds the cutting plane along the depth axis
+// of the reference object `plane` through the points of the block's face toward the camera that
+// lie under the two markers (so the cut lands on that face under the drawn line), cuts each sliceable mesh in its own
 // frame, writes the half with the larger surface area into the cut object and the other half into
 // a copy, keeps the larger-volume piece "Sliceable", drops the other ("Player", falls away),
 // stores the kept volume in GameController::mainObjMass and rebuilds the lane from the kept mesh.
@@ -75,6 +76,10 @@ class MouseSlice : public BehaviourT<MouseSlice> {
   /// How far outside the block's surface the cut preview runs (world units).
   static constexpr float kPreviewLift = 0.012f;
 
+  /// The least value of `axis` · p over the world vertices of the "Sliceable" meshes: along the
+  /// depth axis, where their face toward the camera lies (infinity when there is none).
+  static float NearestDepth(Vector3 axis);
+
   /// Writes `mesh` in the compact byte format to `url` inside the persistent data folder.
   static void CacheItem(const std::string& url, const Mesh& mesh);
 
@@ -111,6 +116,9 @@ class MouseSlice : public BehaviourT<MouseSlice> {
   /// Where the plane of the swipe `s` -> `e` meets the surface of `obj`'s mesh: a closed loop of
   /// world points, sorted round the cut, a little outside the surface; empty when it misses.
   std::vector<Vector3> CutOutline(SceneObject* obj, Vector3 s, Vector3 e) const;
+  /// Where the main camera's sight line through `p` reaches depth `front` (Vector3::Dot with the
+  /// depth axis): the point of the face toward the camera that the pointer is over.
+  Vector3 OnFrontFace(Vector3 p, float front) const;
   /// Whether the segment from `s` to `e`, seen along the depth axis, meets a sliceable mesh.
   bool SwipeCrossesSliceable(Vector3 s, Vector3 e) const;
 

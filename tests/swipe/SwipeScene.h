@@ -148,6 +148,10 @@ class SwipeTest : public testing::Test {
     camObj->tag = "MainCamera";
     camObj->transform()->setPosition({0, 0, -5});
     cam = camObj->AddBehaviour<Camera>();
+    // Its sight lines run along the depth axis, so a cut goes through the markers themselves,
+    // at whatever depth they are; the front-face rule has a test of its own.
+    cam->orthographic = true;
+    cam->orthographicSize = 3;
     ui.mainCamera = cam;
 
     SceneObject* uiObj = SceneObject::Create("UICamera");

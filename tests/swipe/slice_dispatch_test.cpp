@@ -112,8 +112,9 @@ TEST_F(SwipeTest, MissingSingletonsAreLoggedAndCutNothing) {
   }
 }
 
-// The plane normal is cross(depth, swipe direction), not normalized: it scales the separation
-// and, through the shared plane rule, shifts the plane when the swipe is not square to the depth.
+// The plane normal is cross(depth, swipe direction), not normalized: it scales the separation.
+// The swipe's points are taken on the face across the depth axis, so the swipe is square to the
+// depth and the normal's length 1 however the depth axis is turned.
 struct DepthCase {
   float depthYaw;      // turn of the reference object about y, degrees
   float normalLength;  // |cross(F, dir)| for a swipe along -x
@@ -142,7 +143,7 @@ TEST_P(SeparationTest, EachSideMovesAlongTheUnnormalizedNormal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, SeparationTest,
-                         testing::Values(DepthCase{0, 1.0f}, DepthCase{30, 0.8660254f}));
+                         testing::Values(DepthCase{0, 1.0f}, DepthCase{30, 1.0f}));
 
 TEST_F(SwipeTest, SwipeThatMissesTheBlockOnlyPlaysTheSound) {
   slice->separation = 0.5f;
@@ -160,7 +161,8 @@ TEST_F(SwipeTest, DrawPlaneShowsTheReferenceObjectAsTheCuttingPlane) {
   slice->drawPlane = true;
   Dispatch({-1, 0.2f, 0}, {1, 0.1f, 0});
   EXPECT_TRUE(planeRef->activeSelf());
-  EXPECT_NEAR(Vector3::Distance(planeRef->transform()->position(), {0, 0.15f, 0}), 0, 1e-5);
+  // Midway between the swipe's points on the block's face toward the camera.
+  EXPECT_NEAR(Vector3::Distance(planeRef->transform()->position(), {0, 0.15f, -0.5f}), 0, 1e-5);
   // normal = cross(+z, normalize(S - E)) = (-0.05, -1, 0) / |(-2, 0.1)| * 2
   EXPECT_NEAR(Vector3::Angle(planeRef->transform()->up(), Vector3(-0.05f, -1, 0)), 0, 0.01);
 }
@@ -246,4 +248,50 @@ TEST_F(SwipeTest, CopiedSwipeObjectListensToItsOwnLine) {
 }
 
 }  // namespace
+}  // namespace cm::test
+
+namespace cm::test {
+
+// The cut goes through the points of the sliceables' face toward the camera that lie under the
+// markers (on the camera's sight lines through them), along the depth axis: with the camera
+// 5 behind the block's centre, markers at y = 0.25 on the centre plane cut the front face at
+// z = -0.5 at y = 0.25 * 4.5 / 5; a sliceable child standing out toward the camera (the back
+// object) moves that face; an orthographic camera sees along the depth, so nothing moves.
+TEST_F(SwipeTest, TheCutRunsThroughTheFrontFaceUnderTheMarkers) {
+  struct Case {
+    const char* name;
+    bool orthographic;
+    float front;  // z of the face toward the camera
+    float top;    // the kept block's top after the cut
+  };
+  const Case cases[] = {
+      {"perspective, the block's own face", false, -0.5f, 0.25f * 4.5f / 5},
+      {"perspective, a child out in front", false, -0.8f, 0.25f * 4.2f / 5},
+      {"orthographic", true, -0.5f, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject::Destroy(block);
+    for (SceneObject* o : Tagged("Sliceable")) SceneObject::Destroy(o);
+    engine.Frame(kDt);
+    block = MakeSliceable("Block", UnitCube(), {0, 0, 0});
+    if (c.front < -0.5f) {
+      SceneObject* sheet = MakeSliceable("Back", UnitCube(), {0, 0, 0});
+      sheet->transform()->SetParent(block->transform());
+      sheet->transform()->setLocalScale({1, 1, 0.01f});
+      sheet->transform()->setLocalPosition({0, 0, c.front + 0.005f});
+    }
+    cam->orthographic = c.orthographic;
+    cam->fieldOfView = 60;
+    Dispatch({-1, 0.25f, 0}, {1, 0.25f, 0});
+    SceneObject* kept = nullptr;
+    for (SceneObject* o : Tagged("Sliceable"))
+      if (!o->transform()->parent()) kept = o;
+    ASSERT_NE(kept, nullptr);
+    const Bounds b = kept->GetBehaviour<MeshFilter>()->sharedMesh->bounds;
+    EXPECT_NEAR(b.max().y, c.top, 1e-4);
+    EXPECT_NEAR(b.min().y, -0.5f, 1e-4) << "the cut is not along the depth axis";
+  }
+}
+
 }  // namespace cm::test

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "content/GameScene.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/gl/GlRenderer.h"
@@ -21,6 +22,10 @@ namespace cm::test {
 /// The window's size and the frame time the game is stepped with.
 inline constexpr int kW = 540, kH = 960;
 inline constexpr float kDt = 1.0f / 60;
+
+/// Depth of the block's face toward the camera in its parent's frame: a cut lands on that face
+/// under the drawn line, so swipes meant for a height of the block are drawn over it.
+inline constexpr float kFront = -0.5f * GameScene::kBlockScale;
 
 /// How far apart two read-back colours are: the sum of their channel differences.
 inline float Distance(Color a, Color b) {

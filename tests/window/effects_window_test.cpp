@@ -117,7 +117,7 @@ class Juice : public test::WindowGame {
 // inside colour over the block's cap (hidden, the cap shows a different colour).
 TEST_F(Juice, APieceFallsInTheBlocksColoursAndTheCutFaceIsTheInside) {
   StartLevel();
-  Swipe(OnScreen({-0.9f, 0.25f, 0}), OnScreen({0.9f, 0.25f, 0}));
+  Swipe(OnScreen({-0.9f, 0.25f, test::kFront}), OnScreen({0.9f, 0.25f, test::kFront}));
   Frames(2);
   SceneObject* piece = nullptr;
   for (SceneObject* o : SceneObject::FindAllWithTag("Player"))
@@ -190,7 +190,7 @@ TEST_F(Juice, ConfettiFliesOverTheBlockAfterAPerfectPass) {
 // third of a second of real time, while the game runs in slow motion.
 TEST_F(Juice, TheTouchedWallFlashesWhiteTwice) {
   StartLevel();
-  Swipe(OnScreen({-0.9f, 0.25f, 0}), OnScreen({0.9f, 0.25f, 0}));  // too tall for the first hole
+  Swipe(OnScreen({-0.9f, 0.25f, test::kFront}), OnScreen({0.9f, 0.25f, test::kFront}));  // too tall for the first hole
   ASSERT_TRUE(FramesUntil([] { return EffectsController::ec->flashing(); }, 900)) << "the block never touched a wall";
   EXPECT_LT(Time::timeScale(), 0.5f) << "no slow motion";
   // The touched gate's walls on the screen.

@@ -140,21 +140,20 @@ size_t BlockVertices() { return GameController::gc->mainObj->GetBehaviour<MeshFi
 }  // namespace
 
 // While dragging across the block, the cut's line shows on the block's front face where the
-// cut will land (apart from the swipe line, which is drawn through the block's middle); a drag
+// cut will land: under the drawn line and on across the whole face beyond a short drag; a drag
 // beside the block shows none.
 TEST_F(Played, DragShowsWhereTheCutWillLandOnTheBlock) {
   StartLevel();
-  // A slanted swipe: the cut runs from y = 0.4 on the left side to y = 0 on the right.
-  const auto cutY = [](float x) { return 0.4f - (0.4f / 1.8f) * (x + 0.9f); };
-  const Vector2 from = OnScreen({-0.9f, cutY(-0.9f), 0}), to = OnScreen({0.9f, cutY(0.9f), 0});
+  // A slanted swipe over the middle of the face: the cut runs from y = 0.4 on the left side to
+  // y = 0 on the right.
+  const auto cutY = [](float x) { return 0.2f - (0.4f / 0.95f) * x; };
+  const Vector2 from = OnScreen({-0.15f, cutY(-0.15f), test::kFront}), to = OnScreen({0.15f, cutY(0.15f), test::kFront});
   Drag(from, to);
   auto shot = Shot("swipe-preview");
   const Color want = SwipeColour();
-  for (float x : {-0.3f, 0.0f, 0.3f}) {
-    const Vector2 p = OnScreen({x, cutY(x), -0.5f - MouseSlice::kPreviewLift});
-    // Away from the swipe line drawn through the block's middle.
-    const Vector2 q = OnScreen({x, cutY(x), 0});
-    ASSERT_GT(std::fabs(p.y - q.y), 15.0f) << "the test's points are too near the swipe line";
+  for (float x : {-0.38f, -0.3f, 0.3f, 0.38f}) {
+    // Beyond the drawn line's ends, so only the preview can be there.
+    const Vector2 p = OnScreen({x, cutY(x), test::kFront - MouseSlice::kPreviewLift});
     EXPECT_LT(Distance(Pixel(shot, p), want), 0.3f) << "no cut preview on the front face at x = " << x;
     EXPECT_GT(Distance(Pixel(shot, p + Vector2(0, 12)), want), 0.3f) << "the preview is not a line at x = " << x;
   }
@@ -178,7 +177,7 @@ TEST_F(Played, OnlyASwipeAcrossTheBlockCutsItWhereDrawn) {
     Release(to);
     Frames(2);
   };
-  swipe({-0.9f, 0.25f, 0}, {0.9f, 0.25f, 0});
+  swipe({-0.9f, 0.25f, test::kFront}, {0.9f, 0.25f, test::kFront});
   ASSERT_GE(log.Count("CreateLaneParent"), 1) << "the first swipe across the block did not cut it";
   auto [lo, hi] = BlockHeightRange(scene());
   const size_t vertices = BlockVertices();
@@ -189,7 +188,7 @@ TEST_F(Played, OnlyASwipeAcrossTheBlockCutsItWhereDrawn) {
     Vector3 a, b;
   };
   const Miss misses[] = {
-      {"on the lane below the block", {-0.9f, -0.7f, 0}, {0.9f, -0.7f, 0}},
+      {"on the lane below the block", {-0.9f, -0.7f, test::kFront}, {0.9f, -0.7f, test::kFront}},
       {"in the sky left of the block", {-1.4f, 0.9f, 0}, {-0.7f, -0.3f, 0}},
       {"across the lane in front", {-0.9f, -0.55f, -1.0f}, {0.9f, -0.45f, -1.0f}},
   };
@@ -203,7 +202,7 @@ TEST_F(Played, OnlyASwipeAcrossTheBlockCutsItWhereDrawn) {
   }
 
   log.Clear();
-  swipe({-0.9f, -0.3f, 0}, {0.9f, -0.3f, 0});
+  swipe({-0.9f, -0.3f, test::kFront}, {0.9f, -0.3f, test::kFront});
   EXPECT_GE(log.Count("CreateLaneParent"), 1) << "a swipe across the block after the misses did not cut";
   std::tie(lo, hi) = BlockHeightRange(scene());
   EXPECT_NEAR(hi - lo, 0.55f, 0.05f) << "the second cut is not where it was drawn";
@@ -259,8 +258,8 @@ TEST_F(Played, GateSignShowsACrossOrATickInFrontOfTheWall) {
   const auto gateDistance = [&] { return pilot.DistanceFromGate(0); };
 
   // A cut through the block's top quarter leaves it too tall for the first hole.
-  Drag(OnScreen({-0.9f, 0.25f, 0}), OnScreen({0.9f, 0.25f, 0}));
-  Release(OnScreen({0.9f, 0.25f, 0}));
+  Drag(OnScreen({-0.9f, 0.25f, test::kFront}), OnScreen({0.9f, 0.25f, test::kFront}));
+  Release(OnScreen({0.9f, 0.25f, test::kFront}));
   Frames(20);
   ASSERT_GT(gateDistance(), 20.0f);
   check("far", PassMark::badS.get(), cross, fail, pass);
@@ -279,8 +278,8 @@ TEST_F(Played, GateSignShowsACrossOrATickInFrontOfTheWall) {
 TEST_F(Played, OneCrashFailsTheLevelOnce) {
   StartLevel();
   LogCapture log;
-  Drag(OnScreen({-0.9f, 0.25f, 0}), OnScreen({0.9f, 0.25f, 0}));
-  Release(OnScreen({0.9f, 0.25f, 0}));
+  Drag(OnScreen({-0.9f, 0.25f, test::kFront}), OnScreen({0.9f, 0.25f, test::kFront}));
+  Release(OnScreen({0.9f, 0.25f, test::kFront}));
   SceneObject* panel = scene().ui->panelCollision.get();
   ASSERT_TRUE(FramesUntil([&] { return panel->activeInHierarchy(); }, 900)) << "the block never crashed";
   Frames(60);
