@@ -42,6 +42,16 @@ void DrawLines::GetMeshVerticles(const Mesh& mesh) {
 
 void DrawLines::ReducePoints() {
   const size_t n = points.size();
+  if (n == 0) return;
+  // The tolerance scales with the outline: a corner is dropped only when it lies within that
+  // distance of the straight run between two others, so the drawn outline stays true to the
+  // block's section (a corner 0.1 off the run is a real corner of a unit block).
+  Vector3 lo = points[0], hi = points[0];
+  for (const Vector3& p : points) {
+    lo = Vector3::Min(lo, p);
+    hi = Vector3::Max(hi, p);
+  }
+  const float tolerance = weldDistance * std::max(hi.x - lo.x, hi.y - lo.y);
   std::vector<bool> marked(n, false);
   std::vector<size_t> order;
   for (size_t i = 0; i < n; ++i) {
@@ -51,12 +61,16 @@ void DrawLines::ReducePoints() {
       if (marked[j]) continue;
       Vector3 B = points[j];
       if (B == A) continue;
+      const Vector3 ab = B - A;
+      const float length2 = Vector3::Dot(ab, ab);
       for (size_t k = 0; k < n; ++k) {
         if (marked[k]) continue;
         Vector3 C = points[k];
         if (C == A || C == B) continue;
-        // C lies on a straight run from A to B.
-        if (Vector3::Distance(B, C) + Vector3::Distance(A, C) - Vector3::Distance(A, B) < weldDistance) {
+        // C lies on the straight run from A to B: beside it, within the tolerance.
+        const float t = Vector3::Dot(C - A, ab) / length2;
+        if (t < 0 || t > 1) continue;
+        if (Vector3::Distance(C, A + ab * t) < tolerance) {
           marked[k] = true;
           order.push_back(k);
         }

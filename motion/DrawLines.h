@@ -1,6 +1,7 @@
 // DrawLines: draws the outline of the block's current shape as separate two-point lines.
 // The front half (x >= 0) of the mesh's vertices is flattened to (y, z), reduced to the
-// corners of its outline, and each edge of the convex outline becomes one line renderer
+// corners of its outline (a point within weldDistance of the outline's size from the straight
+// run between two others is no corner), and each edge of the convex outline becomes one line renderer
 // under the given parent, directed anticlockwise.
 #pragma once
 
@@ -34,7 +35,8 @@ class DrawLines : public SingleInstance<DrawLines> {
   std::vector<LineT> lines;
   std::vector<Ref<LineRenderer>> myLineRenderers;
   Ref<SceneObject> parent;
-  float weldDistance = 0.1f;
+  /// Tolerance of the straight-run test, as a fraction of the outline's larger side.
+  float weldDistance = 0.003f;
 
   /// Debug aid: the segments as black lines in the editor view, the n-th shifted n * 0.05 forward.
   void FrameTick() override;

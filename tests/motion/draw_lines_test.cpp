@@ -179,21 +179,32 @@ TEST_F(Outline, ExtractionKeepsTheFrontHalfFlattenedWithEachPointAtItsLastCopy) 
 }
 
 TEST_F(Outline, PointsOnAStraightRunWithinTheWeldDistanceAreRemoved) {
-  // A, B and C above the middle of AB: the way by C is 2 sqrt(1 + h^2) - 2 longer.
+  // A and B 2 apart and C h above the middle of AB: the tolerance is the weld distance times
+  // the outline's larger side (2), and C goes only when it lies that near the run.
   struct Case {
+    float weld;
     float h;
     size_t points;
-    size_t segments;
   };
-  for (Case c : {Case{0.0f, 2, 2}, Case{0.30f, 2, 2}, Case{0.33f, 3, 3}, Case{1.0f, 3, 3}}) {
+  const Case cases[] = {
+      {0.003f, 0.0f, 2},    {0.003f, 0.005f, 2}, {0.003f, 0.007f, 3},
+      {0.003f, 0.1f, 3},    // a real corner of a unit block (the house's top corners)
+      {0.5f, 0.6f, 2},      // a larger weld distance takes more away
+  };
+  for (const Case& c : cases) {
+    drl->weldDistance = c.weld;
     drl->CreateNewMesh(Profile({{0, 0}, {1, c.h}, {2, 0}}), lane);
-    EXPECT_EQ(drl->points.size(), c.points) << "h " << c.h;
-    EXPECT_EQ(drl->lines.size(), c.segments) << "h " << c.h;
+    EXPECT_EQ(drl->points.size(), c.points) << "weld " << c.weld << ", h " << c.h;
+    EXPECT_EQ(drl->lines.size(), c.points) << "weld " << c.weld << ", h " << c.h;
   }
-  // A larger weld distance takes more away.
-  drl->weldDistance = 0.5f;
-  drl->CreateNewMesh(Profile({{0, 0}, {1, 0.6f}, {2, 0}}), lane);
-  EXPECT_EQ(drl->points.size(), 2u);
+  // A point on the line through two others but beyond them is an end, not a point of the run:
+  // of a triangle with a point in the middle of its base, only that point goes.
+  drl->weldDistance = 0.003f;
+  drl->CreateNewMesh(Profile({{0, 0}, {1, 0}, {2, 0}, {1, 1}}), lane);
+  ASSERT_EQ(drl->points.size(), 3u);
+  EXPECT_EQ(drl->points[0], Vector3(0, 0, 0));
+  EXPECT_EQ(drl->points[1], Vector3(2, 0, 0));
+  EXPECT_EQ(drl->points[2], Vector3(1, 1, 0));
 }
 
 TEST_F(Outline, InnerPointsMakeNoSegments) {
