@@ -160,6 +160,7 @@ void GameController::DetectedCollision() {
 void GameController::PassSucess(float score) { StartRoutine(PassSucessC(score)); }
 
 Routine GameController::PassSucessC(float score) {
+  const int build = buildGeneration_;
   ++gate;
   PlaySound("gate");
   score = Scoring::ClampGateScore(score);
@@ -170,6 +171,8 @@ Routine GameController::PassSucessC(float score) {
   GameHooks::Call(GameHooks::GatePassed, score);
   CreatePlusSign(score);
   co_await WaitSeconds{0.1f};
+  // A level left meanwhile (skipped, restarted) is over: its end must not run in the next one.
+  if (build != buildGeneration_) co_return;
   if (gate == static_cast<int>(Portals.size())) {
     GameHooks::Call(GameHooks::CameraFallOff);
     StartRoutine(CreateRewards());
@@ -179,6 +182,7 @@ Routine GameController::PassSucessC(float score) {
       a->SetTrigger("End");
     }
     co_await WaitSeconds{1.5f};
+    if (build != buildGeneration_) co_return;
     EndLevel();
   }
   co_await WaitSeconds{0.5f};

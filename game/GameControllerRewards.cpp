@@ -36,12 +36,16 @@ void GameController::CreatePlusSign(float pScore) {
   if (gate < 1 || gate > static_cast<int>(Portals.size()) || !Portals[gate - 1]) return;
   SceneObject* p = Pickup(rewardPrefab.get(), pScore, false, 0);
   if (!p) return;
+  // The level owns its pickups: one left lying (a skipped level, a block that ran past it) must
+  // not be collected on the next level's path.
+  fordelete.push_back(p);
   Transform* g = Portals[gate - 1]->transform();
   p->transform()->setForward(g->right());
   p->transform()->setPosition(g->position() - g->right() * 7.0f);
 }
 
 Routine GameController::CreateRewards() {
+  const int build = buildGeneration_;
   noOfCrowns = 0;
   std::vector<Ref<SceneObject>> placed;
   for (size_t i = 0; i < scores.size(); ++i) {
@@ -49,6 +53,7 @@ Routine GameController::CreateRewards() {
     ++noOfCrowns;
     SceneObject* c = Pickup(rewardPrefab.get(), 300, true, static_cast<int>(i));
     if (c) {
+      fordelete.push_back(c);
       placed.push_back(c);
       if (!Portals.empty() && Portals.back()) {
         Transform* last = Portals.back()->transform();
@@ -58,6 +63,7 @@ Routine GameController::CreateRewards() {
       }
     }
     co_await WaitSeconds{0.1f};
+    if (build != buildGeneration_) co_return;  // the level is gone: no crowns in the next one
   }
 }
 
@@ -69,8 +75,10 @@ void GameController::GrowMainObject(float pPoints, int pIndex, bool isCrown) {
 }
 
 Routine GameController::GrowMainObjectC() {
+  const int build = buildGeneration_;
   if (Animator* a = AnimatorOf(mainObjParent)) a->SetTrigger("Collect");
   co_await NextFrame{};
+  if (build != buildGeneration_) co_return;  // a pickup of a finished level grows nothing
   if (mainObj) SceneObject::Destroy(mainObj.get());
   if (backObject) SceneObject::Destroy(backObject.get());
   MakeNewMainObject();
@@ -78,7 +86,9 @@ Routine GameController::GrowMainObjectC() {
 }
 
 Routine GameController::GrowWithCrown(int pIndex) {
+  const int build = buildGeneration_;
   co_await NextFrame{};
+  if (build != buildGeneration_) co_return;  // a pickup of a finished level grows nothing
   if (Animator* a = AnimatorOf(mainObjParent)) a->SetTrigger("Crown");
   // A piece cut off just before the pass still falls under mainObjParent with its copied
   // anchors; a crown box hung there would fall and vanish with it.
