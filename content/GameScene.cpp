@@ -22,6 +22,7 @@
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/LineRenderer.h"
+#include "platform/MeshRenderer.h"
 #include "platform/RenderSettings.h"
 #include "platform/RenderTexture.h"
 #include "platform/Screen.h"
@@ -168,6 +169,9 @@ void Stroke(SceneObject* sign, Vector2 a, Vector2 b, const std::shared_ptr<Mater
   bar->transform()->setLocalPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, -0.01f});
   bar->transform()->setLocalEulerAngles({0, 0, std::atan2(d.y, d.x) * Rad2Deg});
   SceneMaterials::Show(bar, MeshBuilder::Box({0, 0, 0}, {d.magnitude() + 0.09f, 0.09f, 0.01f}), mat);
+  // While the sign fades with its wall, every stroke is drawn over the plate, whichever part of
+  // the plate lies nearer the camera.
+  bar->GetBehaviour<MeshRenderer>()->sortNearer = GameScene::kSignSize;
 }
 
 // A light plate above the hole, in front of the wall on the side the block comes from, so that
@@ -264,8 +268,9 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   fade->target = parent->transform();
   fade->also = {pm->sceneObject()};
 
+  // Where the block stopped at the level's end: it shows the block's look there while the block
+  // itself is hidden (GameController::ShowBlockLook), and nothing of its own.
   SceneObject* final3d = SceneObject::Create("Final3dObject");
-  SceneMaterials::Show(final3d, MeshBuilder::Box({0, -0.05f, 0}, {2.5f, 0.1f, 2.5f}), m.crown);
   final3d->SetActive(false);
   SceneObject* testGlow = SceneObject::Create("TestGlow");
   SceneMaterials::Show(testGlow, MeshBuilder::Box({0, 0, 0}, {0.3f, 0.3f, 0.3f}), m.crownBox);

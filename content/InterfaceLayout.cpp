@@ -40,6 +40,7 @@ namespace {
 using SpriteRef = std::shared_ptr<Sprite>;
 
 constexpr float kMeterWidth = 80, kMeterHeight = 600;
+constexpr float kCardWidth = 560;
 constexpr Color kMarkerColour = UiKit::kInk;
 constexpr Color kWhite = Color::white();
 using Style = UiKit::Style;
@@ -300,17 +301,17 @@ class Layout {
     ui_->btn_start = startArea->sceneObject();
 
     // The side button skips the level for a rewarded video: a video icon over its label.
-    LayoutRect* sideAds = u_.At("btnSideAds", rootRect_, {0, 0.5f}, {120, 0}, {180, 180});
+    LayoutRect* sideAds = u_.At("btnSideAds", rootRect_, {0, 0.5f}, {100, 0}, {160, 160});
     VideoOn(u_.Kit(sideAds, Style::Secondary, ""), AdManager::VideoName::skipVideo, Vars::videoSkipLevel);
-    u_.Img(u_.At("VideoIcon", sideAds, {0.5f, 0.5f}, {0, 22}, {100, 100}), video_);
-    u_.Bold(u_.At("btnSideAdsLabel", sideAds, {0.5f, 0}, {0, 36}, {180, 50}), "SKIP", 44, kWhite, 3.5f);
+    u_.Img(u_.At("VideoIcon", sideAds, {0.5f, 0.5f}, {0, 20}, {90, 90}), video_);
+    u_.Bold(u_.At("btnSideAdsLabel", sideAds, {0.5f, 0}, {0, 32}, {160, 46}), "SKIP", 40, kWhite, 3.5f);
     ui_->btnSideAds = sideAds->sceneObject();
 
     // The shop has nothing for sale: its button opens a panel that says so.
-    LayoutRect* sideShop = u_.At("btnSideShop", rootRect_, {1, 0.5f}, {-120, 0}, {180, 180});
+    LayoutRect* sideShop = u_.At("btnSideShop", rootRect_, {1, 0.5f}, {-100, 0}, {160, 160});
     Button* shop = u_.Kit(sideShop, Style::Neutral, "");
-    u_.Img(u_.At("ShopIcon", sideShop, {0.5f, 0.5f}, {0, 22}, {100, 100}), CodeSprites::MakeIcon("shopIcon", Icon::Gift));
-    u_.Bold(u_.At("btnSideShopLabel", sideShop, {0.5f, 0}, {0, 36}, {180, 50}), "SHOP", 44, UiKit::kInk);
+    u_.Img(u_.At("ShopIcon", sideShop, {0.5f, 0.5f}, {0, 20}, {90, 90}), CodeSprites::MakeIcon("shopIcon", Icon::Gift));
+    u_.Bold(u_.At("btnSideShopLabel", sideShop, {0.5f, 0}, {0, 32}, {160, 46}), "SHOP", 40, UiKit::kInk);
     ui_->btnSideShop = sideShop->sceneObject();
     LayoutRect* panel = u_.Box("PanelShop", rootRect_, {0, 0}, {1, 1});
     u_.Img(panel, white_, Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.6f), true);  // takes the presses meant for what is below
@@ -327,15 +328,16 @@ class Layout {
     shopPanel->SetActive(false);
   }
 
-  // After a wall: the title above the block, restart and a skip-level video below it.
+  // After a wall: the title above the wall, and restart and a skip-level video side by side along
+  // the bottom edge, below the block, so the block and the wall it touched stay in sight.
   void CollisionPanel() {
     LayoutRect* collision = u_.Box("PanelCollision", rootRect_, {0, 0}, {1, 1});
     u_.Img(collision, white_, Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.35f));
     u_.Bold(u_.At("FailText", collision, {0.5f, 1}, {0, -470}, {1000, 180}), "OOPS!", 130, Color::FromBytes(255, 110, 90), 7, 11);
-    LayoutRect* restart = u_.At("btn_restart", collision, {0.5f, 0}, {0, 470}, {620, 170});
+    LayoutRect* restart = u_.At("btn_restart", collision, {0.5f, 0}, {-255, 110}, {490, 150});
     h_.restartButton = u_.Kit(restart, Style::Primary, "RESTART", retry_);
     h_.restartButton->onClick.AddListener(ui_, &UIController::StartGame);
-    LayoutRect* skip = u_.At("btn_skip", collision, {0.5f, 0}, {0, 250}, {620, 150});
+    LayoutRect* skip = u_.At("btn_skip", collision, {0.5f, 0}, {255, 110}, {490, 150});
     VideoOn(u_.Kit(skip, Style::Secondary, "SKIP LEVEL", video_), AdManager::VideoName::skipVideo, Vars::videoSkipLevel);
     collision->sceneObject()->SetActive(false);
     ui_->panelCollision = collision->sceneObject();
@@ -413,9 +415,9 @@ class Layout {
     LayoutRect* top = Counter("DiamondTop", panel, total);
     fsl->txtDiamondTop = total;
     fsl->objDiamondTop = top->sceneObject()->transform()->Find("DiamondTopIcon")->sceneObject();
-    // The bonus on a card between the side buttons (they stay up with the level map): its count,
-    // the star beside its title, and the meter on the left.
-    LayoutRect* card = u_.At("ResultCard", panel, {0.5f, 0.5f}, {0, 120}, {640, 820});
+    // The bonus on a card between the side buttons (they stay up with the level map), clear of
+    // them by a finger's width: its count, the star beside its title, and the meter on the left.
+    LayoutRect* card = u_.At("ResultCard", panel, {0.5f, 0.5f}, {0, 120}, {kCardWidth, 820});
     Card(card);
     LayoutRect* slash = u_.At("DiamondSlash", card, {0.5f, 0.5f}, {20, 130}, {400, 160});
     fsl->txtDiamondSlash = u_.Bold(slash, "000", 130, Color::FromBytes(95, 211, 255), 7, 10);
@@ -423,7 +425,7 @@ class Layout {
     SceneObject* holder = SceneObject::Create("Main2DObjNull");
     holder->transform()->setPosition({0, -50, -200});  // far from the level: the copy keeps colliders
     fsl->Main2DObjNull = holder;
-    LayoutRect* starR = u_.At("Star", card, {0.5f, 0.5f}, {240, 300}, {150, 150});
+    LayoutRect* starR = u_.At("Star", card, {0.5f, 0.5f}, {205, 300}, {140, 140});
     u_.Img(starR, star_);
     fsl->objStar = starR->sceneObject();
     // The flight starts from the bonus's diamond.
@@ -433,7 +435,7 @@ class Layout {
     u_.Img(flying, diamond_);
     flying->sceneObject()->SetActive(false);
     fsl->diamondFinal = flying;
-    LayoutRect* meter = u_.At("Meter", card, {0.5f, 0.5f}, {-220, 0}, {kMeterWidth, kMeterHeight});
+    LayoutRect* meter = u_.At("Meter", card, {0.5f, 0.5f}, {-kCardWidth * 0.5f + 80, 0}, {kMeterWidth, kMeterHeight});
     Image* well = u_.Img(meter, UiKit::Rounded({kMeterWidth, kMeterHeight}, kMeterWidth * 0.5f), Color::FromBytes(214, 221, 236));
     well->shadowColor = Color::FromBytes(184, 194, 214);
     well->shadowOffset = -6;  // an inner lip along the top: the well reads as sunk into the card

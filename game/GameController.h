@@ -140,6 +140,8 @@ class GameController : public SingleInstance<GameController> {
   void CreateLaneParent(const Mesh* mesh = nullptr);
   void CreateLaneParent(std::shared_ptr<Mesh> mesh);
   void MakeDropObject();
+  /// Shows the block's look under `holder` (its meshes and materials only) where the block stands.
+  void ShowBlockLook(SceneObject* holder);
 
   // --- gates ------------------------------------------------------------------------------------
   void CreatePortal(SceneObject* go, const std::string& type);

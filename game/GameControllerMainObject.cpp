@@ -10,6 +10,7 @@
 #include "motion/DrawLines.h"
 #include "platform/Log.h"
 #include "platform/MeshCollider.h"
+#include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
 
 namespace cm {
@@ -90,6 +91,25 @@ void GameController::CreateLaneParent(const Mesh* mesh) {
   CreateDetectionObject();
 }
 
+// The block is hidden once its drop copy is made, yet the scene stays on the screen until the
+// result panel stands in front of it: `holder` shows the block's look where it stopped (its
+// meshes and materials, nothing that collides or moves), in place of the block.
+void GameController::ShowBlockLook(SceneObject* holder) {
+  for (Transform* c : holder->transform()->children()) SceneObject::Destroy(c->sceneObject());
+  for (MeshRenderer* r : mainObj->GetBehavioursInChildren<MeshRenderer>()) {
+    MeshFilter* mf = r->sceneObject()->GetBehaviour<MeshFilter>();
+    if (!mf || !mf->sharedMesh) continue;
+    SceneObject* look = SceneObject::Create("BlockLook", holder->transform());
+    Transform* t = look->transform();
+    t->setPosition(r->transform()->position());
+    t->setRotation(r->transform()->rotation());
+    const Vector3 s = r->transform()->lossyScale(), h = holder->transform()->lossyScale();
+    t->setLocalScale({s.x / h.x, s.y / h.y, s.z / h.z});
+    look->AddBehaviour<MeshFilter>()->sharedMesh = mf->sharedMesh;
+    look->AddBehaviour<MeshRenderer>()->setMaterial(r->sharedMaterial);
+  }
+}
+
 void GameController::MakeDropObject() {
   if (finalGameObjectOld) SceneObject::Destroy(finalGameObjectOld.get());
   if (!mainObj) return;
@@ -115,6 +135,7 @@ void GameController::MakeDropObject() {
     Vector3 p = mainObj->transform()->position();
     final3dObject->transform()->setPosition({p.x, 0, p.z});
     final3dObject->transform()->setEulerAngles({0, mainObj->transform()->eulerAngles().y, 0});
+    ShowBlockLook(final3dObject.get());
   }
   mainObj->SetActive(false);
 }

@@ -41,9 +41,14 @@ void WallFade::LateTick() {
   };
   // Every frame, without allocating: the scene's walk over its behaviours and the transforms'
   // own child lists.
+  // A gate's rim, shadow and hole fade with its walls: everything drawn under a tagged object.
+  const auto atWall = [&](Transform* t) {
+    for (; t; t = t->parent())
+      if (t->sceneObject()->CompareTag(wallTag)) return true;
+    return false;
+  };
   Engine::current().scene().ForEachActive([&](Behaviour* b) {
-    if (auto* r = dynamic_cast<MeshRenderer*>(b); r && r->sceneObject()->CompareTag(wallTag))
-      fade(r, r->transform()->position());
+    if (auto* r = dynamic_cast<MeshRenderer*>(b); r && atWall(r->transform())) fade(r, r->transform()->position());
   });
   const auto fadeTree = [&](auto& self, Transform* t, Vector3 where) -> void {
     if (!t->sceneObject()->activeSelf()) return;

@@ -18,7 +18,7 @@ class WallFade : public BehaviourT<WallFade> {
  public:
   /// What the camera follows (the block's parent); without it nothing fades.
   Ref<Transform> target;
-  /// Objects tagged so whose own renderer draws a wall.
+  /// Objects tagged so draw a wall; every renderer on them or below them fades.
   std::string wallTag = "Portal";
   /// Other objects standing at a gate (the pass sign) that fade with its wall, renderers below them
   /// included.

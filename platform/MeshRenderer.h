@@ -15,6 +15,9 @@ class Renderer : public Behaviour {
   bool castShadows = true;
   /// Sorting layer identifier: draw order among transparent renderers.
   int sortingLayerID = 0;
+  /// See-through only: sorted as if this many units nearer the camera than its position, so a
+  /// symbol standing on a see-through plate is drawn after the plate from every side.
+  float sortNearer = 0;
 
   Material* material() {
     if (!sharedMaterial) sharedMaterial = std::make_shared<Material>();
@@ -31,7 +34,7 @@ class Renderer : public Behaviour {
 
   Renderer() = default;
   Renderer(const Renderer& o) : Behaviour(o), sharedMaterial(o.sharedMaterial), castShadows(o.castShadows),
-                                    sortingLayerID(o.sortingLayerID) {}
+                                    sortingLayerID(o.sortingLayerID), sortNearer(o.sortNearer) {}
 
  private:
   bool ownsInstance_ = false;

@@ -189,7 +189,10 @@ void RenderList::BuildCamera(Camera& cam, CameraPass& out) const {
         const float d = Vector3::Dot(t->position() - out.position, out.forward);
         const Material* m = mr->sharedMaterial.get();
         const Matrix4x4 model = t->localToWorldMatrix();
-        (m && Transparent(*m) ? out.transparent : out.opaque).push_back({mf->sharedMesh, m, model, d});
+        if (m && Transparent(*m))
+          out.transparent.push_back({mf->sharedMesh, m, model, d - mr->sortNearer});
+        else
+          out.opaque.push_back({mf->sharedMesh, m, model, d});
         if (m && RenderSettings::contactShadow && m->GetFloat("_ContactShadow") > 0 && mf->sharedMesh->vertexCount() > 0)
           out.transparent.push_back({GroundQuad(), RenderSettings::contactShadow.get(),
                                      ShadowModel(model, mf->sharedMesh->bounds, m->GetFloat("_ShadowDrop")),

@@ -109,6 +109,8 @@ Routine FinalSceneLogic::ContinueC() {
   btnDouble->sceneObject()->SetActive(false);
   btnContineu->interactable = false;
   btnDouble->interactable = false;
+  // The offer goes with its button: nothing would hide it before the next result screen.
+  if (uiAnim && uiAnim->finalAd) uiAnim->finalAd->SetActive(false);
   StartRoutine(FinalDiamondEffectC());
   Vars::diamonds += bonusDiamonds;
   co_await WaitSeconds{1.5f};

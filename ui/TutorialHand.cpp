@@ -25,6 +25,28 @@ void Show(SceneObject* o, bool on) {
   if (o && o->activeSelf() != on) o->SetActive(on);
 }
 
+// Shortens the segment from `a` to `b` to its part inside `box` (nothing when none is).
+void ClipTo(const Rect& box, Vector2& a, Vector2& b) {
+  float t0 = 0, t1 = 1;
+  const Vector2 d = b - a;
+  const float lo[2] = {box.xMin(), box.yMin()}, hi[2] = {box.xMax(), box.yMax()};
+  for (int axis = 0; axis < 2; ++axis) {
+    const float o = axis == 0 ? a.x : a.y, dd = axis == 0 ? d.x : d.y;
+    if (std::fabs(dd) < 1e-6f) {
+      if (o < lo[axis] || o > hi[axis]) return;
+      continue;
+    }
+    float u = (lo[axis] - o) / dd, v = (hi[axis] - o) / dd;
+    if (u > v) std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+  }
+  if (t0 >= t1) return;
+  const Vector2 start = a;
+  a = start + d * t0;
+  b = start + d * t1;
+}
+
 }  // namespace
 
 void TutorialHand::Hide() {
@@ -42,6 +64,20 @@ void TutorialHand::FrameTick() {
     return;
   }
   shown_ = true;
+  // On a narrow screen the swipe beside the block may run to the edge: the hand's picture, which
+  // hangs below and to the right of its fingertip, stays whole on the screen.
+  {
+    LayoutRect* frame = LayoutRect::Of(sceneObject());
+    LayoutRect* hr = LayoutRect::Of(hand.get());
+    const Vector2 k = frame->screenScale() * kPressedScale;
+    const Vector2 size{hr->rect().width * k.x, hr->rect().height * k.y};
+    const Vector2 pivot = hr->pivot;
+    const Rect screen = frame->screenRect();
+    const float m = kEdgeMargin * frame->screenScale().x;
+    ClipTo({screen.xMin() + pivot.x * size.x + m, screen.yMin() + pivot.y * size.y + m, screen.width - size.x - 2 * m,
+            screen.height - size.y - 2 * m},
+           from, to);
+  }
   const float t = std::fmod(clock_, kCycle);
   clock_ += Time::unscaledDeltaTime();
 
@@ -49,7 +85,7 @@ void TutorialHand::FrameTick() {
   float along = 0, alpha = 1, press = 1;
   if (t < kPress) {
     alpha = Smooth(t / kPress);
-    press = 1.15f - 0.15f * Smooth(t / kPress);
+    press = kPressedScale - (kPressedScale - 1) * Smooth(t / kPress);
   } else if (t < kPress + kSlide) {
     along = Smooth((t - kPress) / kSlide);
   } else {

@@ -31,6 +31,10 @@ class TutorialHand : public BehaviourT<TutorialHand> {
   /// One showing: appear and press, slide, hold, fade, rest (seconds).
   static constexpr float kPress = 0.25f, kSlide = 0.9f, kHold = 0.3f, kFade = 0.3f, kRest = 0.35f;
   static constexpr float kCycle = kPress + kSlide + kHold + kFade + kRest;
+  /// The hand's size as it comes down to press (1 when pressed).
+  static constexpr float kPressedScale = 1.15f;
+  /// The least room between the hand's picture and the screen's edge (reference pixels).
+  static constexpr float kEdgeMargin = 12;
 
   bool shown() const { return shown_; }
   /// The fingertip's screen point now (meaningful while shown).

@@ -133,6 +133,24 @@ TEST_F(RenderListTest, MeshesGoOpaqueInSceneOrderOrTransparentFarToNear) {
   ExpectNear(pass.transparent[2].model.MultiplyPoint3x4(Vector3()), Vector3(20, 0, 5), "glass placement");
 }
 
+// A see-through symbol on a see-through plate is drawn after the plate when it is sorted nearer,
+// even where its own middle lies farther along the view than the plate's (the lower stroke of a
+// sign seen from above); unsorted it would go first and the plate would cover it. An opaque
+// renderer keeps its place.
+TEST_F(RenderListTest, SortNearerMovesASeeThroughRendererLaterOnly) {
+  Camera* cam = MakeCamera("Camera");
+  MakeMesh("plate", {0, 0, 5}, "Transparent", 1);
+  MeshRenderer* stroke = MakeMesh("stroke", {0, 0, 5.2f}, "Transparent", 1);
+  MeshRenderer* solid = MakeMesh("solid", {0, 0, 7}, "Lit", 1);
+  EXPECT_EQ(NamesOf(Build(*cam).transparent), (Names{"stroke", "plate"}));
+  stroke->sortNearer = 0.5f;
+  solid->sortNearer = 0.5f;
+  const CameraPass pass = Build(*cam);
+  EXPECT_EQ(NamesOf(pass.transparent), (Names{"plate", "stroke"}));
+  EXPECT_EQ(NamesOf(pass.opaque), (Names{"solid"}));
+  EXPECT_FLOAT_EQ(pass.opaque[0].depth, 7);
+}
+
 // A mesh whose material asks for a contact shadow gets a ground quad under it, drawn with the
 // scene's shadow material among the see-through meshes: on the ground the material's drop below
 // the object's origin, as wide as the mesh's two most level axes and a little more, whichever way

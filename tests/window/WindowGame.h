@@ -37,8 +37,8 @@ class WindowGame : public ::testing::Test {
   void SetUp() override {
     CM_SKIP_WITHOUT_DISPLAY();
     WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
+    wo.width = width_;
+    wo.height = height_;
     wo.vsync = false;
     std::string error;
     ASSERT_TRUE(window_.Open(wo, error)) << error;
@@ -73,6 +73,8 @@ class WindowGame : public ::testing::Test {
     Frames(1);
   }
 
+  /// The window's size; a fixture may set another in its constructor.
+  int width_ = kW, height_ = kH;
   SdlWindow window_;
   GlRenderer renderer_;
   std::unique_ptr<Engine> engine_;
