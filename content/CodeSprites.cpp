@@ -390,4 +390,40 @@ std::shared_ptr<Sprite> CodeSprites::AppIcon(int size) {
   return pic.Finish("AppIcon");
 }
 
+std::shared_ptr<Sprite> CodeSprites::HolePicture(const std::string& name, const std::vector<Vector2>& hole, int size) {
+  // The picture spans 1.3 gate units: the block (0.95) and the widest holes (1.02) with a margin.
+  constexpr float kSpan = 1.3f;
+  std::vector<V> h;
+  for (Vector2 p : hole) h.push_back(p * (1 / kSpan));
+  const Color wall = Color::FromBytes(90, 168, 240), rim = Color::FromBytes(63, 134, 208);
+  const Color sky = Color::FromBytes(240, 250, 255);
+  IconPicture pic(size, wall);
+  pic.Paint([](V p) { return Box(p, {0, 0}, {0.48f, 0.48f}, 0.08f); }, kInk);
+  pic.Paint([](V p) { return Box(p, {0, 0}, {0.45f, 0.45f}, 0.06f); }, wall);
+  pic.Paint([&](V p) { return Polygon(p, h) - 0.035f; }, rim);
+  pic.Paint([&](V p) { return Polygon(p, h); }, sky);
+  const float block = 0.475f / kSpan;
+  pic.Paint([block](V p) { return std::fabs(Box(p, {0, 0}, {block, block}, 0)) - 0.008f; }, Color(kInk.r, kInk.g, kInk.b, 0.55f));
+  return pic.Finish(name);
+}
+
+std::shared_ptr<Sprite> CodeSprites::SignBadge(const std::string& name, bool fits, int size) {
+  IconPicture pic(size, Color::white());
+  pic.Paint([](V p) { return Box(p, {0, -0.02f}, {0.46f, 0.46f}, 0.12f); }, Color(kInk.r, kInk.g, kInk.b, 0.35f));
+  pic.Paint([](V p) { return Box(p, {0, 0.01f}, {0.46f, 0.46f}, 0.12f); }, kInk);
+  pic.Paint([](V p) { return Box(p, {0, 0.01f}, {0.42f, 0.42f}, 0.1f); }, Color::FromBytes(247, 247, 247));
+  if (fits) {
+    const Color green = Color::FromBytes(43, 196, 107);
+    pic.Paint([](V p) { return std::min(Segment(p, {-0.24f, 0.02f}, {-0.08f, -0.18f}, 0.075f),
+                                        Segment(p, {-0.08f, -0.18f}, {0.25f, 0.22f}, 0.075f)); },
+              green);
+  } else {
+    const Color red = Color::FromBytes(240, 70, 60);
+    pic.Paint([](V p) { return std::min(Segment(p, {-0.2f, -0.2f}, {0.2f, 0.2f}, 0.075f),
+                                        Segment(p, {-0.2f, 0.2f}, {0.2f, -0.2f}, 0.075f)); },
+              red);
+  }
+  return pic.Finish(name);
+}
+
 }  // namespace cm

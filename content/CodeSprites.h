@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Sprite.h"
 #include "platform/math.h"
@@ -35,6 +36,13 @@ class CodeSprites {
   /// Opaque to every edge, the picture inside the middle circle of 0.4 of the size (what a
   /// launcher's round or squircle mask keeps).
   static std::shared_ptr<Sprite> AppIcon(int size);
+  /// The picture of a gate's hole for the next-gate card: a `size` x `size` square of the wall's
+  /// blue with `hole` (gate cross-section units, the uncut block the square of side 0.95 round the
+  /// origin) cut out in the sky's pale colour inside a darker rim, and the block's uncut outline
+  /// drawn thin over it, so the parts to cut away read at a glance.
+  static std::shared_ptr<Sprite> HolePicture(const std::string& name, const std::vector<Vector2>& hole, int size = 192);
+  /// The gate sign as a badge: a light plate with a green tick (`fits`) or a red cross.
+  static std::shared_ptr<Sprite> SignBadge(const std::string& name, bool fits, int size = 128);
 };
 
 }  // namespace cm

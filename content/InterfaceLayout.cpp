@@ -1,11 +1,13 @@
 #include "content/InterfaceLayout.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "content/CodeSprites.h"
 #include "content/HandSprite.h"
+#include "content/HoleShapes.h"
 #include "content/TutorialSwipe.h"
 #include "content/UiKit.h"
 #include "game/GameController.h"
@@ -26,6 +28,7 @@
 #include "ui/DisableMeTimed.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/GradientControll.h"
+#include "ui/NextGateCard.h"
 #include "ui/RunPause.h"
 #include "ui/TutorialHand.h"
 #include "ui/UIController.h"
@@ -41,6 +44,8 @@ using SpriteRef = std::shared_ptr<Sprite>;
 
 constexpr float kMeterWidth = 80, kMeterHeight = 600;
 constexpr float kCardWidth = 560;
+// The next gate's picture and its sign (reference pixels), and the picture's centre from the left.
+constexpr float kNextGateSize = 220, kNextSignSize = 110, kNextGateX = 150;
 constexpr Color kMarkerColour = UiKit::kInk;
 constexpr Color kWhite = Color::white();
 using Style = UiKit::Style;
@@ -252,6 +257,26 @@ class Layout {
     map->spacing = 36;
     map->childForceExpandWidth = false;
     map->childAlignment = TextAnchor::MiddleCenter;
+    // The next gate's hole and its sign, large at the top left, below the gate strip and clear of
+    // the cut notices and the lesson's hint: readable while the gate itself is still far.
+    LayoutRect* next = u_.At("NextGate", ingame, {0, 1}, {kNextGateX, -430}, {kNextGateSize, kNextGateSize});
+    NextGateCard* nextCard = ingame->sceneObject()->AddBehaviour<NextGateCard>();
+    nextCard->card = next->sceneObject();
+    nextCard->hole = u_.Img(next, nullptr);
+    nextCard->sign = u_.Img(u_.At("NextGateSign", next, {0.5f, 0}, {0, -kNextSignSize * 0.5f - 12}, {kNextSignSize, kNextSignSize}),
+                            nullptr);
+    nextCard->pass = CodeSprites::SignBadge("signPass", true);
+    nextCard->fail = CodeSprites::SignBadge("signFail", false);
+    nextCard->picture = [](SceneObject* part) -> std::shared_ptr<Sprite> {
+      Transform* gate = part->transform()->parent();
+      const HoleShapes::Shape* shape = gate ? HoleShapes::Find(TutorialSwipe::ShapeName(gate->sceneObject()->name)) : nullptr;
+      if (!shape) return nullptr;
+      static std::map<std::string, std::shared_ptr<Sprite>> drawn;
+      std::shared_ptr<Sprite>& s = drawn[shape->name];
+      if (!s) s = CodeSprites::HolePicture("hole" + shape->name, shape->outline);
+      return s;
+    };
+    next->sceneObject()->SetActive(false);
     // The weight display stays up through the level and shows at the menu too: at the foot of
     // the screen, below the block and the start button, clear of the signs and notices above.
     LayoutRect* info = u_.At("InfoText", ingame, {0.5f, 0}, {0, 60}, {800, 60});

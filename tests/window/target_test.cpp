@@ -1,0 +1,190 @@
+// The target readable: the game in a real window at 540 x 960 played by the autopilot, its frames
+// read back from the level's start and from every pass until the next gate: the next hole's shape
+// and its sign stand on the screen large enough to read, and the sign tells the truth.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/GameApp.h"
+#include "content/GameScene.h"
+#include "content/HoleShapes.h"
+#include "content/TutorialSwipe.h"
+#include "game/GameController.h"
+#include "game/Vars.h"
+#include "motion/MainObjMovement.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/ImageConversion.h"
+#include "platform/LayoutRect.h"
+#include "platform/SceneObject.h"
+#include "platform/Storage.h"
+#include "platform/Texture2D.h"
+#include "platform/Transform.h"
+#include "tests/window/WindowGame.h"
+#include "ui/NextGateCard.h"
+#include "ui/PassMark.h"
+#include "ui/UIController.h"
+
+using namespace cm;
+
+namespace {
+using test::Distance;
+using test::kH;
+using test::kW;
+
+// Inside a convex anticlockwise polygon by at least `margin` (negative: outside by at least it).
+float Depth(Vector2 p, const std::vector<Vector2>& poly) {
+  float d = 1e9f;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vector2 a = poly[i], b = poly[(i + 1) % poly.size()];
+    const Vector2 e = (b - a).normalized();
+    d = std::min(d, e.x * (p.y - a.y) - e.y * (p.x - a.x));
+  }
+  return d;
+}
+
+// Every sixth frame while the block rides toward a gate: where the card shows the next hole, how
+// large, whether its picture is that hole's shape and its sign the live verdict; and, for the
+// note, how large the gate's own hole and sign are drawn in the scene.
+class TargetProbe : public EngineSystem {
+ public:
+  TargetProbe(GlRenderer& renderer, const GameScene::Handles& scene) : renderer_(renderer), scene_(scene) {}
+  int frames = 0, missing = 0, small = 0, wrongShape = 0, wrongSign = 0, passSigns = 0;
+  float leastCard = 1e9f, leastSign = 1e9f;
+  /// The scene's own hole width and sign side on the screen (px) in the first second after the
+  /// level's start or a pass: the smallest seen.
+  float sceneHole = 1e9f, sceneSign = 1e9f;
+
+  void Render() override {
+    if (++tick_ % 6 != 0 || !MainObjMovement::mom || !MainObjMovement::mom->startmove()) return;
+    GameController* gc = GameController::gc;
+    const int next = GameController::gate;
+    if (next >= static_cast<int>(gc->Portals.size())) return;
+    SceneObject* part = gc->Portals[next].get();
+    if (next != lastGate_) {
+      lastGate_ = next;
+      since_ = 0;
+    }
+    since_ += 6;
+    ++frames;
+    Transform* gateT = part->transform()->parent();
+    const HoleShapes::Shape* shape = HoleShapes::Find(TutorialSwipe::ShapeName(gateT->sceneObject()->name));
+    if (!shape) return;
+    if (since_ <= 60) MeasureScene(gateT, *shape);
+
+    SceneObject* card = SceneObject::Find("NextGate");
+    if (!card || !card->activeInHierarchy()) {
+      ++missing;
+      return;
+    }
+    auto shot = renderer_.ReadScreen();
+    const Rect pic = LayoutRect::Of(card)->screenRect();
+    const Rect sign = LayoutRect::Of(card->transform()->Find("NextGateSign")->sceneObject())->screenRect();
+    leastCard = std::min(leastCard, std::min(pic.width, pic.height));
+    leastSign = std::min(leastSign, std::min(sign.width, sign.height));
+    if (std::min(pic.width, pic.height) < 0.15f * kW || std::min(sign.width, sign.height) < 48) ++small;
+
+    // The picture spans 1.3 gate units: inside the hole it shows the pale sky, outside it the wall.
+    const Color sky = Color::FromBytes(240, 250, 255), wall = Color::FromBytes(90, 168, 240);
+    int wrong = 0, n = 0;
+    for (float v = -0.42f; v <= 0.42f; v += 0.04f)
+      for (float u = -0.42f; u <= 0.42f; u += 0.04f) {
+        const Vector2 g{u * 1.3f, v * 1.3f};
+        const float depth = Depth(g, shape->outline);
+        const Color c = shot->GetPixel(static_cast<int>(pic.center().x + u * pic.width),
+                                       static_cast<int>(pic.center().y + v * pic.height));
+        if (depth > 0.04f) {
+          ++n;
+          wrong += Distance(c, sky) > 0.15f;
+        } else if (depth < -0.08f && std::fabs(std::fabs(g.x) - 0.475f) > 0.03f && std::fabs(std::fabs(g.y) - 0.475f) > 0.03f) {
+          ++n;  // (the block's thin outline crosses the wall: its line is left out)
+          wrong += Distance(c, wall) > 0.2f;
+        }
+      }
+    if (wrong > n / 25) {
+      if (!wrongShape) Save(shot, "target-wrong-shape");
+      ++wrongShape;
+    }
+    // The verdict: the scene's own sign when it stands at this gate, else the cross.
+    const bool fits = PassMark::goodS && PassMark::goodS->activeInHierarchy() &&
+                      Vector3::Distance(PassMark::goodS->transform()->parent()->position(), part->transform()->position()) < 0.5f;
+    int green = 0, red = 0;
+    for (int y = static_cast<int>(sign.y); y < static_cast<int>(sign.yMax()); ++y)
+      for (int x = static_cast<int>(sign.x); x < static_cast<int>(sign.xMax()); ++x) {
+        const Color c = shot->GetPixel(x, y);
+        green += Distance(c, Color::FromBytes(43, 196, 107)) < 0.12f;
+        red += Distance(c, Color::FromBytes(240, 70, 60)) < 0.12f;
+      }
+    passSigns += fits;
+    if (fits ? (green < 80 || red > 10) : (red < 80 || green > 10)) {
+      if (!wrongSign) Save(shot, "target-wrong-sign");
+      ++wrongSign;
+    }
+    if (frames % 40 == 1) Save(shot, "target-" + std::to_string(frames));
+  }
+
+ private:
+  static void Save(const std::shared_ptr<Texture2D>& shot, const std::string& name) {
+    if (const char* dir = std::getenv("CARVEMOOR_SHOTS"))
+      Storage::WriteAllBytes(std::string(dir) + "/" + name + ".png", ImageConversion::EncodeToPNG(*shot));
+  }
+  void MeasureScene(Transform* gate, const HoleShapes::Shape& shape) {
+    const Camera* cam = scene_.mainCamera;
+    float x0 = 1e9f, x1 = -1e9f;
+    for (Vector2 p : shape.outline) {
+      const float x = cam->WorldToScreenPoint(gate->TransformPoint({p.x, p.y, 0})).x;
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
+    }
+    sceneHole = std::min(sceneHole, x1 - x0);
+    const float s = GameScene::kSignSize * 0.5f;
+    if (PassMark::goodS) {
+      Transform* plate = PassMark::goodS->transform();
+      const float a = cam->WorldToScreenPoint(plate->TransformPoint({-s, 0, 0})).x;
+      const float b = cam->WorldToScreenPoint(plate->TransformPoint({s, 0, 0})).x;
+      sceneSign = std::min(sceneSign, std::fabs(b - a));
+    }
+  }
+
+  GlRenderer& renderer_;
+  const GameScene::Handles& scene_;
+  int tick_ = 0, lastGate_ = -1, since_ = 0;
+};
+
+class Target : public test::WindowGame {};
+}  // namespace
+
+// Levels 1 to 3 (two to four gates, straight and turning paths): from the start and after every
+// pass the next hole's picture is at least 15 % of the screen's width across and its sign at least
+// 48 px, the picture is the next gate's hole (pale inside its outline, the wall's blue outside),
+// and the sign is the tick exactly when the gate's own sign says the block passes.
+TEST_F(Target, TheNextHoleAndItsSignStayLargeAndTrueFromTheStartAndAfterEveryPass) {
+  Autopilot pilot(*engine_, game_->scene());
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_TRUE(FramesUntil([&] { return pilot.LevelReady(); }, 240));
+    Vars::currentLevel = level;
+    game_->scene().ui->StartGame();
+    ASSERT_TRUE(FramesUntil([&] { return pilot.LevelReady() && Vars::currentLevel == level; }, 240));
+    TargetProbe probe(renderer_, game_->scene());
+    engine_->AddSystem(&probe);
+    const Autopilot::LevelResult r = pilot.PlayLevel();
+    engine_->RemoveSystem(&probe);
+    ASSERT_TRUE(r.completed);
+    ASSERT_GT(probe.frames, 20);
+    std::printf("level %d: card %.0f px, its sign %.0f px; in the scene after a pass: hole %.0f px, sign %.0f px\n", level,
+                probe.leastCard, probe.leastSign, probe.sceneHole, probe.sceneSign);
+    EXPECT_EQ(probe.missing, 0) << "of " << probe.frames << " frames show no next hole";
+    EXPECT_EQ(probe.small, 0) << "of " << probe.frames << " frames show it too small";
+    EXPECT_EQ(probe.wrongShape, 0) << "of " << probe.frames << " frames show another shape";
+    EXPECT_EQ(probe.wrongSign, 0) << "of " << probe.frames << " frames show a sign other than the verdict";
+    EXPECT_GT(probe.passSigns, 0) << "the tick was never seen";
+  }
+}
