@@ -161,7 +161,7 @@ class TargetProbe : public EngineSystem {
 class Target : public test::WindowGame {};
 }  // namespace
 
-// Levels 1 to 3 (two to four gates, straight and turning paths): from the start and after every
+// Levels 1 to 3 (one or two gates each): from the start and after every
 // pass the next hole's picture is at least 15 % of the screen's width across and its sign at least
 // 48 px, the picture is the next gate's hole (pale inside its outline, the wall's blue outside),
 // and the sign is the tick exactly when the gate's own sign says the block passes.
