@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -216,9 +217,14 @@ struct WindowGame {
     if (s == renderer.sceneScale()) return;
     renderer.setSceneScale(s);
     char text[160];
-    std::snprintf(text, sizeof text, "render scale: %.2f (%dx%d of %dx%d; frames %.1f ms)", renderer.sceneScale(),
+    std::snprintf(text, sizeof text, "render scale: %.2f (%dx%d of %dx%d; ", renderer.sceneScale(),
                   static_cast<int>(std::lround(w * renderer.sceneScale())), static_cast<int>(std::lround(h * renderer.sceneScale())),
-                  w, h, scale.lastMedianMs());
+                  w, h);
+    const size_t used = std::strlen(text);
+    if (scale.lastMedianMs() > 0)
+      std::snprintf(text + used, sizeof text - used, "frames %.1f ms)", scale.lastMedianMs());
+    else
+      std::snprintf(text + used, sizeof text - used, "the cap)");
     Log::Info(text);
   }
 

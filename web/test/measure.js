@@ -94,7 +94,7 @@ async function frames(browser, base, phone, waitForLog) {
   for (let attempt = 1; ; ++attempt) {
     await new Promise(r => setTimeout(r, 2000));
     // Held over a few frames: a slow frame would take the press and the release together.
-    await page.touchscreen.touchStart(Math.round(phone.width / 2), Math.round(phone.height * 0.83));
+    await page.touchscreen.touchStart(Math.round(phone.width / 2), Math.round(phone.height * 0.86));
     await new Promise(r => setTimeout(r, 400));
     await page.touchscreen.touchEnd();
     try {
