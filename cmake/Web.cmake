@@ -74,7 +74,8 @@ function(carvemoor_web_page target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     # Only the autopilot's frames yield to the page (Autopilot::Step), so only its call chain is
-    # rewritten for it: the whole program rewritten costs about a third more code.
+    # rewritten for it: 1 % more code, where the whole program rewritten made the wasm 79 % larger
+    # (44 % gzipped).
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     "-sASYNCIFY_ONLY=@${CMAKE_SOURCE_DIR}/web/asyncify-only.json"
     -sEXIT_RUNTIME=0
