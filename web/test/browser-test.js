@@ -315,12 +315,12 @@ async function storage(browser, base) {
     try { return FS.readFile('/data/LevelData.txt', {encoding: 'utf8'}); } catch (e) { return null; }
   });
   if ((await fileText()) !== null) fail('storage: a fresh profile already has a level file');
-  // CLEAR empties the level on the grid, SAVE writes the table (the editor's bottom row).
-  await page.touchscreen.tap(at(PHONE, 0.417, 0.94).x, at(PHONE, 0.417, 0.94).y);
+  // CLEAR empties the level on the grid, SAVE writes the table (the editor's two bottom rows).
+  await page.touchscreen.tap(at(PHONE, 0.13, 0.969).x, at(PHONE, 0.13, 0.969).y);
   await waitForFrames(page, 5, 10000);
   const synced = await page.evaluate(() => window.carvemoorSynced || 0);
-  await page.touchscreen.tap(at(PHONE, 0.087, 0.94).x, at(PHONE, 0.087, 0.94).y);
-  await waitForLog(page, /^editor: saved level/, 10000, 'tap on SAVE');
+  await page.touchscreen.tap(at(PHONE, 0.13, 0.911).x, at(PHONE, 0.13, 0.911).y);
+  await waitForLog(page, /^(warning: )?editor: saved /, 10000, 'tap on SAVE');
   const saved = await fileText();
   if (!saved) fail('storage: the editor said it saved, but there is no level file');
   await page.waitForFunction(n => (window.carvemoorSynced || 0) > n, {timeout: 10000}, synced)
@@ -461,7 +461,7 @@ async function offline(browser) {
     if (first.keys.length !== 1) fail(`offline: after the first visit the caches are ${JSON.stringify(first.keys)}`);
     server.close();
     await page.setOfflineMode(true);
-    await page.goto(base + '/index.html?level=x', {waitUntil: 'load'});
+    await page.goto(base + '/index.html?fresh=1', {waitUntil: 'load'});
     await waitForLog(page, /^attribution: started/, 60000, 'game start-up with the network off');
     await waitForPicture(browser, page, 30000, 'the menu offline');
     await page.setOfflineMode(false);
@@ -511,8 +511,8 @@ async function damagedRecord(browser, base) {
   const save = async () => {
     const synced = await page.evaluate(() => window.carvemoorSynced || 0);
     const lines = await page.evaluate(() => window.carvemoorLog.length);
-    await page.touchscreen.tap(at(PHONE, 0.087, 0.94).x, at(PHONE, 0.087, 0.94).y);
-    await waitForLog(page, /^editor: saved level/, 10000, 'tap on SAVE');
+    await page.touchscreen.tap(at(PHONE, 0.13, 0.911).x, at(PHONE, 0.13, 0.911).y);
+    await waitForLog(page, /^(warning: )?editor: saved /, 10000, 'tap on SAVE');
     await page.waitForFunction(n => (window.carvemoorSynced || 0) > n, {timeout: 20000}, synced)
       .catch(() => fail('damaged record: the copy to IndexedDB never finished'));
     return page.evaluate(n => window.carvemoorLog.slice(n), lines);
