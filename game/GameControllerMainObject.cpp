@@ -75,17 +75,18 @@ void GameController::CreateLaneParent(const Mesh* mesh) {
       Transform* lane = LaneParent->transform();
       // Euler angles read back with float noise; an unturned copy reads 0 (or just under 360).
       if (std::fabs(Scalar::DeltaAngle(y, 0)) < 0.01f) {
-        lane->setLocalPosition({0, 0.03f, -0.78f});
+        lane->setLocalPosition({0, 0, -0.78f});
         lane->setLocalEulerAngles({0, 180, 0});
       } else {
-        lane->setLocalPosition({0, 0.03f, 0.78f});
+        lane->setLocalPosition({0, 0, 0.78f});
         lane->setLocalEulerAngles({0, 0, 0});
       }
       if (DrawLines::drl() && m) {
         DrawLines::drl()->myLineRenderers.clear();
         DrawLines::drl()->CreateNewMesh(*m, LaneParent.get());
       }
-      lane->setLocalScale({1.04f, 1.02f, 1});
+      // Unscaled and not lifted: the outline is the block's true section, where it meets the hole.
+      lane->setLocalScale({1, 1, 1});
     }
   }
   CreateDetectionObject();

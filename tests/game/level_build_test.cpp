@@ -126,7 +126,7 @@ TEST(LevelBuild, GatesAlreadyFacingTheBlockAreNotTurned) {
   EXPECT_LT(w.gc->Portals[0]->transform()->position().z, w.gc->Portals[1]->transform()->position().z);
   // Unturned copy: the lane stands at -0.78 turned by 180.
   Transform* lane = w.gc->LaneParent->transform();
-  ExpectNear(lane->localPosition(), {0, 0.03f, -0.78f});
+  ExpectNear(lane->localPosition(), {0, 0, -0.78f});
   EXPECT_NEAR(lane->localEulerAngles().y, 180, 1e-3f);
 }
 
@@ -139,9 +139,10 @@ TEST(LevelBuild, LaneAndGhostStandAtTheNextGate) {
   Transform* lane = gc->LaneParent->transform();
   EXPECT_EQ(lane->parent(), gateCopy->parent());
   // The copy was turned by 180: the lane stands at +0.78, unturned.
-  ExpectNear(lane->localPosition(), {0, 0.03f, 0.78f});
+  ExpectNear(lane->localPosition(), {0, 0, 0.78f});
   ExpectNear(lane->localEulerAngles(), {0, 0, 0});
-  ExpectNear(lane->localScale(), {1.04f, 1.02f, 1});
+  // Unscaled: the outline is the block's true section.
+  ExpectNear(lane->localScale(), {1, 1, 1});
   // One lane only: the transient one of the build is gone.
   w.Step();
   int lanes = 0;
