@@ -67,7 +67,6 @@ class Animator : public BehaviourT<Animator> {
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);
   bool IsTriggerSet(const std::string& name) const;
-  bool HasParameter(const std::string& name) const { return params_.count(name) != 0; }
 
   // State.
   const std::string& currentState() const;

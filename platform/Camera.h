@@ -39,7 +39,6 @@ class Camera : public BehaviourT<Camera> {
   /// Width over height: the pixel rect's unless set.
   float aspect() const;
   void setAspect(float a) { aspect_ = a; }
-  void ResetAspect() { aspect_ = 0; }
 
   int pixelWidth() const;
   int pixelHeight() const;

@@ -56,7 +56,6 @@ class Transform : public Object {
   Vector3 TransformPoint(Vector3 p) const;
   Vector3 InverseTransformPoint(Vector3 p) const;
   /// Rotation only.
-  Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
   Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
   /// Rotation and scale.
   Vector3 TransformVector(Vector3 v) const;

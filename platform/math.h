@@ -127,10 +127,6 @@ struct Vector3 {
     float d = Scalar::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
     return std::acos(d) * Rad2Deg;
   }
-  static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
-    float a = Angle(from, to);
-    return Dot(axis, Cross(from, to)) < 0 ? -a : a;
-  }
   static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Scalar::Clamp01(t)); }
   static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
@@ -141,16 +137,6 @@ struct Vector3 {
     if (sq == 0.0f || (maxDelta >= 0.0f && sq <= maxDelta * maxDelta)) return target;
     float dist = std::sqrt(sq);
     return {cur.x + d.x / dist * maxDelta, cur.y + d.y / dist * maxDelta, cur.z + d.z / dist * maxDelta};
-  }
-  static Vector3 Project(Vector3 v, Vector3 onNormal) {
-    float sq = Dot(onNormal, onNormal);
-    if (sq < 1.1920929e-7f) return zero();
-    float d = Dot(v, onNormal);
-    return {onNormal.x * d / sq, onNormal.y * d / sq, onNormal.z * d / sq};
-  }
-  static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
-    Vector3 p = Project(v, planeNormal);
-    return {v.x - p.x, v.y - p.y, v.z - p.z};
   }
 
   friend Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -284,11 +270,6 @@ struct Quaternion {
   static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Scalar::Clamp01(t)); }
   static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
-  static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
-    float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
-    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
-  }
 };
 
 /// Column-major 4x4 matrix; m[col][row] storage, accessed as (row, col).
@@ -316,7 +297,6 @@ struct Matrix4x4 {
   Vector3 MultiplyPoint(Vector3 p) const;  ///< with perspective divide
   Vector3 MultiplyPoint3x4(Vector3 p) const;
   Vector3 MultiplyVector(Vector3 v) const;
-  Vector4 GetColumn(int c) const { return {m[c * 4], m[c * 4 + 1], m[c * 4 + 2], m[c * 4 + 3]}; }
 };
 
 struct Ray {
@@ -341,7 +321,6 @@ struct Plane {
   float GetDistanceToPoint(Vector3 p) const { return Vector3::Dot(normal, p) + distance; }
   /// Positive side: signed distance >= 0.
   bool GetSide(Vector3 p) const { return GetDistanceToPoint(p) >= 0.0f; }
-  Vector3 ClosestPointOnPlane(Vector3 p) const { return p - normal * GetDistanceToPoint(p); }
   Plane flipped() const { return Plane(-normal, -distance); }
   /// True only when the ray meets the plane at a distance enter > 0.
   bool Raycast(const Ray& ray, float& enter) const {
@@ -376,10 +355,6 @@ struct Bounds {
   bool Contains(Vector3 p) const {
     Vector3 a = min(), b = max();
     return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y && p.z >= a.z && p.z <= b.z;
-  }
-  bool Intersects(const Bounds& o) const {
-    Vector3 a = min(), b = max(), c = o.min(), d = o.max();
-    return a.x <= d.x && b.x >= c.x && a.y <= d.y && b.y >= c.y && a.z <= d.z && b.z >= c.z;
   }
 };
 

@@ -24,7 +24,6 @@ class HeadlessAudio : public EngineSystem {
   void Render(int frames);
   /// Interleaved stereo frames mixed while capturing.
   const std::vector<float>& output() const { return output_; }
-  void ClearOutput() { output_.clear(); }
 
   /// Engine phase 7: mixes the frame's worth of audio.
   void Render() override;
