@@ -75,6 +75,7 @@ std::string Options::Help() {
          "       carvemoor check-levels FILE [--play]   list the problems of a level table;\n"
          "                         --play also plays every level with the autopilot\n"
          "       carvemoor level-code FILE LEVEL   print the short code of one level (from 1)\n"
+         "       carvemoor list-gates                   the gate hole names, one a line\n"
          "  --help                 this text\n"
          "  --headless             no window and no audio device; fixed frame time\n"
          "  --frames N             stop after N frames\n"

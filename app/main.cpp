@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "app/ViewerApp.h"
 #include "app/WindowRun.h"
+#include "content/GameScene.h"
 #include "editor/EditorController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -29,6 +30,11 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && std::string(argv[1]) == "check-levels") return LevelCheck::Main(argc - 1, argv + 1);
   if (argc >= 2 && std::string(argv[1]) == "level-code") return LevelCodeCommand::Main(argc - 1, argv + 1);
+  // The level table script reads the hole names from here (the names check-levels accepts).
+  if (argc == 2 && std::string(argv[1]) == "list-gates") {
+    for (const std::string& name : GameScene::GateNames()) std::puts(name.c_str());
+    return 0;
+  }
   std::string error;
   auto opts = Options::Parse(argc, argv, error);
   if (!opts) {

@@ -11,18 +11,21 @@ The table ends with a line feed, so its last line is an empty level: advancing f
 level wraps to 0 when it reaches the number of that line and so never plays it.
 
 The levels follow CURVE below; docs/LEVELS.md explains the measures it is read by.
-Run it with --check to compare the table with what it would write, and write nothing.
+Run it with --check to compare the table with what it would write, and write nothing. The hole
+names come from the game (`carvemoor list-gates`): --carvemoor PATH names the binary, else the
+first of build/debug, build/release and build/test-release that has one (bin/carvemoor).
 """
 import math
 import os
+import subprocess
 import sys
 
 COLS, ROWS = 11, 21
 START = (20, 5)  # row, column
 DELTA = {"T": (-1, 0), "B": (1, 0), "L": (0, -1), "R": (0, 1)}
 
-# Gate templates, easiest first (must match content/HoleShapes.cpp); a name with "Wide" appended
-# is the same hole drawn larger, the size a shape is first met in.
+# Gate templates, easiest first (each checked against the game's own list); a name with "Wide"
+# appended is the same hole drawn larger, the size a shape is first met in.
 EASY = ["GateSquare", "GateOctagon", "GateHexagon"]
 MID = ["GateTrapezoid", "GatePentagon", "GateDiamond", "GateWedge"]
 HARD = ["GateParallelogram", "GateNarrow", "GateTriangle"]
@@ -289,12 +292,39 @@ def validate(n, path):
     return out, gates
 
 
+def known_gates(root, args):
+    """The gate hole names the game builds, from `carvemoor list-gates`."""
+    if "--carvemoor" in args:
+        at = args.index("--carvemoor") + 1
+        if at == len(args):
+            sys.exit("--carvemoor: the path of the carvemoor binary is missing")
+        binary = args[at]
+    else:
+        found = [os.path.join(root, "build", b, "bin", "carvemoor") for b in ("debug", "release", "test-release")]
+        found = [b for b in found if os.access(b, os.X_OK)]
+        if not found:
+            sys.exit("no carvemoor binary in build/debug, build/release or build/test-release: "
+                     "build one (make debug) or pass --carvemoor PATH")
+        binary = found[0]
+    try:
+        run = subprocess.run([binary, "list-gates"], capture_output=True, text=True, check=True)
+    except (OSError, subprocess.CalledProcessError) as e:
+        sys.exit(f"{binary} list-gates: {e}")
+    names = run.stdout.split()
+    if not names:
+        sys.exit(f"{binary} list-gates: no gate names")
+    return set(names)
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    gates_known = known_gates(root, sys.argv[1:])
     lines = []
     for n, (path, shapes, _) in enumerate(levels()):
         out, gates = validate(n, path)
         assert len(shapes) == len(gates), f"level {n}: {len(shapes)} holes for {len(gates)} gates"
+        unknown = sorted(set(shapes) - gates_known)
+        assert not unknown, f"level {n}: no such gate hole in the game: {', '.join(unknown)}"
         grid = ["0"] * (COLS * ROWS)
         gi = {g: shapes[i] for i, g in enumerate(gates)}
         for k, ((r, c), code) in enumerate(out):
