@@ -22,6 +22,7 @@
 #include "platform/Text.h"
 #include "platform/Texture2D.h"
 #include "platform/Toggle.h"
+#include "ui/SettingsPanel.h"
 
 namespace cm {
 
@@ -458,15 +459,11 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   back(game.restartButton, 690, h.backFromCollision);
   back(game.continueButton, 130, h.backFromResult);
 
-  // The way in from the level map.
-  if (game.startButton) {
-    // Below the start button, not on it (a pressed start button sinks, and only it), in the
-    // bottom left corner however wide the screen: where an upright phone has it beside the start.
-    LayoutRect* start = game.startButton->rectTransform();
-    LayoutRect* edit = u.At("btn_edit", start->parentRect(), {0, start->anchorMin.y},
-                            Vector2(140, start->anchoredPosition().y - 215), {200, 110});
-    h.editButton = u.Btn(edit, Color::FromBytes(200, 160, 255), "EDIT", 46);
+  // The way in: in the settings, one tap away from the level map (and --editor at start).
+  if (game.editorSlot) {
+    h.editButton = u.Kit(game.editorSlot, UiKit::Style::Neutral, "LEVEL EDITOR");
     h.editButton->onClick.AddListener(editor, &EditorController::OpenOptionPanel);
+    if (game.settings) h.editButton->onClick.AddListener(game.settings, &SettingsPanel::Close);
   }
   return h;
 }

@@ -9,8 +9,7 @@
 // codes and the empty cell are drawn here and registered as texture resources; the palette's
 // gate entries show each gate's hole.
 //
-// An "EDIT" button on the level map (a child of the start button, so it shows exactly while a
-// level waits to be played) opens the panel.
+// A "LEVEL EDITOR" button in the settings (behind the level map's gear) opens the panel.
 #pragma once
 
 #include <string>
@@ -40,7 +39,7 @@ class EditorScene {
   struct Handles {
     EditorController* editor = nullptr;
     ElementControll* palette = nullptr;
-    Button* editButton = nullptr;  ///< on the level map
+    Button* editButton = nullptr;  ///< in the settings panel
     /// "BACK TO EDITOR" on the collision panel and on the result screen.
     Button* backFromCollision = nullptr;
     Button* backFromResult = nullptr;

@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "content/BlockSkins.h"
 #include "content/BlockTemplates.h"
 #include "content/ElementLayout.h"
 #include "content/ElementTemplates.h"
@@ -11,6 +12,7 @@
 #include "content/SoundTable.h"
 #include "content/SwipeObject.h"
 #include "game/GameController.h"
+#include "game/Progress.h"
 #include "game/Vars.h"
 #include "motion/Circle.h"
 #include "motion/DrawLines.h"
@@ -36,6 +38,9 @@
 #include "ui/ParticleBurst.h"
 #include "ui/ViewNudge.h"
 #include "ui/PassMark.h"
+#include "ui/SettingsPanel.h"
+#include "ui/ShopPanel.h"
+#include "swipe/MouseSlice.h"
 
 namespace cm {
 
@@ -310,7 +315,23 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   const InterfaceLayout::Handles ui = InterfaceLayout::Build(t, cam, bgImage, gc);
 
   // After the interface: the swipe line takes its main camera.
-  SwipeObject::Build({uiCam, effect, slicePlane, parent->transform(), m.swipe});
+  const SwipeObject::Handles swipe = SwipeObject::Build({uiCam, effect, slicePlane, parent->transform(), m.swipe});
+
+  // The skin the player wears, on the block, its score slab and its cut face, in every level.
+  std::shared_ptr<Material> cutFace = swipe.slice ? swipe.slice->cutFaceMaterial : nullptr;
+  auto wear = [block = m.block, back = m.back, cutFace](const std::string& name) {
+    BlockSkins::Paint(BlockSkins::Named(name), *block, back.get(), cutFace.get());
+  };
+  wear(Progress::chosenSkin);
+  if (ui.menu.shop) ui.menu.shop->wear = wear;
+  // After a reset of the progress: the first level, in the first skin.
+  if (ui.menu.settings)
+    ui.menu.settings->afterReset = [wear] {
+      wear(Progress::chosenSkin);
+      if (!GameController::gc) return;
+      Vars::currentLevel = -1;
+      GameController::gc->PlayWithTap();
+    };
 
   gcObj->SetActive(true);
 
@@ -334,6 +355,9 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   h.restartButton = ui.restartButton;
   h.continueButton = ui.continueButton;
   h.tutorialPanel = ui.tutorialPanel;
+  h.menu = ui.menu;
+  h.editorSlot = ui.menu.editorSlot;
+  h.settings = ui.menu.settings;
   return h;
 }
 

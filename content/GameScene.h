@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "content/MenuPanels.h"
 #include "platform/Engine.h"
 #include "platform/math.h"
 
@@ -29,6 +30,8 @@ class SceneObject;
 class Transform;
 class Button;
 class PassMark;
+class SettingsPanel;
+class LayoutRect;
 struct SceneMaterials;
 
 class GameScene {
@@ -48,6 +51,9 @@ class GameScene {
     Button* restartButton = nullptr;
     Button* continueButton = nullptr;
     SceneObject* tutorialPanel = nullptr;
+    MenuPanels::Handles menu;          ///< the gear and its settings, the shop, the gift
+    LayoutRect* editorSlot = nullptr;  ///< in the settings: where the editor's button goes
+    SettingsPanel* settings = nullptr;
   };
 
   /// The block's scale: the ghost's 0.95 under a gate of scale 1, so the ghost has the block's size.

@@ -8,6 +8,7 @@
 #include "content/CodeSprites.h"
 #include "content/HandSprite.h"
 #include "content/HoleShapes.h"
+#include "content/MenuPanels.h"
 #include "content/TutorialSwipe.h"
 #include "content/UiKit.h"
 #include "game/GameController.h"
@@ -27,6 +28,7 @@
 #include "ui/DestroyMeTimed.h"
 #include "ui/DisableMeTimed.h"
 #include "ui/FinalSceneLogic.h"
+#include "ui/GiftOpening.h"
 #include "ui/GradientControll.h"
 #include "ui/NextGateCard.h"
 #include "ui/RunPause.h"
@@ -332,25 +334,16 @@ class Layout {
     u_.Bold(u_.At("btnSideAdsLabel", sideAds, {0.5f, 0}, {0, 32}, {160, 46}), "SKIP", 40, kWhite, 3.5f);
     ui_->btnSideAds = sideAds->sceneObject();
 
-    // The shop has nothing for sale: its button opens a panel that says so.
+    // The shop sells block skins for diamonds; the gear opens the settings.
     LayoutRect* sideShop = u_.At("btnSideShop", rootRect_, {1, 0.5f}, {-100, 0}, {160, 160});
     Button* shop = u_.Kit(sideShop, Style::Neutral, "");
     u_.Img(u_.At("ShopIcon", sideShop, {0.5f, 0.5f}, {0, 20}, {90, 90}), CodeSprites::MakeIcon("shopIcon", Icon::Gift));
     u_.Bold(u_.At("btnSideShopLabel", sideShop, {0.5f, 0}, {0, 32}, {160, 46}), "SHOP", 40, UiKit::kInk);
     ui_->btnSideShop = sideShop->sceneObject();
-    LayoutRect* panel = u_.Box("PanelShop", rootRect_, {0, 0}, {1, 1});
-    u_.Img(panel, white_, Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.6f), true);  // takes the presses meant for what is below
-    LayoutRect* card = u_.At("ShopCard", panel, {0.5f, 0.5f}, {0, 0}, {880, 780});
-    Card(card);
-    u_.Img(u_.At("ShopBadge", card, {0.5f, 1}, {0, 0}, {200, 200}), CodeSprites::MakeIcon("shopBadge", Icon::Gift, 128));
-    u_.Bold(u_.At("ShopTitle", card, {0.5f, 1}, {0, -170}, {800, 140}), "SHOP", 110, UiKit::kInk);
-    u_.Txt(u_.At("ShopText", card, {0.5f, 0.5f}, {0, 10}, {780, 220}), "NOTHING FOR SALE YET\nDIAMONDS ARE YOUR SCORE", 48,
-           UiKit::kInk);
-    Button* ok = u_.Kit(u_.At("ShopClose", card, {0.5f, 0}, {0, 140}, {420, 150}), Style::Primary, "OK");
-    SceneObject* shopPanel = panel->sceneObject();
-    shop->onClick.AddListener(shopPanel, [](SceneObject& p) { p.SetActive(true); });
-    ok->onClick.AddListener(shopPanel, [](SceneObject& p) { p.SetActive(false); });
-    shopPanel->SetActive(false);
+    Transform* counterIcon = diamonds_->transform()->Find("DiamondsIcon");
+    h_.menu = MenuPanels::Build(u_, rootRect_, startArea, shop,
+                                counterIcon ? LayoutRect::Of(counterIcon->sceneObject()) : diamonds_);
+    ui_->gift = h_.menu.gift;
   }
 
   // After a wall: the title above the wall, and restart and a skip-level video side by side along

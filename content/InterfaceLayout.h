@@ -8,6 +8,7 @@
 // its values set when it is set up.
 #pragma once
 
+#include "content/MenuPanels.h"
 #include "platform/TemplateStore.h"
 #include "platform/math.h"
 
@@ -40,6 +41,7 @@ class InterfaceLayout {
     Button* continueButton = nullptr;
     SceneObject* tutorialPanel = nullptr;
     SceneObject* pausePanel = nullptr;  ///< the "tap to resume" canvas
+    MenuPanels::Handles menu;           ///< settings, shop and gift
   };
 
   /// The full-screen gradient behind everything: its own canvas, drawn first.

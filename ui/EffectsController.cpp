@@ -4,11 +4,13 @@
 
 #include "game/GameController.h"
 #include "game/GameHooks.h"
+#include "game/Progress.h"
 #include "game/Scoring.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
+#include "platform/Vibration.h"
 #include "ui/ParticleBurst.h"
 #include "ui/SoundController.h"
 #include "ui/ViewNudge.h"
@@ -24,6 +26,10 @@ void EffectsController::Setup() {
   };
 }
 
+void EffectsController::Buzz(int milliseconds) {
+  if (Progress::vibration) Vibration::Pulse(milliseconds);
+}
+
 void EffectsController::Sliced(const std::vector<Vector3>& outline) {
   if (sparks) sparks->BurstAlong(outline, 28, 1.6f, sparkSeconds);
 }
@@ -31,6 +37,7 @@ void EffectsController::Sliced(const std::vector<Vector3>& outline) {
 void EffectsController::GatePassed(float score) {
   const bool perfect = Scoring::CutMessage(score) == 4;
   if (SoundController::sc) SoundController::sc->NotePass(perfect);
+  if (perfect) Buzz(kPerfectBuzzMs);
   if (!perfect || !GameController::gc || !GameController::gc->mainObj) return;
   // Above the block, so the burst is seen over it rather than behind it.
   const Vector3 at = GameController::gc->mainObj->transform()->position() + Vector3(0, 0.5f, 0);
@@ -40,6 +47,7 @@ void EffectsController::GatePassed(float score) {
 
 void EffectsController::WallTouched(SceneObject* wall) {
   if (SoundController::sc) SoundController::sc->NotePass(false);
+  Buzz(kCrashBuzzMs);
   if (!slowMotion()) {
     restoreScale_ = Time::timeScale();
     Time::setTimeScale(restoreScale_ * slowScale);

@@ -48,10 +48,13 @@ class EffectsController : public SingleInstance<EffectsController> {
 
   /// Sparks along the closed cut line `outline` (world points).
   void Sliced(const std::vector<Vector3>& outline);
-  /// A gate passed with `score`: perfect passes pop and throw confetti; the pitch run follows.
+  /// A gate passed with `score`: perfect passes pop, throw confetti and buzz; the pitch run follows.
   void GatePassed(float score);
-  /// The block touched `wall` (a wall piece of a gate).
+  /// The block touched `wall` (a wall piece of a gate): it also buzzes, longer.
   void WallTouched(SceneObject* wall);
+  /// Buzz lengths where the device can (the vibration setting on).
+  static constexpr int kPerfectBuzzMs = 40;
+  static constexpr int kCrashBuzzMs = 180;
 
   bool slowMotion() const { return slowLeft_ > 0; }
   bool flashing() const { return !flashed_.empty(); }
@@ -59,6 +62,7 @@ class EffectsController : public SingleInstance<EffectsController> {
   std::vector<Renderer*> flashedRenderers() const;
 
  private:
+  static void Buzz(int milliseconds);
   void EndSlowMotion();
   void EndFlash();
   void ShowFlash(bool white);

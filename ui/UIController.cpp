@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/services/AppEventsService.h"
 #include "ui/FinalSceneLogic.h"
+#include "ui/GiftOpening.h"
 #include "ui/GradientControll.h"
 #include "ui/UIgatePrefab.h"
 #include "ui/UIlevelPrefab.h"
@@ -126,7 +127,8 @@ void UIController::Setup() {
 }
 
 void UIController::FrameTick() {
-  std::string count = std::to_string(Vars::diamonds);
+  // A gift's diamonds count in as they land.
+  std::string count = std::to_string(Vars::diamonds - (gift ? gift->inFlight() : 0));
   if (txtDiamonds->text != count) txtDiamonds->text = count;
 }
 
@@ -169,6 +171,8 @@ void UIController::ShowLevel() {
   btnSideAds->SetActive(true);
   btnSideShop->SetActive(true);
   CreateLevelIcons();
+  // Not under the result screen: the gift opens on the map of the next level.
+  if (gift && !(fsl && fsl->PanelFinal && fsl->PanelFinal->activeSelf())) gift->OpenIfDue();
 }
 
 void UIController::ShowGates() {

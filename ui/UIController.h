@@ -22,6 +22,7 @@ class UImsgsAnimation;
 class GradientControll;
 class UIlevelPrefab;
 class UIgatePrefab;
+class GiftOpening;
 
 class UIController : public SingleInstance<UIController> {
  public:
@@ -48,6 +49,8 @@ class UIController : public SingleInstance<UIController> {
   Ref<Transform> levelParent;
   std::vector<Ref<UIlevelPrefab>> levelList;
   std::vector<Ref<UIgatePrefab>> gatesList;
+  /// The level map's gift, opened when the map shows after every fourth level.
+  Ref<GiftOpening> gift;
 
   void Setup() override;
   void FrameTick() override;

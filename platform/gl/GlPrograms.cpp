@@ -60,7 +60,8 @@ bool GlPrograms::Build(std::string& error) {
   meshU = {u(mesh, "uViewProj"), u(mesh, "uModel"),     u(mesh, "uNormalMat"), u(mesh, "uColor"),
            u(mesh, "uEmission"), u(mesh, "uLit"),       u(mesh, "uDissolve"),  u(mesh, "uHasTex"),
            u(mesh, "uTex"),      u(mesh, "uLightDir"),  u(mesh, "uLightColor"), u(mesh, "uSkyColor"),
-           u(mesh, "uGroundColor"), u(mesh, "uSpecular"), u(mesh, "uCameraPos"), u(mesh, "uFogMode"), u(mesh, "uFogColor"),  u(mesh, "uFogParams")};
+           u(mesh, "uGroundColor"), u(mesh, "uSpecular"), u(mesh, "uCameraPos"), u(mesh, "uFogMode"), u(mesh, "uFogColor"),  u(mesh, "uFogParams"),
+           u(mesh, "uPattern"), u(mesh, "uColor2"), u(mesh, "uPatternScale")};
   flatU = {u(flat, "uViewProj"), u(flat, "uHasTex"), u(flat, "uTex")};
   return true;
 }

@@ -14,7 +14,7 @@ class GlPrograms {
   struct MeshUniforms {
     int viewProj = -1, model = -1, normalMat = -1, color = -1, emission = -1, lit = -1, dissolve = -1, hasTex = -1,
         tex = -1, lightDir = -1, lightColor = -1, skyColor = -1, groundColor = -1, specular = -1, cameraPos = -1, fogMode = -1, fogColor = -1,
-        fogParams = -1;
+        fogParams = -1, pattern = -1, color2 = -1, patternScale = -1;
   };
   struct FlatUniforms {
     int viewProj = -1, hasTex = -1, tex = -1;

@@ -304,6 +304,11 @@ void GlRenderer::DrawMesh(const MeshDraw& it) {
   }
   glUniform4f(u.emission, e.x, e.y, e.z, e.w);
   glUniform1f(u.specular, m.GetFloat("_Specular"));
+  // "_Pattern" (a number, 0 plain), "_Color2" and "_PatternScale": a pattern solid in the mesh.
+  glUniform1i(u.pattern, static_cast<int>(m.GetFloat("_Pattern")));
+  const Color c2 = m.GetColor("_Color2");
+  glUniform4f(u.color2, c2.r, c2.g, c2.b, c2.a);
+  glUniform1f(u.patternScale, m.HasProperty("_PatternScale") ? m.GetFloat("_PatternScale") : 1.0f);
   const bool lit = m.shader == "Lit" || m.shader == "Dissolve";
   glUniform1i(u.lit, lit);
   glUniform1f(u.dissolve, m.shader == "Dissolve" ? RenderList::DissolveAmount(m) : -1.0f);

@@ -53,16 +53,52 @@ uniform vec3 uFogParams;   // start, end, density
 uniform float uDissolve;   // < 0: not a dissolve material
 uniform int uHasTex;
 uniform sampler2D uTex;
+uniform int uPattern;      // 0 plain; a pattern of uColor2 fixed in the mesh's own space
+uniform vec4 uColor2;
+uniform float uPatternScale;
 out vec4 fragColor;
 float hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
   p *= 17.0;
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
+// The share of the second colour at a point of the mesh, and the glow of a neon line. Solid in
+// the mesh (not painted on its faces), so a cut face shows the pattern running through.
+float pattern(vec3 p, out float line) {
+  line = 0.0;
+  vec3 q = p * uPatternScale;
+  if (uPattern == 1) return step(0.5, fract(q.x + q.y + q.z));  // stripes
+  if (uPattern == 2) {  // wood: rings round the long axis, a little wavy
+    float r = length(q.yz) + 0.12 * sin(q.x * 2.5 + q.y * 1.7);
+    return smoothstep(0.35, 0.65, fract(r)) * (1.0 - smoothstep(0.75, 1.0, fract(r)));
+  }
+  if (uPattern == 3) {  // marble: thin veins
+    float v = sin(q.x * 1.3 + q.y * 2.1 + 1.8 * sin(q.z * 1.7 + q.x * 0.9) + 0.9 * sin(q.y * 3.1));
+    return 1.0 - smoothstep(0.0, 0.18, abs(v));
+  }
+  if (uPattern == 4) return mod(floor(q.x) + floor(q.y) + floor(q.z), 2.0);  // checks
+  if (uPattern == 5) {  // neon: glowing lines of a grid, where a cell's wall meets the surface
+    vec3 f = abs(fract(q) - 0.5);
+    float d = 0.5 - max(max(f.x, f.y), f.z);
+    line = 1.0 - smoothstep(0.02, 0.07, d);
+    return line;
+  }
+  if (uPattern == 6) {  // dots: rods along the three axes, so every face shows round dots
+    vec3 f = fract(q) - 0.5;
+    float d = min(min(length(f.yz), length(f.xz)), length(f.xy));
+    return 1.0 - step(0.28, d);
+  }
+  return 0.0;
+}
 void main() {
   vec4 c = uColor;
   if (uHasTex == 1) c *= texture(uTex, vUV);
   vec3 glow = vec3(0.0);
+  if (uPattern != 0) {
+    float line;
+    c.rgb = mix(c.rgb, uColor2.rgb, pattern(vLocal, line));
+    glow += uColor2.rgb * line * 0.8;
+  }
   if (uDissolve >= 0.0) {
     // One hash per small cell of the mesh: the piece crumbles in little cubes (a smooth noise
     // costs the software renderer a frame's worth on every pixel).

@@ -9,7 +9,16 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
+#include "platform/Vibration.h"
 #include "platform/sdl/SdlClipboard.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// The device's buzz, where the browser offers one (phones; not desktop browsers).
+EM_JS(void, cm_browser_vibrate, (int ms), {
+  if (navigator.vibrate) navigator.vibrate(ms);
+});
+#endif
 
 namespace cm {
 
@@ -90,6 +99,7 @@ bool SdlWindow::Open(const WindowOptions& o, std::string& error) {
     return false;
   }
 #ifdef __EMSCRIPTEN__
+  Vibration::device = [](int ms) { cm_browser_vibrate(ms); };
   // WebGL 2 is OpenGL ES 3.0.
   const char* const kContextName = "WebGL 2 (OpenGL ES 3.0)";
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -12,6 +12,7 @@
 #include "app/GameApp.h"
 #include "content/LevelDifficulty.h"
 #include "game/GameController.h"
+#include "game/Progress.h"
 #include "game/Vars.h"
 #include "motion/MainObjMovement.h"
 #include "platform/Camera.h"
@@ -31,6 +32,7 @@ class AutoplayAll : public testing::Test {
 };
 
 TEST_F(AutoplayAll, EveryBuiltInLevelIsPassedPerfectlyWithItsCrownsAndDiamonds) {
+  LogCapture log;
   Engine engine;
   GameApp app(engine);
   Autopilot pilot(engine, app.scene());
@@ -107,7 +109,12 @@ TEST_F(AutoplayAll, EveryBuiltInLevelIsPassedPerfectlyWithItsCrownsAndDiamonds) 
   std::printf("farthest from the path's centre line: %.3f (level %d); the measure's seconds off by at most %.3f s\n",
               worst, worstLevel, worstSeconds);
   for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i].level, static_cast<int>(i));
-  EXPECT_EQ(Vars::diamonds, 200 * levels);
+  // Every level's bonus, and the map's gift after every fourth level (the last one may still
+  // wait for the map that follows).
+  const int gifts = log.Count("gift: +" + std::to_string(Progress::kGiftDiamonds) + " diamonds");
+  EXPECT_GE(gifts, (levels - 1) / Progress::kLevelsPerGift);
+  EXPECT_LE(gifts, levels / Progress::kLevelsPerGift);
+  EXPECT_EQ(Vars::diamonds, 200 * levels + Progress::kGiftDiamonds * gifts);
   // Advancing from the last playable level wraps to level 0: the empty last line is never played.
   EXPECT_EQ(Vars::currentLevel, 0);
 

@@ -88,9 +88,12 @@ struct EditorWorld {
   void Click(Selectable* s) { ClickAt(s->rectTransform()->screenRect().center()); }
   void Click(SceneObject* o) { ClickAt(LayoutRect::Of(o)->screenRect().center()); }
 
+  /// The way a designer goes in: the gear on the level map, then the settings' LEVEL EDITOR.
   void Open() {
+    Click(app->scene().menu.gear);
     Click(app->editor().editButton);
-    ASSERT_TRUE(ed->sceneObject()->activeInHierarchy()) << "EDIT did not open the editor";
+    ASSERT_TRUE(ed->sceneObject()->activeInHierarchy()) << "the settings' LEVEL EDITOR did not open the editor";
+    ASSERT_FALSE(app->scene().menu.settings->panel->activeInHierarchy()) << "the settings stayed open over the editor";
   }
   Button* Entry(const std::string& name) const {
     for (auto& [n, b] : app->editor().elementEntries)

@@ -206,7 +206,7 @@ TEST(EditorFile, AMissingFileIsOneEmptyLevelAndCopiesNothing) {
   EXPECT_EQ(Clipboard::current().GetText(), "before");
   EXPECT_NE(w.message().find("nothing copied"), std::string::npos);
   w.Write("V_\nH_");
-  w.Click(w.app->editor().editButton);
+  w.Open();
   w.Click(w.app->editor().copyButton);
   EXPECT_EQ(Clipboard::current().GetText(), "V_\nH_");
 }

@@ -154,7 +154,11 @@ class UiScene : public testing::Test {
     canvas = LayoutRect::Of(ui->transform()->parent()->sceneObject());
     lvlStart = LayoutRect::Of(ui->lvlStart);
     lvlEnd = LayoutRect::Of(ui->lvlEnd);
+    menu = h.menu;
   }
+
+ protected:
+  MenuPanels::Handles menu;  ///< the settings, the shop and the gift
 };
 
 }  // namespace cmtest

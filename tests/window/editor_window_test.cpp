@@ -1,6 +1,6 @@
 // The level editor in a real window. In process: the grid shows the palette's pictures where
 // they were put (pixels read back). Out of process: the game driven by xdotool, from the level
-// map's EDIT button through the palette, SAVE, the table-source toggle and PLAY; then the file
+// map's gear and the settings' LEVEL EDITOR through the palette, SAVE, the table-source toggle and PLAY; then the file
 // and the level the game built are checked. Positions come from the same scene built headless at
 // the window's size.
 #include <gtest/gtest.h>
@@ -97,6 +97,7 @@ TEST(EditorWindow, TheGridShowsThePalettePictures) {
     };
     const EditorScene::Handles& h = game.editor();
     frames(30);
+    click(Centre(game.scene().menu.gear));
     click(Centre(h.editButton));
     const int cell = 111;  // row 10, column 1: off the built-in path
     SceneObject* target = h.editor->Cell(cell);
@@ -225,7 +226,7 @@ TEST(EditorWindow, GridLinesShowAndThePaletteKeepsClearOfTheCell) {
 
 namespace {
 struct EditorLayout {
-  Vector2 edit, ok, save, copy, toggle, play, close, plus;
+  Vector2 gear, edit, ok, save, copy, toggle, play, close, plus;
   Vector2 questionSave, questionDiscard, questionStay, backFromCollision;
   Vector2 cell225, cell214, cell203;
   Vector2 straight, gate;
@@ -241,6 +242,7 @@ EditorLayout Measure() {
   h.palette->AddActiveObject(h.editor->Cell(kStart));
   engine.Frame(1.0f / 60);
   EditorLayout l;
+  l.gear = Centre(game.scene().menu.gear);
   l.edit = Centre(h.editButton);
   l.ok = Centre(h.okButton);
   l.save = Centre(h.saveButton);
@@ -293,6 +295,7 @@ TEST(EditorWindow, MakeALevelWithTheMouseSaveItAndPlayIt) {
     Shell("xdotool mousemove --window " + win + " " + At(p) + " click 1");
     Sleep(0.35);
   };
+  click(l.gear);
   click(l.edit);
   for (Vector2 cell : {l.cell225, l.cell214, l.cell203}) {
     click(cell);
@@ -346,6 +349,7 @@ TEST(EditorWindow, EscapeStepsBackAndAsksBeforeDroppingWork) {
     Sleep(0.35);
   };
   const std::string asked = "has unsaved changes before closing the editor";
+  click(l.gear);
   click(l.edit);
   click(l.cell214);
   click(l.straight);  // the palette stays open on the cell
@@ -389,6 +393,7 @@ TEST(EditorWindow, PlayFailAndComeBackToTheEditor) {
     Shell("xdotool mousemove --window " + win + " " + At(p) + " click 1");
     Sleep(0.35);
   };
+  click(l.gear);
   click(l.edit);
   click(l.plus);  // the second level: the last of the table
   click(l.play);

@@ -36,6 +36,7 @@
 #include "tests/window/WindowDriver.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/TutorialHand.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UIController.h"
 
 using namespace cm;
@@ -287,9 +288,13 @@ class Shape : public testing::TestWithParam<Size> {
   int screens_ = 0;
 };
 
-TEST_P(Shape, MenuEditorAndShopKeepTheirWidgetsApart) {
+TEST_P(Shape, MenuSettingsEditorAndShopKeepTheirWidgetsApart) {
   ExpectApart("menu");
   const EditorScene::Handles& editor = game_->editor();
+  Tap(scene().menu.gear->sceneObject());
+  Frames(30);
+  ASSERT_TRUE(Up(scene().menu.settings->panel.get())) << "the gear did not open the settings";
+  ExpectApart("settings");
   Tap(editor.editButton->sceneObject());
   Frames(30);
   ASSERT_TRUE(Up(editor.closeButton->sceneObject())) << "the editor did not open";
@@ -301,7 +306,7 @@ TEST_P(Shape, MenuEditorAndShopKeepTheirWidgetsApart) {
   Tap(UIController::uic->btnSideShop.get());
   Frames(30);
   ExpectApart("shop");
-  EXPECT_EQ(screens_, 3);
+  EXPECT_EQ(screens_, 4);
 }
 
 TEST_P(Shape, RunCrashAndResultKeepTheirWidgetsApart) {
