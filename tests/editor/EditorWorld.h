@@ -28,6 +28,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
 #include "platform/Storage.h"
+#include "ui/SettingsPanel.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
 
