@@ -20,11 +20,12 @@ constexpr Color kDim = Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.6f);
 constexpr Color kWorn = Color::FromBytes(60, 200, 110);
 
 // A full-screen dimmed panel that takes every press meant for what is below, with a white card.
-LayoutRect* Modal(const UiKit& u, const std::string& name, LayoutRect* root, Vector2 card, LayoutRect*& body) {
+LayoutRect* Modal(const UiKit& u, const std::string& name, const std::string& cardName, LayoutRect* root, Vector2 card,
+                  LayoutRect*& body) {
   static const auto white = CodeSprites::Make("white", Color::white());
   LayoutRect* panel = u.Box(name, root, {0, 0}, {1, 1});
   u.Img(panel, white, kDim, true);
-  body = u.At(name + "Card", panel, {0.5f, 0.5f}, {0, 0}, card);
+  body = u.At(cardName, panel, {0.5f, 0.5f}, {0, 0}, card);
   Image* c = u.Img(body, UiKit::Rounded(card, 48, false), Color::white(), true);
   c->shadowColor = Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.3f);
   c->shadowOffset = 16;
@@ -39,7 +40,7 @@ Text* LabelOf(Button* b) {
 
 void Settings(const UiKit& u, LayoutRect* root, LayoutRect* startArea, MenuPanels::Handles& h) {
   LayoutRect* card = nullptr;
-  LayoutRect* panel = Modal(u, "PanelSettings", root, {820, 1180}, card);
+  LayoutRect* panel = Modal(u, "PanelSettings", "SettingsCard", root, {820, 1180}, card);
   SettingsPanel* s = panel->sceneObject()->AddBehaviour<SettingsPanel>();
   s->panel = panel->sceneObject();
   u.Bold(u.At("SettingsTitle", card, {0.5f, 1}, {0, -110}, {760, 140}), "SETTINGS", 96, UiKit::kInk);
@@ -57,7 +58,7 @@ void Settings(const UiKit& u, LayoutRect* root, LayoutRect* startArea, MenuPanel
 
   // The question before a reset: a panel of its own over the settings.
   LayoutRect* askCard = nullptr;
-  LayoutRect* ask = Modal(u, "PanelResetConfirm", root, {820, 900}, askCard);
+  LayoutRect* ask = Modal(u, "PanelResetConfirm", "ResetCard", root, {820, 900}, askCard);
   u.Bold(u.At("ResetTitle", askCard, {0.5f, 0.5f}, {0, 300}, {760, 140}), "START OVER?", 90, UiKit::kInk);
   u.Txt(u.At("ResetText", askCard, {0.5f, 0.5f}, {0, 120}, {740, 160}), "YOUR LEVELS, DIAMONDS\nAND SKINS WILL BE GONE", 46,
         UiKit::kInk);
@@ -76,7 +77,7 @@ void Settings(const UiKit& u, LayoutRect* root, LayoutRect* startArea, MenuPanel
 
 void Shop(const UiKit& u, LayoutRect* root, Button* shopButton, MenuPanels::Handles& h) {
   LayoutRect* card = nullptr;
-  LayoutRect* panel = Modal(u, "PanelShop", root, {980, 1600}, card);
+  LayoutRect* panel = Modal(u, "PanelShop", "ShopCard", root, {980, 1600}, card);
   ShopPanel* shop = panel->sceneObject()->AddBehaviour<ShopPanel>();
   shop->panel = panel->sceneObject();
   u.Bold(u.At("ShopTitle", card, {0.5f, 1}, {0, -100}, {800, 130}), "SHOP", 100, UiKit::kInk);

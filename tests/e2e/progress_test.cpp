@@ -14,12 +14,16 @@
 
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
+#include "content/BlockSkins.h"
 #include "game/GameController.h"
 #include "game/Progress.h"
 #include "game/Vars.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Sprite.h"
+#include "swipe/MouseSlice.h"
+#include "ui/ShopPanel.h"
 #include "ui/UIController.h"
 #include "ui/UIlevelPrefab.h"
 
@@ -124,6 +128,53 @@ TEST(Progress, ASkippedLevelIsKeptAndShownApartOnTheMap) {
   const nlohmann::json saved = nlohmann::json::parse(Read(file));
   EXPECT_EQ(saved["level"], 1);
   EXPECT_EQ(saved["best"]["0"], "skipped");
+  Log::SetEcho(true);
+}
+
+// A skin bought in the shop is on the block as every level builds it, and on the cut face of
+// every cut.
+TEST(Progress, TheWornSkinIsOnTheBlockAndItsCutFacesInEveryLevel) {
+  Log::SetEcho(std::getenv("CARVEMOOR_E2E_LOG") != nullptr);
+  Engine engine;
+  GameApp app(engine);
+  Autopilot pilot(engine, app.scene());
+  pilot.Step();
+  ASSERT_TRUE(pilot.WaitFor([&] { return pilot.LevelReady(); }, 10));
+  const BlockSkin& wood = BlockSkins::Named("wood");
+  ASSERT_EQ(wood.name, "wood");
+  ShopPanel* shop = app.scene().menu.shop;
+  Vars::diamonds = wood.price;
+  size_t item = 0;
+  while (item < shop->items.size() && shop->items[item].name != wood.name) ++item;
+  ASSERT_TRUE(shop->Tap(static_cast<int>(item)));
+
+  // Every frame: the colours of the riding block and of the cut faces on it.
+  struct Sampler : EngineSystem {
+    std::vector<Color> blocks, faces;
+    void Render() override {
+      GameController* gc = GameController::gc;
+      if (!gc || !gc->mainObj) return;
+      if (auto* r = gc->mainObj->GetBehaviour<MeshRenderer>(); r && r->sharedMaterial) blocks.push_back(r->sharedMaterial->color());
+      for (Transform* c : gc->mainObj->transform()->children())
+        if (c->sceneObject()->name == MouseSlice::kCutFaceName)
+          if (auto* r = c->sceneObject()->GetBehaviour<MeshRenderer>(); r && r->sharedMaterial)
+            faces.push_back(r->sharedMaterial->color());
+    }
+  } sampler;
+  engine.AddSystem(&sampler);
+  for (int level = 0; level < 2; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    sampler.blocks.clear();
+    sampler.faces.clear();
+    const Autopilot::LevelResult r = pilot.PlayLevel();
+    ASSERT_TRUE(r.completed);
+    ASSERT_GE(r.cuts, 1);
+    ASSERT_FALSE(sampler.blocks.empty());
+    ASSERT_FALSE(sampler.faces.empty()) << "no cut face seen";
+    for (const Color& c : sampler.blocks) ASSERT_EQ(c, wood.outside);
+    for (const Color& c : sampler.faces) ASSERT_EQ(c, wood.inside);
+  }
+  engine.RemoveSystem(&sampler);
   Log::SetEcho(true);
 }
 
