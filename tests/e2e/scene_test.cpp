@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "GameSceneFixture.h"
 #include "LevelPaths.h"
 #include "app/Autopilot.h"
@@ -72,7 +74,8 @@ TEST_F(GameSceneTest, TheWeightDisplayStartsOnEveryLevelBuild) {
 // the main camera's picture as the numbered file.
 TEST(GameSceneDevTools, StoreLinkAtStartAndTheScreenshotKey) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(::testing::TempDir()) / "carvemoor-devtools";
+  // The process's own folder: the Debug and Release suites may run this at once.
+  const fs::path dir = fs::path(::testing::TempDir()) / ("carvemoor-devtools-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "Assets" / "Resources");
   const fs::path old = fs::current_path();
