@@ -151,6 +151,7 @@ void GameController::CreateDetectionObject() {
 void GameController::DetectedCollision() {
   SetStartMove(false);
   Show(GameHooks::Part::Collision, true);
+  ShowInfoText(false);  // the crash panel's buttons take the foot of the screen
   totalScore = 0;
   scores.clear();
   PlaySound("collision");
