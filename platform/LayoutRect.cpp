@@ -92,6 +92,13 @@ Rect LayoutRect::screenRect() const { return ComputeFrame().rect; }
 
 Vector2 LayoutRect::screenScale() const { return ComputeFrame().scale; }
 
+void LayoutRect::moveCentreTo(Vector2 screen) {
+  const Vector2 now = screenRect().center();
+  LayoutRect* parent = parentRect();
+  const Vector2 k = parent ? parent->screenScale() : Vector2(1, 1);
+  setAnchoredPosition(anchoredPosition() + Vector2((screen.x - now.x) / k.x, (screen.y - now.y) / k.y));
+}
+
 std::array<Vector3, 4> LayoutRect::GetWorldCorners() const {
   Rect r = screenRect();
   return {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0), Vector3(r.xMax(), r.yMax(), 0),

@@ -49,6 +49,8 @@ class LayoutRect : public BehaviourT<LayoutRect>, public AnimatedFields {
   /// Screen corners: bottom-left, top-left, top-right, bottom-right (pixels, z = 0).
   std::array<Vector3, 4> GetWorldCorners() const;
   bool ContainsScreenPoint(Vector2 p) const { return screenRect().Contains(p); }
+  /// Shifts the anchored position so that the rectangle's centre lands on `screen` (pixels).
+  void moveCentreTo(Vector2 screen);
 
   /// Moves under `parent` (another layout rectangle, or null for the root). With
   /// worldPositionStays the offsets are recomputed so the screen rectangle stays where it was.

@@ -145,13 +145,6 @@ Vector2 ScreenPoint(SceneObject* o) {
   return {p.x, p.y};
 }
 
-// Moves a layout rectangle so that its centre is at `screen`.
-void PlaceCentre(LayoutRect* r, Vector2 screen) {
-  const Vector2 now = r->screenRect().center();
-  LayoutRect* parent = r->parentRect();
-  const Vector2 k = parent ? parent->screenScale() : Vector2(1, 1);
-  r->setAnchoredPosition(r->anchoredPosition() + Vector2((screen.x - now.x) / k.x, (screen.y - now.y) / k.y));
-}
 }  // namespace
 
 Routine FinalSceneLogic::FinalDiamondEffectC() {
@@ -163,18 +156,18 @@ Routine FinalSceneLogic::FinalDiamondEffectC() {
   // The total counts up from what it showed to the new total as the diamond comes in.
   const int from = Vars::diamonds;
   diamondFinal->sceneObject()->SetActive(true);
-  PlaceCentre(diamondFinal.get(), ScreenPoint(objDiamondMid.get()));
+  diamondFinal->moveCentreTo(ScreenPoint(objDiamondMid.get()));
   while (time < duration) {
     const Vector2 mid = ScreenPoint(objDiamondMid.get());
     const Vector2 top = ScreenPoint(objDiamondTop.get());
     const Vector2 aim = top - Vector2(1, 0) * (6.0f * unit * (duration - time));
     const float t = std::clamp(time / duration, 0.0f, 1.0f);
-    PlaceCentre(diamondFinal.get(), mid + (aim - mid) * t);
+    diamondFinal->moveCentreTo(mid + (aim - mid) * t);
     txtDiamondTop->text = std::to_string(from + static_cast<int>(std::lround((Vars::diamonds - from) * t * t)));
     time += Time::deltaTime();
     co_await EndOfFrame{};
   }
-  PlaceCentre(diamondFinal.get(), ScreenPoint(objDiamondTop.get()));
+  diamondFinal->moveCentreTo(ScreenPoint(objDiamondTop.get()));
   txtDiamondTop->text = std::to_string(Vars::diamonds);
   co_await WaitSeconds{0.5f};
   diamondFinal->sceneObject()->SetActive(false);

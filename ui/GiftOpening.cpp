@@ -14,13 +14,6 @@ namespace cm {
 
 namespace {
 Vector2 Centre(const LayoutRect* r) { return r->screenRect().center(); }
-
-void PlaceCentre(LayoutRect* r, Vector2 screen) {
-  const Vector2 now = r->screenRect().center();
-  LayoutRect* parent = r->parentRect();
-  const Vector2 k = parent ? parent->screenScale() : Vector2(1, 1);
-  r->setAnchoredPosition(r->anchoredPosition() + Vector2((screen.x - now.x) / k.x, (screen.y - now.y) / k.y));
-}
 }  // namespace
 
 void GiftOpening::OpenIfDue() {
@@ -65,7 +58,7 @@ Routine GiftOpening::OpenC(int diamonds) {
       if (t <= 0 || t >= 1) continue;
       const float e = t * t * (3 - 2 * t);
       const Vector2 a = Centre(from.get()), b = Centre(to.get());
-      PlaceCentre(f, a + (b - a) * e + Vector2(0, lift * 4 * e * (1 - e)));
+      f->moveCentreTo(a + (b - a) * e + Vector2(0, lift * 4 * e * (1 - e)));
     }
     if (all || time > total + 1) break;
     co_await EndOfFrame{};
