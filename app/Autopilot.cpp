@@ -18,7 +18,7 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 #include "platform/LayoutRect.h"
 #include "platform/Screen.h"
 #include "platform/SceneObject.h"
@@ -42,7 +42,7 @@ std::string ShapeName(std::string name) {
 
 Vector2 Centre(Button* b) { return b->rectTransform()->screenRect().center(); }
 
-bool Clickable(Button* b) { return b && b->sceneObject()->activeInHierarchy() && b->interactable; }
+bool Clickable(Button* b) { return b && b->sceneObject()->isShownInTree() && b->interactable; }
 
 }  // namespace
 
@@ -106,7 +106,7 @@ std::vector<SceneObject*> Autopilot::RidingBlocks() {
     if (o->destroyPending() || o->GetBehaviourInParent<LateDestroy>()) continue;
     bool inner = false;
     for (Transform* t = o->transform()->parent(); t && !inner; t = t->parent())
-      inner = t->sceneObject()->CompareTag("Sliceable");
+      inner = t->sceneObject()->HasTag("Sliceable");
     if (!inner) out.push_back(o);
   }
   return out;
@@ -122,10 +122,10 @@ std::vector<Vector2> Autopilot::BlockSilhouette() const {
   const Transform* parent = scene_.mainObjParent;
   std::vector<Vector2> pts;
   for (SceneObject* o : RidingBlocks()) {
-    MeshFilter* mf = o->GetBehaviour<MeshFilter>();
-    if (!mf || !mf->sharedMesh) continue;
-    for (const Vector3& v : mf->sharedMesh->vertices) {
-      Vector3 p = parent->InverseTransformPoint(o->transform()->TransformPoint(v));
+    MeshHolder* mf = o->GetBehaviour<MeshHolder>();
+    if (!mf || !mf->commonMesh) continue;
+    for (const Vector3& v : mf->commonMesh->vertices) {
+      Vector3 p = parent->WorldToLocal(o->transform()->LocalToWorld(v));
       pts.push_back({p.x, p.y});
     }
   }
@@ -167,9 +167,9 @@ bool Autopilot::SwipePoints(Vector2 a, Vector2 b, Vector2& from, Vector2& to) co
   const Vector3 depth = scene_.slicePlane->transform()->forward();
   const float front = MouseSlice::NearestDepth(depth);
   auto screen = [&](Vector2 p) {
-    Vector3 w = scene_.mainObjParent->TransformPoint(Vector3(p.x, p.y, 0));
+    Vector3 w = scene_.mainObjParent->LocalToWorld(Vector3(p.x, p.y, 0));
     if (std::isfinite(front)) w += depth * (front - Vector3::Dot(depth, w));
-    Vector3 s = scene_.mainCamera->WorldToScreenPoint(w);
+    Vector3 s = scene_.mainCamera->WorldToScreen(w);
     return Vector2(s.x, s.y);
   };
   from = screen(a + d * (mid - half));
@@ -184,7 +184,7 @@ float Autopilot::DistanceFromGate(int index) const {
   return Vector3::Distance(scene_.mainObjParent->position(), gc->Portals[index]->transform()->parent()->position());
 }
 
-bool Autopilot::Collided() const { return scene_.ui->panelCollision && scene_.ui->panelCollision->activeSelf(); }
+bool Autopilot::Collided() const { return scene_.ui->panelCollision && scene_.ui->panelCollision->isShown(); }
 
 bool Autopilot::LevelReady() const {
   GameController* gc = GameController::gc;
@@ -269,7 +269,7 @@ Autopilot::LevelResult Autopilot::PlayLevel() {
     // Watched, the start waits for the splash to go, as a player sees the button only then.
     if (options_.readSeconds > 0)
       WaitFor([] { return !UIController::uic || !UIController::uic->panelLoading ||
-                          !UIController::uic->panelLoading->activeInHierarchy(); }, 2);
+                          !UIController::uic->panelLoading->isShownInTree(); }, 2);
     Tap(Centre(scene_.startButton));
     if (!WaitFor([&] { return MainObjMovement::mom->startmove() || gc->tutorialActive; }, 1)) {
       r.failures.push_back("the start button did not start the run");
@@ -331,7 +331,7 @@ Autopilot::LevelResult Autopilot::PlayLevel() {
       Tap(Centre(scene_.continueButton));
     }
     // Continue flies the diamond for 1.5 s, then prepares the next level.
-    WaitFor([&] { return !scene_.result->PanelFinal->activeSelf(); }, 3);
+    WaitFor([&] { return !scene_.result->PanelFinal->isShown(); }, 3);
     r.completed = true;
   }
   r.crownsCollected = (GameController::gc ? GameController::gc->crownsCollected() : 0) - crowns0;

@@ -17,7 +17,7 @@
 #include "game/Progress.h"
 #include "game/Vars.h"
 #include "motion/MotionHooks.h"
-#include "platform/EventSystem.h"
+#include "platform/WidgetInput.h"
 #include "platform/Input.h"
 #include "platform/SingleInstance.h"
 #include "platform/Time.h"
@@ -50,7 +50,7 @@ void GameApp::ResetStatics() {
   ScreenLineRenderer::endT = nullptr;
   Time::Reset();
   Input::Reset();
-  EventSystem::Reset();
+  WidgetInput::Reset();
 }
 
 GameApp::GameApp(Engine& engine, const std::string& progressFile)

@@ -13,12 +13,12 @@
 namespace cm {
 
 namespace {
-bool Up(const SceneObject* o) { return o && o->activeInHierarchy(); }
+bool Up(const SceneObject* o) { return o && o->isShownInTree(); }
 
 // A copy of the crown picture on its way to the gate strip: an active object of its name under
 // the interface that is not the picture itself.
 bool CrownFlying(const SceneObject* o, const SceneObject* picture) {
-  if (!o || !picture || !o->activeInHierarchy()) return false;
+  if (!o || !picture || !o->isShownInTree()) return false;
   if (o != picture && o->name == picture->name) return true;
   for (Transform* c : o->transform()->children())
     if (CrownFlying(c->sceneObject(), picture)) return true;

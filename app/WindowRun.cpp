@@ -26,7 +26,7 @@
 #include "platform/RenderScale.h"
 #include "platform/Screen.h"
 #include "platform/Storage.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/sdl/SdlAudio.h"
@@ -66,7 +66,7 @@ class WindowPresenter : public EngineSystem {
     }
     window_.SwapBuffers();
     // Escape first leaves fullscreen; from the menu (the start button up) it quits.
-    if (Input::GetKeyDown(Key::Escape)) {
+    if (Input::KeyPressed(Key::Escape)) {
       if (window_.fullscreen()) {
         window_.SetFullscreen(false);
       } else if (AtMenu()) {
@@ -104,7 +104,7 @@ class WindowPresenter : public EngineSystem {
   }
   static bool AtMenu() {
     UIController* ui = UIController::uic;
-    return !ui || !ui->btn_start || ui->btn_start->activeInHierarchy();
+    return !ui || !ui->btn_start || ui->btn_start->isShownInTree();
   }
   // The autopilot stops at its next step once the engine is asked to quit.
   void Finish() { engine_.Quit(); }

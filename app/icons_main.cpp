@@ -6,7 +6,7 @@
 #include "content/CodeSprites.h"
 #include "platform/ImageConversion.h"
 #include "platform/Storage.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 
 using namespace cm;
 

@@ -132,8 +132,8 @@ void NaiveSplit(const Mesh& m, const Plane& plane, Half& pos, Half& neg, std::ve
     int l = s0 != s1 ? (s0 == s2 ? 1 : 0) : 2;
     int a = t[l], b = t[(l + 1) % 3], c = t[(l + 2) % 3];
     float fb = dist[a] / (dist[a] - dist[b]), fc = dist[a] / (dist[a] - dist[c]);
-    Vector3 pb = Vector3::LerpUnclamped(m.vertices[a], m.vertices[b], fb);
-    Vector3 pc = Vector3::LerpUnclamped(m.vertices[a], m.vertices[c], fc);
+    Vector3 pb = Vector3::LerpNoClamp(m.vertices[a], m.vertices[b], fb);
+    Vector3 pc = Vector3::LerpNoClamp(m.vertices[a], m.vertices[c], fc);
     Vector2 ub = m.uv[a] + (m.uv[b] - m.uv[a]) * fb, uc = m.uv[a] + (m.uv[c] - m.uv[a]) * fc;
     Half& lone = dist[a] >= 0 ? pos : neg;
     Half& pair = dist[a] >= 0 ? neg : pos;

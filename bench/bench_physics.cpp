@@ -58,7 +58,7 @@ void BM_SwipeRaycast(benchmark::State& state) {
     o->AddBehaviour<BoxCollider>();
   }
   physics.PhysicsStep(0.02f);
-  RaycastHit hit;
+  RayHit hit;
   for (auto _ : state)
     benchmark::DoNotOptimize(Physics::Raycast(Ray(Vector3(0, 0, -5), Vector3::forward()), hit, 10, 1 << 9));
 }

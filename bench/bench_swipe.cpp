@@ -15,7 +15,7 @@
 #include "platform/Button.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 #include "platform/LayoutRect.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
@@ -74,8 +74,8 @@ class RunningGame {
 
   size_t BlockVertices() const {
     GameController* gc = GameController::gc;
-    const MeshFilter* mf = gc->mainObj ? gc->mainObj->GetBehaviour<MeshFilter>() : nullptr;
-    return mf && mf->sharedMesh ? mf->sharedMesh->vertices.size() : 0;
+    const MeshHolder* mf = gc->mainObj ? gc->mainObj->GetBehaviour<MeshHolder>() : nullptr;
+    return mf && mf->commonMesh ? mf->commonMesh->vertices.size() : 0;
   }
 
  private:
@@ -83,7 +83,7 @@ class RunningGame {
     GameController* gc = GameController::gc;
     const GameScene::Handles& h = app_.scene();
     if (!gc || !MainObjMovement::mom || gc->Portals.empty() || !gc->mainObj) return false;
-    return h.startButton->sceneObject()->activeInHierarchy() && h.startButton->interactable && gc->LaneParent;
+    return h.startButton->sceneObject()->isShownInTree() && h.startButton->interactable && gc->LaneParent;
   }
 
   bool Until(const std::function<bool()>& done, int frames, const char* failure) {

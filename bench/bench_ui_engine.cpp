@@ -9,7 +9,7 @@
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
-#include "platform/HorizontalLayoutGroup.h"
+#include "platform/RowLayout.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/LayoutRect.h"
@@ -38,10 +38,10 @@ void BM_UiFrameWithClick(benchmark::State& state) {
     t->sceneObject()->AddBehaviour<Text>()->text = std::to_string(i + 1);
   }
   LayoutRect* strip = Box("gatesParent", panel, {0, 850}, {1000, 80});
-  strip->sceneObject()->AddBehaviour<HorizontalLayoutGroup>();
+  strip->sceneObject()->AddBehaviour<RowLayout>();
   for (int i = 0; i < 20; ++i) {
     LayoutRect* g = Box("gate" + std::to_string(i), strip, {0, 0}, {40, 40});
-    Box("crown", g, {0, 20}, {30, 30})->sceneObject()->SetActive(i % 3 == 0);
+    Box("crown", g, {0, 20}, {30, 30})->sceneObject()->SetShown(i % 3 == 0);
   }
   int clicks = 0;
   for (int i = 0; i < 4; ++i)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 
 namespace cm {
 
@@ -86,7 +86,7 @@ float BlockSkins::Share(const BlockSkin& skin, Vector3 p, float& line) {
 }
 
 std::shared_ptr<Sprite> BlockSkins::Swatch(const BlockSkin& skin, int size) {
-  auto tex = Texture2D::Create(size, size, Color::clear());
+  auto tex = Texture::Create(size, size, Color::clear());
   const float radius = size * 0.16f;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {

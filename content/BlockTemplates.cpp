@@ -11,7 +11,7 @@
 #include "platform/Rigidbody.h"
 #include "platform/SceneObject.h"
 #include "platform/SphereCollider.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/SpriteDrawer.h"
 #include "ui/DestroyMeTimed.h"
 #include "ui/RewardPickup.h"
 #include "ui/floatSineAnim.h"
@@ -74,9 +74,9 @@ BlockTemplates::Built BlockTemplates::Register(TemplateStore& t, const SceneMate
   SceneMaterials::Show(plus, MeshBuilder::Plus(0.6f, 0.18f), m.plus);
   rp->crown = crown;
   rp->plus = plus;
-  rp->crownImg = crown->AddBehaviour<SpriteRenderer>();
+  rp->crownImg = crown->AddBehaviour<SpriteDrawer>();
   rp->crownImg->sprite = CodeSprites::Make("crown", Color::FromBytes(255, 215, 0), CodeSprites::kCrown);
-  rp->plusImg = plus->AddBehaviour<SpriteRenderer>();
+  rp->plusImg = plus->AddBehaviour<SpriteDrawer>();
   rp->plusImg->sprite = CodeSprites::Make("plus", Color::FromBytes(80, 220, 120), CodeSprites::kPlus);
   rp->prefPickupEffect = b.pickupEffect;
   rp->prefPickupEffectMax = b.pickupEffect;

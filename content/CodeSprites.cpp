@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 
 namespace cm {
 
@@ -101,7 +101,7 @@ class Picture {
   }
 
   std::shared_ptr<Sprite> Finish(const std::string& name) const {
-    auto tex = Texture2D::Create(w_, h_, Color::clear());
+    auto tex = Texture::Create(w_, h_, Color::clear());
     std::vector<uint8_t>& bytes = tex->pixels();
     auto byte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255 + 0.5f); };
     for (size_t i = 0; i < px_.size(); ++i) {
@@ -299,8 +299,8 @@ std::shared_ptr<Sprite> CodeSprites::Make(const std::string& name, Color fill, S
 
 std::shared_ptr<Sprite> CodeSprites::MakeIcon(const std::string& name, Icon icon, int size) {
   // Drawn once per process: every interface built after the first shares the pixels.
-  static std::map<std::pair<Icon, int>, std::shared_ptr<Texture2D>> drawn;
-  std::shared_ptr<Texture2D>& tex = drawn[{icon, size}];
+  static std::map<std::pair<Icon, int>, std::shared_ptr<Texture>> drawn;
+  std::shared_ptr<Texture>& tex = drawn[{icon, size}];
   if (!tex) {
     IconPicture pic(size, kInk);
     DrawIcon(pic, icon);
@@ -331,8 +331,8 @@ std::shared_ptr<Sprite> CodeSprites::RoundedRect(const std::string& name, int wi
 }
 
 std::shared_ptr<Sprite> CodeSprites::Badge(const std::string& name, Color fill, int size) {
-  static std::map<std::tuple<float, float, float, int>, std::shared_ptr<Texture2D>> drawn;
-  std::shared_ptr<Texture2D>& tex = drawn[{fill.r, fill.g, fill.b, size}];
+  static std::map<std::tuple<float, float, float, int>, std::shared_ptr<Texture>> drawn;
+  std::shared_ptr<Texture>& tex = drawn[{fill.r, fill.g, fill.b, size}];
   if (tex) {
     auto s = Sprite::Create(tex);
     s->name = name;

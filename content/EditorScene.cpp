@@ -20,7 +20,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Toggle.h"
 #include "ui/SettingsPanel.h"
 
@@ -62,8 +62,8 @@ char Opposite(char d) { return d == 'T' ? 'B' : d == 'B' ? 'T' : d == 'L' ? 'R' 
 
 // The picture of an element code, seen from above with +z up: a road band from edge middle to
 // edge middle; a curve also shows its way of travel with an arrow at its exit.
-std::shared_ptr<Texture2D> ElementPicture(const std::string& code) {
-  auto tex = Texture2D::Create(kPicture, kPicture, Color::clear());
+std::shared_ptr<Texture> ElementPicture(const std::string& code) {
+  auto tex = Texture::Create(kPicture, kPicture, Color::clear());
   tex->name = "Editor/" + code;
   const float half = 0.19f, edge = 0.035f;
   char entry = 0, exit = 0;  // edges joined
@@ -108,7 +108,7 @@ std::shared_ptr<Texture2D> ElementPicture(const std::string& code) {
 
 // A gate's picture: the wall with its hole cut out, as the camera behind the block sees it.
 std::shared_ptr<Sprite> GatePicture(const HoleShapes::Shape& s) {
-  auto tex = Texture2D::Create(kPicture, kPicture, Color::clear());
+  auto tex = Texture::Create(kPicture, kPicture, Color::clear());
   for (int y = 0; y < kPicture; ++y)
     for (int x = 0; x < kPicture; ++x) {
       Vector2 p{((x + 0.5f) / kPicture - 0.5f) * 1.25f, ((y + 0.5f) / kPicture - 0.5f) * 1.25f};
@@ -259,7 +259,7 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   u.canvas = canvas->rectTransform();
   LayoutRect* root = u.Fill("EditorPanel", canvas->rectTransform());
   SceneObject* panel = root->sceneObject();
-  panel->SetActive(false);
+  panel->SetShown(false);
   EditorController* editor = panel->AddBehaviour<EditorController>();
   GridButtons* gridButtons = panel->AddBehaviour<GridButtons>();
   h.editor = editor;
@@ -390,7 +390,7 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   }
   h.clearCellButton->onClick.AddListener(ec, &ElementControll::fClear);
   h.okButton->onClick.AddListener(ec, &ElementControll::fok);
-  pal->sceneObject()->SetActive(false);
+  pal->sceneObject()->SetShown(false);
   h.palette = ec;
 
   editor->ec = ec;
@@ -419,7 +419,7 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   h.questionDiscard->onClick.AddListener(editor, &EditorController::AnswerDiscard);
   h.questionStay->onClick.AddListener(editor, &EditorController::AnswerStay);
   h.question = q->sceneObject();
-  h.question->SetActive(false);
+  h.question->SetShown(false);
   editor->question = h.question;
   h.saveButton->onClick.AddListener(editor, &EditorController::SaveBtnData);
   h.copyButton->onClick.AddListener(editor, &EditorController::CopyData);
@@ -445,7 +445,7 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
   h.levelInput->onEndEdit.AddListener(editor, [](EditorController& e, const std::string&) { e.InputLvl(); });
   h.speedInput->onEndEdit.AddListener(editor, [](EditorController& e, const std::string&) { e.ChangeSpeed(); });
   if (game.game) game.game->ec = editor;
-  panel->SetActive(true);  // set up now, started (and closed unless asked open) next frame
+  panel->SetShown(true);  // set up now, started (and closed unless asked open) next frame
 
   // After a play-test, failed or finished: back to the editor on the same level. Hidden until PLAY.
   auto back = [&](Button* beside, float y, Button*& handle) {
@@ -453,7 +453,7 @@ EditorScene::Handles EditorScene::Build(Engine& engine, const GameScene::Handles
     LayoutRect* r = u.At("btn_back_to_editor", beside->rectTransform()->parentRect(), {0.5f, 0}, {0, y}, {620, 130});
     handle = u.Kit(r, UiKit::Style::Neutral, "BACK TO EDITOR");
     handle->onClick.AddListener(editor, &EditorController::BackToEditor);
-    r->sceneObject()->SetActive(false);
+    r->sceneObject()->SetShown(false);
     editor->backButtons.emplace_back(r->sceneObject());
   };
   back(game.restartButton, 690, h.backFromCollision);

@@ -24,9 +24,9 @@
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/LineRenderer.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshDrawer.h"
 #include "platform/RenderSettings.h"
-#include "platform/RenderTexture.h"
+#include "platform/RenderTarget.h"
 #include "platform/Screen.h"
 #include "platform/SceneObject.h"
 #include "services/Screenshotter.h"
@@ -176,7 +176,7 @@ void Stroke(SceneObject* sign, Vector2 a, Vector2 b, const std::shared_ptr<Mater
   SceneMaterials::Show(bar, MeshBuilder::Box({0, 0, 0}, {d.magnitude() + 0.09f, 0.09f, 0.01f}), mat);
   // While the sign fades with its wall, every stroke is drawn over the plate, whichever part of
   // the plate lies nearer the camera.
-  bar->GetBehaviour<MeshRenderer>()->sortNearer = GameScene::kSignSize;
+  bar->GetBehaviour<MeshDrawer>()->sortNearer = GameScene::kSignSize;
 }
 
 // A light plate above the hole, in front of the wall on the side the block comes from, so that
@@ -196,7 +196,7 @@ SceneObject* Sign(PassMark* owner, const char* name, const std::vector<std::pair
 
 PassMark* GameScene::BuildPassMark(const SceneMaterials& m) {
   SceneObject* passObj = SceneObject::Create("PassMark");
-  passObj->SetActive(false);
+  passObj->SetShown(false);
   PassMark* pm = passObj->AddBehaviour<PassMark>();
   // A tick: a short stroke down to the bottom, a long one up to the right.
   SceneObject* good = Sign(pm, "good", {{{-0.3f, 0.02f}, {-0.1f, -0.22f}}, {{-0.1f, -0.22f}, {0.3f, 0.26f}}},
@@ -211,7 +211,7 @@ PassMark* GameScene::BuildPassMark(const SceneMaterials& m) {
   pm->colGood = kSignFailColour;
   pm->colNormal = kSignPassColour;
   pm->lineMat = m.line;
-  passObj->SetActive(true);
+  passObj->SetShown(true);
   return pm;
 }
 
@@ -234,7 +234,7 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   circle->AddBehaviour<Circle>();
 
   SceneObject* mover = SceneObject::Create("Mover");
-  mover->SetActive(false);
+  mover->SetShown(false);
   mover->transform()->setPosition(probe.startPoz);
   MainObjMovement* mom = mover->AddBehaviour<MainObjMovement>();
   mom->centarObj = blocks.pivot;
@@ -257,8 +257,8 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   SceneObject* effect = SceneObject::Create("SliceEffect", cam->transform());
   SceneMaterials::Show(effect, MeshBuilder::Box({0, 0, 0}, {1.0f, 0.03f, 0.03f}), m.line);
   effect->AddBehaviour<DisableMeTimed>()->time = 0.25f;
-  effect->SetActive(false);
-  mover->SetActive(true);
+  effect->SetShown(false);
+  mover->SetShown(true);
   BuildEffects(parent->transform(), cam);
 
   Camera* uiCam = BuildInterfaceCamera();
@@ -276,10 +276,10 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   // Where the block stopped at the level's end: it shows the block's look there while the block
   // itself is hidden (GameController::ShowBlockLook), and nothing of its own.
   SceneObject* final3d = SceneObject::Create("Final3dObject");
-  final3d->SetActive(false);
+  final3d->SetShown(false);
   SceneObject* testGlow = SceneObject::Create("TestGlow");
   SceneMaterials::Show(testGlow, MeshBuilder::Box({0, 0, 0}, {0.3f, 0.3f, 0.3f}), m.crownBox);
-  testGlow->SetActive(false);
+  testGlow->SetShown(false);
 
   // Lane line template: local positions, drawn relative to the lane.
   SceneObject* lineT = SceneObject::Create("LaneLine");
@@ -292,7 +292,7 @@ GameScene::Handles GameScene::Build(Engine& engine) {
 
   // The game controller, with the outline builder and the volume measure on the same object.
   SceneObject* gcObj = SceneObject::Create("GameController");
-  gcObj->SetActive(false);
+  gcObj->SetShown(false);
   gcObj->AddBehaviour<VolumeCalculation>();
   DrawLines* dl = gcObj->AddBehaviour<DrawLines>();
   dl->lr = lr;
@@ -333,13 +333,13 @@ GameScene::Handles GameScene::Build(Engine& engine) {
       GameController::gc->PlayWithTap();
     };
 
-  gcObj->SetActive(true);
+  gcObj->SetShown(true);
 
   // Development aids: the store link in the log at start, and S saves the camera's picture.
   SceneObject* devTools = SceneObject::Create("DevTools");
   devTools->AddBehaviour<testUrl>();
   devTools->AddBehaviour<Screenshotter>()->renderTexture =
-      std::make_shared<RenderTexture>(Screen::width(), Screen::height());
+      std::make_shared<RenderTarget>(Screen::width(), Screen::height());
 
   Handles h;
   h.game = gc;

@@ -48,7 +48,7 @@ GateTemplates::Built GateTemplates::Register(TemplateStore& t, const SceneMateri
       auto mesh = MeshBuilder::Prism(piece, GameScene::kWallThickness);
       SceneMaterials::Show(w, mesh, m.wall);
       MeshCollider* mc = w->AddBehaviour<MeshCollider>();
-      mc->sharedMesh = mesh;
+      mc->commonMesh = mesh;
       mc->convex = true;
     }
     // Looks only, no colliders: a darker frame standing proud of both faces round the hole, so

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 
 namespace cm {
 
@@ -42,7 +42,7 @@ const Color kOutline = Color::FromBytes(0x1F, 0x24, 0x40);
 template <typename Paint>
 std::shared_ptr<Sprite> Painted(int size, const char* name, Paint paint) {
   const float px = 1.0f / size;
-  auto tex = Texture2D::Create(size, size, Color::clear());
+  auto tex = Texture::Create(size, size, Color::clear());
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) tex->SetPixel(x, y, paint(Vector2((x + 0.5f) * px, (y + 0.5f) * px), px));
   tex->Apply();

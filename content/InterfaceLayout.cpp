@@ -17,7 +17,7 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Font.h"
-#include "platform/HorizontalLayoutGroup.h"
+#include "platform/RowLayout.h"
 #include "platform/Image.h"
 #include "platform/LayoutRect.h"
 #include "platform/SceneObject.h"
@@ -73,7 +73,7 @@ class Layout {
     ResultScreen();
     PausePanel();
     ui_->mainCamera = mainCamera;
-    root_->SetActive(true);
+    root_->SetShown(true);
     return h_;
   }
 
@@ -194,7 +194,7 @@ class Layout {
     canvas->fitReference = true;  // a landscape window keeps the panels apart
     u_.canvas = canvas->rectTransform();
     root_ = u_.Box("UI", nullptr, {0, 0}, {1, 1})->sceneObject();
-    root_->SetActive(false);
+    root_->SetShown(false);
     h_.gradient = root_->AddBehaviour<GradientControll>();
     msgs_ = h_.messages = root_->AddBehaviour<UImsgsAnimation>();
     ui_ = h_.ui = root_->AddBehaviour<UIController>();
@@ -225,7 +225,7 @@ class Layout {
       u_.Bold(u_.Box(name + "Text", r, {0, 0}, {1, 1}), text, InterfaceLayout::kNoticeSize, c, InterfaceLayout::kNoticeRim,
               InterfaceLayout::kNoticeRim * 1.6f);
       r->sceneObject()->AddBehaviour<DisableMeTimed>()->time = 1.2f;
-      r->sceneObject()->SetActive(false);
+      r->sceneObject()->SetShown(false);
       return r->sceneObject();
     };
     msgs_->goPerfectCut = notice("PerfectCut", "PERFECT!", Color::FromBytes(255, 210, 30));
@@ -245,7 +245,7 @@ class Layout {
     LayoutRect* ingame = ingame_ = u_.Box("IngamePanel", rootRect_, {0, 0}, {1, 1});
     LayoutRect* gates = u_.At("Gates", ingame, {0.5f, 1}, {0, -215}, {900, 100});
     // The strip keeps together in the middle, however many gates the level has.
-    HorizontalLayoutGroup* hl = gates->sceneObject()->AddBehaviour<HorizontalLayoutGroup>();
+    RowLayout* hl = gates->sceneObject()->AddBehaviour<RowLayout>();
     hl->spacing = 14;
     hl->childForceExpandWidth = false;
     hl->childAlignment = TextAnchor::MiddleCenter;
@@ -255,7 +255,7 @@ class Layout {
     u_.Img(lvlEnd, CodeSprites::MakeIcon("lvlEnd", Icon::Star, 96));
     LayoutRect* levels = u_.At("Levels", ingame, {0.5f, 1}, {0, -240}, {860, 150});
     Plate(levels);  // the map on a plate of its own
-    HorizontalLayoutGroup* map = levels->sceneObject()->AddBehaviour<HorizontalLayoutGroup>();
+    RowLayout* map = levels->sceneObject()->AddBehaviour<RowLayout>();
     map->spacing = 36;
     map->childForceExpandWidth = false;
     map->childAlignment = TextAnchor::MiddleCenter;
@@ -278,7 +278,7 @@ class Layout {
       if (!s) s = CodeSprites::HolePicture("hole" + shape->name, shape->outline);
       return s;
     };
-    next->sceneObject()->SetActive(false);
+    next->sceneObject()->SetShown(false);
     // The weight display stays up through the level and shows at the menu too: at the foot of
     // the screen, below the block and the start button, clear of the signs and notices above.
     LayoutRect* info = u_.At("InfoText", ingame, {0.5f, 0}, {0, 60}, {800, 60});
@@ -357,7 +357,7 @@ class Layout {
     h_.restartButton->onClick.AddListener(ui_, &UIController::StartGame);
     LayoutRect* skip = u_.At("btn_skip", collision, {0.5f, 0}, {255, 110}, {490, 150});
     VideoOn(u_.Kit(skip, Style::Secondary, "SKIP LEVEL", video_), AdManager::VideoName::skipVideo, Vars::videoSkipLevel);
-    collision->sceneObject()->SetActive(false);
+    collision->sceneObject()->SetShown(false);
     ui_->panelCollision = collision->sceneObject();
   }
 
@@ -367,7 +367,7 @@ class Layout {
     // block (its centre about 30 % up the screen).
     u_.Txt(u_.At("TutorialText", tutorial, {0.5f, 0.5f}, {0, 170}, {1000, 140}), "SWIPE TO CUT THE CORNER", 52,
            Color::FromBytes(0x1F, 0x24, 0x40));
-    tutorial->sceneObject()->SetActive(false);
+    tutorial->sceneObject()->SetShown(false);
     ui_->panelTutorial = h_.tutorialPanel = tutorial->sceneObject();
 
     // The hand showing the first cut: over the whole screen, but nothing of it takes input.
@@ -416,7 +416,7 @@ class Layout {
     p.Img(p.At("PauseIcon", panel, {0.5f, 0.5f}, {0, 170}, {220, 220}), play_);
     p.Bold(p.At("PauseText", panel, {0.5f, 0.5f}, {0, -40}, {1000, 140}), "TAP TO RESUME", 96, kWhite, 6, 10);
     pause->panel = canvas->sceneObject();
-    canvas->sceneObject()->SetActive(false);
+    canvas->sceneObject()->SetShown(false);
     h_.pausePanel = canvas->sceneObject();
   }
 
@@ -451,7 +451,7 @@ class Layout {
     fsl->objDiamondMid = mid->sceneObject();
     LayoutRect* flying = u_.At("DiamondFinal", rootRect_, {0.5f, 0.5f}, {0, 0}, {130, 130});
     u_.Img(flying, diamond_);
-    flying->sceneObject()->SetActive(false);
+    flying->sceneObject()->SetShown(false);
     fsl->diamondFinal = flying;
     LayoutRect* meter = u_.At("Meter", card, {0.5f, 0.5f}, {-kCardWidth * 0.5f + 80, 0}, {kMeterWidth, kMeterHeight});
     Image* well = u_.Img(meter, UiKit::Rounded({kMeterWidth, kMeterHeight}, kMeterWidth * 0.5f), Color::FromBytes(214, 221, 236));
@@ -479,20 +479,20 @@ class Layout {
     Button* contB = u_.Kit(cont, Style::Primary, "CONTINUE", play_);
     contB->onClick.AddListener(fsl, &FinalSceneLogic::Continue);
     fsl->btnContineu = contB;
-    cont->sceneObject()->SetActive(false);
+    cont->sceneObject()->SetShown(false);
     LayoutRect* dbl = u_.At("btn_double", panel, {0.5f, 0}, {0, 520}, {620, 150});
     fsl->btnDouble = u_.Kit(dbl, Style::Secondary, "x2 DIAMONDS", video_);
     VideoOn(fsl->btnDouble, AdManager::VideoName::doubleDiamonds, Vars::videoDoubleDiamonds);
     // Shown once the meter has filled, so a doubled bonus is never shown undoubled.
-    dbl->sceneObject()->SetActive(false);
+    dbl->sceneObject()->SetShown(false);
     fsl->uiAnim = msgs_;
     LayoutRect* finalSlash = u_.At("FinalSlash", card, {0.5f, 0.5f}, {20, 290}, {460, 80});
     u_.Bold(finalSlash, "BONUS", 60, UiKit::kInk);
-    finalSlash->sceneObject()->SetActive(false);
+    finalSlash->sceneObject()->SetShown(false);
     msgs_->finalSlash = finalSlash->sceneObject();
     LayoutRect* finalAd = u_.At("FinalAd", panel, {0.5f, 0}, {0, 650}, {700, 80});
     u_.Bold(finalAd, "WATCH TO DOUBLE", 48, kWhite, 4);
-    finalAd->sceneObject()->SetActive(false);
+    finalAd->sceneObject()->SetShown(false);
     msgs_->finalAd = finalAd->sceneObject();
 
     ui_->fsl = fsl;

@@ -29,7 +29,7 @@ LayoutRect* Modal(const UiKit& u, const std::string& name, const std::string& ca
   Image* c = u.Img(body, UiKit::Rounded(card, 48, false), Color::white(), true);
   c->shadowColor = Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.3f);
   c->shadowOffset = 16;
-  panel->sceneObject()->SetActive(false);
+  panel->sceneObject()->SetShown(false);
   return panel;
 }
 
@@ -127,10 +127,10 @@ void Gift(const UiKit& u, LayoutRect* root, LayoutRect* counterIcon, MenuPanels:
   for (int i = 0; i < 5; ++i) {
     LayoutRect* f = u.At("GiftDiamond" + std::to_string(i), holder, {0.5f, 0.5f}, {0, 0}, {90, 90});
     u.Img(f, diamond);
-    f->sceneObject()->SetActive(false);
+    f->sceneObject()->SetShown(false);
     gift->flyers.emplace_back(f);
   }
-  banner->sceneObject()->SetActive(false);
+  banner->sceneObject()->SetShown(false);
   h.gift = gift;
 }
 }  // namespace

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "content/ElementLayout.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "platform/RenderSettings.h"
 #include "platform/SceneObject.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 
 namespace cm {
 
@@ -20,12 +20,12 @@ std::shared_ptr<Material> SceneMaterials::Solid(const std::string& name, Color c
 }
 
 void SceneMaterials::Show(SceneObject* o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
-  o->AddBehaviour<MeshFilter>()->setMesh(std::move(mesh));
-  o->AddBehaviour<MeshRenderer>()->setMaterial(std::move(mat));
+  o->AddBehaviour<MeshHolder>()->setMesh(std::move(mesh));
+  o->AddBehaviour<MeshDrawer>()->setMaterial(std::move(mat));
 }
 
-std::shared_ptr<Texture2D> SceneMaterials::SoftDisc(int size) {
-  auto t = Texture2D::Create(size, size, Color::clear());
+std::shared_ptr<Texture> SceneMaterials::SoftDisc(int size) {
+  auto t = Texture::Create(size, size, Color::clear());
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;

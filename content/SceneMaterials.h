@@ -12,7 +12,7 @@
 namespace cm {
 
 class SceneObject;
-class Texture2D;
+class Texture;
 
 struct SceneMaterials {
   std::shared_ptr<Material> road, roadEdge, wall, wallRim, block, back, crownBox, plus, crown, line, swipe, dissolve,
@@ -27,7 +27,7 @@ struct SceneMaterials {
   static void Show(SceneObject* o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat);
   /// A round blot, dark in the middle and fading smoothly to nothing at its rim (white; the
   /// material tints it).
-  static std::shared_ptr<Texture2D> SoftDisc(int size);
+  static std::shared_ptr<Texture> SoftDisc(int size);
 };
 
 }  // namespace cm

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/SoundSynth.h"
-#include "platform/AudioSource.h"
+#include "platform/AudioPlayer.h"
 #include "platform/SceneObject.h"
 #include "ui/SoundController.h"
 
@@ -11,8 +11,8 @@ namespace cm {
 
 SoundController* SoundTable::Build() {
   SceneObject* soundObj = SceneObject::Create("Sound");
-  soundObj->SetActive(false);
-  AudioSource* src = soundObj->AddBehaviour<AudioSource>();
+  soundObj->SetShown(false);
+  AudioPlayer* src = soundObj->AddBehaviour<AudioPlayer>();
   src->volume = 0.8f;
   SoundController* sound = soundObj->AddBehaviour<SoundController>();
   sound->audio = src;
@@ -22,7 +22,7 @@ SoundController* SoundTable::Build() {
                                &SoundController::sperfectf, &SoundController::scrown, &SoundController::splus,
                                &SoundController::sgate, &SoundController::sclick})
     sound->clips.push_back({id++, SoundSynth::Make(*n), *n});
-  soundObj->SetActive(true);
+  soundObj->SetShown(true);
   return sound;
 }
 

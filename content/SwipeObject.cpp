@@ -12,7 +12,7 @@ namespace cm {
 
 SwipeObject::Handles SwipeObject::Build(const Parts& parts) {
   SceneObject* swipeObj = SceneObject::Create("ScreenLine");
-  swipeObj->SetActive(false);
+  swipeObj->SetShown(false);
   // Only the interface camera draws this layer: the line sits over the scene, not in it.
   swipeObj->layer = kInterfaceLayer;
   LineRenderer* swipeLine = swipeObj->AddBehaviour<LineRenderer>();
@@ -42,7 +42,7 @@ SwipeObject::Handles SwipeObject::Build(const Parts& parts) {
   preview->setWidth(kPreviewWidth);
   preview->setMaterial(parts.lineMaterial);
   ms->preview = preview;
-  swipeObj->SetActive(true);
+  swipeObj->SetShown(true);
   return {slr, ms};
 }
 

@@ -13,7 +13,7 @@
 #include "motion/MainObjMovement.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "slicing/VolumeCalculation.h"
@@ -33,20 +33,20 @@ bool TutorialSwipe::Wanted() {
   if (Vars::currentLevel != 0 || !gc || !mom || !gc->mainObj || gc->mainObj->destroyPending()) return false;
   if (EditorController::playTestLevel == Vars::currentLevel) return false;  // the designer knows the swipe
   if (!gc->tutorialActive && !mom->startmove()) return false;
-  if (GameController::gate != 0 || Input::GetMouseButton(0)) return false;
-  MeshFilter* mf = gc->mainObj->GetBehaviour<MeshFilter>();
+  if (GameController::gate != 0 || Input::ButtonHeld(0)) return false;
+  MeshHolder* mf = gc->mainObj->GetBehaviour<MeshHolder>();
   // Whole: the unit cube's volume; the first cut takes it below.
-  return mf && mf->sharedMesh && VolumeCalculation::VolumeOfMesh(*mf->sharedMesh) > 0.999f;
+  return mf && mf->commonMesh && VolumeCalculation::VolumeOfMesh(*mf->commonMesh) > 0.999f;
 }
 
 std::vector<Vector2> TutorialSwipe::BlockSilhouette() {
   GameController* gc = GameController::gc;
   if (!gc || !gc->mainObj || !gc->mainObjParent) return {};
-  MeshFilter* mf = gc->mainObj->GetBehaviour<MeshFilter>();
-  if (!mf || !mf->sharedMesh) return {};
+  MeshHolder* mf = gc->mainObj->GetBehaviour<MeshHolder>();
+  if (!mf || !mf->commonMesh) return {};
   std::vector<Vector2> pts;
-  for (const Vector3& v : mf->sharedMesh->vertices) {
-    Vector3 p = gc->mainObjParent->InverseTransformPoint(gc->mainObj->transform()->TransformPoint(v));
+  for (const Vector3& v : mf->commonMesh->vertices) {
+    Vector3 p = gc->mainObjParent->WorldToLocal(gc->mainObj->transform()->LocalToWorld(v));
     pts.push_back({p.x, p.y});
   }
   return CutPlanner::ConvexHull(pts);
@@ -85,7 +85,7 @@ bool TutorialSwipe::Swipe(const Camera* camera, Vector2& from, Vector2& to) {
   // The swipe surface runs through the block's centre, and the cut contains the depth axis.
   auto screen = [&](float t) {
     const Vector2 p = a + d * t;
-    const Vector3 s = camera->WorldToScreenPoint(gc->mainObjParent->TransformPoint(Vector3(p.x, p.y, GameScene::kSwipeSurfaceOffset)));
+    const Vector3 s = camera->WorldToScreen(gc->mainObjParent->LocalToWorld(Vector3(p.x, p.y, GameScene::kSwipeSurfaceOffset)));
     return Vector2(s.x, s.y);
   };
   from = screen(t0);

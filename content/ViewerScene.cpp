@@ -20,9 +20,9 @@
 #include "platform/LayoutRect.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
-#include "platform/RenderTexture.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
+#include "platform/RenderTarget.h"
 #include "platform/Screen.h"
 #include "platform/Storage.h"
 #include "platform/Text.h"
@@ -43,11 +43,11 @@ namespace cm {
 namespace {
 
 // A template of one choosable object: a mesh shown with `mat`, cut by the swipes, boxed by B.
-MeshRenderer* Choice(Engine& engine, const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
+MeshDrawer* Choice(Engine& engine, const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
   SceneObject* t = engine.templates().Create(name);
   t->tag = "Sliceable";
-  t->AddBehaviour<MeshFilter>()->setMesh(std::move(mesh));
-  MeshRenderer* r = t->AddBehaviour<MeshRenderer>();
+  t->AddBehaviour<MeshHolder>()->setMesh(std::move(mesh));
+  MeshDrawer* r = t->AddBehaviour<MeshDrawer>();
   r->setMaterial(std::move(mat));
   t->AddBehaviour<DrawBounds>();
   engine.templates().Register("Viewer/" + name, t);
@@ -87,7 +87,7 @@ ViewerScene::Handles ViewerScene::Build(Engine& engine, const std::string& meshF
   auto block = materials.block;
   auto shape = SceneMaterials::Solid("Shape", Color::FromBytes(110, 200, 160));
   auto sphere = SceneMaterials::Solid("Sphere", Color::FromBytes(150, 170, 255));
-  std::vector<Ref<MeshRenderer>> objects;
+  std::vector<Ref<MeshDrawer>> objects;
   std::string message;
   if (!meshFile.empty()) {
     auto mesh = std::make_shared<Mesh>();
@@ -151,10 +151,10 @@ ViewerScene::Handles ViewerScene::Build(Engine& engine, const std::string& meshF
 
   // The main camera is reached through the interface controller; its panels stay hidden here.
   SceneObject* uiObj = SceneObject::Create("UI");
-  uiObj->SetActive(false);
+  uiObj->SetShown(false);
   auto hidden = [&](const char* name) {
     SceneObject* o = SceneObject::Create(name, uiObj->transform());
-    o->SetActive(false);
+    o->SetShown(false);
     return o;
   };
   UIController* ui = uiObj->AddBehaviour<UIController>();
@@ -167,16 +167,16 @@ ViewerScene::Handles ViewerScene::Build(Engine& engine, const std::string& meshF
   fsl->PanelFinal = finalObj;
   ui->fsl = fsl;
   ui->txtDiamonds = hidden("txtDiamonds")->AddBehaviour<Text>();
-  uiObj->SetActive(true);
+  uiObj->SetShown(true);
 
   SceneObject* managerObj = SceneObject::Create("ObjectManager");
-  managerObj->SetActive(false);
+  managerObj->SetShown(false);
   ObjectManager* manager = managerObj->AddBehaviour<ObjectManager>();
   manager->objects = objects;
   manager->dropdown = dropdown;
   manager->ObjectContainer = container->transform();
   dropdown->onValueChanged.AddListener(manager, [](ObjectManager& m, int) { m.LoadObject(); });
-  managerObj->SetActive(true);
+  managerObj->SetShown(true);
 
   // Swipe line and slice dispatch, as in the game; the pieces go to the bench.
   auto line = materials.line;
@@ -208,7 +208,7 @@ ViewerScene::Handles ViewerScene::Build(Engine& engine, const std::string& meshF
 
   // S saves the camera's picture, as in the game.
   SceneObject* shotObj = SceneObject::Create("Screenshotter");
-  shotObj->AddBehaviour<Screenshotter>()->renderTexture = std::make_shared<RenderTexture>(Screen::width(), Screen::height());
+  shotObj->AddBehaviour<Screenshotter>()->renderTexture = std::make_shared<RenderTarget>(Screen::width(), Screen::height());
 
   h.manager = manager;
   h.orbit = orbit;

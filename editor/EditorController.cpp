@@ -23,7 +23,7 @@
 #include "platform/Sprite.h"
 #include "platform/Storage.h"
 #include "platform/Text.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Toggle.h"
 #include "ui/UIController.h"
 
@@ -81,20 +81,20 @@ void EditorController::OnDestroy() {
 
 void EditorController::FrameTick() {
   // Escape steps back one layer at a time, and never reaches the game's own Escape (quit).
-  if (Input::GetKeyDown(Key::Escape)) {
+  if (Input::KeyPressed(Key::Escape)) {
     Input::ConsumeKeyDown(Key::Escape);
     if (asking())
       AnswerStay();
-    else if (ec && ec->sceneObject()->activeSelf())
+    else if (ec && ec->sceneObject()->isShown())
       ec->fok();
     else
       RequestClose();
   }
-  bool ctrl = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
+  bool ctrl = Input::KeyHeld(Key::LeftControl) || Input::KeyHeld(Key::RightControl);
   if (ctrl && !asking()) {
-    if (Input::GetKeyDown(Key::Z)) Undo();
-    if (Input::GetKeyDown(Key::Y)) Redo();
-    if (Input::GetKeyDown(Key::S)) SaveBtnData();
+    if (Input::KeyPressed(Key::Z)) Undo();
+    if (Input::KeyPressed(Key::Y)) Redo();
+    if (Input::KeyPressed(Key::S)) SaveBtnData();
   }
   if (unsavedMark) unsavedMark->text = unsavedChanges() ? "UNSAVED" : "";
   TintCells();
@@ -124,8 +124,8 @@ void EditorController::Init() {
 
 void EditorController::TintCells() {
   // The cell being edited stands out; on a desktop the one under the mouse lightens.
-  SceneObject* selected = ec && ec->sceneObject()->activeSelf() ? ec->activeElement.get() : nullptr;
-  const Vector2 mouse(Input::mousePosition().x, Input::mousePosition().y);
+  SceneObject* selected = ec && ec->sceneObject()->isShown() ? ec->activeElement.get() : nullptr;
+  const Vector2 mouse(Input::pointerPosition().x, Input::pointerPosition().y);
   const bool overGrid = !asking();
   for (int i = 0, n = static_cast<int>(cellColours_.size()); i < n; ++i) {
     SceneObject* cell = Cell(i);
@@ -158,11 +158,11 @@ SceneObject* EditorController::Cell(int index) const {
 // Cells and the grid
 
 std::shared_ptr<Sprite> EditorController::ElementSprite(const std::string& code) {
-  std::shared_ptr<Texture2D> tex = Resources::LoadTexture("Editor/" + code);
+  std::shared_ptr<Texture> tex = Resources::LoadTexture("Editor/" + code);
   if (!tex) {
     // Still shown (and saved back as it was), so a level with an odd code loses nothing.
     Log::Warning("editor: no picture \"Editor/" + code + "\" for element code \"" + code + "\"");
-    tex = Texture2D::Create(8, 8, Color(0.5f, 0.5f, 0.5f, 0.8f));
+    tex = Texture::Create(8, 8, Color(0.5f, 0.5f, 0.5f, 0.8f));
   }
   std::shared_ptr<Sprite> s = Sprite::Create(tex, Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
                                              {0.5f, 0.5f}, 100.0f);
@@ -671,7 +671,7 @@ void EditorController::ChangeSpeed() {
 // Panel, debug listing, play-test
 
 void EditorController::OpenOptionPanel() {
-  sceneObject()->SetActive(true);
+  sceneObject()->SetShown(true);
   Init();
   if (!tableFromFile_) {
     std::shared_ptr<LevelTable> table;
@@ -685,16 +685,16 @@ void EditorController::OpenOptionPanel() {
 }
 
 void EditorController::CloseOptionPanel() {
-  if (question) question->SetActive(false);
+  if (question) question->SetShown(false);
   pending_ = nullptr;
-  sceneObject()->SetActive(false);
+  sceneObject()->SetShown(false);
 }
 
 void EditorController::RequestClose() {
   AskBeforeLeaving("before closing the editor", [this] { CloseOptionPanel(); });
 }
 
-bool EditorController::asking() const { return question && question->activeSelf(); }
+bool EditorController::asking() const { return question && question->isShown(); }
 
 void EditorController::AskBeforeLeaving(const std::string& what, std::function<void()> then) {
   if (asking()) return;
@@ -706,11 +706,11 @@ void EditorController::AskBeforeLeaving(const std::string& what, std::function<v
   Log::Info("editor: level " + std::to_string(shownLevel_ + 1) + " has unsaved changes " + what + ": save, discard or stay?");
   if (questionText) questionText->text = "Level " + std::to_string(shownLevel_ + 1) + " has unsaved changes";
   if (ec) ec->fok();
-  question->SetActive(true);
+  question->SetShown(true);
 }
 
 void EditorController::AnswerSave() {
-  if (question) question->SetActive(false);
+  if (question) question->SetShown(false);
   std::function<void()> then = std::move(pending_);
   pending_ = nullptr;
   // A save that fails says why and stays on the level.
@@ -718,7 +718,7 @@ void EditorController::AnswerSave() {
 }
 
 void EditorController::AnswerDiscard() {
-  if (question) question->SetActive(false);
+  if (question) question->SetShown(false);
   std::function<void()> then = std::move(pending_);
   pending_ = nullptr;
   Say("changes on level " + std::to_string(shownLevel_ + 1) + " discarded (UNDO on that level brings them back)");
@@ -727,7 +727,7 @@ void EditorController::AnswerDiscard() {
 }
 
 void EditorController::AnswerStay() {
-  if (question) question->SetActive(false);
+  if (question) question->SetShown(false);
   pending_ = nullptr;
 }
 
@@ -752,12 +752,12 @@ void EditorController::PlayLevel() {
   if (fileToggle) fileToggle->SetIsOnWithoutNotify(true);
   CloseOptionPanel();
   if (UIController* uic = UIController::uic) {
-    if (uic->btn_start) uic->btn_start->SetActive(false);
-    if (uic->panelCollision) uic->panelCollision->SetActive(false);
+    if (uic->btn_start) uic->btn_start->SetShown(false);
+    if (uic->panelCollision) uic->panelCollision->SetShown(false);
   }
   playTestLevel = Vars::currentLevel;
   for (const Ref<SceneObject>& b : backButtons)
-    if (b) b->SetActive(true);
+    if (b) b->SetShown(true);
   GameController* gc = GameController::gc;
   gc->StartGame();
   gc->StartRoutine(ReportPlayTest(Vars::currentLevel));
@@ -767,13 +767,13 @@ void EditorController::BackToEditor() {
   const int level = playTestLevel >= 0 ? playTestLevel : Vars::currentLevel;
   playTestLevel = -1;
   for (const Ref<SceneObject>& b : backButtons)
-    if (b) b->SetActive(false);
+    if (b) b->SetShown(false);
   GameController* gc = GameController::gc;
   // As the result screen's continue leaves the end of a level: the block and the camera back.
-  if (gc->final3dObject) gc->final3dObject->SetActive(false);
-  if (gc->mainObj) gc->mainObj->SetActive(true);
+  if (gc->final3dObject) gc->final3dObject->SetShown(false);
+  if (gc->mainObj) gc->mainObj->SetShown(true);
   if (UIController* uic = UIController::uic; uic && uic->mainCamera) {
-    uic->mainCamera->sceneObject()->SetActive(true);
+    uic->mainCamera->sceneObject()->SetShown(true);
     if (Animator* anim = uic->mainCamera->GetBehaviour<Animator>()) anim->setEnabled(false);
     uic->mainCamera->transform()->setPosition(uic->mainCamOldPosition);
   }

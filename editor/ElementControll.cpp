@@ -6,7 +6,7 @@
 #include "platform/LayoutRect.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 
@@ -44,7 +44,7 @@ void ElementControll::PutGate(SceneObject* cell, const std::string& gateText) {
   if (!holder) return;
   // The gate's hole picture where there is one; its text where there is none. An element
   // without a gate carries an empty gate text: nothing to show for it.
-  std::shared_ptr<Texture2D> picture = gateText.empty() ? nullptr : Resources::LoadTexture("Editor/Gate/" + gateText);
+  std::shared_ptr<Texture> picture = gateText.empty() ? nullptr : Resources::LoadTexture("Editor/Gate/" + gateText);
   if (Image* img = holder->MyImg.get()) {
     img->sprite = picture ? Sprite::Create(picture) : nullptr;
     img->setEnabled(picture != nullptr);
@@ -52,7 +52,7 @@ void ElementControll::PutGate(SceneObject* cell, const std::string& gateText) {
   if (Text* text = holder->MyText.get()) {
     text->text = gateText;
     if (SceneObject* strip = text->transform()->parent() ? text->transform()->parent()->sceneObject() : nullptr)
-      strip->SetActive(!picture && !gateText.empty());
+      strip->SetShown(!picture && !gateText.empty());
   }
 }
 
@@ -77,7 +77,7 @@ void ElementControll::ShowCell(SceneObject* cell) {
 }
 
 void ElementControll::AddActiveObject(SceneObject* go) {
-  sceneObject()->SetActive(true);
+  sceneObject()->SetShown(true);
   activeElement = go;
   PlaceClearOf(go);
   ShowCell(go);
@@ -110,14 +110,14 @@ void ElementControll::EditorBtn(SceneObject* go) {
   Image* entry = go->GetBehaviour<Image>();
   std::shared_ptr<Sprite> sprite = entry ? entry->sprite : nullptr;
   if (!sprite) return;
-  if (go->CompareTag("PathElements")) {
+  if (go->HasTag("PathElements")) {
     if (EditorController::editorcontroll) EditorController::editorcontroll->RecordCellChange();
     PutElement(cell, sprite);
     if (currentImage) {
       currentImage->sprite = sprite;
       currentImage->color = Color::white();
     }
-  } else if (go->CompareTag("Portals")) {
+  } else if (go->HasTag("Portals")) {
     if (EditorController::editorcontroll) EditorController::editorcontroll->RecordCellChange();
     PutGate(cell, sprite->name);
     if (curType) curType->text = sprite->name;
@@ -134,6 +134,6 @@ void ElementControll::fClear() {
   ClearPreview();
 }
 
-void ElementControll::fok() { sceneObject()->SetActive(false); }
+void ElementControll::fok() { sceneObject()->SetShown(false); }
 
 }  // namespace cm

@@ -12,7 +12,7 @@ void ToggleLogic::UseCustomData() {
   Toggle* toggle = GetBehaviour<Toggle>();
   const bool on = toggle && toggle->isOn;
   EditorController* editor = EditorController::editorcontroll;
-  if (editor && editor->unsavedChanges() && editor->sceneObject()->activeInHierarchy()) {
+  if (editor && editor->unsavedChanges() && editor->sceneObject()->isShownInTree()) {
     // The switch rebuilds the grid from the other table: it waits for the designer's answer.
     if (toggle) toggle->SetIsOnWithoutNotify(!on);
     Ref<Toggle> ref(toggle);

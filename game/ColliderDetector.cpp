@@ -8,7 +8,7 @@
 namespace cm {
 
 void ColliderDetector::OnOverlapEnter(Collider* other) {
-  if (!other || !other->sceneObject()->CompareTag("Portal")) return;
+  if (!other || !other->sceneObject()->HasTag("Portal")) return;
   Log::Info("other.name: " + other->name());
   // The level build makes a new block, so the next run can crash again.
   if (crashed_) return;

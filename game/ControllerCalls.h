@@ -15,7 +15,7 @@
 #include "game/GameHooks.h"
 #include "motion/MainObjMovement.h"
 #include "platform/Animator.h"
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/services/AppEventsService.h"
@@ -49,17 +49,17 @@ inline std::string FloatText(float v) {
 #endif
 }
 
-// Read only: going through MeshFilter::mesh() would make the object a fresh instance each time.
+// Read only: going through MeshHolder::mesh() would make the object a fresh instance each time.
 inline const Mesh* CurrentMesh(SceneObject* obj) {
   if (!obj) return nullptr;
-  MeshFilter* mf = obj->GetBehaviour<MeshFilter>();
-  return mf ? mf->sharedMesh.get() : nullptr;
+  MeshHolder* mf = obj->GetBehaviour<MeshHolder>();
+  return mf ? mf->commonMesh.get() : nullptr;
 }
 
 inline float Volume(const Mesh* mesh) { return mesh ? VolumeCalculation::Calc(*mesh) : 0.0f; }
 
-inline void SetActive(SceneObject* obj, bool on) {
-  if (obj) obj->SetActive(on);
+inline void SetShown(SceneObject* obj, bool on) {
+  if (obj) obj->SetShown(on);
 }
 
 inline Animator* AnimatorOf(Transform* t) { return t ? t->sceneObject()->GetBehaviour<Animator>() : nullptr; }

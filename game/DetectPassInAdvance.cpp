@@ -10,7 +10,7 @@ namespace cm {
 void DetectPassInAdvance::OnEnable() { StartRoutine(PrintCollisionC()); }
 
 void DetectPassInAdvance::OnOverlapEnter(Collider* other) {
-  if (!other || !other->sceneObject()->CompareTag("Portal")) return;
+  if (!other || !other->sceneObject()->HasTag("Portal")) return;
   Log::Info(name() + ": Udario sam u " + other->name());
   collided = true;
 }

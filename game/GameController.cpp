@@ -62,14 +62,14 @@ void GameController::Start() {
 void GameController::FrameTick() {
   // The tutorial pause: the first press hides the hint, its release ends the pause.
   if (tutorialActive) {
-    if (Input::GetMouseButtonUp(0)) StopTutorial();
-    if (tutorialActive && Input::GetMouseButtonDown(0)) Show(GameHooks::Part::Tutorial, false);
+    if (Input::ButtonReleased(0)) StopTutorial();
+    if (tutorialActive && Input::ButtonPressed(0)) Show(GameHooks::Part::Tutorial, false);
   }
 
   if (dissolve) {
-    if (Input::GetKeyDown(Key::KeypadPlus))
+    if (Input::KeyPressed(Key::KeypadPlus))
       dissolve->SetFloat("_Amount", std::min(dissolve->GetFloat("_Amount") + 0.1f, 1.0f));
-    if (Input::GetKeyDown(Key::KeypadMinus))
+    if (Input::KeyPressed(Key::KeypadMinus))
       dissolve->SetFloat("_Amount", std::max(dissolve->GetFloat("_Amount") - 0.1f, 0.0f));
   }
 
@@ -82,7 +82,7 @@ void GameController::FrameTick() {
     }
   }
 
-  if (Input::GetKeyUp(Key::Q))
+  if (Input::KeyReleased(Key::Q))
     Log::Info("ElPoints GC: " + std::to_string(SceneObject::FindAllWithTag("ElPoints").size()));
 
   if (showweight) {
@@ -105,7 +105,7 @@ void GameController::SetWeightText(float volume) {
 }
 
 void GameController::ShowInfoText(bool on) {
-  if (InfoText) SetActive(InfoText->sceneObject(), on);
+  if (InfoText) SetShown(InfoText->sceneObject(), on);
 }
 
 
@@ -360,7 +360,7 @@ void GameController::EndLevel() {
   }
   levelEnded_ = true;
   Show(GameHooks::Part::MainCamera, false);
-  SetActive(final3dObject, true);
+  SetShown(final3dObject, true);
   MakeDropObject();
   SetStartMove(false);
   SetMoverSpeed(0);

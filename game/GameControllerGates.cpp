@@ -105,7 +105,7 @@ void GameController::RotatePortals() {
     Vector3 from = prev->transform()->position();
     if (Vector3::Distance(from, p + r) > Vector3::Distance(from, p - r)) {
       Transform* gateCopy = part->transform()->parent();
-      Vector3 euler = gateCopy->localEulerAngles();
+      Vector3 euler = gateCopy->localAngles();
       euler.y += 180;
       gateCopy->setLocalEulerAngles(euler);
     }
@@ -127,12 +127,12 @@ void GameController::CreateDetectionObject() {
   MeshCollider* mc = ghost->AddBehaviour<MeshCollider>();
   Transform* gt = ghost->transform();
   gt->SetParent(part->transform()->parent(), false);
-  gt->setLocalEulerAngles({-90, mainObj->transform()->localEulerAngles().y, 0});
+  gt->setLocalEulerAngles({-90, mainObj->transform()->localAngles().y, 0});
   gt->setLocalPosition({0, 0, 0});
   gt->setLocalScale({0.95f, 0.95f, 0.95f});
   // The ghost keeps the shape as it is now; later cuts make a new ghost.
   const Mesh* m = CurrentMesh(mainObj);
-  mc->sharedMesh = m ? std::make_shared<Mesh>(*m) : std::make_shared<Mesh>();
+  mc->commonMesh = m ? std::make_shared<Mesh>(*m) : std::make_shared<Mesh>();
   mc->convex = true;
   mc->isTrigger = true;
   ghost->AddBehaviour<DetectPassInAdvance>();

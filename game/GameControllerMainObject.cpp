@@ -10,8 +10,8 @@
 #include "motion/DrawLines.h"
 #include "platform/Log.h"
 #include "platform/MeshCollider.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 
 namespace cm {
 
@@ -71,7 +71,7 @@ void GameController::CreateLaneParent(const Mesh* mesh) {
       Log::Error("CreateLaneParent: gate " + std::to_string(gate) + " has no carrier, or there is no lane template");
     } else {
       LaneParent = SceneObject::CopyTemplate(LaneParentObj.get(), carrier);
-      float y = gateCopy->localEulerAngles().y;
+      float y = gateCopy->localAngles().y;
       Transform* lane = LaneParent->transform();
       // Euler angles read back with float noise; an unturned copy reads 0 (or just under 360).
       if (std::fabs(Scalar::DeltaAngle(y, 0)) < 0.01f) {
@@ -97,17 +97,17 @@ void GameController::CreateLaneParent(const Mesh* mesh) {
 // meshes and materials, nothing that collides or moves), in place of the block.
 void GameController::ShowBlockLook(SceneObject* holder) {
   for (Transform* c : holder->transform()->children()) SceneObject::Destroy(c->sceneObject());
-  for (MeshRenderer* r : mainObj->GetBehavioursInChildren<MeshRenderer>()) {
-    MeshFilter* mf = r->sceneObject()->GetBehaviour<MeshFilter>();
-    if (!mf || !mf->sharedMesh) continue;
+  for (MeshDrawer* r : mainObj->GetBehavioursInChildren<MeshDrawer>()) {
+    MeshHolder* mf = r->sceneObject()->GetBehaviour<MeshHolder>();
+    if (!mf || !mf->commonMesh) continue;
     SceneObject* look = SceneObject::Create("BlockLook", holder->transform());
     Transform* t = look->transform();
     t->setPosition(r->transform()->position());
     t->setRotation(r->transform()->rotation());
     const Vector3 s = r->transform()->lossyScale(), h = holder->transform()->lossyScale();
     t->setLocalScale({s.x / h.x, s.y / h.y, s.z / h.z});
-    look->AddBehaviour<MeshFilter>()->sharedMesh = mf->sharedMesh;
-    look->AddBehaviour<MeshRenderer>()->setMaterial(r->sharedMaterial);
+    look->AddBehaviour<MeshHolder>()->commonMesh = mf->commonMesh;
+    look->AddBehaviour<MeshDrawer>()->setMaterial(r->sharedMaterial);
   }
 }
 
@@ -138,7 +138,7 @@ void GameController::MakeDropObject() {
     final3dObject->transform()->setEulerAngles({0, mainObj->transform()->eulerAngles().y, 0});
     ShowBlockLook(final3dObject.get());
   }
-  mainObj->SetActive(false);
+  mainObj->SetShown(false);
 }
 
 }  // namespace cm

@@ -9,7 +9,7 @@
 #include "game/Progress.h"
 #include "game/Vars.h"
 #include "platform/Log.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshDrawer.h"
 #include "platform/Time.h"
 
 namespace cm {
@@ -94,7 +94,7 @@ Routine GameController::GrowWithCrown(int pIndex) {
   // anchors; a crown box hung there would fall and vanish with it.
   auto onDroppedPiece = [this](const MainObjectAnchor* a) {
     for (const Transform* t = a->transform(); t && t != mainObjParent.get(); t = t->parent())
-      if (t->sceneObject()->CompareTag("Player")) return true;
+      if (t->sceneObject()->HasTag("Player")) return true;
     return false;
   };
   MainObjectAnchor* freeEnd = nullptr;

@@ -3,7 +3,7 @@
 #include "game/GameController.h"
 #include "game/Scoring.h"
 #include "platform/Collider.h"
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 
 #include "slicing/VolumeCalculation.h"
 
@@ -11,8 +11,8 @@ namespace cm {
 
 void PartElement::Start() {
   if (myMesh)
-    if (MeshFilter* mf = myMesh->GetBehaviour<MeshFilter>(); mf && mf->sharedMesh)
-      myMass = VolumeCalculation::Calc(*mf->sharedMesh);
+    if (MeshHolder* mf = myMesh->GetBehaviour<MeshHolder>(); mf && mf->commonMesh)
+      myMass = VolumeCalculation::Calc(*mf->commonMesh);
 }
 
 void PartElement::OnOverlapEnter(Collider* other) {

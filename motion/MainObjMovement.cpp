@@ -47,8 +47,8 @@ std::string Vec(Vector3 v) {
 
 Circle* FindCircle() {
   for (auto& o : Engine::current().scene().objects()) {
-    if (!o->alive() || !o->activeInHierarchy()) continue;
-    if (Circle* c = o->GetBehaviour<Circle>(); c && c->isActiveAndEnabled()) return c;
+    if (!o->alive() || !o->isShownInTree()) continue;
+    if (Circle* c = o->GetBehaviour<Circle>(); c && c->isShownAndEnabled()) return c;
   }
   return nullptr;
 }
@@ -155,10 +155,10 @@ void MainObjMovement::SetLookAhead(int i, bool remember) {
 }
 
 void MainObjMovement::FrameTick() {
-  if (Input::GetKeyDown(Key::Space)) speed = 30;
-  if (Input::GetKeyUp(Key::Space)) speed = 5;
+  if (Input::KeyPressed(Key::Space)) speed = 30;
+  if (Input::KeyReleased(Key::Space)) speed = 5;
   if (_startmove) FlyBaby();
-  if (Input::GetKeyDown(Key::X)) FindExtremeXZ();
+  if (Input::KeyPressed(Key::X)) FindExtremeXZ();
 }
 
 void MainObjMovement::FlyBaby() {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshDrawer.h"
 #include "platform/Scene.h"
 
 namespace cm {
@@ -44,19 +44,19 @@ void WallFade::LateTick() {
   // A gate's rim, shadow and hole fade with its walls: everything drawn under a tagged object.
   const auto atWall = [&](Transform* t) {
     for (; t; t = t->parent())
-      if (t->sceneObject()->CompareTag(wallTag)) return true;
+      if (t->sceneObject()->HasTag(wallTag)) return true;
     return false;
   };
   Engine::current().scene().ForEachActive([&](Behaviour* b) {
-    if (auto* r = dynamic_cast<MeshRenderer*>(b); r && atWall(r->transform())) fade(r, r->transform()->position());
+    if (auto* r = dynamic_cast<MeshDrawer*>(b); r && atWall(r->transform())) fade(r, r->transform()->position());
   });
   const auto fadeTree = [&](auto& self, Transform* t, Vector3 where) -> void {
-    if (!t->sceneObject()->activeSelf()) return;
-    if (auto* r = t->sceneObject()->GetBehaviour<MeshRenderer>()) fade(r, where);
+    if (!t->sceneObject()->isShown()) return;
+    if (auto* r = t->sceneObject()->GetBehaviour<MeshDrawer>()) fade(r, where);
     for (Transform* c : t->children()) self(self, c, where);
   };
   for (const Ref<SceneObject>& o : also)
-    if (o && o->activeInHierarchy()) fadeTree(fadeTree, o->transform(), o->transform()->position());
+    if (o && o->isShownInTree()) fadeTree(fadeTree, o->transform(), o->transform()->position());
 }
 
 }  // namespace cm

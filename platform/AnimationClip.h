@@ -1,7 +1,7 @@
 // AnimationClip: keyframed curves, each bound to a property of the animated object or of one of
 // its descendants (by path "child/grandchild", "" for the object itself).
 //
-// Properties: "localPosition.x|y|z", "localEulerAngles.x|y|z", "localScale.x|y|z", or
+// Properties: "localPosition.x|y|z", "localAngles.x|y|z", "localScale.x|y|z", or
 // "Field.name" for a float field that a behaviour on the target exposes through AnimatedFields
 // (e.g. "Field.fillAmount"). Curves interpolate linearly between keys and hold the end values.
 #pragma once

@@ -17,7 +17,7 @@ const std::string kNone;
 
 // "localPosition.x" -> (kind 0..2, axis 0..2); kind -1 for a named field.
 std::pair<int, int> ParseProperty(const std::string& p) {
-  static const std::pair<const char*, int> kinds[] = {{"localPosition.", 0}, {"localEulerAngles.", 1}, {"localScale.", 2}};
+  static const std::pair<const char*, int> kinds[] = {{"localPosition.", 0}, {"localAngles.", 1}, {"localScale.", 2}};
   for (auto [prefix, kind] : kinds) {
     std::string pre(prefix);
     if (p.size() == pre.size() + 1 && p.compare(0, pre.size(), pre) == 0) {
@@ -230,7 +230,7 @@ void Animator::Apply() {
     tr->setLocalPosition(pos);
     tr->setLocalScale(scale);
     if (anyEuler) {
-      Vector3 e = tr->localEulerAngles();
+      Vector3 e = tr->localAngles();
       for (int i = 0; i < 3; ++i)
         if (p.hasEuler[i]) e[i] = p.euler[i];
       tr->setLocalEulerAngles(e);

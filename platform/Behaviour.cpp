@@ -20,7 +20,7 @@ const std::string& Behaviour::name() const {
 void Behaviour::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (!owner_ || !owner_->scene()->live() || !owner_->activeInHierarchy()) return;
+  if (!owner_ || !owner_->scene()->live() || !owner_->isShownInTree()) return;
   if (on)
     owner_->scene()->Activate(this);
   else

@@ -63,7 +63,7 @@ class Behaviour : public Object {
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   /// Enabled and its object active in the hierarchy of a live scene.
-  bool isActiveAndEnabled() const { return activeAndEnabled_; }
+  bool isShownAndEnabled() const { return shownAndEnabled_; }
 
   /// Registers a routine whose first step has already run; it resumes at the frame boundaries
   /// its waits name and stops when this behaviour or its object is destroyed.
@@ -81,7 +81,7 @@ class Behaviour : public Object {
 
   friend class SceneObject;
   friend class Scene;
-  void SetActiveAndEnabled(bool on);
+  void SetShownAndEnabled(bool on);
   // The scene calls these just before Setup and just after OnDestroy (and when it goes); the
   // single-instance base (SingleInstance.h) keeps its static field with them.
   virtual void RegisterInstance() {}
@@ -92,7 +92,7 @@ class Behaviour : public Object {
   bool setupDone_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool activeAndEnabled_ = false;
+  bool shownAndEnabled_ = false;
   bool destroyPending_ = false;
   bool noTick_ = false;
   bool noLateTick_ = false;

@@ -8,11 +8,11 @@
 #include <functional>
 
 #include "platform/Event.h"
-#include "platform/Selectable.h"
+#include "platform/Pressable.h"
 
 namespace cm {
 
-class Button : public BehaviourT<Button, Selectable> {
+class Button : public BehaviourT<Button, Pressable> {
  public:
   Event<> onClick;
   float pressDepth = 0;  ///< canvas units; 0: the button does not move

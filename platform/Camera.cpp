@@ -84,8 +84,8 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
   return {v.x * pixelWidth() + rect.x * Screen::width(), v.y * pixelHeight() + rect.y * Screen::height(), v.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 w) const { return ViewportToScreenPoint(WorldToViewportPoint(w)); }
-Vector3 Camera::ScreenToWorldPoint(Vector3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vector3 Camera::WorldToScreen(Vector3 w) const { return ViewportToScreenPoint(WorldToViewportPoint(w)); }
+Vector3 Camera::ScreenToWorld(Vector3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
 
 Ray Camera::ViewportPointToRay(Vector3 v) const {
   Vector3 onNear = ViewportToWorldPoint({v.x, v.y, nearClipPlane});
@@ -112,7 +112,7 @@ Camera* Camera::main() {
   Camera* best = nullptr;
   for (Camera* c : enabledCameras()) {
     SceneObject* o = c->sceneObject();
-    if (!o || o->scene() != s || !c->isActiveAndEnabled() || !o->CompareTag("MainCamera")) continue;
+    if (!o || o->scene() != s || !c->isShownAndEnabled() || !o->HasTag("MainCamera")) continue;
     if (!best || o->creationIndex() < best->sceneObject()->creationIndex()) best = c;
   }
   return best;
@@ -123,7 +123,7 @@ std::vector<Camera*> Camera::allCameras() {
   if (!Engine::hasCurrent()) return r;
   const Scene* s = &Engine::current().scene();
   for (Camera* c : enabledCameras())
-    if (c->sceneObject() && c->sceneObject()->scene() == s && c->isActiveAndEnabled()) r.push_back(c);
+    if (c->sceneObject() && c->sceneObject()->scene() == s && c->isShownAndEnabled()) r.push_back(c);
   std::stable_sort(r.begin(), r.end(), [](Camera* a, Camera* b) {
     if (a->depth != b->depth) return a->depth < b->depth;
     return a->sceneObject()->creationIndex() < b->sceneObject()->creationIndex();

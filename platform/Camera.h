@@ -14,7 +14,7 @@
 
 namespace cm {
 
-class RenderTexture;
+class RenderTarget;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
@@ -29,7 +29,7 @@ class Camera : public BehaviourT<Camera> {
   int cullingMask = ~0;          ///< layers drawn
   Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
-  std::shared_ptr<RenderTexture> targetTexture;  ///< drawn into this instead of the screen
+  std::shared_ptr<RenderTarget> targetTexture;  ///< drawn into this instead of the screen
   Rect rect{0, 0, 1, 1};         ///< normalised viewport rect on the screen
 
   Camera() = default;
@@ -45,9 +45,9 @@ class Camera : public BehaviourT<Camera> {
 
   Ray ScreenPointToRay(Vector3 screen) const;
   Ray ViewportPointToRay(Vector3 viewport) const;
-  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 WorldToScreen(Vector3 world) const;
   Vector3 WorldToViewportPoint(Vector3 world) const;
-  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  Vector3 ScreenToWorld(Vector3 screen) const;
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
   Vector3 ScreenToViewportPoint(Vector3 screen) const;
   Vector3 ViewportToScreenPoint(Vector3 viewport) const;

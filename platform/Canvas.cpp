@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/HorizontalLayoutGroup.h"
+#include "platform/RowLayout.h"
 #include "platform/LayoutRect.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
@@ -54,7 +54,7 @@ std::vector<Canvas*> Canvas::all() {
   Scene* live = Engine::hasCurrent() ? &Engine::current().scene() : nullptr;
   for (auto& c : r) {
     Canvas* p = c.get();
-    if (p->isActiveAndEnabled() && (!live || p->sceneObject()->scene() == live)) out.push_back(p);
+    if (p->isShownAndEnabled() && (!live || p->sceneObject()->scene() == live)) out.push_back(p);
   }
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -65,8 +65,8 @@ std::vector<Canvas*> Canvas::all() {
 
 void Canvas::ForceUpdateCanvases() {
   for (Canvas* c : all())
-    for (HorizontalLayoutGroup* g : c->sceneObject()->GetBehavioursInChildren<HorizontalLayoutGroup>())
-      if (g->isActiveAndEnabled()) g->SetLayout();
+    for (RowLayout* g : c->sceneObject()->GetBehavioursInChildren<RowLayout>())
+      if (g->isShownAndEnabled()) g->SetLayout();
 }
 
 Canvas* Canvas::Create(const std::string& name) {

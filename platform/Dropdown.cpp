@@ -1,6 +1,6 @@
 #include "platform/Dropdown.h"
 
-#include "platform/EventSystem.h"
+#include "platform/WidgetInput.h"
 #include "platform/LayoutRect.h"
 #include "platform/Text.h"
 
@@ -32,7 +32,7 @@ void Dropdown::RefreshShownValue() {
 
 void Dropdown::Show() {
   expanded_ = true;
-  EventSystem::SetSelected(this);
+  WidgetInput::SetSelected(this);
 }
 
 Rect Dropdown::optionScreenRect(int i) const {

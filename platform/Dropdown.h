@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "platform/Event.h"
-#include "platform/Selectable.h"
+#include "platform/Pressable.h"
 #include "platform/Sprite.h"
 
 namespace cm {
 
 class Text;
 
-class Dropdown : public BehaviourT<Dropdown, Selectable> {
+class Dropdown : public BehaviourT<Dropdown, Pressable> {
  public:
   struct OptionData {
     std::string text;

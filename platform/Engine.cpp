@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/EventSystem.h"
+#include "platform/WidgetInput.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -45,7 +45,7 @@ void Engine::Frame(float dt) {
   Time::BeginFrame(dt);
   Input::BeginFrame();
   try {
-    EventSystem::Process(scene_);
+    WidgetInput::Process(scene_);
   } catch (const std::exception& e) {
     Log::Error(std::string(e.what()) + " (in the UI pass)");
   }

@@ -1,6 +1,6 @@
 // Engine: the frame loop. The order of one frame lives here and only here:
 //
-//   1. time advanced, input sampled, UI pointer routing (EventSystem: presses, clicks, typing)
+//   1. time advanced, input sampled, UI pointer routing (WidgetInput: presses, clicks, typing)
 //   2. physics step and contact callbacks      (physics hook)
 //   3. Start of behaviours new since last frame
 //   4. FrameTick of every active behaviour

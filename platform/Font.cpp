@@ -107,7 +107,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     (w <= h ? w : h) *= 2;
   }
   // The atlas is stored bottom-up like every texture; glyph rectangles stay in bake rows (top-down).
-  font->atlas_ = Texture2D::Create(w, h, Color(1, 1, 1, 0));
+  font->atlas_ = Texture::Create(w, h, Color(1, 1, 1, 0));
   auto& px = font->atlas_->pixels();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) px[(static_cast<size_t>(h - 1 - y) * w + x) * 4 + 3] = bitmap[static_cast<size_t>(y) * w + x];

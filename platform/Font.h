@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/math.h"
 
 namespace cm {
@@ -44,7 +44,7 @@ class Font {
   const std::string& path() const { return path_; }
   bool empty() const { return glyphs_.empty(); }
   /// Glyph atlas: white RGB, coverage in alpha.
-  const std::shared_ptr<Texture2D>& atlas() const { return atlas_; }
+  const std::shared_ptr<Texture>& atlas() const { return atlas_; }
 
   /// Advance width of `text` (UTF-8, one line) at `pixelSize`.
   float MeasureWidth(const std::string& text, float pixelSize) const;
@@ -64,7 +64,7 @@ class Font {
  private:
   std::string path_;
   std::vector<Glyph> glyphs_;  // codepoints 32..255
-  std::shared_ptr<Texture2D> atlas_;
+  std::shared_ptr<Texture> atlas_;
   float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
 };
 

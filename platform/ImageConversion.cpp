@@ -20,7 +20,7 @@ void Append(void* ctx, void* data, int size) {
 }
 }  // namespace
 
-std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& tex) {
+std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture& tex) {
   std::vector<uint8_t> out;
   const int w = tex.width(), h = tex.height();
   if (w <= 0 || h <= 0) return out;
@@ -34,7 +34,7 @@ std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& tex) {
   return out;
 }
 
-std::shared_ptr<Texture2D> ImageConversion::DecodePNG(const std::vector<uint8_t>& bytes, std::string* error) {
+std::shared_ptr<Texture> ImageConversion::DecodePNG(const std::vector<uint8_t>& bytes, std::string* error) {
   int w = 0, h = 0, n = 0;
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
     if (error) *error = "not a PNG image: empty or too large";
@@ -45,7 +45,7 @@ std::shared_ptr<Texture2D> ImageConversion::DecodePNG(const std::vector<uint8_t>
     if (error) *error = std::string("not a PNG image: ") + stbi_failure_reason();
     return nullptr;
   }
-  auto tex = Texture2D::Create(w, h);
+  auto tex = Texture::Create(w, h);
   auto& px = tex->pixels();
   for (int y = 0; y < h; ++y)
     std::memcpy(&px[static_cast<size_t>(h - 1 - y) * w * 4], data + static_cast<size_t>(y) * w * 4,

@@ -35,16 +35,16 @@ class Input {
  public:
   static constexpr int kButtons = 3;
 
-  static bool GetMouseButtonDown(int b) { return valid(b) && down_[b]; }
-  static bool GetMouseButton(int b) { return valid(b) && held_[b]; }
-  static bool GetMouseButtonUp(int b) { return valid(b) && up_[b]; }
-  static Vector3 mousePosition() { return {position_.x, position_.y, 0}; }
+  static bool ButtonPressed(int b) { return valid(b) && down_[b]; }
+  static bool ButtonHeld(int b) { return valid(b) && held_[b]; }
+  static bool ButtonReleased(int b) { return valid(b) && up_[b]; }
+  static Vector3 pointerPosition() { return {position_.x, position_.y, 0}; }
   /// "Mouse X", "Mouse Y" (pixels moved this frame, scaled by 0.1), "Mouse ScrollWheel".
   static float GetAxis(const std::string& name);
   static Vector2 mouseScrollDelta() { return wheel_; }
-  static bool GetKeyDown(Key k) { return keyDown_[idx(k)]; }
-  static bool GetKey(Key k) { return keyHeld_[idx(k)]; }
-  static bool GetKeyUp(Key k) { return keyUp_[idx(k)]; }
+  static bool KeyPressed(Key k) { return keyDown_[idx(k)]; }
+  static bool KeyHeld(Key k) { return keyHeld_[idx(k)]; }
+  static bool KeyReleased(Key k) { return keyUp_[idx(k)]; }
   /// Text typed this frame.
   static const std::string& inputString() { return text_; }
   static bool anyKeyDown() { return anyKeyDown_; }

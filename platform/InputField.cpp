@@ -1,7 +1,7 @@
 #include "platform/InputField.h"
 
 #include "platform/Clipboard.h"
-#include "platform/EventSystem.h"
+#include "platform/WidgetInput.h"
 #include "platform/Input.h"
 #include "platform/Text.h"
 
@@ -21,10 +21,10 @@ bool InputField::Accepts(char c) const {
   return true;
 }
 
-void InputField::ActivateInputField() { EventSystem::SetSelected(this); }
+void InputField::ActivateInputField() { WidgetInput::SetSelected(this); }
 
 void InputField::DeactivateInputField() {
-  if (EventSystem::currentSelected() == this) EventSystem::SetSelected(nullptr);
+  if (WidgetInput::currentSelected() == this) WidgetInput::SetSelected(nullptr);
   else OnDeselect();
 }
 
@@ -45,26 +45,26 @@ void InputField::OnDeselect() {
 void InputField::OnUpdateSelected() {
   if (!focused_ || !IsInteractable()) return;
   std::string before = text;
-  bool ctrl = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
-  if (ctrl && Input::GetKeyDown(Key::A)) allSelected_ = !text.empty();
+  bool ctrl = Input::KeyHeld(Key::LeftControl) || Input::KeyHeld(Key::RightControl);
+  if (ctrl && Input::KeyPressed(Key::A)) allSelected_ = !text.empty();
   // A selected text goes at the next key that writes: typed, pasted or Backspace.
-  if (allSelected_ && (Input::GetKeyDown(Key::Backspace) || !Input::inputString().empty() || (ctrl && Input::GetKeyDown(Key::V)))) {
+  if (allSelected_ && (Input::KeyPressed(Key::Backspace) || !Input::inputString().empty() || (ctrl && Input::KeyPressed(Key::V)))) {
     text.clear();
     allSelected_ = false;
-  } else if (Input::GetKeyDown(Key::Backspace) && !text.empty()) {
+  } else if (Input::KeyPressed(Key::Backspace) && !text.empty()) {
     // Drop one UTF-8 character.
     size_t n = text.size() - 1;
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
     text.erase(n);
   }
-  if (ctrl && Input::GetKeyDown(Key::V))
+  if (ctrl && Input::KeyPressed(Key::V))
     for (char c : Clipboard::current().GetText())
       if (Accepts(c)) text += c;
-  if (ctrl && Input::GetKeyDown(Key::C)) Clipboard::current().SetText(text);
+  if (ctrl && Input::KeyPressed(Key::C)) Clipboard::current().SetText(text);
   for (char c : Input::inputString())
     if (static_cast<unsigned char>(c) >= 0x80 ? contentType == ContentType::Standard : Accepts(c)) text += c;
   if (text != before) onValueChanged.Invoke(text);
-  if (Input::GetKeyDown(Key::Return)) DeactivateInputField();
+  if (Input::KeyPressed(Key::Return)) DeactivateInputField();
 }
 
 void InputField::LateTick() {

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "platform/Event.h"
-#include "platform/Selectable.h"
+#include "platform/Pressable.h"
 
 namespace cm {
 
 class Text;
 
-class InputField : public BehaviourT<InputField, Selectable> {
+class InputField : public BehaviourT<InputField, Pressable> {
  public:
   enum class ContentType { Standard, IntegerNumber, DecimalNumber };
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/MeshRenderer.h"
+#include "platform/MeshDrawer.h"
 #include "platform/math.h"
 
 namespace cm {

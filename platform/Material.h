@@ -11,7 +11,7 @@
 
 namespace cm {
 
-class Texture2D;
+class Texture;
 
 class Material {
  public:
@@ -21,7 +21,7 @@ class Material {
   std::string name;
   /// "Lit", "Unlit", "Transparent", "Dissolve", "Line", "Sprite"...
   std::string shader = "Lit";
-  std::shared_ptr<Texture2D> mainTexture;
+  std::shared_ptr<Texture> mainTexture;
   int renderQueue = 2000;
 
   Color color() const { return GetColor("_Color"); }

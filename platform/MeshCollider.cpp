@@ -1,14 +1,14 @@
 #include "platform/MeshCollider.h"
 
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 #include "platform/SceneObject.h"
 
 namespace cm {
 
 Bounds MeshCollider::localBounds() const {
-  if (!sharedMesh || sharedMesh->vertices.empty()) return Bounds();
-  Vector3 mn = sharedMesh->vertices[0], mx = mn;
-  for (const Vector3& v : sharedMesh->vertices) {
+  if (!commonMesh || commonMesh->vertices.empty()) return Bounds();
+  Vector3 mn = commonMesh->vertices[0], mx = mn;
+  for (const Vector3& v : commonMesh->vertices) {
     mn = Vector3::Min(mn, v);
     mx = Vector3::Max(mx, v);
   }
@@ -18,8 +18,8 @@ Bounds MeshCollider::localBounds() const {
 }
 
 void MeshCollider::Setup() {
-  if (!sharedMesh)
-    if (MeshFilter* f = GetBehaviour<MeshFilter>()) sharedMesh = f->sharedMesh;
+  if (!commonMesh)
+    if (MeshHolder* f = GetBehaviour<MeshHolder>()) commonMesh = f->commonMesh;
 }
 
 }  // namespace cm

@@ -4,7 +4,7 @@
 
 namespace cm {
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+bool Physics::Raycast(const Ray& ray, RayHit& hit, float maxDistance, int layerMask) {
   PhysicsWorld* w = PhysicsWorld::Current();
   return w && w->Raycast(ray, hit, maxDistance, layerMask);
 }

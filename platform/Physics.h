@@ -2,7 +2,7 @@
 // With no world installed every query misses.
 #pragma once
 
-#include "platform/RaycastHit.h"
+#include "platform/RayHit.h"
 #include "platform/math.h"
 
 namespace cm {
@@ -14,9 +14,9 @@ class Physics {
   static constexpr int DefaultRaycastLayers = ~0;
 
   /// Nearest collider (triggers included) on a layer of `layerMask` within `maxDistance`.
-  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask = DefaultRaycastLayers);
+  static bool Raycast(const Ray& ray, RayHit& hit, float maxDistance, int layerMask = DefaultRaycastLayers);
   static bool Raycast(const Ray& ray, float maxDistance, int layerMask = DefaultRaycastLayers) {
-    RaycastHit h;
+    RayHit h;
     return Raycast(ray, h, maxDistance, layerMask);
   }
 };

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/RaycastHit.h"
+#include "platform/RayHit.h"
 #include "platform/math.h"
 
 namespace cm {
@@ -30,7 +30,7 @@ class PhysicsWorld {
   static PhysicsWorld* Current();
 
   virtual const Scene* scene() const = 0;
-  virtual bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) = 0;
+  virtual bool Raycast(const Ray& ray, RayHit& hit, float maxDistance, int layerMask) = 0;
 
   /// Called by Collider/Rigidbody; a second add or a remove of an unknown one does nothing.
   void Add(Collider* c);

@@ -12,14 +12,14 @@
 #include "platform/LineRenderer.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "platform/RenderSettings.h"
-#include "platform/RenderTexture.h"
+#include "platform/RenderTarget.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
-#include "platform/Selectable.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/Pressable.h"
+#include "platform/SpriteDrawer.h"
 #include "platform/Text.h"
 
 namespace cm {
@@ -32,7 +32,7 @@ void AddRibbon(const LineRenderer& lr, const Camera& cam, Vector3 camPos, Vector
   if (pts.size() < 2) return;
   Color tint = lr.sharedMaterial ? lr.sharedMaterial->color() : Color::white();
   std::vector<Vector3> world(pts.size());
-  for (size_t i = 0; i < pts.size(); ++i) world[i] = lr.useWorldSpace ? pts[i] : lr.transform()->TransformPoint(pts[i]);
+  for (size_t i = 0; i < pts.size(); ++i) world[i] = lr.useWorldSpace ? pts[i] : lr.transform()->LocalToWorld(pts[i]);
   if (lr.loop) world.push_back(world.front());
   const size_t segs = world.size() - 1;
   for (size_t i = 0; i < segs; ++i) {
@@ -41,8 +41,8 @@ void AddRibbon(const LineRenderer& lr, const Camera& cam, Vector3 camPos, Vector
     // Each segment turns its flat side to the viewer.
     Vector3 view = cam.orthographic ? -camFwd : (camPos - (a + b) * 0.5f);
     Vector3 side = Vector3::Cross(b - a, view).normalized();
-    float w0 = Scalar::LerpUnclamped(lr.startWidth, lr.endWidth, t0) * 0.5f;
-    float w1 = Scalar::LerpUnclamped(lr.startWidth, lr.endWidth, t1) * 0.5f;
+    float w0 = Scalar::LerpNoClamp(lr.startWidth, lr.endWidth, t0) * 0.5f;
+    float w1 = Scalar::LerpNoClamp(lr.startWidth, lr.endWidth, t1) * 0.5f;
     Color c0 = Color::Lerp(lr.startColor, lr.endColor, t0) * tint;
     Color c1 = Color::Lerp(lr.startColor, lr.endColor, t1) * tint;
     FlatVertex v[4] = {{a - side * w0, c0, {0, 0}}, {b - side * w1, c1, {1, 0}},
@@ -51,15 +51,15 @@ void AddRibbon(const LineRenderer& lr, const Camera& cam, Vector3 camPos, Vector
   }
 }
 
-void AddSprite(const SpriteRenderer& sr, std::vector<QuadBatch>& out) {
+void AddSprite(const SpriteDrawer& sr, std::vector<QuadBatch>& out) {
   if (!sr.sprite) return;
   Bounds b = sr.sprite->bounds();
   Vector3 mn = b.min(), mx = b.max();
   if (sr.flipX) std::swap(mn.x, mx.x);
   if (sr.flipY) std::swap(mn.y, mx.y);
   Transform* t = sr.transform();
-  Vector3 c[4] = {t->TransformPoint({mn.x, mn.y, 0}), t->TransformPoint({mx.x, mn.y, 0}),
-                  t->TransformPoint({mx.x, mx.y, 0}), t->TransformPoint({mn.x, mx.y, 0})};
+  Vector3 c[4] = {t->LocalToWorld({mn.x, mn.y, 0}), t->LocalToWorld({mx.x, mn.y, 0}),
+                  t->LocalToWorld({mx.x, mx.y, 0}), t->LocalToWorld({mn.x, mx.y, 0})};
   RenderList::AddQuad(out, sr.sprite->texture, c, sr.sprite->uv(), sr.color);
 }
 
@@ -107,7 +107,7 @@ Matrix4x4 ShadowModel(const Matrix4x4& model, const Bounds& b, float drop) {
   return s;
 }
 
-void AddRect(std::vector<QuadBatch>& out, const std::shared_ptr<Texture2D>& tex, const Rect& r, const Vector4& uv, Color c) {
+void AddRect(std::vector<QuadBatch>& out, const std::shared_ptr<Texture>& tex, const Rect& r, const Vector4& uv, Color c) {
   Vector3 q[4] = {{r.xMin(), r.yMin(), 0}, {r.xMax(), r.yMin(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMin(), r.yMax(), 0}};
   RenderList::AddQuad(out, tex, q, uv, c);
 }
@@ -123,11 +123,11 @@ bool RenderList::Transparent(const Material& m) {
   return m.shader == "Transparent" || m.shader == "Sprite" || m.shader == "Line" || m.color().a < 0.999f;
 }
 
-void RenderList::AddQuad(std::vector<QuadBatch>& batches, const std::shared_ptr<Texture2D>& texture,
+void RenderList::AddQuad(std::vector<QuadBatch>& batches, const std::shared_ptr<Texture>& texture,
                          const Vector3 c[4], const Vector4& uv, Color color) {
   // A texture with no pixels draws as plain white, like no texture at all.
   const bool usable = texture && texture->width() > 0 && texture->height() > 0;
-  const std::shared_ptr<Texture2D> tex = usable ? texture : nullptr;
+  const std::shared_ptr<Texture> tex = usable ? texture : nullptr;
   if (batches.empty() || batches.back().texture != tex) batches.push_back({tex, {}});
   FlatVertex v[4] = {{c[0], color, {uv.x, uv.y}},
                      {c[1], color, {uv.z, uv.y}},
@@ -139,11 +139,11 @@ void RenderList::AddQuad(std::vector<QuadBatch>& batches, const std::shared_ptr<
 void RenderList::Gather(Scene& scene) {
   renderables_.clear();
   scene.ForEachActive([this](Behaviour* b) {
-    if (dynamic_cast<MeshRenderer*>(b))
+    if (dynamic_cast<MeshDrawer*>(b))
       renderables_.push_back({b, Kind::Mesh});
     else if (dynamic_cast<LineRenderer*>(b))
       renderables_.push_back({b, Kind::Line});
-    else if (dynamic_cast<SpriteRenderer*>(b))
+    else if (dynamic_cast<SpriteDrawer*>(b))
       renderables_.push_back({b, Kind::Sprite});
   });
 }
@@ -179,23 +179,23 @@ void RenderList::BuildCamera(Camera& cam, CameraPass& out) const {
   for (const Renderable& r : renderables_) {
     Behaviour* b = r.behaviour;
     // A camera's draw callbacks may have switched renderers off since the gathering.
-    if (!b->isActiveAndEnabled() || !InMask(cam.cullingMask, b->sceneObject()->layer)) continue;
+    if (!b->isShownAndEnabled() || !InMask(cam.cullingMask, b->sceneObject()->layer)) continue;
     switch (r.kind) {
       case Kind::Mesh: {
-        auto* mr = static_cast<MeshRenderer*>(b);
-        auto* mf = b->sceneObject()->GetBehaviour<MeshFilter>();
-        if (!mf || !mf->sharedMesh) break;
+        auto* mr = static_cast<MeshDrawer*>(b);
+        auto* mf = b->sceneObject()->GetBehaviour<MeshHolder>();
+        if (!mf || !mf->commonMesh) break;
         Transform* t = mr->transform();
         const float d = Vector3::Dot(t->position() - out.position, out.forward);
         const Material* m = mr->sharedMaterial.get();
         const Matrix4x4 model = t->localToWorldMatrix();
         if (m && Transparent(*m))
-          out.transparent.push_back({mf->sharedMesh, m, model, d - mr->sortNearer});
+          out.transparent.push_back({mf->commonMesh, m, model, d - mr->sortNearer});
         else
-          out.opaque.push_back({mf->sharedMesh, m, model, d});
-        if (m && RenderSettings::contactShadow && m->GetFloat("_ContactShadow") > 0 && mf->sharedMesh->vertexCount() > 0)
+          out.opaque.push_back({mf->commonMesh, m, model, d});
+        if (m && RenderSettings::contactShadow && m->GetFloat("_ContactShadow") > 0 && mf->commonMesh->vertexCount() > 0)
           out.transparent.push_back({GroundQuad(), RenderSettings::contactShadow.get(),
-                                     ShadowModel(model, mf->sharedMesh->bounds, m->GetFloat("_ShadowDrop")),
+                                     ShadowModel(model, mf->commonMesh->bounds, m->GetFloat("_ShadowDrop")),
                                      // Just behind its mesh, so it goes under anything see-through the mesh carries.
                                      d + 0.01f});
         break;
@@ -204,7 +204,7 @@ void RenderList::BuildCamera(Camera& cam, CameraPass& out) const {
         AddRibbon(*static_cast<const LineRenderer*>(b), cam, out.position, out.forward, out.ribbons);
         break;
       case Kind::Sprite:
-        AddSprite(*static_cast<const SpriteRenderer*>(b), out.sprites);
+        AddSprite(*static_cast<const SpriteDrawer*>(b), out.sprites);
         break;
     }
   }
@@ -222,18 +222,18 @@ void RenderList::BuildCanvases(bool backdrop, std::vector<QuadBatch>& out) {
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<Dropdown*> openLists;
   std::function<void(SceneObject*)> visit = [&](SceneObject* o) {
-    if (!o->activeInHierarchy()) return;
+    if (!o->isShownInTree()) return;
     // A control tints its target graphic by state (pressed, disabled).
     auto tintOf = [o](const Graphic* g) {
       Color t = Color::white();
-      if (auto* sel = o->GetBehaviour<Selectable>())
+      if (auto* sel = o->GetBehaviour<Pressable>())
         if (sel->targetGraphic.get() == g || !sel->targetGraphic) t = sel->tint();
       return t;
     };
     for (auto& b : o->behaviours()) {
-      if (auto* dd = dynamic_cast<Dropdown*>(b.get()); dd && dd->isExpanded() && dd->isActiveAndEnabled())
+      if (auto* dd = dynamic_cast<Dropdown*>(b.get()); dd && dd->isExpanded() && dd->isShownAndEnabled())
         openLists.push_back(dd);
-      if (!b->isActiveAndEnabled()) continue;
+      if (!b->isShownAndEnabled()) continue;
       if (auto* img = dynamic_cast<Image*>(b.get())) {
         const auto& sp = img->activeSprite();
         Rect full = img->rectTransform() ? img->rectTransform()->screenRect() : Rect{};
@@ -245,8 +245,8 @@ void RenderList::BuildCanvases(bool backdrop, std::vector<QuadBatch>& out) {
           if (full.width > 0 && full.height > 0) {
             float u0 = (r.xMin() - full.xMin()) / full.width, u1 = (r.xMax() - full.xMin()) / full.width;
             float v0 = (r.yMin() - full.yMin()) / full.height, v1 = (r.yMax() - full.yMin()) / full.height;
-            uv = {Scalar::LerpUnclamped(uv.x, uv.z, u0), Scalar::LerpUnclamped(uv.y, uv.w, v0),
-                  Scalar::LerpUnclamped(uv.x, uv.z, u1), Scalar::LerpUnclamped(uv.y, uv.w, v1)};
+            uv = {Scalar::LerpNoClamp(uv.x, uv.z, u0), Scalar::LerpNoClamp(uv.y, uv.w, v0),
+                  Scalar::LerpNoClamp(uv.x, uv.z, u1), Scalar::LerpNoClamp(uv.y, uv.w, v1)};
           }
         }
         if (r.width <= 0 || r.height <= 0 || img->color.a <= 0) continue;
@@ -271,7 +271,7 @@ void RenderList::BuildCanvases(bool backdrop, std::vector<QuadBatch>& out) {
     for (Transform* c : o->transform()->children()) visit(c->sceneObject());
   };
   for (Canvas* c : canvases)
-    if (c->isActiveAndEnabled()) visit(c->sceneObject());
+    if (c->isShownAndEnabled()) visit(c->sceneObject());
   // Open drop-down lists float above everything else.
   const auto& font = Font::Default();
   for (Dropdown* dd : openLists) {

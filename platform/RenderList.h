@@ -24,7 +24,7 @@ class Behaviour;
 class Material;
 class Mesh;
 class Scene;
-class Texture2D;
+class Texture;
 
 /// A vertex of the flat (unlit, vertex-coloured) geometry: ribbons, sprites, canvas quads.
 struct FlatVertex {
@@ -35,7 +35,7 @@ struct FlatVertex {
 
 /// Flat triangles drawn with one texture; a null texture draws plain white.
 struct QuadBatch {
-  std::shared_ptr<Texture2D> texture;
+  std::shared_ptr<Texture> texture;
   std::vector<FlatVertex> vertices;  ///< six per quad: two triangles
 };
 
@@ -55,7 +55,7 @@ struct PixelRect {
 /// Everything one camera draws, in the order it is drawn.
 struct CameraPass {
   Camera* camera = nullptr;
-  std::shared_ptr<RenderTexture> target;  ///< null: the screen
+  std::shared_ptr<RenderTarget> target;  ///< null: the screen
   PixelRect viewport;
   bool scissor = false;  ///< clip to the viewport (on the screen only)
   CameraClearFlags clear = CameraClearFlags::Skybox;
@@ -88,7 +88,7 @@ class RenderList {
 
   /// Appends a quad (corners bottom-left, bottom-right, top-right, top-left) to the last batch
   /// when it has the same texture, else to a new one.
-  static void AddQuad(std::vector<QuadBatch>& batches, const std::shared_ptr<Texture2D>& texture,
+  static void AddQuad(std::vector<QuadBatch>& batches, const std::shared_ptr<Texture>& texture,
                       const Vector3 corners[4], const Vector4& uv, Color color);
 
  private:

@@ -10,7 +10,7 @@
 
 namespace cm {
 
-class Texture2D;
+class Texture;
 
 class Resources {
  public:
@@ -21,16 +21,16 @@ class Resources {
   static std::optional<std::string> LoadText(const std::string& path);
 
   /// Registers a texture under a resource path (replacing one registered before).
-  static void AddTexture(const std::string& path, std::shared_ptr<Texture2D> texture) { textures_[path] = std::move(texture); }
+  static void AddTexture(const std::string& path, std::shared_ptr<Texture> texture) { textures_[path] = std::move(texture); }
   /// The texture registered under `path`, or null.
-  static std::shared_ptr<Texture2D> LoadTexture(const std::string& path) {
+  static std::shared_ptr<Texture> LoadTexture(const std::string& path) {
     auto it = textures_.find(path);
     return it == textures_.end() ? nullptr : it->second;
   }
 
  private:
   static inline std::string root_;
-  static inline std::map<std::string, std::shared_ptr<Texture2D>> textures_;
+  static inline std::map<std::string, std::shared_ptr<Texture>> textures_;
 };
 
 }  // namespace cm

@@ -42,8 +42,8 @@ SceneObject* Scene::CloneTree(const SceneObject* src, std::unordered_map<const O
   SceneObject* o = NewObject(src->name);
   o->tag = src->tag;
   o->layer = src->layer;
-  o->activeSelf_ = src->activeSelf_;
-  o->activeInHierarchy_ = false;  // activated after references are remapped
+  o->shownSelf_ = src->shownSelf_;
+  o->shownInTree_ = false;  // activated after references are remapped
   Transform* t = o->transform();
   const Transform* st = src->transform();
   t->localPosition_ = st->localPosition_;
@@ -87,7 +87,7 @@ SceneObject* Scene::CopyTemplate(const SceneObject* original, Transform* parent,
     // Template scene: flags only.
     std::function<void(SceneObject*)> mark = [&](SceneObject* o) {
       Transform* p = o->transform_.parent_;
-      o->activeInHierarchy_ = o->activeSelf_ && (!p || p->sceneObject()->activeInHierarchy_);
+      o->shownInTree_ = o->shownSelf_ && (!p || p->sceneObject()->shownInTree_);
       for (Transform* c : o->transform_.children_) mark(c->sceneObject());
     };
     mark(root);
@@ -105,8 +105,8 @@ void Scene::Activate(Behaviour* b) {
     Call(b, "Setup", [b] { b->Setup(); });
   }
   SceneObject* o = b->owner_;
-  if (b->enabled_ && !b->activeAndEnabled_ && o && o->activeInHierarchy_ && b->alive()) {
-    b->activeAndEnabled_ = true;
+  if (b->enabled_ && !b->shownAndEnabled_ && o && o->shownInTree_ && b->alive()) {
+    b->shownAndEnabled_ = true;
     Call(b, "OnEnable", [b] { b->OnEnable(); });
     if (!b->started_ && !b->startQueued_) {
       b->startQueued_ = true;
@@ -116,8 +116,8 @@ void Scene::Activate(Behaviour* b) {
 }
 
 void Scene::Deactivate(Behaviour* b) {
-  if (!b->activeAndEnabled_) return;
-  b->activeAndEnabled_ = false;
+  if (!b->shownAndEnabled_) return;
+  b->shownAndEnabled_ = false;
   Call(b, "OnDisable", [b] { b->OnDisable(); });
 }
 
@@ -223,20 +223,20 @@ void Scene::Compact() {
 
 SceneObject* Scene::FindWithTag(const std::string& tag) const {
   for (auto& o : objects_)
-    if (o->alive() && o->activeInHierarchy_ && o->tag == tag) return o.get();
+    if (o->alive() && o->shownInTree_ && o->tag == tag) return o.get();
   return nullptr;
 }
 
 std::vector<SceneObject*> Scene::FindAllWithTag(const std::string& tag) const {
   std::vector<SceneObject*> r;
   for (auto& o : objects_)
-    if (o->alive() && o->activeInHierarchy_ && o->tag == tag) r.push_back(o.get());
+    if (o->alive() && o->shownInTree_ && o->tag == tag) r.push_back(o.get());
   return r;
 }
 
 SceneObject* Scene::Find(const std::string& name) const {
   for (auto& o : objects_)
-    if (o->alive() && o->activeInHierarchy_ && o->name == name) return o.get();
+    if (o->alive() && o->shownInTree_ && o->name == name) return o.get();
   return nullptr;
 }
 
@@ -246,7 +246,7 @@ void Scene::RunStarts() {
   for (Behaviour* b : q) {
     if (!b || !b->alive()) continue;
     b->startQueued_ = false;
-    if (!b->activeAndEnabled_) continue;  // queued again when next enabled
+    if (!b->shownAndEnabled_) continue;  // queued again when next enabled
     b->started_ = true;
     updateList_.push_back(b);
     lateList_.push_back(b);
@@ -260,7 +260,7 @@ void Scene::RunUpdates() {
   bool drop = false;
   for (size_t i = 0; i < updateList_.size(); ++i) {
     Behaviour* b = updateList_[i];
-    if (!b->activeAndEnabled_) continue;  // destroyed ones leave the list before they are freed
+    if (!b->shownAndEnabled_) continue;  // destroyed ones leave the list before they are freed
     try {
       b->FrameTick();
     } catch (const std::exception& e) {
@@ -277,7 +277,7 @@ void Scene::RunLateTicks() {
   bool drop = false;
   for (size_t i = 0; i < lateList_.size(); ++i) {
     Behaviour* b = lateList_[i];
-    if (!b->activeAndEnabled_) continue;
+    if (!b->shownAndEnabled_) continue;
     try {
       b->LateTick();
     } catch (const std::exception& e) {
@@ -293,7 +293,7 @@ void Scene::RunLateTicks() {
 void Scene::ForEachActive(const std::function<void(Behaviour*)>& f) {
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->activeAndEnabled_) f(b);
+    if (b && b->shownAndEnabled_) f(b);
   }
 }
 

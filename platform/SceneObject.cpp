@@ -22,21 +22,21 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
   behaviours_.push_back(std::move(b));
   if (scene_->live()) {
     scene_->Register(raw);
-    if (activeInHierarchy_) scene_->Activate(raw);
+    if (shownInTree_) scene_->Activate(raw);
   }
 }
 
-void SceneObject::SetActive(bool on) {
-  if (activeSelf_ == on) return;
-  activeSelf_ = on;
+void SceneObject::SetShown(bool on) {
+  if (shownSelf_ == on) return;
+  shownSelf_ = on;
   RefreshActive();
 }
 
 void SceneObject::RefreshActive() {
   Transform* p = transform_.parent_;
-  bool now = activeSelf_ && (!p || p->sceneObject()->activeInHierarchy_);
-  if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
+  bool now = shownSelf_ && (!p || p->sceneObject()->shownInTree_);
+  if (now == shownInTree_) return;
+  shownInTree_ = now;
   if (scene_->live()) {
     // Index loop: a callback may add behaviours to this object.
     for (size_t i = 0; i < behaviours_.size(); ++i) {

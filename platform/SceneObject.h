@@ -31,11 +31,11 @@ class SceneObject : public Object {
   const Transform* transform() const { return &transform_; }
   Scene* scene() const { return scene_; }
   uint64_t creationIndex() const { return creationIndex_; }
-  bool CompareTag(const std::string& t) const { return tag == t; }
+  bool HasTag(const std::string& t) const { return tag == t; }
 
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
-  void SetActive(bool on);
+  bool isShown() const { return shownSelf_; }
+  bool isShownInTree() const { return shownInTree_; }
+  void SetShown(bool on);
   /// Destroy pending at the end of this frame.
   bool destroyPending() const { return destroyPending_; }
 
@@ -61,7 +61,7 @@ class SceneObject : public Object {
   /// Depth-first, this object first; inactive objects are skipped unless asked for.
   template <class T>
   T* GetBehaviourInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_ && !isTemplateScene()) return nullptr;
+    if (!includeInactive && !shownInTree_ && !isTemplateScene()) return nullptr;
     if (T* t = GetBehaviour<T>()) return t;
     for (Transform* c : transform_.children())
       if (T* t = c->sceneObject()->GetBehaviourInChildren<T>(includeInactive)) return t;
@@ -104,7 +104,7 @@ class SceneObject : public Object {
   int rootIndex() const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_ && !isTemplateScene()) return;
+    if (!includeInactive && !shownInTree_ && !isTemplateScene()) return;
     for (auto& b : behaviours_)
       if (T* t = dynamic_cast<T*>(b.get())) out.push_back(t);
     for (Transform* c : transform_.children()) c->sceneObject()->CollectInChildren(out, includeInactive);
@@ -114,8 +114,8 @@ class SceneObject : public Object {
   Transform transform_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   uint64_t creationIndex_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
+  bool shownSelf_ = true;
+  bool shownInTree_ = true;
   bool destroyPending_ = false;
 };
 

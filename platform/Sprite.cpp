@@ -2,7 +2,7 @@
 
 namespace cm {
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot,
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot,
                                        float pixelsPerUnit) {
   auto s = std::make_shared<Sprite>();
   s->texture = std::move(texture);
@@ -12,7 +12,7 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
   return s;
 }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture) {
   Rect r;
   if (texture) r = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
   return Create(std::move(texture), r);

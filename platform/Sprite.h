@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/math.h"
 
 namespace cm {
@@ -12,16 +12,16 @@ namespace cm {
 class Sprite {
  public:
   std::string name;
-  std::shared_ptr<Texture2D> texture;
+  std::shared_ptr<Texture> texture;
   Rect rect;                      ///< pixels of the texture
   Vector2 pivot{0.5f, 0.5f};      ///< normalised within rect
   float pixelsPerUnit = 100.0f;
 
   /// `pivot` is normalised (0.5, 0.5 is the centre). A null texture gives an empty sprite.
-  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect,
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect,
                                         Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
   /// The whole texture, pivot at the centre.
-  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture);
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture);
   /// Size in world units (rect / pixelsPerUnit).
   Vector2 size() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
   /// Local bounds in world units around the pivot.

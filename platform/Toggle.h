@@ -2,11 +2,11 @@
 #pragma once
 
 #include "platform/Event.h"
-#include "platform/Selectable.h"
+#include "platform/Pressable.h"
 
 namespace cm {
 
-class Toggle : public BehaviourT<Toggle, Selectable> {
+class Toggle : public BehaviourT<Toggle, Pressable> {
  public:
   bool isOn = true;
   Event<bool> onValueChanged;

@@ -11,10 +11,10 @@ float SafeDiv(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 }  // namespace
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  return parent_ ? parent_->LocalToWorld(localPosition_) : localPosition_;
 }
 
-void Transform::setPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::setPosition(Vector3 p) { localPosition_ = parent_ ? parent_->WorldToLocal(p) : p; }
 
 Quaternion Transform::rotation() const {
   return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
@@ -33,13 +33,13 @@ Matrix4x4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const {
+Vector3 Transform::LocalToWorld(Vector3 p) const {
   Vector3 local = localRotation_ * Vector3::Scale(localScale_, p) + localPosition_;
-  return parent_ ? parent_->TransformPoint(local) : local;
+  return parent_ ? parent_->LocalToWorld(local) : local;
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-  Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+Vector3 Transform::WorldToLocal(Vector3 p) const {
+  Vector3 inParent = parent_ ? parent_->WorldToLocal(p) : p;
   Vector3 v = Quaternion::Inverse(localRotation_) * (inParent - localPosition_);
   return {SafeDiv(v.x, localScale_.x), SafeDiv(v.y, localScale_.y), SafeDiv(v.z, localScale_.z)};
 }

@@ -29,7 +29,7 @@ class Transform : public Object {
   void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
   Vector3 localScale() const { return localScale_; }
   void setLocalScale(Vector3 s) { localScale_ = s; }
-  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  Vector3 localAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
 
   // World values.
@@ -53,8 +53,8 @@ class Transform : public Object {
 
   Matrix4x4 localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
-  Vector3 TransformPoint(Vector3 p) const;
-  Vector3 InverseTransformPoint(Vector3 p) const;
+  Vector3 LocalToWorld(Vector3 p) const;
+  Vector3 WorldToLocal(Vector3 p) const;
   /// Rotation only.
   Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
   /// Rotation and scale.

@@ -84,7 +84,7 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
   return Normalize({c.x / s, c.y / s, c.z / s, s * 0.5f});
 }
 
-Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
+Quaternion Quaternion::LerpNoClamp(Quaternion a, Quaternion b, float t) {
   if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
   return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
 }
@@ -96,7 +96,7 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     b = {-b.x, -b.y, -b.z, -b.w};
     d = -d;
   }
-  if (d > 0.9995f) return LerpUnclamped(a, b, t);
+  if (d > 0.9995f) return LerpNoClamp(a, b, t);
   float th = std::acos(d);
   float s = std::sin(th);
   float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;

@@ -27,7 +27,7 @@ inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ?
 inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float LerpNoClamp(float a, float b, float t) { return a + (b - a) * t; }
 inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
 inline float MoveTowards(float cur, float target, float maxDelta) {
   if (std::fabs(target - cur) <= maxDelta) return target;
@@ -127,8 +127,8 @@ struct Vector3 {
     float d = Scalar::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
     return std::acos(d) * Rad2Deg;
   }
-  static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Scalar::Clamp01(t)); }
-  static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
+  static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpNoClamp(a, b, Scalar::Clamp01(t)); }
+  static Vector3 LerpNoClamp(Vector3 a, Vector3 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
   }
   static Vector3 MoveTowards(Vector3 cur, Vector3 target, float maxDelta) {
@@ -267,8 +267,8 @@ struct Quaternion {
   /// The shortest rotation taking direction `from` to direction `to`.
   static Quaternion FromToRotation(Vector3 from, Vector3 to);
   /// Component-wise interpolation along the shorter way, factor clamped to [0, 1], normalized.
-  static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Scalar::Clamp01(t)); }
-  static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
+  static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return LerpNoClamp(a, b, Scalar::Clamp01(t)); }
+  static Quaternion LerpNoClamp(Quaternion a, Quaternion b, float t);
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
 };
 

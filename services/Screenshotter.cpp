@@ -6,7 +6,7 @@
 #include "platform/ImageConversion.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/RenderTexture.h"
+#include "platform/RenderTarget.h"
 #include "platform/Storage.h"
 
 namespace cm {
@@ -18,17 +18,17 @@ std::string Screenshotter::FileName(int n) {
 }
 
 void Screenshotter::FrameTick() {
-  if (Input::GetKeyDown(Key::S)) TakeScreenshot();
+  if (Input::KeyPressed(Key::S)) TakeScreenshot();
 }
 
 void Screenshotter::TakeScreenshot() { StartRoutine(CaptureC()); }
 
 Routine Screenshotter::CaptureC() {
   Ref<Camera> camera = Camera::main();
-  std::shared_ptr<RenderTexture> target = renderTexture;
+  std::shared_ptr<RenderTarget> target = renderTexture;
   if (camera) camera->targetTexture = target;
   co_await EndOfFrame{};  // the render phase has drawn the camera into the target
-  std::shared_ptr<Texture2D> picture = target->ReadPixels();
+  std::shared_ptr<Texture> picture = target->ReadPixels();
   picture->Apply();
   const std::string path = FileName(counter);
   std::string error;

@@ -11,12 +11,12 @@
 
 namespace cm {
 
-class RenderTexture;
+class RenderTarget;
 
 class Screenshotter : public BehaviourT<Screenshotter> {
  public:
   /// Size and target of the pictures (set in the scene).
-  std::shared_ptr<RenderTexture> renderTexture;
+  std::shared_ptr<RenderTarget> renderTexture;
   /// Number of the next file; 0 at every launch.
   int counter = 0;
 

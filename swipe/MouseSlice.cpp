@@ -13,8 +13,8 @@
 #include "platform/MeshCollider.h"
 #include "motion/MainObjMovement.h"
 #include "platform/Camera.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "platform/Storage.h"
 #include "slicing/MeshCutter.h"
 #include "slicing/MeshSerializer.h"
@@ -65,10 +65,10 @@ void RecalculateTangents(Mesh& mesh) {
 }
 
 std::shared_ptr<Mesh> OwnMesh(SceneObject* obj) {
-  MeshFilter* f = obj->GetBehaviour<MeshFilter>();
+  MeshHolder* f = obj->GetBehaviour<MeshHolder>();
   if (!f) throw NullReference("no mesh filter on " + obj->name);
   f->mesh();  // makes the per-object instance
-  return f->sharedMesh;
+  return f->commonMesh;
 }
 
 float Cross2(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
@@ -94,16 +94,16 @@ bool MouseSlice::SwipeCrossesSliceable(Vector3 s, Vector3 e) const {
   auto flat = [&](Vector3 p) { return Vector2(Vector3::Dot(p, right), Vector3::Dot(p, up)); };
   const Vector2 a = flat(s), b = flat(e);
   for (SceneObject* obj : SceneObject::FindAllWithTag("Sliceable")) {
-    const MeshFilter* f = obj->GetBehaviour<MeshFilter>();
-    if (!f || !f->sharedMesh) continue;
-    const Mesh& mesh = *f->sharedMesh;
+    const MeshHolder* f = obj->GetBehaviour<MeshHolder>();
+    if (!f || !f->commonMesh) continue;
+    const Mesh& mesh = *f->commonMesh;
     const Transform* t = obj->transform();
     for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
       Vector2 v[3];
       for (int k = 0; k < 3; ++k) {
         const size_t at = static_cast<size_t>(mesh.triangles[i + k]);
         if (at >= mesh.vertices.size()) return false;
-        v[k] = flat(t->TransformPoint(mesh.vertices[at]));
+        v[k] = flat(t->LocalToWorld(mesh.vertices[at]));
       }
       if (InTriangle(a, v[0], v[1], v[2]) || SegmentsMeet(a, b, v[0], v[1]) || SegmentsMeet(a, b, v[1], v[2]) ||
           SegmentsMeet(a, b, v[2], v[0]))
@@ -116,10 +116,10 @@ bool MouseSlice::SwipeCrossesSliceable(Vector3 s, Vector3 e) const {
 float MouseSlice::NearestDepth(Vector3 axis) {
   float nearest = std::numeric_limits<float>::infinity();
   for (SceneObject* obj : SceneObject::FindAllWithTag("Sliceable")) {
-    const MeshFilter* f = obj->GetBehaviour<MeshFilter>();
-    if (!f || !f->sharedMesh) continue;
+    const MeshHolder* f = obj->GetBehaviour<MeshHolder>();
+    if (!f || !f->commonMesh) continue;
     const Transform* t = obj->transform();
-    for (const Vector3& v : f->sharedMesh->vertices) nearest = std::min(nearest, Vector3::Dot(axis, t->TransformPoint(v)));
+    for (const Vector3& v : f->commonMesh->vertices) nearest = std::min(nearest, Vector3::Dot(axis, t->LocalToWorld(v)));
   }
   return nearest;
 }
@@ -128,7 +128,7 @@ Vector3 MouseSlice::OnFrontFace(Vector3 p, float front) const {
   const Camera* cam = lineRenderer ? lineRenderer->cam.get() : nullptr;
   if (!cam || !plane || !std::isfinite(front)) return p;
   const Vector3 depth = plane->transform()->forward();
-  const Ray ray = cam->ScreenPointToRay(cam->WorldToScreenPoint(p));
+  const Ray ray = cam->ScreenPointToRay(cam->WorldToScreen(p));
   const float along = Vector3::Dot(depth, ray.direction);
   // A sight line across the depth axis never reaches the face: the marker stays.
   if (std::fabs(along) < 1e-4f) return p;
@@ -161,23 +161,23 @@ std::vector<Vector3> MouseSlice::CutOutline(SceneObject* obj, Vector3 s, Vector3
     points.push_back(p);
   };
   // The block and what rides inside it (the back object on its face toward the camera).
-  std::vector<const MeshFilter*> filters;
+  std::vector<const MeshHolder*> filters;
   std::vector<Transform*> stack{obj->transform()};
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    if (const MeshFilter* f = t->sceneObject()->GetBehaviour<MeshFilter>(); f && f->sharedMesh) filters.push_back(f);
+    if (const MeshHolder* f = t->sceneObject()->GetBehaviour<MeshHolder>(); f && f->commonMesh) filters.push_back(f);
     for (Transform* c : t->children()) stack.push_back(c);
   }
-  for (const MeshFilter* f : filters) {
-    const Mesh& mesh = *f->sharedMesh;
+  for (const MeshHolder* f : filters) {
+    const Mesh& mesh = *f->commonMesh;
     const Transform* t = f->transform();
     for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
       Vector3 v[3];
       for (int k = 0; k < 3; ++k) {
         const size_t at = static_cast<size_t>(mesh.triangles[i + k]);
         if (at >= mesh.vertices.size()) return {};
-        v[k] = t->TransformPoint(mesh.vertices[at]);
+        v[k] = t->LocalToWorld(mesh.vertices[at]);
       }
       for (int k = 0; k < 3; ++k) {
         const Vector3 a = v[k], b = v[(k + 1) % 3];
@@ -260,7 +260,7 @@ void MouseSlice::DrawPlane(Vector3 start, Vector3 end, Vector3 normalVec) {
   Transform* t = plane->transform();
   t->setLocalRotation(Quaternion::FromToRotation(Vector3::up(), normalVec));
   t->setPosition((start + end) / 2.0f);
-  plane->SetActive(true);
+  plane->SetShown(true);
 }
 
 void MouseSlice::SliceObjects(Vector3 point, Vector3 point2, Vector3 normal) {
@@ -278,7 +278,7 @@ void MouseSlice::SliceObjects(Vector3 point, Vector3 point2, Vector3 normal) {
   for (SceneObject* obj : objs) {
     Transform* t = obj->transform();
     const Vector3 m = t->InverseTransformDirection(normal);
-    const Vector3 p = t->InverseTransformPoint(point);
+    const Vector3 p = t->WorldToLocal(point);
     slicePlane = Plane(m, p);
     if (SliceObject(slicePlane, obj, positives, negatives)) anyCut = true;
   }
@@ -358,7 +358,7 @@ MeshCollider* MouseSlice::RenewCollider(SceneObject* obj, std::shared_ptr<Mesh> 
   MeshCollider* c = obj->AddBehaviour<MeshCollider>();
   c->convex = true;
   c->isTrigger = true;
-  c->sharedMesh = std::move(mesh);
+  c->commonMesh = std::move(mesh);
   return c;
 }
 
@@ -373,8 +373,8 @@ void MouseSlice::Drop(SceneObject* piece, SceneObject* kept) {
   if (MainObjMovement* mom = MainObjMovement::mom; mom && mom->sceneObject())
     travel = mom->transform()->forward() * mom->speed;
   auto centre = [](SceneObject* o) {
-    const MeshFilter* f = o->GetBehaviour<MeshFilter>();
-    return f && f->sharedMesh ? o->transform()->TransformPoint(f->sharedMesh->bounds.center) : o->transform()->position();
+    const MeshHolder* f = o->GetBehaviour<MeshHolder>();
+    return f && f->commonMesh ? o->transform()->LocalToWorld(f->commonMesh->bounds.center) : o->transform()->position();
   };
   const Camera* cam = Camera::main();
   Vector3 away = cam ? cam->transform()->forward() : Vector3::forward();
@@ -421,8 +421,8 @@ void MouseSlice::PaintCutFace(SceneObject* piece, const Mesh& mesh) const {
   o->transform()->setLocalPosition(Vector3::zero());
   o->transform()->setLocalRotation(Quaternion::identity());
   o->transform()->setLocalScale(Vector3::one());
-  o->AddBehaviour<MeshFilter>()->sharedMesh = face;
-  o->AddBehaviour<MeshRenderer>()->setMaterial(cutFaceMaterial);
+  o->AddBehaviour<MeshHolder>()->commonMesh = face;
+  o->AddBehaviour<MeshDrawer>()->setMaterial(cutFaceMaterial);
 }
 
 void MouseSlice::UntagDropped(SceneObject* piece) {
@@ -433,7 +433,7 @@ void MouseSlice::UntagDropped(SceneObject* piece) {
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    if (t->sceneObject()->CompareTag("Sliceable")) t->sceneObject()->tag = "Player";
+    if (t->sceneObject()->HasTag("Sliceable")) t->sceneObject()->tag = "Player";
     stack.insert(stack.end(), t->children().begin(), t->children().end());
   }
 }
@@ -495,7 +495,7 @@ void MouseSlice::ReplaceMesh(const std::shared_ptr<Mesh>& mesh, const TempMesh& 
   mesh->uv.assign(tempMesh.uvs.begin(), tempMesh.uvs.end());
   RecalculateTangents(*mesh);
   if (collider && collider->enabled()) {
-    collider->sharedMesh = mesh;
+    collider->commonMesh = mesh;
     collider->convex = true;
   }
 }

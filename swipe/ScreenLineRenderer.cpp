@@ -29,7 +29,7 @@ bool ScreenLineRenderer::SwipesAllowed() {
 
 bool ScreenLineRenderer::CastPointer(Vector3 screenPos, Vector3& hitPoint) const {
   Ray ray = cam->ScreenPointToRay(screenPos);
-  RaycastHit hit;
+  RayHit hit;
   if (!Physics::Raycast(ray, hit, kRayLength, mask)) return false;
   hitPoint = hit.point;
   return true;
@@ -41,11 +41,11 @@ void ScreenLineRenderer::PlaceMarker(Ref<Transform>& marker, const char* name, V
 }
 
 void ScreenLineRenderer::FrameTick() {
-  const Vector3 pointer = Input::mousePosition();
+  const Vector3 pointer = Input::pointerPosition();
 
   // Press: only taken while idle, so a second touch during a drag is ignored. A press the
   // interface already took (a button) does not also start a swipe.
-  if (!dragging && Input::GetMouseButtonDown(0) && !Input::primaryConsumed() && TakesSwipes()) {
+  if (!dragging && Input::ButtonPressed(0) && !Input::primaryConsumed() && TakesSwipes()) {
     Vector3 hit;
     if (CastPointer(pointer, hit)) PlaceMarker(startT, "startT", hit);
     // A miss still starts the drag; the start marker of an earlier swipe is then used.
@@ -58,7 +58,7 @@ void ScreenLineRenderer::FrameTick() {
     Vector3 hit;
     if (CastPointer(pointer, hit)) PlaceMarker(endT, "endT", hit);
     lrEnd = pointer;
-    if (Input::GetMouseButtonUp(0)) Release();
+    if (Input::ButtonReleased(0)) Release();
   }
 
   // The on-screen line, one unit in front of the interface camera.
@@ -83,7 +83,7 @@ void ScreenLineRenderer::Release() {
       Transform* fx = sliceEffecrt->transform();
       fx->setRotation(Quaternion::FromToRotation(Vector3::right(), s - e));
       fx->setPosition((s + e) / 2.0f);
-      sliceEffecrt->SetActive(true);
+      sliceEffecrt->SetShown(true);
     }
     if (!OnLineDrawn.empty()) RaiseLineDrawn();
   } else {

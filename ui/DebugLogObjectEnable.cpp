@@ -2,6 +2,6 @@
 
 namespace cm {
 
-void DebugLogObjectEnable::Setup() { statusOld = c && c->isActiveAndEnabled(); }
+void DebugLogObjectEnable::Setup() { statusOld = c && c->isShownAndEnabled(); }
 
 }  // namespace cm

@@ -6,7 +6,7 @@
 
 namespace cm {
 
-void DebugOptions::ToggleOptionsPanel() { optionsPanel->SetActive(!optionsPanel->activeSelf()); }
+void DebugOptions::ToggleOptionsPanel() { optionsPanel->SetShown(!optionsPanel->isShown()); }
 
 void DebugOptions::ToggleFog() {
   fog = !fog;
@@ -15,7 +15,7 @@ void DebugOptions::ToggleFog() {
 
 void DebugOptions::ToggleBuildings() {
   buildings = !buildings;
-  buildingsParent->SetActive(buildings);
+  buildingsParent->SetShown(buildings);
 }
 
 void DebugOptions::ToggleDistances() {

@@ -8,7 +8,7 @@ void DisableMeTimed::OnEnable() { StartRoutine(DisableAfter(time)); }
 
 Routine DisableMeTimed::DisableAfter(float seconds) {
   co_await WaitSeconds{seconds};
-  sceneObject()->SetActive(false);
+  sceneObject()->SetShown(false);
 }
 
 }  // namespace cm

@@ -7,7 +7,7 @@
 #include "game/Progress.h"
 #include "game/Scoring.h"
 #include "platform/Material.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshDrawer.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/Vibration.h"
@@ -58,9 +58,9 @@ void EffectsController::WallTouched(SceneObject* wall) {
   EndFlash();
   // The whole gate flashes: every wall piece under its topmost "Portal" object.
   Transform* root = wall->transform();
-  while (root->parent() && root->parent()->sceneObject()->CompareTag("Portal")) root = root->parent();
-  for (MeshRenderer* r : root->sceneObject()->GetBehavioursInChildren<MeshRenderer>(true)) {
-    if (!r->sceneObject()->CompareTag("Portal") || !r->sharedMaterial) continue;
+  while (root->parent() && root->parent()->sceneObject()->HasTag("Portal")) root = root->parent();
+  for (MeshDrawer* r : root->sceneObject()->GetBehavioursInChildren<MeshDrawer>(true)) {
+    if (!r->sceneObject()->HasTag("Portal") || !r->sharedMaterial) continue;
     auto white = std::make_shared<Material>(*r->sharedMaterial);
     white->shader = "Unlit";
     white->setColor(Color::white());

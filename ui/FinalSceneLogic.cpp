@@ -32,7 +32,7 @@ void FinalSceneLogic::Init() {
   diamonds = 0;
   _percentage = 0;
   btnContineu->interactable = true;
-  objStar->SetActive(false);
+  objStar->SetShown(false);
   animateFill = false;
   Vector3 p = slider->localPosition();
   slider->setLocalPosition({p.x, y1, p.z});
@@ -49,8 +49,8 @@ Routine FinalSceneLogic::SetFinalDataC(float pPercentage, int /*pNoOfGold*/) {
   Init();
   co_await WaitSeconds{0.8f};
   SoundController::sc->PlaySound(SoundController::sfall);
-  UIController::uic->ingamePanel->SetActive(false);
-  PanelFinal->SetActive(true);
+  UIController::uic->ingamePanel->SetShown(false);
+  PanelFinal->SetShown(true);
   percentage = pPercentage;
   co_await WaitSeconds{0.01f};
   animateFill = true;
@@ -59,8 +59,8 @@ Routine FinalSceneLogic::SetFinalDataC(float pPercentage, int /*pNoOfGold*/) {
   // A screen already left (a double video watched during the fill) offers no continue: the
   // button would otherwise stand on the next level's screen.
   if (btnContineu->interactable) {
-    UIController::uic->btn_continue->SetActive(true);
-    btnContineu->sceneObject()->SetActive(true);
+    UIController::uic->btn_continue->SetShown(true);
+    btnContineu->sceneObject()->SetShown(true);
   }
   UIController::uic->ShowLevel();
 }
@@ -71,7 +71,7 @@ void FinalSceneLogic::FrameTick() {
     Init();
   }
   if (animateFill) FillMeter();
-  if (Input::GetKeyDown(Key::D)) StartRoutine(FinalDiamondEffectC());
+  if (Input::KeyPressed(Key::D)) StartRoutine(FinalDiamondEffectC());
 }
 
 void FinalSceneLogic::FillMeter() {
@@ -93,10 +93,10 @@ void FinalSceneLogic::FillMeter() {
     uiAnim->ShowMessage(7, nullptr);
     // Continuing hid the buttons; the double button comes back once the bonus is final (its
     // clickability comes from the ad service as it is shown), continue with btn_continue.
-    btnDouble->sceneObject()->SetActive(true);
+    btnDouble->sceneObject()->SetShown(true);
     txtDiamondSlash->text = Format000(bonusDiamonds);
     if (bonusDiamonds >= 199) {
-      objStar->SetActive(true);
+      objStar->SetShown(true);
       SoundController::sc->PlaySound(SoundController::sstar);
     }
   }
@@ -105,21 +105,21 @@ void FinalSceneLogic::FillMeter() {
 void FinalSceneLogic::Continue() { StartRoutine(ContinueC()); }
 
 Routine FinalSceneLogic::ContinueC() {
-  btnContineu->sceneObject()->SetActive(false);
-  btnDouble->sceneObject()->SetActive(false);
+  btnContineu->sceneObject()->SetShown(false);
+  btnDouble->sceneObject()->SetShown(false);
   btnContineu->interactable = false;
   btnDouble->interactable = false;
   // The offer goes with its button: nothing would hide it before the next result screen.
-  if (uiAnim && uiAnim->finalAd) uiAnim->finalAd->SetActive(false);
+  if (uiAnim && uiAnim->finalAd) uiAnim->finalAd->SetShown(false);
   StartRoutine(FinalDiamondEffectC());
   Vars::diamonds += bonusDiamonds;
   co_await WaitSeconds{1.5f};
   UIController& ui = *UIController::uic;
-  ui.btn_continue->SetActive(false);
+  ui.btn_continue->SetShown(false);
   GameController::gc->PlayWithTap();
-  GameController::gc->final3dObject->SetActive(false);
-  GameController::gc->mainObj->SetActive(true);
-  ui.mainCamera->sceneObject()->SetActive(true);
+  GameController::gc->final3dObject->SetShown(false);
+  GameController::gc->mainObj->SetShown(true);
+  ui.mainCamera->sceneObject()->SetShown(true);
   if (Animator* anim = ui.mainCamera->GetBehaviour<Animator>()) anim->setEnabled(false);
   ui.mainCamera->transform()->setPosition(ui.mainCamOldPosition);
   AppEventsService::Get().LogAppEvent("Level Complete");
@@ -155,7 +155,7 @@ Routine FinalSceneLogic::FinalDiamondEffectC() {
   const float unit = 100 * (parent ? parent->screenScale().x : 1.0f);
   // The total counts up from what it showed to the new total as the diamond comes in.
   const int from = Vars::diamonds;
-  diamondFinal->sceneObject()->SetActive(true);
+  diamondFinal->sceneObject()->SetShown(true);
   diamondFinal->moveCentreTo(ScreenPoint(objDiamondMid.get()));
   while (time < duration) {
     const Vector2 mid = ScreenPoint(objDiamondMid.get());
@@ -170,7 +170,7 @@ Routine FinalSceneLogic::FinalDiamondEffectC() {
   diamondFinal->moveCentreTo(ScreenPoint(objDiamondTop.get()));
   txtDiamondTop->text = std::to_string(Vars::diamonds);
   co_await WaitSeconds{0.5f};
-  diamondFinal->sceneObject()->SetActive(false);
+  diamondFinal->sceneObject()->SetShown(false);
 }
 
 }  // namespace cm

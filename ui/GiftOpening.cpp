@@ -29,12 +29,12 @@ void GiftOpening::OpenIfDue() {
 Routine GiftOpening::OpenC(int diamonds) {
   inFlight_ = diamonds;
   if (bannerText) bannerText->text = "GIFT! +" + std::to_string(diamonds);
-  if (banner) banner->SetActive(true);
+  if (banner) banner->SetShown(true);
   co_await WaitSeconds{bannerSeconds};
   const int n = static_cast<int>(flyers.size());
   if (n == 0 || !from || !to) {
     inFlight_ = 0;
-    if (banner) banner->SetActive(false);
+    if (banner) banner->SetShown(false);
     co_return;
   }
   // The diamonds leave a tenth of a second apart on an arc over the straight line, eased in
@@ -49,7 +49,7 @@ Routine GiftOpening::OpenC(int diamonds) {
       LayoutRect* f = flyers[i].get();
       if (!f) continue;
       const float t = std::clamp((time - gap * i) / flightSeconds, 0.0f, 1.0f);
-      f->sceneObject()->SetActive(t > 0 && t < 1);
+      f->sceneObject()->SetShown(t > 0 && t < 1);
       if (t >= 1 && !landed[i]) {
         landed[i] = true;
         inFlight_ -= diamonds / n + (i < diamonds % n ? 1 : 0);
@@ -64,7 +64,7 @@ Routine GiftOpening::OpenC(int diamonds) {
     co_await EndOfFrame{};
   }
   inFlight_ = 0;
-  if (banner) banner->SetActive(false);
+  if (banner) banner->SetShown(false);
 }
 
 }  // namespace cm

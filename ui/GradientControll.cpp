@@ -6,14 +6,14 @@
 #include "platform/Input.h"
 #include "platform/RenderSettings.h"
 #include "platform/Sprite.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Time.h"
 
 namespace cm {
 
 void GradientControll::SetGradient(int index, bool change) {
   constexpr int kRows = 6;
-  auto texture = Texture2D::Create(1, kRows);
+  auto texture = Texture::Create(1, kRows);
   Color p[kRows];
   const Gradient2D& pair = colors.at(index);
   for (int k = 0; k < kRows; ++k) p[k] = gradientMap.at(k) != 0 ? pair.color2 : pair.color1;
@@ -23,15 +23,15 @@ void GradientControll::SetGradient(int index, bool change) {
   }
   for (int k = 0; k < kRows; ++k) texture->SetPixel(0, kRows - 1 - k, p[k]);
   texture->Apply();
-  // Texture2D samples clamped at its edges.
+  // Texture samples clamped at its edges.
   bgMain->sprite = Sprite::Create(texture, Rect{0, 0, 1, kRows}, Vector2(0, 0));
   // The 3D scene's fog and ambient follow the sky.
   RenderSettings::FollowSky(p[0], p[kRows - 1]);
 }
 
 void GradientControll::FrameTick() {
-  if (Input::GetKeyDown(Key::T)) SetGradient(sellectedGradient, false);
-  if (Input::GetKey(Key::O)) SetGradient(sellectedGradient, true);
+  if (Input::KeyPressed(Key::T)) SetGradient(sellectedGradient, false);
+  if (Input::KeyHeld(Key::O)) SetGradient(sellectedGradient, true);
 }
 
 }  // namespace cm

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/MeshRenderer.h"
+#include "platform/MeshDrawer.h"
 #include "platform/Rigidbody.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -17,7 +17,7 @@ float LateDestroy::Remaining(float t, float duration) {
 void LateDestroy::Start() {
   // The piece keeps its colours (it was part of the block a moment ago); only the shader changes
   // so it can dissolve. Its own instances: the block's shared material must stay as it is.
-  for (MeshRenderer* r : sceneObject()->GetBehavioursInChildren<MeshRenderer>(true)) {
+  for (MeshDrawer* r : sceneObject()->GetBehavioursInChildren<MeshDrawer>(true)) {
     Material* m = r->material();
     m->shader = "Dissolve";
     m->SetFloat("_Amount", 1);

@@ -21,7 +21,7 @@ SceneObject* NextGateCard::NextGate() {
 
 bool NextGateCard::Fits(const SceneObject* gatePart) {
   SceneObject* good = PassMark::goodS.get();
-  if (!gatePart || !good || !good->activeInHierarchy()) return false;
+  if (!gatePart || !good || !good->isShownInTree()) return false;
   // The sign moves to each new ghost, which stands at its gate's centre, as the part does.
   const Transform* at = good->transform()->parent();
   return at && Vector3::Distance(at->position(), gatePart->transform()->position()) < 0.5f;
@@ -29,7 +29,7 @@ bool NextGateCard::Fits(const SceneObject* gatePart) {
 
 void NextGateCard::LateTick() {
   SceneObject* next = NextGate();
-  if (card && card->activeSelf() != (next != nullptr)) card->SetActive(next != nullptr);
+  if (card && card->isShown() != (next != nullptr)) card->SetShown(next != nullptr);
   if (!next) {
     shownFor_ = nullptr;
     return;

@@ -51,7 +51,7 @@ void ParticleBurst::Burst(Vector3 origin, int n, Vector3 velocity, float spread,
   for (int k = 0; k < n; ++k) {
     Particle& p = Next();
     // Kept in this object's frame, so a burst rides along with what carries it (the block).
-    p.position = transform()->InverseTransformPoint(origin);
+    p.position = transform()->WorldToLocal(origin);
     p.velocity = transform()->InverseTransformDirection(velocity + RandomInBall() * spread);
     p.axis = RandomInBall().normalized();
     if (p.axis == Vector3::zero()) p.axis = Vector3::up();
@@ -89,7 +89,7 @@ void ParticleBurst::BurstAlong(const std::vector<Vector3>& points, int n, float 
 }
 
 Vector3 ParticleBurst::positionOf(int i) const {
-  return transform()->TransformPoint(particles_.at(static_cast<size_t>(i)).position);
+  return transform()->LocalToWorld(particles_.at(static_cast<size_t>(i)).position);
 }
 
 int ParticleBurst::alive() const {
@@ -113,8 +113,8 @@ void ParticleBurst::Draw(size_t i) {
     half = (q * Vector3::right()) * (size * 0.5f);
   }
   const Transform* t = transform();
-  lr->SetPosition(0, t->TransformPoint(p.position - half));
-  lr->SetPosition(1, t->TransformPoint(p.position + half));
+  lr->SetPosition(0, t->LocalToWorld(p.position - half));
+  lr->SetPosition(1, t->LocalToWorld(p.position + half));
   Color c = p.colour;
   // Full colour for most of the life, then a quick fade.
   c.a *= std::clamp(p.life / (0.35f * p.lifetime), 0.0f, 1.0f);

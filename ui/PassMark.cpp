@@ -12,14 +12,14 @@ void PassMark::Setup() {
   lineMatS = lineMat;
   GameHooks::ShowSign = ShowSign;
   GameHooks::HideSign = [] {
-    if (goodS) goodS->SetActive(false);
-    if (badS) badS->SetActive(false);
+    if (goodS) goodS->SetShown(false);
+    if (badS) badS->SetShown(false);
   };
 }
 
 void PassMark::ShowSign(bool isGood) {
-  goodS->SetActive(isGood);
-  badS->SetActive(!isGood);
+  goodS->SetShown(isGood);
+  badS->SetShown(!isGood);
   if (isGood) {
     lineMatS->setColor(colNormalS);
     lineMatS->SetColor("_EmissionColor", colNormalS * 0.4f);

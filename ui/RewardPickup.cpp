@@ -5,7 +5,7 @@
 #include "game/GameController.h"
 #include "platform/Collision.h"
 #include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/SpriteDrawer.h"
 #include "ui/SoundController.h"
 #include "ui/UIController.h"
 #include "ui/UImsgsAnimation.h"
@@ -18,8 +18,8 @@ void RewardPickup::Place(float pPoints, bool isCrownReward, int pIndex) {
     isCrown = true;
     index = pIndex;
   }
-  if (crown) crown->SetActive(isCrownReward);
-  if (plus) plus->SetActive(!isCrownReward);
+  if (crown) crown->SetShown(isCrownReward);
+  if (plus) plus->SetShown(!isCrownReward);
 }
 
 void RewardPickup::FrameTick() {
@@ -37,8 +37,8 @@ void RewardPickup::OnContactEnter(const Collision& collision) {
 }
 
 Routine RewardPickup::Pickup() {
-  crown->SetActive(false);
-  plus->SetActive(false);
+  crown->SetShown(false);
+  plus->SetShown(false);
   pickupStarted = true;
   if (prefPickupEffect) {
     SceneObject* effect = SceneObject::CopyTemplate(prefPickupEffect.get());

@@ -13,7 +13,7 @@
 
 namespace cm {
 
-class SpriteRenderer;
+class SpriteDrawer;
 class AnimationClip;
 struct Collision;
 
@@ -27,7 +27,7 @@ class RewardPickup : public BehaviourT<RewardPickup>, public Reward {
   float points = 0;
   Ref<SceneObject> crown;
   Ref<SceneObject> plus;
-  Ref<SpriteRenderer> crownImg, plusImg;
+  Ref<SpriteDrawer> crownImg, plusImg;
   float opacity = 1;
   Ref<SceneObject> prefPickupEffect;     ///< template
   Ref<SceneObject> prefPickupEffectMax;  ///< template; not used by the game

@@ -11,12 +11,12 @@ void RunPause::Pause() {
   if (!p || Time::paused()) return;
   Time::setPaused(true);
   if (AudioMixer* m = AudioMixer::current()) m->StopAll();
-  if (p->panel) p->panel->SetActive(true);
+  if (p->panel) p->panel->SetShown(true);
   Log::Info("pause: the window is out of sight; tap to resume");
 }
 
 void RunPause::Resume() {
-  if (panel) panel->SetActive(false);
+  if (panel) panel->SetShown(false);
   Time::setPaused(false);
   Log::Info("pause: resumed");
 }

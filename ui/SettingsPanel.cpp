@@ -8,13 +8,13 @@ namespace cm {
 
 void SettingsPanel::Open() {
   Refresh();
-  if (confirm) confirm->SetActive(false);
-  if (panel) panel->SetActive(true);
+  if (confirm) confirm->SetShown(false);
+  if (panel) panel->SetShown(true);
 }
 
 void SettingsPanel::Close() {
-  if (confirm) confirm->SetActive(false);
-  if (panel) panel->SetActive(false);
+  if (confirm) confirm->SetShown(false);
+  if (panel) panel->SetShown(false);
 }
 
 void SettingsPanel::ToggleSound() {
@@ -30,7 +30,7 @@ void SettingsPanel::ToggleVibration() {
 }
 
 void SettingsPanel::AskReset() {
-  if (confirm) confirm->SetActive(true);
+  if (confirm) confirm->SetShown(true);
 }
 
 void SettingsPanel::ConfirmReset() {
@@ -41,7 +41,7 @@ void SettingsPanel::ConfirmReset() {
 }
 
 void SettingsPanel::CancelReset() {
-  if (confirm) confirm->SetActive(false);
+  if (confirm) confirm->SetShown(false);
 }
 
 void SettingsPanel::Refresh() {

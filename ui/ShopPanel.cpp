@@ -11,11 +11,11 @@ namespace cm {
 void ShopPanel::Open() {
   if (message) message->text = "TAP A SKIN TO BUY OR WEAR IT";
   Refresh();
-  if (panel) panel->SetActive(true);
+  if (panel) panel->SetShown(true);
 }
 
 void ShopPanel::Close() {
-  if (panel) panel->SetActive(false);
+  if (panel) panel->SetShown(false);
 }
 
 bool ShopPanel::Tap(int index) {

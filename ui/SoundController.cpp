@@ -5,7 +5,7 @@
 
 #include "game/GameHooks.h"
 #include "game/Progress.h"
-#include "platform/AudioSource.h"
+#include "platform/AudioPlayer.h"
 #include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/Random.h"

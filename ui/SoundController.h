@@ -13,7 +13,7 @@
 
 namespace cm {
 
-class AudioSource;
+class AudioPlayer;
 class AudioClip;
 
 class SoundController : public SingleInstance<SoundController> {
@@ -39,7 +39,7 @@ class SoundController : public SingleInstance<SoundController> {
   /// The soft click of every button press.
   static inline std::string sclick = "click";
 
-  Ref<AudioSource> audio;
+  Ref<AudioPlayer> audio;
   std::vector<MyAudioClip> clips;
   /// Consecutive perfect passes so far; the perfect chime rises a semitone for each one after
   /// the first, up to an octave.

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/Mesh.h"
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 
 namespace cm {
 
@@ -15,7 +15,7 @@ void TestLineMesh::Start() {
   mesh->topology = MeshTopology::Lines;
   mesh->triangles = {0, 1, 2, 3, 4, 5};
   mesh->RecalculateBounds();
-  if (MeshFilter* filter = GetBehaviour<MeshFilter>()) filter->setMesh(mesh);
+  if (MeshHolder* filter = GetBehaviour<MeshHolder>()) filter->setMesh(mesh);
 }
 
 }  // namespace cm

@@ -22,7 +22,7 @@ void SetAlpha(SceneObject* o, float a) {
 }
 
 void Show(SceneObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->SetActive(on);
+  if (o && o->isShown() != on) o->SetShown(on);
 }
 
 // Shortens the segment from `a` to `b` to its part inside `box` (nothing when none is).

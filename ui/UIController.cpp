@@ -36,8 +36,8 @@ int PassedState(int level) {
   }
 }
 
-void SetActive(SceneObject* o, bool on) {
-  if (o) o->SetActive(on);
+void SetShown(SceneObject* o, bool on) {
+  if (o) o->SetShown(on);
 }
 
 // What the game controller asks of the interface; each acts on the controller registered then.
@@ -46,17 +46,17 @@ void InstallGameHooks() {
     UIController* u = UIController::uic;
     if (!u) return;
     switch (part) {
-      case GameHooks::Part::Tutorial: SetActive(u->panelTutorial, on); break;
-      case GameHooks::Part::Collision: SetActive(u->panelCollision, on); break;
-      case GameHooks::Part::InGame: SetActive(u->ingamePanel, on); break;
+      case GameHooks::Part::Tutorial: SetShown(u->panelTutorial, on); break;
+      case GameHooks::Part::Collision: SetShown(u->panelCollision, on); break;
+      case GameHooks::Part::InGame: SetShown(u->ingamePanel, on); break;
       case GameHooks::Part::Final:
-        if (u->fsl) SetActive(u->fsl->PanelFinal, on);
+        if (u->fsl) SetShown(u->fsl->PanelFinal, on);
         break;
-      case GameHooks::Part::StartButton: SetActive(u->btn_start, on); break;
+      case GameHooks::Part::StartButton: SetShown(u->btn_start, on); break;
       case GameHooks::Part::MainCamera:
         if (on) {
           ++UIController::mainCameraShown;
-          if (u->mainCamera) SetActive(u->mainCamera->sceneObject(), true);
+          if (u->mainCamera) SetShown(u->mainCamera->sceneObject(), true);
         } else {
           u->StartRoutine(u->HideMainCameraUnderResult(UIController::mainCameraShown));
         }
@@ -116,10 +116,10 @@ void InstallGameHooks() {
 void UIController::Setup() {
   InstallGameHooks();
   grad = GetBehaviour<GradientControll>();
-  panelLoading->SetActive(true);
-  ingamePanel->SetActive(true);
-  panelTutorial->SetActive(false);
-  fsl->PanelFinal->SetActive(false);
+  panelLoading->SetShown(true);
+  ingamePanel->SetShown(true);
+  panelTutorial->SetShown(false);
+  fsl->PanelFinal->SetShown(false);
   uiAnim = GetBehaviour<UImsgsAnimation>();
   mainCamOldPosition = mainCamera->transform()->position();
   Log::Info(ToText(mainCamOldPosition));
@@ -134,8 +134,8 @@ void UIController::FrameTick() {
 
 void UIController::JustPlay() {
   Log::Info("JustPlay");
-  btn_start->SetActive(false);
-  panelCollision->SetActive(false);
+  btn_start->SetShown(false);
+  panelCollision->SetShown(false);
   GameController::gc->JustPlay();
   AppEventsService::Get().LogAppEvent("Level Started");
 }
@@ -144,13 +144,13 @@ void UIController::JustPlay() {
 // is never a black screen. A member routine: clang 14 cannot build this as a free coroutine
 // under the fuzzers' coverage ("Cannot represent a difference across sections").
 Routine UIController::HideMainCameraUnderResult(int shownBefore) {
-  while (fsl && fsl->PanelFinal && !fsl->PanelFinal->activeInHierarchy()) co_await NextFrame{};
-  if (shownBefore == mainCameraShown && mainCamera) SetActive(mainCamera->sceneObject(), false);
+  while (fsl && fsl->PanelFinal && !fsl->PanelFinal->isShownInTree()) co_await NextFrame{};
+  if (shownBefore == mainCameraShown && mainCamera) SetShown(mainCamera->sceneObject(), false);
 }
 
 void UIController::StartGame() {
-  btn_start->SetActive(false);
-  panelCollision->SetActive(false);
+  btn_start->SetShown(false);
+  panelCollision->SetShown(false);
   Vars::currentLevel = Vars::currentLevel - 1;
   GameController::gc->PlayWithTap(true);
   AppEventsService::Get().LogAppEvent("Level Restart");
@@ -166,20 +166,20 @@ void UIController::SetBacgourndColor() {
 }
 
 void UIController::ShowLevel() {
-  levelParent->sceneObject()->SetActive(true);
-  gatesParent->sceneObject()->SetActive(false);
-  btnSideAds->SetActive(true);
-  btnSideShop->SetActive(true);
+  levelParent->sceneObject()->SetShown(true);
+  gatesParent->sceneObject()->SetShown(false);
+  btnSideAds->SetShown(true);
+  btnSideShop->SetShown(true);
   CreateLevelIcons();
   // Not under the result screen: the gift opens on the map of the next level.
-  if (gift && !(fsl && fsl->PanelFinal && fsl->PanelFinal->activeSelf())) gift->OpenIfDue();
+  if (gift && !(fsl && fsl->PanelFinal && fsl->PanelFinal->isShown())) gift->OpenIfDue();
 }
 
 void UIController::ShowGates() {
-  levelParent->sceneObject()->SetActive(false);
-  gatesParent->sceneObject()->SetActive(true);
-  btnSideAds->SetActive(false);
-  btnSideShop->SetActive(false);
+  levelParent->sceneObject()->SetShown(false);
+  gatesParent->sceneObject()->SetShown(true);
+  btnSideAds->SetShown(false);
+  btnSideShop->SetShown(false);
   CreateGatesIcons();
 }
 

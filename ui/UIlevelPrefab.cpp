@@ -12,28 +12,28 @@ void UIlevelPrefab::SetLevel(int level, int state) {
   switch (state) {
     case 0:
       img->sprite = gray;
-      present->SetActive(false);
+      present->SetShown(false);
       break;
     case 1:
       img->sprite = blue;
-      present->SetActive(false);
+      present->SetShown(false);
       break;
     case 2:
       img->sprite = green;
-      present->SetActive(false);
+      present->SetShown(false);
       break;
     case 3:
       img->sprite = nullptr;
       img->color = Color(0, 0, 0, 0);
-      present->SetActive(true);
+      present->SetShown(true);
       break;
     case 4:
       img->sprite = gold;
-      present->SetActive(false);
+      present->SetShown(false);
       break;
     case 5:
       img->sprite = skipped;
-      present->SetActive(false);
+      present->SetShown(false);
       break;
     default:
       break;

@@ -12,13 +12,13 @@
 namespace cm {
 
 void UImsgsAnimation::Start() {
-  goPerfectCut->SetActive(false);
-  goGoodCut->SetActive(false);
-  goBadCut->SetActive(false);
+  goPerfectCut->SetShown(false);
+  goGoodCut->SetShown(false);
+  goBadCut->SetShown(false);
 }
 
 void UImsgsAnimation::FrameTick() {
-  if (Input::GetKeyDown(Key::M)) ShowMessage(testInt, nullptr);
+  if (Input::KeyPressed(Key::M)) ShowMessage(testInt, nullptr);
 }
 
 void UImsgsAnimation::TestShow() { ShowMessage(testInt, nullptr); }
@@ -34,14 +34,14 @@ void UImsgsAnimation::ShowMessage(int id, LayoutRect* rect) {
       StartRoutine(PerfectCutC(rect));
       break;
     case 5:
-      goGoodCut->SetActive(true);
+      goGoodCut->SetShown(true);
       break;
     case 6:
-      goBadCut->SetActive(true);
+      goBadCut->SetShown(true);
       break;
     case 7:
-      finalSlash->SetActive(true);
-      finalAd->SetActive(true);
+      finalSlash->SetShown(true);
+      finalAd->SetShown(true);
       break;
     default:
       break;
@@ -50,7 +50,7 @@ void UImsgsAnimation::ShowMessage(int id, LayoutRect* rect) {
 
 Routine UImsgsAnimation::PerfectCutC(Ref<LayoutRect> rect) {
   if (!rect) rect = testRect;
-  goPerfectCut->SetActive(true);
+  goPerfectCut->SetShown(true);
   co_await WaitSeconds{0.25f};
   SoundController::sc->PlaySound(SoundController::sperfectf);
   co_await WaitSeconds{0.8f};

@@ -25,7 +25,7 @@ void CameraOrbit::Setup() {
 
 void CameraOrbit::LateTick() {
   if (!target) return;
-  if (Input::GetMouseButton(1)) {
+  if (Input::ButtonHeld(1)) {
     rotationYAxis += xSpeed * Input::GetAxis("Mouse X") * distance;
     rotationXAxis = ClampAngle(rotationXAxis - ySpeed * Input::GetAxis("Mouse Y"), yMinLimit, yMaxLimit);
   }

@@ -4,8 +4,8 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "slicing/VolumeCalculation.h"
 #include "viewer/CameraOrbit.h"
 #include "viewer/DrawBounds.h"
@@ -41,23 +41,23 @@ void CuttingBench::PieceTemplate(Ref<SceneObject>& slot, const char* name, Scene
   if (!slot) {
     SceneObject* t = Engine::current().templates().Create(name);
     t->tag = "Sliceable";
-    t->AddBehaviour<MeshFilter>();
-    t->AddBehaviour<MeshRenderer>();
+    t->AddBehaviour<MeshHolder>();
+    t->AddBehaviour<MeshDrawer>();
     t->AddBehaviour<DrawBounds>();
     slot = t;
-    manager->objects.push_back(t->GetBehaviour<MeshRenderer>());
+    manager->objects.push_back(t->GetBehaviour<MeshDrawer>());
     manager->dropdown->AddOptions({name});
   }
   SceneObject* t = slot.get();
   // Its own copy of the mesh: the shown piece may be cut again.
-  t->GetBehaviour<MeshFilter>()->setMesh(std::make_shared<Mesh>(*piece->GetBehaviour<MeshFilter>()->sharedMesh));
-  if (MeshRenderer* shown = piece->GetBehaviour<MeshRenderer>())
-    t->GetBehaviour<MeshRenderer>()->setMaterial(shown->sharedMaterial);
+  t->GetBehaviour<MeshHolder>()->setMesh(std::make_shared<Mesh>(*piece->GetBehaviour<MeshHolder>()->commonMesh));
+  if (MeshDrawer* shown = piece->GetBehaviour<MeshDrawer>())
+    t->GetBehaviour<MeshDrawer>()->setMaterial(shown->sharedMaterial);
 }
 
 void CuttingBench::OnPieces(SceneObject* kept, SceneObject* dropped) {
-  const Measure k = MeasureOf(*kept->GetBehaviour<MeshFilter>()->sharedMesh);
-  const Measure d = MeasureOf(*dropped->GetBehaviour<MeshFilter>()->sharedMesh);
+  const Measure k = MeasureOf(*kept->GetBehaviour<MeshHolder>()->commonMesh);
+  const Measure d = MeasureOf(*dropped->GetBehaviour<MeshHolder>()->commonMesh);
   const std::string line = Describe(k, d);
   Log::Info("cut: " + line);
   if (readout) readout->text = line;

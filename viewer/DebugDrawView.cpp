@@ -9,7 +9,7 @@
 namespace cm {
 
 void DebugDrawView::LateTick() {
-  if (Input::GetKeyDown(toggleKey)) {
+  if (Input::KeyPressed(toggleKey)) {
     DebugLines::enabled = !DebugLines::enabled;
     Log::Info(DebugLines::enabled ? "debug drawing on" : "debug drawing off");
   }

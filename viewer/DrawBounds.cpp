@@ -7,18 +7,18 @@
 namespace cm {
 
 void DrawBounds::OnDebugDraw() {
-  if (!isActiveAndEnabled()) return;
+  if (!isShownAndEnabled()) return;
   if (!looked_) {
-    filter = GetBehaviour<MeshFilter>();
+    filter = GetBehaviour<MeshHolder>();
     looked_ = true;
   }
-  if (!filter || !filter->sharedMesh) return;
-  const Bounds b = filter->sharedMesh->bounds;
+  if (!filter || !filter->commonMesh) return;
+  const Bounds b = filter->commonMesh->bounds;
   // Corners of the box in the object's frame (position, rotation and world scale).
   Vector3 c[8];
   for (int i = 0; i < 8; ++i) {
     const Vector3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
-    c[i] = transform()->TransformPoint(b.center + Vector3::Scale(b.extents, sign));
+    c[i] = transform()->LocalToWorld(b.center + Vector3::Scale(b.extents, sign));
   }
   // Each edge joins two corners that differ in one axis bit.
   for (int i = 0; i < 8; ++i)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/Behaviour.h"
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 #include "platform/Ref.h"
 
 namespace cm {
@@ -16,7 +16,7 @@ class DrawBounds : public BehaviourT<DrawBounds> {
 
  private:
   /// Found on first use.
-  Ref<MeshFilter> filter;
+  Ref<MeshHolder> filter;
   bool looked_ = false;
 };
 

@@ -13,7 +13,7 @@ namespace cm {
 void ObjectManager::Setup() {
   dropdown->ClearOptions();
   std::vector<std::string> names;
-  for (const Ref<MeshRenderer>& r : objects) names.push_back(r->sceneObject()->name);
+  for (const Ref<MeshDrawer>& r : objects) names.push_back(r->sceneObject()->name);
   dropdown->AddOptions(names);
   cameraOrbit = Required(UIController::uic, "UIController::uic").mainCamera->GetBehaviour<CameraOrbit>();
 }

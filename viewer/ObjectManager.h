@@ -6,7 +6,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Dropdown.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshDrawer.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 
@@ -17,7 +17,7 @@ class CameraOrbit;
 class ObjectManager : public BehaviourT<ObjectManager> {
  public:
   /// The objects that can be chosen (templates: they are copied, never shown themselves).
-  std::vector<Ref<MeshRenderer>> objects;
+  std::vector<Ref<MeshDrawer>> objects;
   /// The chooser; its value is the index of the chosen object.
   Ref<Dropdown> dropdown;
   /// Parent under which the chosen object is shown.

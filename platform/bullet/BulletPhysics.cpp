@@ -340,12 +340,12 @@ void BulletPhysics::PhysicsStep(float dt) {
   // A copy: integrating may add or remove bodies.
   impl_->moving.assign(bodies().begin(), bodies().end());
   for (Rigidbody* b : impl_->moving)
-    if (b->world() == this && b->isActiveAndEnabled()) b->Integrate(dt, Physics::gravity);
+    if (b->world() == this && b->isShownAndEnabled()) b->Integrate(dt, Physics::gravity);
   impl_->SyncAll(bodyEpoch());
   impl_->Step();
 }
 
-bool BulletPhysics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+bool BulletPhysics::Raycast(const Ray& ray, RayHit& hit, float maxDistance, int layerMask) {
   if (!(maxDistance > 0)) return false;
   float dist = std::min(maxDistance, 1e6f);
   impl_->SyncAll(bodyEpoch());

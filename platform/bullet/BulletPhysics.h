@@ -31,7 +31,7 @@ class BulletPhysics : public EngineSystem, public PhysicsWorld {
   void PhysicsStep(float dt) override;
 
   const Scene* scene() const override;
-  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) override;
+  bool Raycast(const Ray& ray, RayHit& hit, float maxDistance, int layerMask) override;
 
   /// Number of touching pairs after the last step (for tests and tools).
   size_t contactCount() const;

@@ -35,7 +35,7 @@ void BulletShape::Build(const Collider& c, const Key& k) {
       offset_ = Vector3::Scale(k.a, k.scale);
       break;
     case Collider::Kind::Mesh: {
-      const Mesh* m = static_cast<const MeshCollider&>(c).sharedMesh.get();
+      const Mesh* m = static_cast<const MeshCollider&>(c).commonMesh.get();
       if (!m || m->vertices.empty()) break;
       if (k.convex) {
         std::vector<Vector3> pts;

@@ -65,7 +65,7 @@ class BulletShape {
       }
       case Collider::Kind::Mesh: {
         auto& m = static_cast<const MeshCollider&>(c);
-        k.mesh = m.sharedMesh.get();
+        k.mesh = m.commonMesh.get();
         k.convex = m.convex;
         if (k.mesh) {
           k.version = k.mesh->version;

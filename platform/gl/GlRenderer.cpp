@@ -9,10 +9,10 @@
 #include "platform/Material.h"
 #include "platform/Mesh.h"
 #include "platform/RenderSettings.h"
-#include "platform/RenderTexture.h"
+#include "platform/RenderTarget.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlPrograms.h"
 #include "platform/gl/GlTargetCache.h"
@@ -26,7 +26,7 @@ GlRenderer::~GlRenderer() {
   FreeSceneTarget();
   if (flatVbo_) glDeleteBuffers(1, &flatVbo_);
   if (flatVao_) glDeleteVertexArrays(1, &flatVao_);
-  RenderTexture::reader_ = nullptr;
+  RenderTarget::reader_ = nullptr;
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -54,9 +54,9 @@ bool GlRenderer::Init(std::string& error) {
   meshes_ = std::make_unique<GlMeshCache>();
   textures_ = std::make_unique<GlTextureCache>();
   targets_ = std::make_unique<GlTargetCache>();
-  RenderTexture::reader_ = [this](const RenderTexture& rt) -> std::shared_ptr<Texture2D> {
+  RenderTarget::reader_ = [this](const RenderTarget& rt) -> std::shared_ptr<Texture> {
     const GlTargetCache::Entry* t = targets_->Find(rt);
-    auto tex = Texture2D::Create(rt.width(), rt.height(), Color::clear());
+    auto tex = Texture::Create(rt.width(), rt.height(), Color::clear());
     if (!t) return tex;
     glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -163,7 +163,7 @@ void GlRenderer::Render() {
   for (Camera* cam : Camera::allCameras()) {
     auto around = [cam](bool pre) {
       for (auto& b : cam->sceneObject()->behaviours())
-        if (b->isActiveAndEnabled()) Scene::Call(b.get(), pre ? "OnBeforeDraw" : "OnAfterDraw", [&] {
+        if (b->isShownAndEnabled()) Scene::Call(b.get(), pre ? "OnBeforeDraw" : "OnAfterDraw", [&] {
             pre ? b->OnBeforeDraw() : b->OnAfterDraw();
           });
     };
@@ -339,8 +339,8 @@ void GlRenderer::DrawCanvases(const std::vector<QuadBatch>& batches, int width, 
   glDisable(GL_BLEND);
 }
 
-std::shared_ptr<Texture2D> GlRenderer::ReadScreen() const {
-  auto tex = Texture2D::Create(Screen::width(), Screen::height(), Color::clear());
+std::shared_ptr<Texture> GlRenderer::ReadScreen() const {
+  auto tex = Texture::Create(Screen::width(), Screen::height(), Color::clear());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);

@@ -27,7 +27,7 @@ class GlMeshCache;
 class GlPrograms;
 class GlTargetCache;
 class GlTextureCache;
-class Texture2D;
+class Texture;
 
 class GlRenderer : public EngineSystem {
  public:
@@ -40,7 +40,7 @@ class GlRenderer : public EngineSystem {
   bool Init(std::string& error);
   void Render() override;
   /// The default frame buffer as a texture (rows bottom-up), e.g. for a screenshot.
-  std::shared_ptr<Texture2D> ReadScreen() const;
+  std::shared_ptr<Texture> ReadScreen() const;
   /// Triangles drawn in the last frame (for the frame benchmark).
   int trianglesLastFrame() const { return triangles_; }
   /// Samples per pixel of what the screen's cameras draw into: 4 where the GL offers it on

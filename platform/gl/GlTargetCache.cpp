@@ -3,7 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/Log.h"
-#include "platform/RenderTexture.h"
+#include "platform/RenderTarget.h"
 
 namespace cm {
 
@@ -19,12 +19,12 @@ GlTargetCache::~GlTargetCache() {
   for (auto& [k, t] : entries_) Free(t);
 }
 
-const GlTargetCache::Entry* GlTargetCache::Find(const RenderTexture& rt) const {
+const GlTargetCache::Entry* GlTargetCache::Find(const RenderTarget& rt) const {
   auto it = entries_.find(&rt);
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-const GlTargetCache::Entry& GlTargetCache::Target(const std::shared_ptr<RenderTexture>& rt) {
+const GlTargetCache::Entry& GlTargetCache::Target(const std::shared_ptr<RenderTarget>& rt) {
   Entry& g = entries_[rt.get()];
   if (g.target.lock() != rt || g.width != rt->width() || g.height != rt->height()) {
     if (g.fbo) Free(g);

@@ -8,12 +8,12 @@
 
 namespace cm {
 
-class RenderTexture;
+class RenderTarget;
 
 class GlTargetCache {
  public:
   struct Entry {
-    std::weak_ptr<RenderTexture> target;
+    std::weak_ptr<RenderTarget> target;
     unsigned fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
   };
@@ -24,12 +24,12 @@ class GlTargetCache {
   GlTargetCache& operator=(const GlTargetCache&) = delete;
 
   /// The frame buffer of `rt`, made (again) as needed.
-  const Entry& Target(const std::shared_ptr<RenderTexture>& rt);
+  const Entry& Target(const std::shared_ptr<RenderTarget>& rt);
   /// The frame buffer already made for `rt`, or null.
-  const Entry* Find(const RenderTexture& rt) const;
+  const Entry* Find(const RenderTarget& rt) const;
 
  private:
-  std::unordered_map<const RenderTexture*, Entry> entries_;
+  std::unordered_map<const RenderTarget*, Entry> entries_;
 };
 
 }  // namespace cm

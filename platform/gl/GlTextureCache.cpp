@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 
 namespace cm {
 
@@ -20,7 +20,7 @@ GlTextureCache::~GlTextureCache() {
   if (white_) glDeleteTextures(1, &white_);
 }
 
-unsigned GlTextureCache::Id(const std::shared_ptr<Texture2D>& tex) {
+unsigned GlTextureCache::Id(const std::shared_ptr<Texture>& tex) {
   if (!tex || tex->width() <= 0 || tex->height() <= 0) return white_;
   Entry& g = entries_[tex.get()];
   if (g.texture.lock() != tex) {  // new texture, or a new one at a freed one's address

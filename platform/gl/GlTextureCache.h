@@ -9,7 +9,7 @@
 
 namespace cm {
 
-class Texture2D;
+class Texture;
 
 class GlTextureCache {
  public:
@@ -19,18 +19,18 @@ class GlTextureCache {
   GlTextureCache& operator=(const GlTextureCache&) = delete;
 
   /// The GL name of `tex`, uploaded if new or changed; the white texture for a null or empty one.
-  unsigned Id(const std::shared_ptr<Texture2D>& tex);
+  unsigned Id(const std::shared_ptr<Texture>& tex);
   unsigned white() const { return white_; }
   /// Frees the copies of textures that no longer exist.
   void Sweep();
 
  private:
   struct Entry {
-    std::weak_ptr<Texture2D> texture;
+    std::weak_ptr<Texture> texture;
     uint64_t version = ~0ull;
     unsigned id = 0;
   };
-  std::unordered_map<const Texture2D*, Entry> entries_;
+  std::unordered_map<const Texture*, Entry> entries_;
   unsigned white_ = 0;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/CodeSprites.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 
 using namespace cm;
 
@@ -15,7 +15,7 @@ struct Coverage {
   int solid = 0, clear = 0, edge = 0;
 };
 
-Coverage Count(const Texture2D& t) {
+Coverage Count(const Texture& t) {
   Coverage c;
   for (int y = 0; y < t.height(); ++y)
     for (int x = 0; x < t.width(); ++x) {
@@ -61,7 +61,7 @@ TEST(CodeSprites, OneColourShapesAreSoftAtTheirEdgeToo) {
 
 TEST(CodeSprites, RoundedFaceHasSoftCornersAndFallsOffTowardItsBottom) {
   auto s = CodeSprites::RoundedRect("face", 200, 120, 28);
-  const Texture2D& t = *s->texture;
+  const Texture& t = *s->texture;
   ASSERT_EQ(t.width(), 200);
   ASSERT_EQ(t.height(), 120);
   EXPECT_LT(t.GetPixel(0, 0).a, 0.02f) << "square corner";
@@ -82,7 +82,7 @@ TEST(CodeSprites, AppIconFillsItsSquareAndKeepsItsPictureInsideTheMask) {
   for (int size : {32, 192, 512}) {
     SCOPED_TRACE(size);
     auto s = CodeSprites::AppIcon(size);
-    const Texture2D& t = *s->texture;
+    const Texture& t = *s->texture;
     ASSERT_EQ(t.width(), size);
     ASSERT_EQ(t.height(), size);
     const Color sky = t.GetPixel(0, size - 1);

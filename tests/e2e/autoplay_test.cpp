@@ -16,8 +16,8 @@
 #include "game/Vars.h"
 #include "motion/MainObjMovement.h"
 #include "platform/Camera.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "platform/SceneObject.h"
 #include "platform/Log.h"
 #include "platform/services/LocalAppEventsService.h"
@@ -51,7 +51,7 @@ TEST_F(AutoplayAll, EveryBuiltInLevelIsPassedPerfectlyWithItsCrownsAndDiamonds) 
   std::map<int, std::map<int, std::pair<float, double>>> wallAt;  // level -> gate -> (distance, time)
   sampler.f = [&] {
     GameController* gc = GameController::gc;
-    if (!gc || !gc->mainObj || !gc->mainObj->activeInHierarchy()) return;
+    if (!gc || !gc->mainObj || !gc->mainObj->isShownInTree()) return;
     int level = Vars::currentLevel;
     if (level < 0 || level >= static_cast<int>(paths.size())) return;
     const Vector3 at = app.scene().mainObjParent->position();
@@ -180,7 +180,7 @@ TEST_F(AutoplayAll, TheCameraNeverEntersAWallThatIsDrawn) {
   std::string firstWall;
   sampler.f = [&] {
     Camera* cam = app.scene().mainCamera;
-    if (!cam || !cam->sceneObject()->activeInHierarchy()) return;
+    if (!cam || !cam->sceneObject()->isShownInTree()) return;
     ++frames;
     Transform* t = cam->transform();
     const float n = cam->nearClipPlane, h = n * std::tan(cam->fieldOfView * 0.5f * Deg2Rad), w = h * cam->aspect();
@@ -188,14 +188,14 @@ TEST_F(AutoplayAll, TheCameraNeverEntersAWallThatIsDrawn) {
     const Vector3 points[] = {c, c + t->right() * w + t->up() * h, c + t->right() * w - t->up() * h,
                               c - t->right() * w + t->up() * h, c - t->right() * w - t->up() * h};
     for (SceneObject* wall : SceneObject::FindAllWithTag("Portal")) {
-      auto* r = wall->GetBehaviour<MeshRenderer>();
-      auto* mf = wall->GetBehaviour<MeshFilter>();
-      if (!r || !r->enabled() || !mf || !mf->sharedMesh || !r->sharedMaterial || r->sharedMaterial->color().a < 0.05f)
+      auto* r = wall->GetBehaviour<MeshDrawer>();
+      auto* mf = wall->GetBehaviour<MeshHolder>();
+      if (!r || !r->enabled() || !mf || !mf->commonMesh || !r->sharedMaterial || r->sharedMaterial->color().a < 0.05f)
         continue;
-      Bounds b = mf->sharedMesh->bounds;
+      Bounds b = mf->commonMesh->bounds;
       b.extents = b.extents + Vector3(0.02f, 0.02f, 0.02f);
       for (Vector3 p : points)
-        if (b.Contains(wall->transform()->InverseTransformPoint(p))) {
+        if (b.Contains(wall->transform()->WorldToLocal(p))) {
           if (entered++ == 0) firstLevel = Vars::currentLevel, firstWall = wall->name;
           return;
         }

@@ -25,7 +25,7 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/RenderTexture.h"
+#include "platform/RenderTarget.h"
 #include "platform/Storage.h"
 #include "platform/Text.h"
 #include "services/Screenshotter.h"
@@ -110,7 +110,7 @@ TEST(BadInput, LevelTableFiles) {
       Autopilot pilot(engine, app.scene());
       pilot.Step();
       bool started = pilot.WaitFor(
-          [&] { return app.scene().startButton->interactable && app.scene().startButton->sceneObject()->activeInHierarchy(); },
+          [&] { return app.scene().startButton->interactable && app.scene().startButton->sceneObject()->isShownInTree(); },
           5);
       EXPECT_TRUE(started) << "the start button never came";
       EXPECT_TRUE(MainObjMovement::mom != nullptr && !MainObjMovement::mom->targetkids.empty());
@@ -195,7 +195,7 @@ TEST(BadInput, FullDiskUnderEveryFileTheGameWrites) {
            cam->tag = "MainCamera";
            cam->AddBehaviour<Camera>();
            auto* shots = SceneObject::Create("shots")->AddBehaviour<Screenshotter>();
-           shots->renderTexture = std::make_shared<RenderTexture>(8, 8);
+           shots->renderTexture = std::make_shared<RenderTarget>(8, 8);
            LogCapture log;
            shots->TakeScreenshot();
            engine.Frame(0.02f);

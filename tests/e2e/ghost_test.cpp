@@ -130,10 +130,10 @@ TEST_P(GhostSign, AgreesWithThePassOrTheWallInAtLeast99PercentOfTheSeededRuns) {
       }
       // The ghost reports 0.2 s after it is made.
       for (int i = 0; i < frames(0.25f); ++i) pilot.Step();
-      bool good = PassMark::goodS && PassMark::goodS->activeSelf();
-      bool bad = PassMark::badS && PassMark::badS->activeSelf();
+      bool good = PassMark::goodS && PassMark::goodS->isShown();
+      bool bad = PassMark::badS && PassMark::badS->isShown();
       ASSERT_NE(good, bad);
-      bool keptCopy = gc->mainObj && gc->mainObj->CompareTag("Player");
+      bool keptCopy = gc->mainObj && gc->mainObj->HasTag("Player");
       // What happens at the gate: through it, or into its wall.
       pilot.WaitFor([&] { return pilot.Collided() || GameController::gate > k; }, toNextGate);
       if (!pilot.Collided()) pilot.WaitFor([&] { return pilot.Collided(); }, 0.5f);
@@ -161,7 +161,7 @@ TEST_P(GhostSign, AgreesWithThePassOrTheWallInAtLeast99PercentOfTheSeededRuns) {
     // Leave the level: restart or skip after a wall, or run its end to the result screen.
     if (skipped) {
     } else if (pilot.Collided()) {
-      pilot.WaitFor([&] { return scene.restartButton->sceneObject()->activeInHierarchy(); }, 2);
+      pilot.WaitFor([&] { return scene.restartButton->sceneObject()->isShownInTree(); }, 2);
       if (Vars::currentLevel < levels[3] && unit(rng) < 0.3f) {
         gc->RewardVideoEnd(Vars::videoSkipLevel);
         skipped = true;
@@ -170,9 +170,9 @@ TEST_P(GhostSign, AgreesWithThePassOrTheWallInAtLeast99PercentOfTheSeededRuns) {
         pilot.Tap(Centre(scene.restartButton));
         ++restarts;
       }
-    } else if (pilot.WaitFor([&] { return scene.continueButton->sceneObject()->activeInHierarchy(); }, 12)) {
+    } else if (pilot.WaitFor([&] { return scene.continueButton->sceneObject()->isShownInTree(); }, 12)) {
       pilot.Tap(Centre(scene.continueButton));
-      pilot.WaitFor([&] { return !scene.result->PanelFinal->activeSelf(); }, 3);
+      pilot.WaitFor([&] { return !scene.result->PanelFinal->isShown(); }, 3);
       ++ends;
     }
     for (int i = 0; i < frames(0.34f); ++i) pilot.Step();

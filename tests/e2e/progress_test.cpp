@@ -20,7 +20,7 @@
 #include "game/Vars.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshDrawer.h"
 #include "platform/Sprite.h"
 #include "swipe/MouseSlice.h"
 #include "ui/ShopPanel.h"
@@ -154,10 +154,10 @@ TEST(Progress, TheWornSkinIsOnTheBlockAndItsCutFacesInEveryLevel) {
     void Render() override {
       GameController* gc = GameController::gc;
       if (!gc || !gc->mainObj) return;
-      if (auto* r = gc->mainObj->GetBehaviour<MeshRenderer>(); r && r->sharedMaterial) blocks.push_back(r->sharedMaterial->color());
+      if (auto* r = gc->mainObj->GetBehaviour<MeshDrawer>(); r && r->sharedMaterial) blocks.push_back(r->sharedMaterial->color());
       for (Transform* c : gc->mainObj->transform()->children())
         if (c->sceneObject()->name == MouseSlice::kCutFaceName)
-          if (auto* r = c->sceneObject()->GetBehaviour<MeshRenderer>(); r && r->sharedMaterial)
+          if (auto* r = c->sceneObject()->GetBehaviour<MeshDrawer>(); r && r->sharedMaterial)
             faces.push_back(r->sharedMaterial->color());
     }
   } sampler;

@@ -23,7 +23,7 @@
 #include "motion/MainObjMovement.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 #include "platform/Text.h"
 #include "slicing/VolumeCalculation.h"
 #include "platform/services/LocalAppEventsService.h"
@@ -53,13 +53,13 @@ TEST_F(GameSceneTest, TheWeightDisplayStartsOnEveryLevelBuild) {
     SCOPED_TRACE("level " + std::to_string(level));
     LogCapture log;
     Build(level);
-    const float volume = VolumeCalculation::Calc(*GameController::gc->mainObj->GetBehaviour<MeshFilter>()->mesh());
+    const float volume = VolumeCalculation::Calc(*GameController::gc->mainObj->GetBehaviour<MeshHolder>()->mesh());
     for (int i = 0; i < 90; ++i) pilot->Step();  // the cue at 0.5 s, then the second of easing
     char want[64];
     std::snprintf(want, sizeof want, "Weight: %.2f", static_cast<double>(volume * 1000));
     ASSERT_TRUE(GameController::gc->InfoText);
     EXPECT_EQ(GameController::gc->InfoText->text, want);
-    EXPECT_TRUE(GameController::gc->InfoText->sceneObject()->activeSelf());
+    EXPECT_TRUE(GameController::gc->InfoText->sceneObject()->isShown());
     EXPECT_FALSE(GameController::gc->showweightOn());
     int lines = 0;
     for (const LogLine& l : log.lines()) lines += l.text.rfind(want, 0) == 0;
@@ -171,11 +171,11 @@ TEST_F(GameSceneTest, GateTemplatesMeasureTheirHolesAndTheBlockIsTheUnitCube) {
     PartElement* pe = t->GetBehaviourInChildren<PartElement>(true);
     ASSERT_NE(pe, nullptr);
     EXPECT_EQ(pe->transform()->parent(), t->transform());  // a direct child of the gate copy
-    auto* mf = pe->myMesh->GetBehaviour<MeshFilter>();
+    auto* mf = pe->myMesh->GetBehaviour<MeshHolder>();
     ASSERT_NE(mf, nullptr);
     // Hole and block volumes compare as their cross-sections in the world: the hole's area over
     // the uncut block's (0.95 x 0.95 in the world), which is below 1, so every gate needs a cut.
-    float hole = VolumeCalculation::Calc(*mf->sharedMesh);
+    float hole = VolumeCalculation::Calc(*mf->commonMesh);
     float areaRatio = MeshBuilder::SignedArea(s.outline) / (GameScene::kBlockScale * GameScene::kBlockScale);
     EXPECT_NEAR(hole, areaRatio, 1e-4f);
     EXPECT_LT(hole, 1.0f);
@@ -183,8 +183,8 @@ TEST_F(GameSceneTest, GateTemplatesMeasureTheirHolesAndTheBlockIsTheUnitCube) {
   SceneObject* block = GameController::gc->mainObj;
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->layer, 11);
-  EXPECT_EQ(block->GetBehaviour<MeshFilter>()->sharedMesh->vertexCount(), 24);
-  EXPECT_FLOAT_EQ(VolumeCalculation::Calc(*block->GetBehaviour<MeshFilter>()->sharedMesh), 1.0f);
+  EXPECT_EQ(block->GetBehaviour<MeshHolder>()->commonMesh->vertexCount(), 24);
+  EXPECT_FLOAT_EQ(VolumeCalculation::Calc(*block->GetBehaviour<MeshHolder>()->commonMesh), 1.0f);
   // The swipe surface is within the swipe ray's reach of the main camera.
   float reach = Vector3::Distance(app->scene().mainCamera->transform()->position(),
                                   app->scene().swipeSurface->transform()->position());
@@ -221,8 +221,8 @@ TEST_F(GameSceneTest, EveryButtonPressClicksOnceAndNothingElseDoes) {
   for (int i = 0; i < 10; ++i) pilot->Step();
   EXPECT_EQ(pressAndCount({540, 400}), 0) << "a press on the running level";
   // Into the first wall uncut; the restart clicks.
-  for (int i = 0; i < 1200 && !ui->panelCollision->activeInHierarchy(); ++i) pilot->Step();
-  ASSERT_TRUE(ui->panelCollision->activeInHierarchy());
+  for (int i = 0; i < 1200 && !ui->panelCollision->isShownInTree(); ++i) pilot->Step();
+  ASSERT_TRUE(ui->panelCollision->isShownInTree());
   for (int i = 0; i < 30; ++i) pilot->Step();
   EXPECT_EQ(pressAndCount(app->scene().restartButton->rectTransform()->screenRect().center()), 1) << "restart";
 }
@@ -238,7 +238,7 @@ TEST_F(GameSceneTest, ACutThatRaisesACutterErrorLeavesTheBlockUnchangedAndTheGam
   pilot->Tap({540, 700});  // ends the tutorial pause
   ASSERT_FALSE(GameController::gc->tutorialActive);
   SceneObject* block = GameController::gc->mainObj;
-  Mesh& mesh = *block->GetBehaviour<MeshFilter>()->sharedMesh;
+  Mesh& mesh = *block->GetBehaviour<MeshHolder>()->commonMesh;
   const Mesh whole = mesh;
   // One triangle naming a vertex the mesh does not have.
   mesh.triangles.insert(mesh.triangles.end(), {0, 1, static_cast<int32_t>(mesh.vertices.size()) + 5});
@@ -248,7 +248,7 @@ TEST_F(GameSceneTest, ACutThatRaisesACutterErrorLeavesTheBlockUnchangedAndTheGam
   pilot->Swipe(from, to);
   EXPECT_EQ(log.Count("is outside the source mesh"), 1);
   // The cut works on the block's own copy of the mesh, which it left as it was.
-  Mesh& cut = *block->GetBehaviour<MeshFilter>()->sharedMesh;
+  Mesh& cut = *block->GetBehaviour<MeshHolder>()->commonMesh;
   EXPECT_EQ(cut.vertices, broken.vertices);
   EXPECT_EQ(cut.triangles, broken.triangles);
   EXPECT_EQ(block->tag, "Sliceable");
@@ -274,7 +274,7 @@ TEST_F(GameSceneTest, VideoButtonsShowTheirVideoAndGrantTheReward) {
   // The menu's side video button skips the level once the local ad service has a video ready.
   for (int i = 0; i < 60; ++i) pilot->Step();
   SceneObject* side = UIController::uic->btnSideAds.get();
-  ASSERT_TRUE(side && side->activeInHierarchy());
+  ASSERT_TRUE(side && side->isShownInTree());
   Button* b = side->GetBehaviour<Button>();
   ASSERT_TRUE(b->interactable) << "the ad service should have a video ready by now";
   const int before = Vars::currentLevel;

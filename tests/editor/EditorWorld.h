@@ -86,15 +86,15 @@ struct EditorWorld {
     Input::QueuePointerUp(p);
     Step();
   }
-  void Click(Selectable* s) { ClickAt(s->rectTransform()->screenRect().center()); }
+  void Click(Pressable* s) { ClickAt(s->rectTransform()->screenRect().center()); }
   void Click(SceneObject* o) { ClickAt(LayoutRect::Of(o)->screenRect().center()); }
 
   /// The way a designer goes in: the gear on the level map, then the settings' LEVEL EDITOR.
   void Open() {
     Click(app->scene().menu.gear);
     Click(app->editor().editButton);
-    ASSERT_TRUE(ed->sceneObject()->activeInHierarchy()) << "the settings' LEVEL EDITOR did not open the editor";
-    ASSERT_FALSE(app->scene().menu.settings->panel->activeInHierarchy()) << "the settings stayed open over the editor";
+    ASSERT_TRUE(ed->sceneObject()->isShownInTree()) << "the settings' LEVEL EDITOR did not open the editor";
+    ASSERT_FALSE(app->scene().menu.settings->panel->isShownInTree()) << "the settings stayed open over the editor";
   }
   Button* Entry(const std::string& name) const {
     for (auto& [n, b] : app->editor().elementEntries)

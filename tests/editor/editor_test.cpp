@@ -72,7 +72,7 @@ TEST(EditorCells, OpeningACellShowsItsElementAndGate) {
   EXPECT_FALSE(w.GateOn(kStart));
   EXPECT_EQ(preview->color.a, 0.0f);
   EXPECT_EQ(label->text, "");
-  EXPECT_TRUE(w.pal->sceneObject()->activeInHierarchy());
+  EXPECT_TRUE(w.pal->sceneObject()->isShownInTree());
   EXPECT_EQ(w.pal->activeElement.get(), w.ed->Cell(kStart));
 }
 
@@ -448,17 +448,17 @@ TEST(EditorUnsaved, LeavingALevelWithChangesAsksFirst) {
         case Way::Escape: PressKey(w, Key::Escape); break;
         case Way::FileToggle: w.Click(h.fileToggle); break;
       }
-      ASSERT_TRUE(h.question->activeInHierarchy()) << "no question";
+      ASSERT_TRUE(h.question->isShownInTree()) << "no question";
       EXPECT_EQ(w.ed->shownLevel(), level) << "nothing moves before the answer";
       EXPECT_FALSE(h.fileToggle->isOn);
       // The question takes every click: the grid under it does not open the palette.
       w.Click(w.ed->Cell(kStart - 22));
-      EXPECT_FALSE(w.pal->sceneObject()->activeSelf());
+      EXPECT_FALSE(w.pal->sceneObject()->isShown());
       w.Click(answer == Answer::Stay ? h.questionStay : answer == Answer::Discard ? h.questionDiscard : h.questionSave);
-      EXPECT_FALSE(h.question->activeInHierarchy());
+      EXPECT_FALSE(h.question->isShownInTree());
       const bool left = answer != Answer::Stay;
       const bool closes = way == Way::Close || way == Way::Escape;
-      EXPECT_EQ(w.ed->sceneObject()->activeSelf(), !(left && closes));
+      EXPECT_EQ(w.ed->sceneObject()->isShown(), !(left && closes));
       if (way == Way::Plus || way == Way::Minus) EXPECT_EQ(w.ed->shownLevel(), left ? (way == Way::Plus ? 1 : 0) : level);
       if (way == Way::FileToggle) EXPECT_EQ(h.fileToggle->isOn, left);
       EXPECT_EQ(*w.Read(), answer == Answer::Save ? (level == 0 ? edited + "\n" + level1 + "\n" + level0
@@ -469,7 +469,7 @@ TEST(EditorUnsaved, LeavingALevelWithChangesAsksFirst) {
         continue;
       }
       // Back on the level: discarded work is one UNDO away.
-      if (!w.ed->sceneObject()->activeSelf()) w.Open();
+      if (!w.ed->sceneObject()->isShown()) w.Open();
       if (w.ed->shownLevel() != level) {
         Vars::currentLevel = level;
         w.ed->SetBtnForCLevel(level);
@@ -498,7 +498,7 @@ TEST(EditorUnsaved, NoQuestionWithoutChangesAndTheMarkFollowsTheGrid) {
   w.Click(h.undoButton);  // back to what the table holds: nothing unsaved
   EXPECT_EQ(h.unsavedMark->text, "");
   w.Click(h.plusButton);
-  EXPECT_FALSE(h.question->activeInHierarchy());
+  EXPECT_FALSE(h.question->isShownInTree());
   EXPECT_EQ(w.ed->shownLevel(), 1);
   // Ctrl+S saves.
   w.Put(kStart - 11, "V");
@@ -506,7 +506,7 @@ TEST(EditorUnsaved, NoQuestionWithoutChangesAndTheMarkFollowsTheGrid) {
   EXPECT_EQ(*w.Read(), EditorWorld::Line({{kStart, "V_"}}) + "\n" + EditorWorld::Line({{kStart, "H_"}, {kStart - 11, "V_"}}));
   EXPECT_EQ(h.unsavedMark->text, "");
   w.Click(h.closeButton);
-  EXPECT_FALSE(w.ed->sceneObject()->activeSelf());
+  EXPECT_FALSE(w.ed->sceneObject()->isShown());
 }
 
 // Escape steps back one layer at a time: the palette, then the editor; it never reaches the
@@ -517,17 +517,17 @@ TEST(EditorUnsaved, EscapeClosesThePaletteThenTheEditor) {
   const EditorScene::Handles& h = w.app->editor();
   w.Open();
   w.Click(w.ed->Cell(kStart));
-  ASSERT_TRUE(w.pal->sceneObject()->activeSelf());
+  ASSERT_TRUE(w.pal->sceneObject()->isShown());
   for (int press = 0; press < 2; ++press) {
     Input::QueueKey(Key::Escape, true);
     w.Step();
-    EXPECT_FALSE(Input::GetKeyDown(Key::Escape)) << "the press reaches what runs after the editor";
+    EXPECT_FALSE(Input::KeyPressed(Key::Escape)) << "the press reaches what runs after the editor";
     Input::QueueKey(Key::Escape, false);
     w.Step();
-    EXPECT_FALSE(w.pal->sceneObject()->activeSelf());
-    EXPECT_EQ(w.ed->sceneObject()->activeSelf(), press == 0);
+    EXPECT_FALSE(w.pal->sceneObject()->isShown());
+    EXPECT_EQ(w.ed->sceneObject()->isShown(), press == 0);
   }
-  EXPECT_FALSE(h.question->activeInHierarchy()) << "nothing to save: no question";
+  EXPECT_FALSE(h.question->isShownInTree()) << "nothing to save: no question";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -574,7 +574,7 @@ TEST(EditorGame, ClicksBesideTheCellsStayInTheEditor) {
     w.ClickAt(p);
     w.Step(10);
     EXPECT_FALSE(MainObjMovement::mom->startmove()) << "the run started behind the editor";
-    EXPECT_TRUE(w.ed->sceneObject()->activeInHierarchy());
+    EXPECT_TRUE(w.ed->sceneObject()->isShownInTree());
   }
 }
 
@@ -592,7 +592,7 @@ TEST(EditorGame, PlaySavesAndStartsTheLevelOnTheGrid) {
   EXPECT_EQ(*w.Read(), EditorWorld::Line({{kStart, "V_"}, {kStart - 11, "V_GateSquare"}, {kStart - 22, "V_"}}));
   EXPECT_TRUE(Vars::customdata);
   EXPECT_TRUE(w.app->editor().fileToggle->isOn);
-  EXPECT_FALSE(w.ed->sceneObject()->activeInHierarchy());
+  EXPECT_FALSE(w.ed->sceneObject()->isShownInTree());
   EXPECT_TRUE(cap.Contains("play-test level 1: 3 elements, 1 gates"));
   EXPECT_TRUE(MainObjMovement::mom->startmove());
 }
@@ -711,30 +711,30 @@ TEST(EditorPlayTest, PlayHidesTheMenuAndComesBackToTheSameLevel) {
     w.Open();
     w.Click(h.playButton);
     w.Step(20);
-    EXPECT_FALSE(ui->levelParent->sceneObject()->activeInHierarchy()) << "the level map stays up";
-    EXPECT_FALSE(ui->btnSideAds->activeInHierarchy());
-    EXPECT_FALSE(ui->btnSideShop->activeInHierarchy());
-    EXPECT_TRUE(ui->gatesParent->sceneObject()->activeInHierarchy());
+    EXPECT_FALSE(ui->levelParent->sceneObject()->isShownInTree()) << "the level map stays up";
+    EXPECT_FALSE(ui->btnSideAds->isShownInTree());
+    EXPECT_FALSE(ui->btnSideShop->isShownInTree());
+    EXPECT_TRUE(ui->gatesParent->sceneObject()->isShownInTree());
     EXPECT_FALSE(TutorialSwipe::Wanted());
     // Nobody cuts: the block meets the first wall.
-    ASSERT_TRUE(StepUntil(w, [&] { return ui->panelCollision->activeInHierarchy(); }));
+    ASSERT_TRUE(StepUntil(w, [&] { return ui->panelCollision->isShownInTree(); }));
     EXPECT_TRUE(h.backFromCollision->IsInteractable());
     w.Click(w.app->scene().restartButton);
     w.Step(20);
     EXPECT_EQ(Vars::currentLevel, played) << "RESTART restarts the level played";
-    EXPECT_TRUE(ui->btn_start->activeInHierarchy());
+    EXPECT_TRUE(ui->btn_start->isShownInTree());
     w.Click(w.app->scene().startButton);
     w.Step(5);
     if (GameController::gc->tutorialActive) w.ClickAt({5, 5});  // the first level's pause: a tap goes on
-    ASSERT_TRUE(StepUntil(w, [&] { return ui->panelCollision->activeInHierarchy(); }));
+    ASSERT_TRUE(StepUntil(w, [&] { return ui->panelCollision->isShownInTree(); }));
     w.Click(h.backFromCollision);
     w.Step(20);
-    EXPECT_TRUE(w.ed->sceneObject()->activeInHierarchy());
+    EXPECT_TRUE(w.ed->sceneObject()->isShownInTree());
     EXPECT_EQ(w.ed->shownLevel(), played);
     EXPECT_EQ(Vars::currentLevel, played);
     EXPECT_EQ(h.levelInput->text, std::to_string(played + 1));
-    EXPECT_FALSE(ui->panelCollision->activeInHierarchy());
-    for (auto& b : h.editor->backButtons) EXPECT_FALSE(b->activeSelf()) << "hidden again until the next PLAY";
+    EXPECT_FALSE(ui->panelCollision->isShownInTree());
+    for (auto& b : h.editor->backButtons) EXPECT_FALSE(b->isShown()) << "hidden again until the next PLAY";
   }
 }
 

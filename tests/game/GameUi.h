@@ -12,7 +12,7 @@
 #include "content/SceneMaterials.h"
 #include "content/SoundTable.h"
 #include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
+#include "platform/AudioPlayer.h"
 #include "platform/Camera.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/GradientControll.h"
@@ -31,7 +31,7 @@ class GameUi {
   FinalSceneLogic* fsl = nullptr;
   Camera* camera = nullptr;
   Animator* cameraAnimator = nullptr;
-  AudioSource* source = nullptr;
+  AudioPlayer* source = nullptr;
   PassMark* passMark = nullptr;
 
   explicit GameUi(GameWorld& w) {

@@ -32,11 +32,11 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MeshCollider.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "platform/Resources.h"
 #include "platform/SingleInstance.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/SpriteDrawer.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "tests/support/Boxes.h"
@@ -161,7 +161,7 @@ class GameWorld {
     BoxCollider* trigger = part->AddBehaviour<BoxCollider>();
     trigger->isTrigger = true;
     SceneObject* hole = T().Create("Hole", part->transform());
-    hole->AddBehaviour<MeshFilter>()->setMesh(BoxMesh({0.5f, 0.5f, 1}));
+    hole->AddBehaviour<MeshHolder>()->setMesh(BoxMesh({0.5f, 0.5f, 1}));
     pe->myMesh = hole;
     pe->part = part;
     T().Register("Portals/Square", gate);
@@ -171,8 +171,8 @@ class GameWorld {
 
     SceneObject* block = T().Create("Block");
     block->layer = 11;
-    block->AddBehaviour<MeshFilter>()->setMesh(BoxMesh({1, 1, 1}));
-    block->AddBehaviour<MeshRenderer>();
+    block->AddBehaviour<MeshHolder>()->setMesh(BoxMesh({1, 1, 1}));
+    block->AddBehaviour<MeshDrawer>();
     block->AddBehaviour<ColliderDetector>();
     MeshCollider* mc = block->AddBehaviour<MeshCollider>();
     mc->convex = true;
@@ -183,8 +183,8 @@ class GameWorld {
     T().Register("Block", block);
 
     SceneObject* box = T().Create("BoxCrown");
-    box->AddBehaviour<MeshFilter>()->setMesh(BoxMesh({0.3f, 1, 1}));
-    box->AddBehaviour<MeshRenderer>()->material()->SetColor("_EmissionColor", Color(1, 0.5f, 0, 1));
+    box->AddBehaviour<MeshHolder>()->setMesh(BoxMesh({0.3f, 1, 1}));
+    box->AddBehaviour<MeshDrawer>()->material()->SetColor("_EmissionColor", Color(1, 0.5f, 0, 1));
     SceneObject* boxAnchor = T().Create("Anchor", box->transform());
     boxAnchor->transform()->setLocalPosition({-0.3f, 0, 0});
     boxAnchor->AddBehaviour<MainObjectAnchor>();
@@ -196,8 +196,8 @@ class GameWorld {
     SceneObject* plus = T().Create("plus", reward->transform());
     rp->crown = crown;
     rp->plus = plus;
-    rp->crownImg = crown->AddBehaviour<SpriteRenderer>();
-    rp->plusImg = plus->AddBehaviour<SpriteRenderer>();
+    rp->crownImg = crown->AddBehaviour<SpriteDrawer>();
+    rp->plusImg = plus->AddBehaviour<SpriteDrawer>();
     T().Register("Reward", reward);
   }
 
@@ -207,13 +207,13 @@ class GameWorld {
     SceneObject::Create("Point", startObj->transform());
     environment = SceneObject::Create("Environment");
     final3d = SceneObject::Create("Final3d");
-    final3d->SetActive(false);
+    final3d->SetShown(false);
     infoText = SceneObject::Create("InfoText");
     Text* text = infoText->AddBehaviour<Text>();
 
     // As in the scene: the values are set before the controller's set-up runs.
     gcObj = SceneObject::Create("GameController");
-    gcObj->SetActive(false);
+    gcObj->SetShown(false);
     gc = gcObj->AddBehaviour<GameController>();
     gc->BackObjMat = backMat;
     gc->dissolve = dissolve;
@@ -236,7 +236,7 @@ class GameWorld {
     for (const char* t : {"End", "Collect", "Crown"}) parentAnimator->AddTrigger(t);
     gc->mover = mover;
     gc->mainObjParent = mainObjParent->transform();
-    gcObj->SetActive(true);
+    gcObj->SetShown(true);
   }
 };
 

@@ -18,12 +18,12 @@ struct Signs {
   SceneObject* bad = SceneObject::Create("bad");
   Signs() {
     SceneObject* o = SceneObject::Create("PassMark");
-    o->SetActive(false);
+    o->SetShown(false);
     PassMark* mark = o->AddBehaviour<PassMark>();
     mark->good = good;
     mark->bad = bad;
     mark->lineMat = std::make_shared<Material>("Line");
-    o->SetActive(true);
+    o->SetShown(true);
   }
   ~Signs() {
     PassMark::goodS = nullptr;
@@ -34,8 +34,8 @@ struct Signs {
 
 // What the slicing code does after a cut: a new mesh on the block, then the lane and ghost rebuilt.
 void Cut(GameWorld& w, Vector3 size) {
-  w.gc->mainObj->GetBehaviour<MeshFilter>()->setMesh(BoxMesh(size));
-  w.gc->CreateLaneParent(w.gc->mainObj->GetBehaviour<MeshFilter>()->mesh());
+  w.gc->mainObj->GetBehaviour<MeshHolder>()->setMesh(BoxMesh(size));
+  w.gc->CreateLaneParent(w.gc->mainObj->GetBehaviour<MeshHolder>()->mesh());
 }
 }  // namespace
 
@@ -47,16 +47,16 @@ TEST(Contacts, TheGhostShowsWhetherTheCutShapeFitsTheNextGate) {
   // The uncut block touches the bar.
   w.StepSeconds(0.25f);
   EXPECT_TRUE(DetectPassInAdvance::collided);
-  EXPECT_TRUE(signs.bad->activeSelf());
-  EXPECT_FALSE(signs.good->activeSelf());
+  EXPECT_TRUE(signs.bad->isShown());
+  EXPECT_FALSE(signs.good->isShown());
 
   Cut(w, {0.6f, 0.6f, 0.6f});
-  EXPECT_FALSE(signs.bad->activeSelf());  // both signs hidden until the report
-  EXPECT_FALSE(signs.good->activeSelf());
+  EXPECT_FALSE(signs.bad->isShown());  // both signs hidden until the report
+  EXPECT_FALSE(signs.good->isShown());
   w.StepSeconds(0.25f);
   EXPECT_FALSE(DetectPassInAdvance::collided);
-  EXPECT_TRUE(signs.good->activeSelf());
-  EXPECT_FALSE(signs.bad->activeSelf());
+  EXPECT_TRUE(signs.good->isShown());
+  EXPECT_FALSE(signs.bad->isShown());
 }
 
 TEST(Contacts, TwoCutsWithinTheReportShowOnlyTheSecondSign) {
@@ -72,7 +72,7 @@ TEST(Contacts, TwoCutsWithinTheReportShowOnlyTheSecondSign) {
   w.StepSeconds(0.3f);
   EXPECT_EQ(cap.Count(": I collided = "), 1);
   EXPECT_TRUE(cap.Contains("I collided = True"));
-  EXPECT_TRUE(signs.bad->activeSelf());
+  EXPECT_TRUE(signs.bad->isShown());
 }
 
 TEST(Contacts, AWallTouchingTheBlockFailsTheRun) {
@@ -176,8 +176,8 @@ TEST(Contacts, ARunThroughTheLevelScoresTheGateAndEndsOnce) {
   core->AddBehaviour<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
   // A cut that clears the bar above the hole.
   auto cut = BoxMesh({0.6f, 0.6f, 0.6f});
-  block->GetBehaviour<MeshFilter>()->setMesh(cut);
-  block->GetBehaviour<MeshCollider>()->sharedMesh = cut;
+  block->GetBehaviour<MeshHolder>()->setMesh(cut);
+  block->GetBehaviour<MeshCollider>()->commonMesh = cut;
   w.gc->CreateLaneParent(cut.get());
 
   w.mom->startPoz = {0, 0, 305};
@@ -189,7 +189,7 @@ TEST(Contacts, ARunThroughTheLevelScoresTheGateAndEndsOnce) {
   EXPECT_TRUE(w.events.empty()) << w.events.front();
   EXPECT_EQ(w.gc->scores, std::vector<float>{300});  // 0.3 against a hole of 0.25: clamped
   EXPECT_EQ(GameController::gate, 1);
-  EXPECT_TRUE(signs.good->activeSelf());
+  EXPECT_TRUE(signs.good->isShown());
   EXPECT_FALSE(w.mom->startmove());
   EXPECT_NE(w.gc->dropObject(), nullptr);
   EXPECT_EQ(cap.Count("MAX VALUE"), 1);

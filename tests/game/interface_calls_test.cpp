@@ -36,8 +36,8 @@ TEST(InterfaceCalls, PreparingTheNextLevelColoursTheBackgroundBeforeTheWrapAndOf
   w.BuildFirstLevel();
   ASSERT_EQ(Vars::MaxLevel, 4);
   Vars::currentLevel = 3;
-  u.ui->panelCollision->SetActive(true);
-  u.fsl->PanelFinal->SetActive(true);
+  u.ui->panelCollision->SetShown(true);
+  u.fsl->PanelFinal->SetShown(true);
   LogCapture cap;
   w.gc->PlayWithTap();
   const auto& lines = cap.lines();
@@ -46,13 +46,13 @@ TEST(InterfaceCalls, PreparingTheNextLevelColoursTheBackgroundBeforeTheWrapAndOf
   ASSERT_LT(bg + 1, lines.size());
   EXPECT_EQ(lines[bg + 1].text, "4");  // the gradient of level 4, chosen before the number wraps to 0
   EXPECT_EQ(Vars::currentLevel, 0);
-  EXPECT_TRUE(u.ui->btn_start->activeSelf());
-  EXPECT_TRUE(u.ui->ingamePanel->activeSelf());
-  EXPECT_FALSE(u.ui->panelCollision->activeSelf());
-  EXPECT_FALSE(u.fsl->PanelFinal->activeSelf());
+  EXPECT_TRUE(u.ui->btn_start->isShown());
+  EXPECT_TRUE(u.ui->ingamePanel->isShown());
+  EXPECT_FALSE(u.ui->panelCollision->isShown());
+  EXPECT_FALSE(u.fsl->PanelFinal->isShown());
   EXPECT_FALSE(w.mom->startmove());
   w.BuildFirstLevel();
-  EXPECT_TRUE(u.ui->levelParent->sceneObject()->activeSelf());  // the late call shows the level map
+  EXPECT_TRUE(u.ui->levelParent->sceneObject()->isShown());  // the late call shows the level map
   ExpectNoErrors(all);
 }
 
@@ -62,29 +62,29 @@ TEST(InterfaceCalls, APassPlaysTheGateSoundAndShowsItsCutMessageAWallTouchShowsT
   LogCapture all;
   w.BuildFirstLevel();
   Vars::currentLevel = 1;  // no tutorial pause
-  u.fsl->PanelFinal->SetActive(true);
+  u.fsl->PanelFinal->SetShown(true);
   w.gc->JustPlay();
-  EXPECT_TRUE(u.ui->gatesParent->sceneObject()->activeSelf());
-  EXPECT_FALSE(u.ui->levelParent->sceneObject()->activeSelf());
-  EXPECT_TRUE(u.ui->ingamePanel->activeSelf());
-  EXPECT_FALSE(u.fsl->PanelFinal->activeSelf());
-  ASSERT_FALSE(u.msgs->goGoodCut->activeSelf());
+  EXPECT_TRUE(u.ui->gatesParent->sceneObject()->isShown());
+  EXPECT_FALSE(u.ui->levelParent->sceneObject()->isShown());
+  EXPECT_TRUE(u.ui->ingamePanel->isShown());
+  EXPECT_FALSE(u.fsl->PanelFinal->isShown());
+  ASSERT_FALSE(u.msgs->goGoodCut->isShown());
 
   GameController::mainObjMass = 0.16f;  // 240: good
   Pass(w, 0);
   EXPECT_EQ(u.LastSound(), SoundController::sgate);
-  EXPECT_TRUE(u.msgs->goGoodCut->activeSelf());
-  EXPECT_FALSE(u.msgs->goBadCut->activeSelf());
-  EXPECT_FALSE(u.msgs->goPerfectCut->activeSelf());
+  EXPECT_TRUE(u.msgs->goGoodCut->isShown());
+  EXPECT_FALSE(u.msgs->goBadCut->isShown());
+  EXPECT_FALSE(u.msgs->goPerfectCut->isShown());
 
   w.gc->PassSucess(200);  // 200 itself is a bad cut
-  EXPECT_TRUE(u.msgs->goBadCut->activeSelf());
-  EXPECT_FALSE(u.msgs->goPerfectCut->activeSelf());
+  EXPECT_TRUE(u.msgs->goBadCut->isShown());
+  EXPECT_FALSE(u.msgs->goPerfectCut->isShown());
   ASSERT_EQ(u.ui->gatesList.size(), 3u);
 
   // A wall touch: the failure panel, the collision sound, and the run's scores gone.
   w.gc->DetectedCollision();
-  EXPECT_TRUE(u.ui->panelCollision->activeSelf());
+  EXPECT_TRUE(u.ui->panelCollision->isShown());
   EXPECT_EQ(u.LastSound(), SoundController::sCollision);
   EXPECT_TRUE(w.gc->scores.empty());
   ExpectNoErrors(all);
@@ -102,7 +102,7 @@ TEST(InterfaceCalls, APerfectLastGateFliesItsCrownThenTheLevelEndOpensTheResultS
   Pass(w, 1);
   GameController::mainObjMass = 0.2f;  // perfect
   Pass(w, 2);
-  EXPECT_TRUE(u.msgs->goPerfectCut->activeSelf());
+  EXPECT_TRUE(u.msgs->goPerfectCut->isShown());
   ASSERT_EQ(u.ui->gatesList.size(), 3u);
   Transform* crownSlot = u.ui->gatesList[2]->crown->transform();
   EXPECT_EQ(crownSlot->childCount(), 0);
@@ -115,21 +115,21 @@ TEST(InterfaceCalls, APerfectLastGateFliesItsCrownThenTheLevelEndOpensTheResultS
 
   w.StepSeconds(0.5f);  // 1.65 s after the pass: the level has ended
   // The scene stays on the screen until the result panel stands in front of it.
-  EXPECT_TRUE(u.camera->sceneObject()->activeSelf());
-  EXPECT_TRUE(w.final3d->activeSelf());
+  EXPECT_TRUE(u.camera->sceneObject()->isShown());
+  EXPECT_TRUE(w.final3d->isShown());
   ASSERT_NE(w.gc->dropObject(), nullptr);
   EXPECT_EQ(w.gc->dropObject()->transform()->parent(), u.fsl->Main2DObjNull->transform());
   float expected = w.gc->CalculateFinalScore();
   w.StepSeconds(0.85f);
   EXPECT_FLOAT_EQ(u.fsl->percentage, expected);
-  EXPECT_TRUE(u.fsl->PanelFinal->activeSelf());
+  EXPECT_TRUE(u.fsl->PanelFinal->isShown());
   w.Step(1);
-  EXPECT_FALSE(u.camera->sceneObject()->activeSelf()) << "the scene is still drawn under the result panel";
+  EXPECT_FALSE(u.camera->sceneObject()->isShown()) << "the scene is still drawn under the result panel";
 
   // The crown of gate 2 picked up on the lane marks its icon.
   w.gc->GrowMainObject(300, 2, true);
   w.Step(2);
-  EXPECT_TRUE(u.ui->gatesList[2]->crownCollected->activeSelf());
+  EXPECT_TRUE(u.ui->gatesList[2]->crownCollected->isShown());
   ExpectNoErrors(all);
 }
 
@@ -138,15 +138,15 @@ TEST(InterfaceCalls, TheTutorialHintShowsAfterTheStartOfLevelZeroAndTheFirstPres
   GameUi u(w);
   LogCapture all;
   w.BuildFirstLevel();
-  u.ui->panelTutorial->SetActive(false);
+  u.ui->panelTutorial->SetShown(false);
   w.gc->JustPlay();
-  EXPECT_FALSE(u.ui->panelTutorial->activeSelf());  // 0.01 s later
+  EXPECT_FALSE(u.ui->panelTutorial->isShown());  // 0.01 s later
   w.Step(2);
-  EXPECT_TRUE(u.ui->panelTutorial->activeSelf());
+  EXPECT_TRUE(u.ui->panelTutorial->isShown());
   EXPECT_FALSE(w.mom->startmove());
   Input::QueuePointerDown({400, 300});
   w.Step();
-  EXPECT_FALSE(u.ui->panelTutorial->activeSelf());
+  EXPECT_FALSE(u.ui->panelTutorial->isShown());
   EXPECT_TRUE(w.gc->tutorialActive);  // the press hides the hint, the release ends the pause
   Input::QueuePointerUp({400, 300});
   w.Step();

@@ -106,7 +106,7 @@ TEST(LevelBuild, GatesAreMountedOnPortalPointsAndOrderedAlongThePath) {
     // Turned so that the part's right points back toward the element before it.
     Vector3 toPrev = gc->pathobj[1 + 2 * k]->transform()->position() - part->transform()->position();
     EXPECT_GT(Vector3::Dot(part->transform()->right(), toPrev), 0) << k;
-    EXPECT_NEAR(gateCopy->localEulerAngles().y, 180, 1e-3f);
+    EXPECT_NEAR(gateCopy->localAngles().y, 180, 1e-3f);
   }
   // The deletion list: the main object, then carrier and gate of each mounted gate.
   ASSERT_EQ(gc->fordelete.size(), 5u);
@@ -121,13 +121,13 @@ TEST(LevelBuild, GatesAlreadyFacingTheBlockAreNotTurned) {
   w.startObj->transform()->setPosition({0, 0, 225});
   w.BuildFirstLevel();
   ASSERT_EQ(w.gc->Portals.size(), 2u);
-  for (auto& p : w.gc->Portals) EXPECT_NEAR(p->transform()->parent()->localEulerAngles().y, 0, 1e-3f);
+  for (auto& p : w.gc->Portals) EXPECT_NEAR(p->transform()->parent()->localAngles().y, 0, 1e-3f);
   // The nearer gate along the path comes first.
   EXPECT_LT(w.gc->Portals[0]->transform()->position().z, w.gc->Portals[1]->transform()->position().z);
   // Unturned copy: the lane stands at -0.78 turned by 180.
   Transform* lane = w.gc->LaneParent->transform();
   ExpectNear(lane->localPosition(), {0, 0, -0.78f});
-  EXPECT_NEAR(lane->localEulerAngles().y, 180, 1e-3f);
+  EXPECT_NEAR(lane->localAngles().y, 180, 1e-3f);
 }
 
 TEST(LevelBuild, LaneAndGhostStandAtTheNextGate) {
@@ -140,7 +140,7 @@ TEST(LevelBuild, LaneAndGhostStandAtTheNextGate) {
   EXPECT_EQ(lane->parent(), gateCopy->parent());
   // The copy was turned by 180: the lane stands at +0.78, unturned.
   ExpectNear(lane->localPosition(), {0, 0, 0.78f});
-  ExpectNear(lane->localEulerAngles(), {0, 0, 0});
+  ExpectNear(lane->localAngles(), {0, 0, 0});
   // Unscaled: the outline is the block's true section.
   ExpectNear(lane->localScale(), {1, 1, 1});
   // One lane only: the transient one of the build is gone.
@@ -158,14 +158,14 @@ TEST(LevelBuild, LaneAndGhostStandAtTheNextGate) {
   EXPECT_EQ(ghost->transform()->parent(), gateCopy);
   ExpectNear(ghost->transform()->localPosition(), {0, 0, 0});
   ExpectNear(ghost->transform()->localScale(), {0.95f, 0.95f, 0.95f});
-  Quaternion want = Quaternion::Euler(-90, gc->mainObj->transform()->localEulerAngles().y, 0);
+  Quaternion want = Quaternion::Euler(-90, gc->mainObj->transform()->localAngles().y, 0);
   EXPECT_TRUE(ghost->transform()->localRotation() == want);
   MeshCollider* mc = ghost->GetBehaviour<MeshCollider>();
   ASSERT_NE(mc, nullptr);
   EXPECT_TRUE(mc->convex);
   EXPECT_TRUE(mc->isTrigger);
-  ASSERT_TRUE(mc->sharedMesh);
-  EXPECT_EQ(mc->sharedMesh->vertexCount(), 8);
+  ASSERT_TRUE(mc->commonMesh);
+  EXPECT_EQ(mc->commonMesh->vertexCount(), 8);
   EXPECT_NE(ghost->GetBehaviour<DetectPassInAdvance>(), nullptr);
 
   // After the last gate no lane is rebuilt, but a ghost is still made under the lane's carrier.

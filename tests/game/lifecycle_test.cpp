@@ -146,8 +146,8 @@ TEST(Lifecycle, EndLevelStopsTheRunOnceAndShowsTheDropCopy) {
   w.gc->EndLevel();
   EXPECT_FALSE(w.mom->startmove());
   EXPECT_FLOAT_EQ(w.mom->speed, 0);
-  EXPECT_TRUE(w.final3d->activeSelf());
-  EXPECT_FALSE(w.gc->mainObj->activeSelf());
+  EXPECT_TRUE(w.final3d->isShown());
+  EXPECT_FALSE(w.gc->mainObj->isShown());
   EXPECT_NE(w.gc->dropObject(), nullptr);
   EXPECT_EQ(Vars::currentLevel, 1);  // below MaxLevel 2: kept
   EXPECT_FALSE(cap.Contains("GAME OVER"));
@@ -172,7 +172,7 @@ TEST(Lifecycle, WeightDisplayEasesAndEndsOnTheExactValue) {
   SceneObject* carrierEvent = SceneObject::Create("event");
   Ref<SceneObject> ev(carrierEvent);
   w.gc->EventReached(carrierEvent);
-  EXPECT_TRUE(w.infoText->activeSelf());
+  EXPECT_TRUE(w.infoText->isShown());
   EXPECT_FLOAT_EQ(w.gc->levelweight, 1.0f);  // the unit cube
   w.Step(10);
   EXPECT_FALSE(ev);

@@ -67,8 +67,8 @@ TEST(Scoring, APassScoresOnceAndLeavesAPlusBeyondTheGate) {
   ASSERT_EQ(plus.size(), 1u);
   RewardPickup* rp = plus[0]->GetBehaviour<RewardPickup>();
   EXPECT_FLOAT_EQ(rp->points, 300);
-  EXPECT_FALSE(rp->crown->activeSelf());
-  EXPECT_TRUE(rp->plus->activeSelf());
+  EXPECT_FALSE(rp->crown->isShown());
+  EXPECT_TRUE(rp->plus->isShown());
   Transform* part = w.gc->Portals[0]->transform();
   // 7 units beyond the gate, along the travel (-z here), facing back along it.
   ExpectNear(plus[0]->transform()->position(), part->position() - part->right() * 7.0f);
@@ -105,14 +105,14 @@ TEST(Scoring, TheLastGateLaysOutCrownsAndEndsTheLevel) {
     RewardPickup* rp = crowns[n]->GetBehaviour<RewardPickup>();
     EXPECT_EQ(rp->index, static_cast<int>(n));
     EXPECT_FLOAT_EQ(rp->points, 300);
-    EXPECT_TRUE(rp->crown->activeSelf());
-    EXPECT_FALSE(rp->plus->activeSelf());
+    EXPECT_TRUE(rp->crown->isShown());
+    EXPECT_FALSE(rp->plus->isShown());
     ExpectNear(crowns[n]->transform()->position(), last->position() - last->right() * (4.0f * (n + 1) + 5));
   }
   EXPECT_EQ(w.gc->dropObject(), nullptr);
   w.StepSeconds(1.5f);
   EXPECT_NE(w.gc->dropObject(), nullptr);
-  EXPECT_FALSE(w.gc->mainObj->activeSelf());
+  EXPECT_FALSE(w.gc->mainObj->isShown());
   EXPECT_FLOAT_EQ(w.mom->speed, 0);
 }
 
@@ -157,7 +157,7 @@ TEST(Anchors, BackObjectHangsOnTheFirstAnchorStretchedByTheScoreTotal) {
   EXPECT_EQ(main->tag, "Sliceable");
   EXPECT_EQ(main->transform()->parent(), w.mainObjParent->transform());
   EXPECT_TRUE(main->transform()->localRotation() == Quaternion::Euler(-90, 0, 90));
-  EXPECT_NEAR(main->transform()->localEulerAngles().y, 90, 1e-3f);
+  EXPECT_NEAR(main->transform()->localAngles().y, 90, 1e-3f);
   MainObjectAnchor* a = main->GetBehaviourInChildren<MainObjectAnchor>(true);
   EXPECT_EQ(gc->backObjAnchor.get(), a->transform());
   EXPECT_EQ(a->child.get(), gc->backObject.get());
@@ -210,7 +210,7 @@ TEST(Anchors, CrownBoxesExtendTheChainAndTheDropCopyHangsFromItsFreeEnd) {
   EXPECT_EQ(copy->GetBehaviour<ColliderDetector>(), nullptr);
   ExpectNear(drop->transform()->localPosition(), {0, 0, 0});
   EXPECT_TRUE(drop->transform()->localRotation() == Quaternion::Euler(0, 0, 90));
-  EXPECT_FALSE(gc->mainObj->activeSelf());
+  EXPECT_FALSE(gc->mainObj->isShown());
   Vector3 p = gc->mainObj->transform()->position();
   ExpectNear(w.final3d->transform()->position(), {p.x, 0, p.z});
   // A second level end replaces the drop copy.
@@ -246,7 +246,7 @@ TEST(Anchors, APlusRestoresAFreshBlock) {
   w.BuildFirstLevel();
   GameController* gc = w.gc;
   Ref<SceneObject> old = gc->mainObj;
-  gc->mainObj->GetBehaviour<MeshFilter>()->mesh()->vertices.resize(4);  // "cut"
+  gc->mainObj->GetBehaviour<MeshHolder>()->mesh()->vertices.resize(4);  // "cut"
   w.dissolve->SetFloat("_Amount", 0.2f);
   GameController::TotalScore = 300;
   gc->GrowMainObject(250, 0, false);
@@ -254,7 +254,7 @@ TEST(Anchors, APlusRestoresAFreshBlock) {
   w.Step(2);
   EXPECT_FALSE(old);
   ASSERT_TRUE(gc->mainObj);
-  EXPECT_EQ(gc->mainObj->GetBehaviour<MeshFilter>()->mesh()->vertexCount(), 8);
+  EXPECT_EQ(gc->mainObj->GetBehaviour<MeshHolder>()->mesh()->vertexCount(), 8);
   EXPECT_FLOAT_EQ(w.dissolve->GetFloat("_Amount"), 1);
   EXPECT_NEAR(gc->backObjAnchor->localScale().x, 0.3001f, 1e-6f);
   EXPECT_EQ(SceneObject::FindAllWithTag("Sliceable").size(), 2u);

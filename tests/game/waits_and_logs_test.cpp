@@ -67,13 +67,13 @@ TEST(Waits, ThePassRoutineEndsTheLevelOneAndAHalfSecondsAfterTheLastGate) {
   GameController::mainObjMass = 0.2f;  // 0.8 of the hole: perfect passes, one crown each
 
   // Not the last gate: the weight display is hidden 0.1 + 0.5 s after the pass, nothing else.
-  w.infoText->SetActive(true);
+  w.infoText->SetShown(true);
   Pass(w, 0);
   Advance(w, 0.5f);
-  EXPECT_TRUE(w.infoText->activeSelf());
+  EXPECT_TRUE(w.infoText->isShown());
   EXPECT_TRUE(w.mom->startmove());
   Advance(w, 0.15f);
-  EXPECT_FALSE(w.infoText->activeSelf());
+  EXPECT_FALSE(w.infoText->isShown());
   EXPECT_EQ(Crowns(), 0);
 
   // The last gate: 0.1 s later the run stops and the crowns appear one every 0.1 s; 1.5 s after
@@ -90,15 +90,15 @@ TEST(Waits, ThePassRoutineEndsTheLevelOneAndAHalfSecondsAfterTheLastGate) {
   EXPECT_EQ(Crowns(), 2);
   Advance(w, 1.3f);  // 1.55 s after the pass
   EXPECT_EQ(w.gc->dropObject(), nullptr);
-  EXPECT_FALSE(w.final3d->activeSelf());
+  EXPECT_FALSE(w.final3d->isShown());
   Advance(w, 0.1f);
   EXPECT_NE(w.gc->dropObject(), nullptr);
-  EXPECT_TRUE(w.final3d->activeSelf());
-  w.infoText->SetActive(true);
+  EXPECT_TRUE(w.final3d->isShown());
+  w.infoText->SetShown(true);
   Advance(w, 0.4f);
-  EXPECT_TRUE(w.infoText->activeSelf());
+  EXPECT_TRUE(w.infoText->isShown());
   Advance(w, 0.15f);
-  EXPECT_FALSE(w.infoText->activeSelf());
+  EXPECT_FALSE(w.infoText->isShown());
 }
 
 TEST(Scoring, TheCapAndThePerfectMarkStayThreeHundredWhateverMaxScore) {

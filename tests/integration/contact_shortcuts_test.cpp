@@ -60,7 +60,7 @@ class ContactShortcuts : public testing::Test {
   }
   static void Hull(SceneObject* o, Vector3 size, bool extra = false) {
     auto* mc = o->AddBehaviour<MeshCollider>();
-    mc->sharedMesh = BoxMesh(size, extra);
+    mc->commonMesh = BoxMesh(size, extra);
     mc->convex = true;
     mc->isTrigger = true;
   }
@@ -128,7 +128,7 @@ TEST_F(ContactShortcuts, AMeshChangedUnderAMovingRootIsCheckedAgain) {
   EXPECT_EQ(Frame(), (Lines{"Block enter Core", "Core enter Block"}));
   // The block is cut narrower while it rides on: the core no longer reaches it.
   auto* mc = block->GetBehaviour<MeshCollider>();
-  mc->sharedMesh = BoxMesh({0.8f, 1, 1}, false);
+  mc->commonMesh = BoxMesh({0.8f, 1, 1}, false);
   root->transform()->setPosition({0, 0, 1});
   EXPECT_EQ(Frame(), (Lines{"Block exit Core", "Core exit Block"}));
 }

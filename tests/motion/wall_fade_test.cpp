@@ -5,7 +5,7 @@
 #include "motion/WallFade.h"
 #include "platform/BoxCollider.h"
 #include "platform/Engine.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshDrawer.h"
 #include "platform/SceneObject.h"
 
 using namespace cm;
@@ -28,14 +28,14 @@ class WallFadeTest : public testing::Test {
     sign = SceneObject::Create("Sign");
     sign->transform()->setPosition({0, 1.7f, 9.75f});
     SceneObject* stroke = SceneObject::Create("Stroke", sign->transform());
-    stroke->AddBehaviour<MeshRenderer>()->setMaterial(wallMat);
+    stroke->AddBehaviour<MeshDrawer>()->setMaterial(wallMat);
     fade->also = {sign};
   }
   SceneObject* Wall(const char* name, Vector3 at) {
     SceneObject* w = SceneObject::Create(name);
     w->tag = "Portal";
     w->transform()->setPosition(at);
-    w->AddBehaviour<MeshRenderer>()->setMaterial(wallMat);
+    w->AddBehaviour<MeshDrawer>()->setMaterial(wallMat);
     w->AddBehaviour<BoxCollider>()->size = {3.2f, 2.1f, 0.2f};
     return w;
   }
@@ -45,7 +45,7 @@ class WallFadeTest : public testing::Test {
     camera->transform()->setPosition({0, 2.6f, z - 6});
     engine.Frame(1.0f / 60);
   }
-  static float Alpha(SceneObject* o) { return o->GetBehaviourInChildren<MeshRenderer>()->sharedMaterial->color().a; }
+  static float Alpha(SceneObject* o) { return o->GetBehaviourInChildren<MeshDrawer>()->sharedMaterial->color().a; }
 
   Engine engine;
   std::shared_ptr<Material> wallMat = std::make_shared<Material>("Lit");
@@ -81,7 +81,7 @@ TEST_F(WallFadeTest, OnlyAWallTheTargetHasPassedFadesAndOnlyItsLook) {
   EXPECT_FLOAT_EQ(Alpha(second), 1);
   EXPECT_FLOAT_EQ(Alpha(beside), 1) << "a wall beside the path faded";
   EXPECT_FLOAT_EQ(wallMat->color().a, 1) << "the shared material changed";
-  const Color c = first->GetBehaviour<MeshRenderer>()->sharedMaterial->color();
+  const Color c = first->GetBehaviour<MeshDrawer>()->sharedMaterial->color();
   EXPECT_FLOAT_EQ(c.r, 0.35f);
   EXPECT_FLOAT_EQ(c.b, 0.94f);
   EXPECT_TRUE(first->GetBehaviour<BoxCollider>()->enabled());

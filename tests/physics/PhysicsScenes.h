@@ -40,7 +40,7 @@ inline SceneObject* MakeWall(Scene& s, Vector3 at = Vector3()) {
   w->tag = "Portal";
   w->transform()->setPosition(at);
   auto* mc = w->AddBehaviour<MeshCollider>();
-  mc->sharedMesh = WallWithHole(4.0f, kHole, 0.5f);
+  mc->commonMesh = WallWithHole(4.0f, kHole, 0.5f);
   return w;
 }
 
@@ -50,7 +50,7 @@ inline SceneObject* MakeBlock(Scene& s, float side, Vector3 at) {
   b->layer = 11;
   b->transform()->setPosition(at);
   auto* mc = b->AddBehaviour<MeshCollider>();
-  mc->sharedMesh = BoxMesh(Vector3::one() * side);
+  mc->commonMesh = BoxMesh(Vector3::one() * side);
   mc->convex = true;
   mc->isTrigger = true;
   return b;

@@ -20,7 +20,7 @@ class CameraTest : public ::testing::TestWithParam<bool> {
   Engine engine;
 };
 
-TEST_P(CameraTest, ScreenPointToRayAndWorldToScreenPointAreInverse) {
+TEST_P(CameraTest, ScreenPointToRayAndWorldToScreenAreInverse) {
   SceneObject* o = engine.scene().Create("Cam");
   auto* cam = o->AddBehaviour<Camera>();
   cam->orthographic = GetParam();
@@ -35,11 +35,11 @@ TEST_P(CameraTest, ScreenPointToRayAndWorldToScreenPointAreInverse) {
     EXPECT_NEAR(r.direction.magnitude(), 1, 1e-5f);
     for (float d : {0.0f, 4.0f, 25.0f}) {
       Vector3 w = r.GetPoint(d);
-      Vector3 s = cam->WorldToScreenPoint(w);
+      Vector3 s = cam->WorldToScreen(w);
       EXPECT_NEAR(s.x, px.x, 0.05f);
       EXPECT_NEAR(s.y, px.y, 0.05f);
       // ...and the screen point with its depth comes back to the same world point.
-      ExpectNear(cam->ScreenToWorldPoint(s), w, 1e-3f);
+      ExpectNear(cam->ScreenToWorld(s), w, 1e-3f);
     }
     // The ray starts on the near plane.
     EXPECT_NEAR(Vector3::Dot(r.origin - o->transform()->position(), o->transform()->forward()), cam->nearClipPlane, 1e-4f);
@@ -56,10 +56,10 @@ TEST_P(CameraTest, ScreenOriginIsBottomLeftAndEdgesMatchTheFrustum) {
   EXPECT_EQ(cam->pixelWidth(), 1080);
   EXPECT_EQ(cam->pixelHeight(), 1920);
   // Camera at the origin looking down +z: up is +y on screen, right is +x.
-  ExpectNear(cam->WorldToScreenPoint(Vector3(0, 0, 4)), Vector3(540, 960, 4), 1e-3f);
-  Vector3 top = cam->WorldToScreenPoint(Vector3(0, 4, 4));  // half height at d=4 for both kinds
+  ExpectNear(cam->WorldToScreen(Vector3(0, 0, 4)), Vector3(540, 960, 4), 1e-3f);
+  Vector3 top = cam->WorldToScreen(Vector3(0, 4, 4));  // half height at d=4 for both kinds
   ExpectNear(top, Vector3(540, 1920, 4), 1e-2f);
-  Vector3 right = cam->WorldToScreenPoint(Vector3(4 * cam->aspect(), 0, 4));
+  Vector3 right = cam->WorldToScreen(Vector3(4 * cam->aspect(), 0, 4));
   ExpectNear(right, Vector3(1080, 960, 4), 1e-2f);
   ExpectNear(cam->WorldToViewportPoint(Vector3(-4 * cam->aspect(), -4, 4)), Vector3(0, 0, 4), 1e-4f);
   Ray corner = cam->ViewportPointToRay(Vector3(1, 1, 0));
@@ -85,7 +85,7 @@ TEST(CameraLookup, MainIsTheFirstEnabledMainCamera) {
   Camera* first = make("First", "MainCamera");
   Camera* second = make("Second", "MainCamera");
   EXPECT_EQ(Camera::main(), first);
-  first->sceneObject()->SetActive(false);
+  first->sceneObject()->SetShown(false);
   EXPECT_EQ(Camera::main(), second);
   ui->depth = 5;
   EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{second, ui}));

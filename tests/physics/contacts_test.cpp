@@ -170,7 +170,7 @@ TEST_F(ContactsTest, CollisionNeedsTwoSolidsAndABody) {
 
 class Killer : public BehaviourT<Killer> {
  public:
-  void OnOverlapEnter(Collider* o) override { o->sceneObject()->SetActive(false); }
+  void OnOverlapEnter(Collider* o) override { o->sceneObject()->SetShown(false); }
 };
 
 TEST_F(ContactsTest, CallbacksNeverReachDestroyedOrDisabledObjects) {
@@ -183,7 +183,7 @@ TEST_F(ContactsTest, CallbacksNeverReachDestroyedOrDisabledObjects) {
   engine.Frame(0.02f);
   // The trap's side runs first (it was made first) and switches the victim off: no enter for it.
   EXPECT_TRUE(log.empty());
-  EXPECT_FALSE(victim->activeInHierarchy());
+  EXPECT_FALSE(victim->isShownInTree());
   EXPECT_EQ(physics.contactCount(), 0u);
 
   // A destroyed object gets no exit, and its partner no dangling collider, in later frames.
@@ -201,10 +201,10 @@ TEST_F(ContactsTest, CallbacksNeverReachDestroyedOrDisabledObjects) {
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(physics.contactCount(), 0u);
   // Re-enabling a collider starts its pairs afresh.
-  victim->SetActive(true);
+  victim->SetShown(true);
   engine.Frame(0.02f);
   EXPECT_EQ(Count(log, "Victim enter Trap"), 0);  // switched off again by the trap before its turn
-  EXPECT_FALSE(victim->activeInHierarchy());
+  EXPECT_FALSE(victim->isShownInTree());
 }
 
 TEST_F(ContactsTest, ChangesTakeEffectAtTheNextStep) {
@@ -246,8 +246,8 @@ TEST_F(ContactsTest, ChangesTakeEffectAtTheNextStep) {
   engine.Frame(0.02f);
   EXPECT_EQ(Count(log, "Gate enter Block"), 0);
   auto* mc = block->GetBehaviour<MeshCollider>();
-  for (Vector3& v : mc->sharedMesh->vertices) v.y -= 3;
-  mc->sharedMesh->RecalculateBounds();
+  for (Vector3& v : mc->commonMesh->vertices) v.y -= 3;
+  mc->commonMesh->RecalculateBounds();
   engine.Frame(0.02f);
   EXPECT_EQ(Count(log, "Gate enter Block"), 1);
 }

@@ -44,7 +44,7 @@ TEST_F(RaycastTest, LayerMaskAndMaximumDistance) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.maxDistance << " mask " << c.mask);
-    RaycastHit hit;
+    RayHit hit;
     bool got = Physics::Raycast(ray, hit, c.maxDistance, c.mask);
     ASSERT_EQ(got, c.expected != nullptr);
     if (!got) continue;
@@ -56,10 +56,10 @@ TEST_F(RaycastTest, LayerMaskAndMaximumDistance) {
   }
   // A moved or switched-off collider is seen at once, without waiting for a step.
   swipe->transform()->setPosition(Vector3(0, 0, 4));
-  RaycastHit hit;
+  RayHit hit;
   ASSERT_TRUE(Physics::Raycast(ray, hit, 10, 1 << 9));
   EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
-  swipe->SetActive(false);
+  swipe->SetShown(false);
   ASSERT_TRUE(Physics::Raycast(ray, hit, 10, 1 << 9));
   EXPECT_EQ(hit.collider->sceneObject()->name, "Far");
 }
@@ -69,10 +69,10 @@ TEST_F(RaycastTest, CameraRayHitsAWallMeshAndRotatedScaledShapes) {
   wall->layer = 9;
   SceneObject* camObj = engine.scene().Create("Cam");
   auto* cam = camObj->AddBehaviour<Camera>();
-  RaycastHit hit;
+  RayHit hit;
   // Through the hole: nothing; on the wall's band: a hit on its front face.
   EXPECT_FALSE(Physics::Raycast(cam->ViewportPointToRay(Vector3(0.5f, 0.5f, 0)), hit, 100, 1 << 9));
-  Vector3 band = cam->WorldToScreenPoint(Vector3(0, 1.2f, 9.75f));
+  Vector3 band = cam->WorldToScreen(Vector3(0, 1.2f, 9.75f));
   ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay(band), hit, 100, 1 << 9));
   EXPECT_EQ(hit.collider->sceneObject(), wall);
   EXPECT_NEAR(hit.point.y, 1.2f, 1e-3f);
@@ -92,7 +92,7 @@ TEST_F(RaycastTest, CameraRayHitsAWallMeshAndRotatedScaledShapes) {
 TEST(RaycastNoWorld, MissesWithoutAWorld) {
   Engine engine;
   engine.scene().Create("Box")->AddBehaviour<BoxCollider>();
-  RaycastHit hit;
+  RayHit hit;
   EXPECT_FALSE(Physics::Raycast(Ray(Vector3(0, 0, -5), Vector3::forward()), hit, 100));
 }
 

@@ -55,7 +55,7 @@ TEST(RigidbodyTest, ABodyAddedLaterFallsAndItsCollidersFollow) {
   EXPECT_LT(y, -0.5f);
   EXPECT_EQ(piece->transform()->rotation(), Quaternion::identity());
   // The ray cast finds the collider where the body has taken it.
-  RaycastHit hit;
+  RayHit hit;
   ASSERT_TRUE(Physics::Raycast(Ray(Vector3(0, 10, 0), Vector3::down()), hit, 100));
   EXPECT_NEAR(hit.point.y, y + 0.5f, 1e-3f);
   // Removing the body stops the fall.

@@ -11,19 +11,19 @@
 #include "platform/Canvas.h"
 #include "platform/Dropdown.h"
 #include "platform/Engine.h"
-#include "platform/EventSystem.h"
+#include "platform/WidgetInput.h"
 #include "platform/Font.h"
 #include "platform/Image.h"
 #include "platform/LayoutRect.h"
 #include "platform/LineRenderer.h"
 #include "platform/Material.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "platform/RenderList.h"
 #include "platform/RenderSettings.h"
-#include "platform/RenderTexture.h"
+#include "platform/RenderTarget.h"
 #include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/SpriteDrawer.h"
 #include "platform/Text.h"
 #include "tests/support/Boxes.h"
 
@@ -61,7 +61,7 @@ class RenderListTest : public testing::Test {
   }
   void TearDown() override {
     RenderSettings::wireframe = false;
-    EventSystem::Reset();
+    WidgetInput::Reset();
   }
 
   /// A camera at `at` looking along +z.
@@ -72,13 +72,13 @@ class RenderListTest : public testing::Test {
     return o->AddBehaviour<Camera>();
   }
   /// A triangle mesh renderer; its material (when a shader is given) is named after the object.
-  MeshRenderer* MakeMesh(const std::string& name, Vector3 at, const char* shader = "Lit", float alpha = 1,
+  MeshDrawer* MakeMesh(const std::string& name, Vector3 at, const char* shader = "Lit", float alpha = 1,
                          int layer = 0) {
     SceneObject* o = SceneObject::Create(name);
     o->layer = layer;
     o->transform()->setPosition(at);
-    o->AddBehaviour<MeshFilter>()->setMesh(Triangle());
-    auto* r = o->AddBehaviour<MeshRenderer>();
+    o->AddBehaviour<MeshHolder>()->setMesh(Triangle());
+    auto* r = o->AddBehaviour<MeshDrawer>();
     if (shader) {
       auto m = std::make_shared<Material>(shader);
       m->name = name;
@@ -140,8 +140,8 @@ TEST_F(RenderListTest, MeshesGoOpaqueInSceneOrderOrTransparentFarToNear) {
 TEST_F(RenderListTest, SortNearerMovesASeeThroughRendererLaterOnly) {
   Camera* cam = MakeCamera("Camera");
   MakeMesh("plate", {0, 0, 5}, "Transparent", 1);
-  MeshRenderer* stroke = MakeMesh("stroke", {0, 0, 5.2f}, "Transparent", 1);
-  MeshRenderer* solid = MakeMesh("solid", {0, 0, 7}, "Lit", 1);
+  MeshDrawer* stroke = MakeMesh("stroke", {0, 0, 5.2f}, "Transparent", 1);
+  MeshDrawer* solid = MakeMesh("solid", {0, 0, 7}, "Lit", 1);
   EXPECT_EQ(NamesOf(Build(*cam).transparent), (Names{"stroke", "plate"}));
   stroke->sortNearer = 0.5f;
   solid->sortNearer = 0.5f;
@@ -171,12 +171,12 @@ TEST_F(RenderListTest, ContactShadowsLieOnTheGroundUnderTheirMeshAndDissolvingPi
     block->transform()->setPosition({1, 0.6f, 5});
     block->transform()->setLocalEulerAngles(c.euler);
     block->transform()->setLocalScale({2, 1, 1});
-    block->AddBehaviour<MeshFilter>()->setMesh(test::Shared(test::FacetedBox()));
+    block->AddBehaviour<MeshHolder>()->setMesh(test::Shared(test::FacetedBox()));
     auto m = std::make_shared<Material>("Lit");
     m->name = "block";
     m->SetFloat("_ContactShadow", 1);
     m->SetFloat("_ShadowDrop", 0.6f);
-    block->AddBehaviour<MeshRenderer>()->setMaterial(m);
+    block->AddBehaviour<MeshDrawer>()->setMaterial(m);
     MakeMesh("plain", {-2, 0.6f, 5});
     CameraPass pass = Build(*cam);
     ASSERT_EQ(NamesOf(pass.transparent), (Names{"ContactShadow"}));
@@ -194,8 +194,8 @@ TEST_F(RenderListTest, ContactShadowsLieOnTheGroundUnderTheirMeshAndDissolvingPi
     RenderSettings::contactShadow = nullptr;
     EXPECT_TRUE(Build(*cam).transparent.empty()) << "no shadow material, no shadows";
     RenderSettings::contactShadow = shadow;
-    block->SetActive(false);
-    SceneObject::Find("plain")->SetActive(false);
+    block->SetShown(false);
+    SceneObject::Find("plain")->SetShown(false);
   }
   RenderSettings::contactShadow = nullptr;
   Material whole("Dissolve"), fading("Dissolve");
@@ -210,11 +210,11 @@ TEST_F(RenderListTest, OnlyEnabledRenderersWithAMeshDraw) {
   Camera* cam = MakeCamera("Camera");
   MakeMesh("shown", {0, 0, 5});
   MakeMesh("disabled", {0, 0, 5})->setEnabled(false);
-  MakeMesh("inactive", {0, 0, 5})->sceneObject()->SetActive(false);
-  MakeMesh("no mesh", {0, 0, 5})->sceneObject()->GetBehaviour<MeshFilter>()->sharedMesh = nullptr;
+  MakeMesh("inactive", {0, 0, 5})->sceneObject()->SetShown(false);
+  MakeMesh("no mesh", {0, 0, 5})->sceneObject()->GetBehaviour<MeshHolder>()->commonMesh = nullptr;
   SceneObject* bare = SceneObject::Create("no filter");
-  bare->AddBehaviour<MeshRenderer>();
-  MeshRenderer* late = MakeMesh("switched off after gathering", {0, 0, 5});
+  bare->AddBehaviour<MeshDrawer>();
+  MeshDrawer* late = MakeMesh("switched off after gathering", {0, 0, 5});
   list.Gather(engine.scene());
   // A camera's draw callbacks run between the gathering and its pass.
   late->setEnabled(false);
@@ -238,7 +238,7 @@ TEST_F(RenderListTest, EachCameraDrawsTheLayersOnItsCullingMask) {
   line->AddBehaviour<LineRenderer>()->SetPositions({{0, 0, 5}, {1, 0, 5}});
   SceneObject* sprite = SceneObject::Create("sprite");
   sprite->layer = 8;
-  sprite->AddBehaviour<SpriteRenderer>()->sprite = Sprite::Create(Texture2D::Create(4, 4));
+  sprite->AddBehaviour<SpriteDrawer>()->sprite = Sprite::Create(Texture::Create(4, 4));
 
   list.Gather(engine.scene());
   CameraPass a, b;
@@ -264,7 +264,7 @@ TEST_F(RenderListTest, APassKnowsItsTargetViewportClearAndBackdrop) {
   Camera* side = MakeCamera("Side", Vector3(), false);
   side->backgroundColor = Color(0.1f, 0.2f, 0.3f, 1);
   Camera* offscreen = MakeCamera("Offscreen", Vector3(), false);
-  offscreen->targetTexture = std::make_shared<RenderTexture>(64, 32);
+  offscreen->targetTexture = std::make_shared<RenderTarget>(64, 32);
   offscreen->rect = {0.5f, 0.5f, 0.5f, 0.5f};  // a target is drawn whole
   ASSERT_EQ(Camera::main(), main);
   list.Gather(engine.scene());
@@ -375,17 +375,17 @@ TEST_F(RenderListTest, LocalSpaceLinesFollowTheirObject) {
 
 TEST_F(RenderListTest, SpritesAreQuadsBatchedByTexture) {
   Camera* cam = MakeCamera("Camera");
-  auto texA = Texture2D::Create(200, 100);
-  auto texB = Texture2D::Create(8, 8);
+  auto texA = Texture::Create(200, 100);
+  auto texB = Texture::Create(8, 8);
   auto add = [](const std::string& name, std::shared_ptr<Sprite> sp, Vector3 at) {
     SceneObject* o = SceneObject::Create(name);
     o->transform()->setPosition(at);
     o->transform()->setLocalScale({2, 2, 1});
-    auto* sr = o->AddBehaviour<SpriteRenderer>();
+    auto* sr = o->AddBehaviour<SpriteDrawer>();
     sr->sprite = std::move(sp);
     return sr;
   };
-  SpriteRenderer* first = add("a1", Sprite::Create(texA), {0, 0, 5});
+  SpriteDrawer* first = add("a1", Sprite::Create(texA), {0, 0, 5});
   first->color = Color(1, 0.5f, 0.25f, 1);
   add("a2", Sprite::Create(texA), {0, 0, 6})->flipX = true;
   add("none", nullptr, {0, 0, 6});
@@ -443,7 +443,7 @@ TEST_F(CanvasListTest, CanvasesSplitIntoBackdropAndOverlayInSortingOrder) {
   Box(middle->rectTransform(), {0, 0, 20, 20}, green);
   Box(middle->rectTransform(), {0, 0, 20, 20}, Color(1, 1, 1, 0));           // invisible
   Box(middle->rectTransform(), {0, 0, 0, 20}, Color(1, 1, 1, 1));            // no area
-  Box(middle->rectTransform(), {0, 0, 20, 20}, grey)->sceneObject()->SetActive(false);
+  Box(middle->rectTransform(), {0, 0, 20, 20}, grey)->sceneObject()->SetShown(false);
   Box(back->rectTransform(), {0, 0, 1080, 1920}, blue);
 
   std::vector<QuadBatch> backdrop, overlay;
@@ -466,7 +466,7 @@ TEST_F(CanvasListTest, CanvasesSplitIntoBackdropAndOverlayInSortingOrder) {
 TEST_F(CanvasListTest, AFilledImageCutsItsPictureInsteadOfSqueezingIt) {
   Canvas* c = Canvas::Create();
   Image* bar = Box(c->rectTransform(), {100, 100, 400, 40}, Color::white());
-  bar->sprite = Sprite::Create(Texture2D::Create(16, 4));
+  bar->sprite = Sprite::Create(Texture::Create(16, 4));
   bar->type = Image::Type::Filled;
   bar->fillMethod = Image::FillMethod::Horizontal;
   bar->fillAmount = 0.25f;

@@ -2,7 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 
 using namespace cm;
 
@@ -36,8 +36,8 @@ TEST(Scene, SetParentKeepsWorldPlacementAndSiblingOrder) {
   b->transform()->SetParent(a->transform());
   ExpectNear(b->transform()->position(), {1, 0, 5});
   ExpectNear(b->transform()->localPosition(), {-2.5f, 0, 0});
-  ExpectNear(a->transform()->TransformPoint(b->transform()->localPosition()), {1, 0, 5});
-  ExpectNear(a->transform()->InverseTransformPoint({1, 0, 5}), {-2.5f, 0, 0});
+  ExpectNear(a->transform()->LocalToWorld(b->transform()->localPosition()), {1, 0, 5});
+  ExpectNear(a->transform()->WorldToLocal({1, 0, 5}), {-2.5f, 0, 0});
   ExpectNear(a->transform()->InverseTransformDirection({1, 0, 0}), {0, 0, 1});
   ExpectNear(b->transform()->lossyScale(), {1, 1, 1});
 
@@ -58,11 +58,11 @@ TEST(Scene, FindByTagSkipsInactiveAndTemplatesInCreationOrder) {
   SceneObject* b = SceneObject::Create("b");
   SceneObject* c = SceneObject::Create("c");
   for (SceneObject* o : {a, b, c}) o->tag = "Portal";
-  b->SetActive(false);
+  b->SetShown(false);
   SceneObject* parent = SceneObject::Create("p");
   SceneObject* child = SceneObject::Create("child", parent->transform());
   child->tag = "Portal";
-  parent->SetActive(false);
+  parent->SetShown(false);
   auto found = SceneObject::FindAllWithTag("Portal");
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0], a);
@@ -164,8 +164,8 @@ TEST(Scene, LifecycleOfACopiedTemplate) {
   SceneObject* c = SceneObject::CopyTemplate(t);
   EXPECT_EQ(log, (std::vector<std::string>{"setup", "enable"}));
   e.Frame(0.02f);
-  c->SetActive(false);
-  c->SetActive(true);
+  c->SetShown(false);
+  c->SetShown(true);
   SceneObject::Destroy(c);
   e.Frame(0.02f);
   EXPECT_EQ(log, (std::vector<std::string>{"setup", "enable", "start", "update", "disable", "enable", "update",
@@ -188,7 +188,7 @@ TEST(Scene, TeardownDestroysEveryBehaviourAsADestroyDoes) {
     SceneObject* parent = SceneObject::Create("parent");
     SceneObject* child = SceneObject::Create("child", parent->transform());
     SceneObject* sleeper = SceneObject::Create("sleeper");
-    sleeper->SetActive(false);
+    sleeper->SetShown(false);
     for (SceneObject* o : {parent, child, SceneObject::Create("unset", sleeper->transform())}) {
       auto* b = o->AddBehaviour<Named>();
       b->log = &log;
@@ -219,9 +219,9 @@ TEST(Scene, MeshInstanceIsPerObject) {
   auto shared = std::make_shared<Mesh>();
   shared->vertices = {{0, 0, 0}};
   SceneObject* a = SceneObject::Create("a");
-  a->AddBehaviour<MeshFilter>()->setMesh(shared);
+  a->AddBehaviour<MeshHolder>()->setMesh(shared);
   SceneObject* b = SceneObject::CopyTemplate(a);
-  a->GetBehaviour<MeshFilter>()->mesh()->vertices[0] = {1, 1, 1};
+  a->GetBehaviour<MeshHolder>()->mesh()->vertices[0] = {1, 1, 1};
   EXPECT_TRUE(Vector3::Exactly(shared->vertices[0], {0, 0, 0}));
-  EXPECT_TRUE(Vector3::Exactly(b->GetBehaviour<MeshFilter>()->mesh()->vertices[0], {0, 0, 0}));
+  EXPECT_TRUE(Vector3::Exactly(b->GetBehaviour<MeshHolder>()->mesh()->vertices[0], {0, 0, 0}));
 }

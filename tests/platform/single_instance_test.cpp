@@ -65,10 +65,10 @@ TEST_F(SingleInstanceTest, ATemplateNeverRegistersAndAnInactiveObjectOnlyOnceAct
   EXPECT_EQ(Solo::one, copy->GetBehaviour<Solo>());
 
   SceneObject* sleeping = SceneObject::Create("inactive");
-  sleeping->SetActive(false);
+  sleeping->SetShown(false);
   Solo* late = sleeping->AddBehaviour<Solo>();
   EXPECT_EQ(Solo::one, copy->GetBehaviour<Solo>());
-  sleeping->SetActive(true);
+  sleeping->SetShown(true);
   EXPECT_EQ(Solo::one, late);
 }
 

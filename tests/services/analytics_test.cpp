@@ -32,9 +32,9 @@ TEST_F(AppEvents, ControllerSetUpInitialisesOnceThenOnlyActivates) {
   EXPECT_EQ(events.initCalls(), 1);
   EXPECT_EQ(events.activations(), 1);  // from the completion handler
   SceneObject* second = SceneObject::Create("second controller");
-  second->SetActive(false);
+  second->SetShown(false);
   second->AddBehaviour<GameController>()->setEnabled(false);
-  second->SetActive(true);
+  second->SetShown(true);
   EXPECT_EQ(events.initCalls(), 1);
   EXPECT_EQ(events.activations(), 2);
   GameController::gc = game;
@@ -110,7 +110,7 @@ TEST_F(AppEvents, FailedRunRestartedAndStartedAgain) {
   Vars::currentLevel = 3;
   ui->JustPlay();
   game->DetectedCollision();
-  EXPECT_TRUE(ui->panelCollision->activeSelf());
+  EXPECT_TRUE(ui->panelCollision->isShown());
   ui->StartGame();
   ui->JustPlay();
   EXPECT_EQ(events.events(),

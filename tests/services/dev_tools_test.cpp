@@ -9,7 +9,7 @@
 #include "platform/ImageConversion.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/RenderTexture.h"
+#include "platform/RenderTarget.h"
 #include "platform/Storage.h"
 #include "services/Screenshotter.h"
 #include "services/testUrl.h"
@@ -95,7 +95,7 @@ TEST_F(ScreenshotFolder, KeySWritesNumberedPicturesAndRestoresTheCamera) {
   camObj->tag = "MainCamera";
   Camera* camera = camObj->AddBehaviour<Camera>();
   auto* shots = SceneObject::Create("shots")->AddBehaviour<Screenshotter>();
-  shots->renderTexture = std::make_shared<RenderTexture>(32, 24);
+  shots->renderTexture = std::make_shared<RenderTarget>(32, 24);
   LogCapture log;
   for (int i = 0; i < 2; ++i) {
     Input::QueueKey(Key::S, true);
@@ -137,7 +137,7 @@ TEST_F(ScreenshotFolder, TwoShotsInOneFrameLeaveTheCameraOnTheScreen) {
   camObj->tag = "MainCamera";
   Camera* camera = camObj->AddBehaviour<Camera>();
   auto* shots = SceneObject::Create("shots")->AddBehaviour<Screenshotter>();
-  shots->renderTexture = std::make_shared<RenderTexture>(8, 8);
+  shots->renderTexture = std::make_shared<RenderTarget>(8, 8);
   shots->TakeScreenshot();
   shots->TakeScreenshot();
   engine.Frame(0.02f);
@@ -169,7 +169,7 @@ TEST_F(ScreenshotFolder, FailedWriteNamesPathAndReasonAndCountingGoesOn) {
     c.spoil(dir);
     SceneObject* obj = SceneObject::Create("shots");
     auto* shots = obj->AddBehaviour<Screenshotter>();
-    shots->renderTexture = std::make_shared<RenderTexture>(4, 4);
+    shots->renderTexture = std::make_shared<RenderTarget>(4, 4);
     LogCapture log;
     shots->TakeScreenshot();
     EXPECT_EQ(shots->counter, 0);  // written at the end of the frame

@@ -19,12 +19,12 @@ class RewardedVideo : public UiScene {
   }
   AdManager* MakeButton(AdManager::VideoName kind, bool active = true) {
     SceneObject* o = Ui(kind == AdManager::VideoName::skipVideo ? "skipButton" : "doubleButton", canvas)->sceneObject();
-    o->SetActive(false);
+    o->SetShown(false);
     auto* button = o->AddBehaviour<Button>();
     auto* ad = o->AddBehaviour<AdManager>();
     ad->videoName = kind;
     button->onClick.AddListener(ad, &AdManager::ShowRewardedVideo);
-    o->SetActive(active);
+    o->SetShown(active);
     return ad;
   }
   /// Runs frames until the local service's ready delay has passed.
@@ -56,9 +56,9 @@ TEST_F(RewardedVideo, ButtonIsClickableOnlyOnceItsVideoIsReady) {
 TEST_F(RewardedVideo, ButtonShownAgainTakesReadinessFromTheService) {
   AdManager* ad = MakeButton(AdManager::VideoName::doubleDiamonds);
   WaitReady();
-  ad->sceneObject()->SetActive(false);
+  ad->sceneObject()->SetShown(false);
   ad->myButton->interactable = false;
-  ad->sceneObject()->SetActive(true);
+  ad->sceneObject()->SetShown(true);
   EXPECT_TRUE(ad->myButton->interactable);
   EXPECT_EQ(Inits(), 1);  // one registration per instance
   EXPECT_EQ(Listeners(), 1);
@@ -93,14 +93,14 @@ TEST_F(RewardedVideo, WatchedSkipVideoPreparesTheNextLevelAndReportsIt) {
   AdManager* ad = MakeButton(AdManager::VideoName::skipVideo);
   WaitReady();
   Vars::currentLevel = 4;
-  ui->panelCollision->SetActive(true);
+  ui->panelCollision->SetShown(true);
   ad->myButton->onClick.Invoke();
   EXPECT_EQ(ads.shown(), std::vector<std::string>{"SkipLevel"});
   Run(ads.videoSeconds + 0.1f);
   EXPECT_TRUE(log.Contains("SUCCES SkipLevel"));
   EXPECT_EQ(Vars::currentLevel, 5);
-  EXPECT_FALSE(ui->panelCollision->activeSelf());
-  EXPECT_TRUE(ui->btn_start->activeSelf());
+  EXPECT_FALSE(ui->panelCollision->isShown());
+  EXPECT_TRUE(ui->btn_start->isShown());
   EXPECT_EQ(events.events(), std::vector<std::string>{"Level Skipped"});
 }
 
@@ -145,7 +145,7 @@ TEST_F(RewardedVideo, WatchedDoubleVideoDoublesAndContinuesWithoutAClick) {
   EXPECT_EQ(fsl->bonusDiamonds, 200);
   EXPECT_EQ(fsl->txtDiamondSlash->text, "200");
   EXPECT_EQ(Vars::diamonds, 200);
-  EXPECT_FALSE(ad->sceneObject()->activeSelf());  // the result screen hides its buttons
+  EXPECT_FALSE(ad->sceneObject()->isShown());  // the result screen hides its buttons
   Run(2.0f);
   EXPECT_EQ(Vars::currentLevel, 1);
   EXPECT_EQ(Vars::diamonds, 200);
@@ -220,11 +220,11 @@ TEST(LocalAds, LetsGoOfTheButtonsOfATornDownScene) {
   ads.placements = {"SkipLevel"};
   auto button = [] {
     SceneObject* o = SceneObject::Create("skipButton");
-    o->SetActive(false);
+    o->SetShown(false);
     o->AddBehaviour<Button>();
     auto* ad = o->AddBehaviour<AdManager>();
     ad->videoName = AdManager::VideoName::skipVideo;
-    o->SetActive(true);
+    o->SetShown(true);
     return ad;
   };
   {

@@ -35,10 +35,10 @@ long ResidentKb() {
 // A skip-level button that can be clicked now (the side one or the collision panel's).
 Button* SkipButton() {
   for (auto& o : Engine::current().scene().objects()) {
-    if (!o->alive() || !o->activeInHierarchy()) continue;
+    if (!o->alive() || !o->isShownInTree()) continue;
     auto* ad = o->GetBehaviour<AdManager>();
     if (ad && ad->videoName == AdManager::VideoName::skipVideo && ad->myButton && ad->myButton->interactable &&
-        ad->myButton->sceneObject()->activeInHierarchy())
+        ad->myButton->sceneObject()->isShownInTree())
       return ad->myButton.get();
   }
   return nullptr;

@@ -18,7 +18,7 @@
 #include "game/GameController.h"
 #include "game/MainObjectAnchor.h"
 #include "motion/MainObjMovement.h"
-#include "platform/AudioSource.h"
+#include "platform/AudioPlayer.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -26,8 +26,8 @@
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/MeshCollider.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "platform/Rigidbody.h"
 #include "platform/Screen.h"
 #include "platform/Storage.h"
@@ -108,7 +108,7 @@ inline std::shared_ptr<Mesh> Wedge() {
                       {c - z, a - z, a + z, c + z}});
 }
 
-inline float Volume(SceneObject* o) { return VolumeCalculation::Calc(*o->GetBehaviour<MeshFilter>()->sharedMesh); }
+inline float Volume(SceneObject* o) { return VolumeCalculation::Calc(*o->GetBehaviour<MeshHolder>()->commonMesh); }
 
 // A piece's children, without the one that draws its cut faces and any on their way out.
 inline std::vector<SceneObject*> ChildrenBesideCutFace(SceneObject* o) {
@@ -171,10 +171,10 @@ class SwipeTest : public testing::Test {
     block = MakeSliceable("Block", UnitCube(), {0, 0, 0});
     container = SceneObject::Create("Sliced")->transform();
     planeRef = SceneObject::Create("Plane");
-    planeRef->SetActive(false);
+    planeRef->SetShown(false);
 
     effect = SceneObject::Create("SliceEffect");
-    effect->SetActive(false);
+    effect->SetShown(false);
     const SwipeObject::Handles swipe =
         SwipeObject::Build({uicam, effect, planeRef, container, SceneMaterials::Solid("Line", Color::white(), "Line")});
     line = swipe.line;
@@ -196,10 +196,10 @@ class SwipeTest : public testing::Test {
     o->tag = "Sliceable";
     o->layer = 11;
     o->transform()->setPosition(at);
-    o->AddBehaviour<MeshFilter>()->setMesh(mesh);
-    o->AddBehaviour<MeshRenderer>();
+    o->AddBehaviour<MeshHolder>()->setMesh(mesh);
+    o->AddBehaviour<MeshDrawer>();
     MeshCollider* c = o->AddBehaviour<MeshCollider>();
-    c->sharedMesh = mesh;
+    c->commonMesh = mesh;
     c->convex = true;
     c->isTrigger = true;
     o->AddBehaviour<ColliderDetector>();
@@ -207,7 +207,7 @@ class SwipeTest : public testing::Test {
   }
 
   Vector2 ToScreen(Vector3 world) const {
-    Vector3 s = cam->WorldToScreenPoint(world);
+    Vector3 s = cam->WorldToScreen(world);
     return {s.x, s.y};
   }
 
@@ -248,7 +248,7 @@ class SwipeTest : public testing::Test {
   MainObjMovement mover;
   GameController game;
   SoundController sound;
-  AudioSource source;
+  AudioPlayer source;
   Camera* cam = nullptr;
   Camera* uicam = nullptr;
   SceneObject* block = nullptr;

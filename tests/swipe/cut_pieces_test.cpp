@@ -107,13 +107,13 @@ TEST_F(SwipeTest, TiesGoToTheNegativeHalfAndDropTheCutObject) {
   LogCapture log;
   // Swipe down along x = 0: normal = cross(+z, +y) = (-1, 0, 0), so x > 0 is the negative side.
   Dispatch({0, 1, 0}, {0, -1, 0});
-  const Bounds b = block->GetBehaviour<MeshFilter>()->sharedMesh->bounds;
+  const Bounds b = block->GetBehaviour<MeshHolder>()->commonMesh->bounds;
   EXPECT_NEAR(b.min().x, 0, 1e-6);
   EXPECT_NEAR(b.max().x, 0.5f, 1e-6);
   EXPECT_EQ(block->tag, "Player");
   EXPECT_TRUE(log.Contains("1b"));
   ASSERT_EQ(Tagged("Sliceable").size(), 1u);
-  const Bounds k = Tagged("Sliceable")[0]->GetBehaviour<MeshFilter>()->sharedMesh->bounds;
+  const Bounds k = Tagged("Sliceable")[0]->GetBehaviour<MeshHolder>()->commonMesh->bounds;
   EXPECT_NEAR(k.max().x, 0, 1e-6);
   EXPECT_NEAR(GameController::mainObjMass, 0.5f, 1e-6);
 }
@@ -145,15 +145,15 @@ TEST_F(SwipeTest, CutFacesAreDrawnInTheInsideColourOnEveryCapOfBothPieces) {
     SCOPED_TRACE(piece->name);
     SceneObject* face = CutFaceOf(piece);
     ASSERT_NE(face, nullptr);
-    const Mesh& m = *face->GetBehaviour<MeshFilter>()->sharedMesh;
+    const Mesh& m = *face->GetBehaviour<MeshHolder>()->commonMesh;
     EXPECT_NEAR(Area(m), slope, 1e-3f) << "the whole cut, nothing of the block's skin";
     const Plane cut(Vector3(0.05f, 1, 0), Vector3(0, 0.15f, 0));
     for (const Vector3& v : m.vertices)
       ASSERT_NEAR(std::fabs(cut.GetDistanceToPoint(v)), MouseSlice::kCutFaceLift, 5e-4f);
-    EXPECT_EQ(face->GetBehaviour<MeshRenderer>()->sharedMaterial->color(), SwipeObject::kCutFaceColour);
+    EXPECT_EQ(face->GetBehaviour<MeshDrawer>()->sharedMaterial->color(), SwipeObject::kCutFaceColour);
   }
   engine.Frame(kDt);
-  EXPECT_EQ(CutFaceOf(dropped)->GetBehaviour<MeshRenderer>()->sharedMaterial->shader, "Dissolve")
+  EXPECT_EQ(CutFaceOf(dropped)->GetBehaviour<MeshDrawer>()->sharedMaterial->shader, "Dissolve")
       << "the dropped piece's face fades with it";
 
   // y = -0.2 cuts the kept piece again: it keeps the rest of the first face and gains the second.
@@ -161,7 +161,7 @@ TEST_F(SwipeTest, CutFacesAreDrawnInTheInsideColourOnEveryCapOfBothPieces) {
   SceneObject* kept = Tagged("Sliceable").at(0);
   SceneObject* face = CutFaceOf(kept);
   ASSERT_NE(face, nullptr);
-  EXPECT_NEAR(Area(*face->GetBehaviour<MeshFilter>()->sharedMesh), slope + 1.0f, 2e-3f);
+  EXPECT_NEAR(Area(*face->GetBehaviour<MeshHolder>()->commonMesh), slope + 1.0f, 2e-3f);
   int faces = 0;
   for (Transform* c : kept->transform()->children())
     faces += c->sceneObject()->name == MouseSlice::kCutFaceName && !c->sceneObject()->destroyPending();

@@ -17,7 +17,7 @@ TEST_F(SwipeTest, SwipeAcrossTheBlockCutsItAndKeepsTheLargerPiece) {
   EXPECT_NEAR(Vector3::Distance(ScreenLineRenderer::startT->position(), {-1, 0.2f, 0}), 0, 1e-3);
   EXPECT_NEAR(Vector3::Distance(ScreenLineRenderer::endT->position(), {1, 0.1f, 0}), 0, 1e-3);
   EXPECT_EQ(ScreenLineRenderer::startT->parent(), cam->transform());
-  EXPECT_TRUE(effect->activeSelf());
+  EXPECT_TRUE(effect->isShown());
   EXPECT_NEAR(Vector3::Distance(effect->transform()->position(), {0, 0.15f, 0}), 0, 1e-3);
   EXPECT_NEAR(Vector3::Angle(effect->transform()->right(), Vector3(-2, 0.1f, 0)), 0, 0.1);
 
@@ -27,7 +27,7 @@ TEST_F(SwipeTest, SwipeAcrossTheBlockCutsItAndKeepsTheLargerPiece) {
   EXPECT_EQ(block->name, "MainObject");
   EXPECT_NEAR(Volume(block), 0.65f, 1e-4);
   EXPECT_FLOAT_EQ(GameController::mainObjMass, Volume(block));
-  const Bounds kb = block->GetBehaviour<MeshFilter>()->sharedMesh->bounds;
+  const Bounds kb = block->GetBehaviour<MeshHolder>()->commonMesh->bounds;
   EXPECT_NEAR(kb.max().y, 0.175f, 1e-4);
   EXPECT_NEAR(kb.min().y, -0.5f, 1e-6);
 
@@ -53,7 +53,7 @@ TEST_F(SwipeTest, SwipeAcrossTheBlockCutsItAndKeepsTheLargerPiece) {
     std::vector<MeshCollider*> cs = o->GetBehaviours<MeshCollider>();
     ASSERT_EQ(cs.size(), 1u) << o->name;
     EXPECT_TRUE(cs[0]->convex && cs[0]->isTrigger);
-    EXPECT_EQ(cs[0]->sharedMesh, o->GetBehaviour<MeshFilter>()->sharedMesh) << "the collider has the new shape";
+    EXPECT_EQ(cs[0]->commonMesh, o->GetBehaviour<MeshHolder>()->commonMesh) << "the collider has the new shape";
   }
   EXPECT_NE(piece->GetBehaviour<Rigidbody>(), nullptr);
   engine.RunFrames(15, kDt);
@@ -160,7 +160,7 @@ TEST_F(SwipeTest, SwipeThatMissesTheBlockOnlyPlaysTheSound) {
 TEST_F(SwipeTest, DrawPlaneShowsTheReferenceObjectAsTheCuttingPlane) {
   slice->drawPlane = true;
   Dispatch({-1, 0.2f, 0}, {1, 0.1f, 0});
-  EXPECT_TRUE(planeRef->activeSelf());
+  EXPECT_TRUE(planeRef->isShown());
   // Midway between the swipe's points on the block's face toward the camera.
   EXPECT_NEAR(Vector3::Distance(planeRef->transform()->position(), {0, 0.15f, -0.5f}), 0, 1e-5);
   // normal = cross(+z, normalize(S - E)) = (-0.05, -1, 0) / |(-2, 0.1)| * 2
@@ -176,13 +176,13 @@ TEST_F(SwipeTest, CutterErrorLeavesTheBlockAsItWas) {
   engine.Frame(kDt);
   SceneObject* twins = MakeSliceable("Twins", TwoCubes(), {0, 0, 0});
   SceneObject* later = MakeSliceable("Later", UnitCube(), {0, 1.5f, 0});
-  const Mesh before = *twins->GetBehaviour<MeshFilter>()->sharedMesh;
+  const Mesh before = *twins->GetBehaviour<MeshHolder>()->commonMesh;
   const size_t objects = engine.scene().objectCount();
 
   Swipe({0, -1, 0}, {0, 2.5f, 0});  // the plane x = 0, between the twins and through `later`
 
   EXPECT_TRUE(log.Contains("Error: if added pairs is empty, we should have returned false earlier", LogLevel::Error));
-  const Mesh& after = *twins->GetBehaviour<MeshFilter>()->sharedMesh;
+  const Mesh& after = *twins->GetBehaviour<MeshHolder>()->commonMesh;
   EXPECT_EQ(after.vertices.size(), before.vertices.size());
   EXPECT_EQ(after.triangles, before.triangles);
   EXPECT_NEAR(Volume(later), 1.0f, 1e-6) << "objects after the failing one are not cut";
@@ -218,7 +218,7 @@ TEST_F(SwipeTest, DisabledDispatcherDoesNotCut) {
 // Scenes built in code often hand over scene values after the behaviours were enabled; by the
 // first frame the swipe line has its camera and the dispatcher its subscription.
 TEST_F(SwipeTest, ValuesSetAfterEnableAreTakenByTheFirstFrame) {
-  line->sceneObject()->SetActive(false);
+  line->sceneObject()->SetShown(false);
   UIController::uic = nullptr;
   SceneObject* o = SceneObject::Create("LateSwipe");
   ScreenLineRenderer* l2 = o->AddBehaviour<ScreenLineRenderer>();
@@ -240,7 +240,7 @@ TEST_F(SwipeTest, CopiedSwipeObjectListensToItsOwnLine) {
   ScreenLineRenderer* l2 = copy->GetBehaviour<ScreenLineRenderer>();
   EXPECT_EQ(l2->OnLineDrawn.count(), 1u);
   EXPECT_EQ(copy->GetBehaviour<MouseSlice>()->lineRenderer.get(), l2);
-  line->sceneObject()->SetActive(false);
+  line->sceneObject()->SetShown(false);
   engine.Frame(kDt);
   Swipe({-1, 0.2f, 0}, {1, 0.1f, 0});
   EXPECT_EQ(source.playCount(), 1);
@@ -288,7 +288,7 @@ TEST_F(SwipeTest, TheCutRunsThroughTheFrontFaceUnderTheMarkers) {
     for (SceneObject* o : Tagged("Sliceable"))
       if (!o->transform()->parent()) kept = o;
     ASSERT_NE(kept, nullptr);
-    const Bounds b = kept->GetBehaviour<MeshFilter>()->sharedMesh->bounds;
+    const Bounds b = kept->GetBehaviour<MeshHolder>()->commonMesh->bounds;
     EXPECT_NEAR(b.max().y, c.top, 1e-4);
     EXPECT_NEAR(b.min().y, -0.5f, 1e-4) << "the cut is not along the depth axis";
   }

@@ -46,7 +46,7 @@ TEST_F(SwipeTest, MarkersExactlyTheSensitivityApartAreDropped) {
     SwipePixels({5, 900}, {5, 1000});
     EXPECT_EQ(events, c.counts ? 1 : 0);
     EXPECT_EQ(static_cast<bool>(ScreenLineRenderer::startT), c.counts);
-    EXPECT_EQ(effect->activeSelf(), c.counts);
+    EXPECT_EQ(effect->isShown(), c.counts);
     line->OnLineDrawn.Unsubscribe(id);
     engine.Frame(kDt);
   }
@@ -193,7 +193,7 @@ TEST_F(SwipeTest, SecondPressDuringADragIsIgnored) {
 TEST_F(SwipeTest, PressTakenByTheInterfaceStartsNoSwipe) {
   struct Consumer : BehaviourT<Consumer> {
     void FrameTick() override {
-      if (Input::GetMouseButtonDown(0)) Input::ConsumePrimary();
+      if (Input::ButtonPressed(0)) Input::ConsumePrimary();
     }
   };
   SceneObject::Create("Button")->AddBehaviour<Consumer>();

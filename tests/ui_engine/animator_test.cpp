@@ -78,7 +78,7 @@ TEST_F(AnimatorTest, BoolsDriveStatesAndClipsWriteTransformsAndFields) {
   img->fillAmount = 0.25f;
   auto end = AnimationClip::Create("End");
   end->SetCurve("", "localScale.x", AnimationCurve::Linear(0, 1, 1, 3));
-  end->SetCurve("", "localEulerAngles.y", AnimationCurve::Linear(0, 0, 1, 90));
+  end->SetCurve("", "localAngles.y", AnimationCurve::Linear(0, 0, 1, 90));
   end->SetCurve("Box", "Field.fillAmount", AnimationCurve::Linear(0, 0, 1, 1));
   end->SetCurve("Box", "color.a", AnimationCurve::Constant(0.5f));
   end->SetCurve("Missing/Path", "localPosition.x", AnimationCurve::Constant(7));  // ignored
@@ -102,7 +102,7 @@ TEST_F(AnimatorTest, BoolsDriveStatesAndClipsWriteTransformsAndFields) {
   EXPECT_EQ(anim->currentState(), "Final");
   Frames(5);  // 0.5 s
   EXPECT_NEAR(obj->transform()->localScale().x, 2.0f, 1e-5f);
-  EXPECT_NEAR(obj->transform()->localEulerAngles().y, 45.0f, 1e-3f);
+  EXPECT_NEAR(obj->transform()->localAngles().y, 45.0f, 1e-3f);
   EXPECT_NEAR(img->fillAmount, 0.5f, 1e-5f);
   EXPECT_FLOAT_EQ(img->color.a, 0.5f);
   Frames(10);  // past the end: held at the last keys, no looping

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/AudioSource.h"
+#include "platform/AudioPlayer.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessAudio.h"
 
@@ -31,7 +31,7 @@ TEST(Audio, OverlappingOneShotsKeepThePitchTheyStartedWith) {
   Engine engine;
   HeadlessAudio out(44100);
   out.SetCapture(true);
-  AudioSource* src = SceneObject::Create("sound")->AddBehaviour<AudioSource>();
+  AudioPlayer* src = SceneObject::Create("sound")->AddBehaviour<AudioPlayer>();
   auto a = Ramp("cut", 300, 22050);   // half the output rate: step = pitch / 2
   auto b = Ramp("gate", 200, 48000);
 
@@ -127,7 +127,7 @@ TEST(Audio, CopiesOfOneSoundAreCapped) {
 
 TEST(Audio, WithoutAnOutputPlayingIsSilentAndTheEngineMixesEachFrame) {
   Engine engine;
-  AudioSource* src = SceneObject::Create("sound")->AddBehaviour<AudioSource>();
+  AudioPlayer* src = SceneObject::Create("sound")->AddBehaviour<AudioPlayer>();
   ASSERT_EQ(AudioMixer::current(), nullptr);
   src->PlayOnce(Ramp("x", 10, 44100));
   EXPECT_EQ(src->playCount(), 1);

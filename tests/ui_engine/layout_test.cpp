@@ -4,7 +4,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
-#include "platform/HorizontalLayoutGroup.h"
+#include "platform/RowLayout.h"
 #include "platform/LayoutRect.h"
 #include "platform/Screen.h"
 
@@ -163,7 +163,7 @@ TEST_F(LayoutTest, StripKeepsFirstAndLastChildrenAtTheEnds) {
   LayoutRect* strip = LayoutRect::Create("strip", root);
   strip->SetAnchors({0, 0.9f}, {1, 0.9f});
   strip->setSizeDelta({0, 80});
-  auto* layout = strip->sceneObject()->AddBehaviour<HorizontalLayoutGroup>();
+  auto* layout = strip->sceneObject()->AddBehaviour<RowLayout>();
   layout->padding = {10, 10, 0, 0};
   layout->spacing = 5;
   layout->childAlignment = TextAnchor::MiddleCenter;
@@ -178,7 +178,7 @@ TEST_F(LayoutTest, StripKeepsFirstAndLastChildrenAtTheEnds) {
   std::vector<LayoutRect*> icons;
   for (int i = 0; i < 4; ++i) icons.push_back(make("icon" + std::to_string(i), 60));
   // An inactive child takes no place.
-  make("hidden", 60)->sceneObject()->SetActive(false);
+  make("hidden", 60)->sceneObject()->SetShown(false);
   first->sceneObject()->transform()->SetAsFirstSibling();
   last->sceneObject()->transform()->SetAsLastSibling();
   layout->SetLayout();

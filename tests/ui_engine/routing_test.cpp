@@ -5,7 +5,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dropdown.h"
 #include "platform/Engine.h"
-#include "platform/EventSystem.h"
+#include "platform/WidgetInput.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -24,7 +24,7 @@ namespace {
 struct SwipeProbe : BehaviourT<SwipeProbe> {
   int swipesStarted = 0;
   void FrameTick() override {
-    if (Input::GetMouseButtonDown(0) && !Input::primaryConsumed()) ++swipesStarted;
+    if (Input::ButtonPressed(0) && !Input::primaryConsumed()) ++swipesStarted;
   }
 };
 
@@ -37,11 +37,11 @@ class RoutingTest : public testing::Test {
  protected:
   void SetUp() override {
     Screen::SetSize(1080, 1920);
-    EventSystem::Reset();
+    WidgetInput::Reset();
     root = Canvas::Create()->rectTransform();
     probe = SceneObject::Create("swipe")->AddBehaviour<SwipeProbe>();
   }
-  void TearDown() override { EventSystem::Reset(); }
+  void TearDown() override { WidgetInput::Reset(); }
 
   // A widget object with an image covering the screen rectangle (x, y, w, h) at a 1:1 canvas.
   template <class W>
@@ -166,7 +166,7 @@ TEST_F(RoutingTest, WhatDoesNotTakeThePointerSwallowsNothing) {
   // Over the target: a hidden button, a disabled one, and an image that is no raycast target.
   auto* hidden = Widget<Button>("hidden", root, {100, 100, 400, 400});
   hidden->onClick.AddListener([&] { ADD_FAILURE() << "hidden button clicked"; });
-  hidden->sceneObject()->SetActive(false);
+  hidden->sceneObject()->SetShown(false);
   auto* disabled = Widget<Button>("disabled", root, {100, 100, 400, 400});
   disabled->onClick.AddListener([&] { ADD_FAILURE() << "disabled button clicked"; });
   disabled->setEnabled(false);
@@ -184,7 +184,7 @@ TEST_F(RoutingTest, WhatDoesNotTakeThePointerSwallowsNothing) {
   grey->onClick.AddListener([&] { ADD_FAILURE() << "non-interactable button clicked"; });
   Click({700, 200});
   EXPECT_EQ(probe->swipesStarted, 1);
-  EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
+  EXPECT_TRUE(WidgetInput::PointerOverWidget());
 
   // Made interactable again it works, and takes the press.
   int greyClicks = 0;
@@ -197,7 +197,7 @@ TEST_F(RoutingTest, WhatDoesNotTakeThePointerSwallowsNothing) {
 
   Input::QueuePointerMove({1000, 1800});
   engine.Frame(0.02f);
-  EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
+  EXPECT_FALSE(WidgetInput::PointerOverWidget());
 }
 
 TEST_F(RoutingTest, BoundClickHandlersFollowCopiesAndSkipDestroyedTargets) {
@@ -305,7 +305,7 @@ namespace {
 struct UpdateLogger : BehaviourT<UpdateLogger> {
   std::vector<std::string>* log = nullptr;
   void FrameTick() override {
-    if (Input::GetMouseButtonUp(0)) log->push_back("update sees the release");
+    if (Input::ButtonReleased(0)) log->push_back("update sees the release");
   }
 };
 }  // namespace

@@ -16,7 +16,7 @@
 #include "game/Progress.h"
 #include "game/Vars.h"
 #include "platform/Animator.h"
-#include "platform/AudioSource.h"
+#include "platform/AudioPlayer.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -79,7 +79,7 @@ class UiScene : public testing::Test {
   LayoutRect* Ui(const std::string& name, LayoutRect* parent) { return LayoutRect::Create(name, parent); }
   SceneObject* Panel(const std::string& name, bool active = true) {
     SceneObject* o = Ui(name, canvas)->sceneObject();
-    o->SetActive(active);
+    o->SetShown(active);
     return o;
   }
   /// Game objects (not the start and end markers) under the gate strip's parent, in order.
@@ -117,7 +117,7 @@ class UiScene : public testing::Test {
   Camera* camera = nullptr;
   Animator* cameraAnimator = nullptr;
   SoundController* sound = nullptr;
-  AudioSource* source = nullptr;
+  AudioPlayer* source = nullptr;
   GameController* game = nullptr;
   UIController* ui = nullptr;
   FinalSceneLogic* fsl = nullptr;
@@ -129,12 +129,12 @@ class UiScene : public testing::Test {
  private:
   void BuildGame() {
     SceneObject* o = SceneObject::Create("GameController");
-    o->SetActive(false);
+    o->SetShown(false);
     game = o->AddBehaviour<GameController>();
     game->setEnabled(false);  // set up, never started: tests drive it
     game->MainObjPrefab = mainObjTemplate;
     game->final3dObject = SceneObject::Create("final3d");
-    o->SetActive(true);
+    o->SetShown(true);
     Vars::customdata = true;
     Vars::MaxLevel = kLevels - 1;
     GameController::loadCustomData = [] {

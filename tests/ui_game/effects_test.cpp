@@ -8,7 +8,7 @@
 #include "game/GameHooks.h"
 #include "platform/AudioClip.h"
 #include "platform/Material.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshDrawer.h"
 #include "ui/BlockPulse.h"
 #include "ui/EffectsController.h"
 #include "ui/ParticleBurst.h"
@@ -22,7 +22,7 @@ class Effects : public UiScene {
   void SetUp() override {
     UiScene::SetUp();
     SceneObject* o = SceneObject::Create("Effects");
-    o->SetActive(false);
+    o->SetShown(false);
     sparks = SceneObject::Create("Sparks", o->transform())->AddBehaviour<ParticleBurst>();
     confetti = SceneObject::Create("Confetti", o->transform())->AddBehaviour<ParticleBurst>();
     confetti->colours = {Color(1, 0, 1), Color(0, 1, 1)};
@@ -31,7 +31,7 @@ class Effects : public UiScene {
     fx->sparks = sparks;
     fx->confetti = confetti;
     fx->nudge = nudge;
-    o->SetActive(true);
+    o->SetShown(true);
     engine.Frame(kDt);
   }
   // A gate of two wall pieces (tag "Portal") round a hole that is not a wall.
@@ -43,12 +43,12 @@ class Effects : public UiScene {
     for (const char* n : {"Wall0", "Wall1", "Hole"}) {
       SceneObject* w = SceneObject::Create(n, gate->transform());
       if (std::string(n) != "Hole") w->tag = "Portal";
-      w->AddBehaviour<MeshRenderer>()->setMaterial(wallMaterial);
+      w->AddBehaviour<MeshDrawer>()->setMaterial(wallMaterial);
     }
     return gate;
   }
   bool White(SceneObject* o) const {
-    const Material* m = o->GetBehaviour<MeshRenderer>()->sharedMaterial.get();
+    const Material* m = o->GetBehaviour<MeshDrawer>()->sharedMaterial.get();
     return m->shader == "Unlit" && m->color() == Color::white();
   }
 
@@ -119,7 +119,7 @@ TEST_F(Effects, AWallTouchSlowsTimeForAQuarterSecondOfRealTimeThenRestoresIt) {
 
   // Switched off mid-way (the scene goes), time runs at full speed again.
   GameHooks::WallTouched(wall);
-  fx->sceneObject()->SetActive(false);
+  fx->sceneObject()->SetShown(false);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
@@ -144,7 +144,7 @@ TEST_F(Effects, TheTouchedGatesWallsFlashWhiteTwiceAndGetTheirOwnMaterialBack) {
   }
   EXPECT_EQ(spells, (std::vector<int>{2, 2, 0})) << "both wall pieces, twice; the hole never";
   for (SceneObject* o : {wall0, wall1, hole})
-    EXPECT_EQ(o->GetBehaviour<MeshRenderer>()->sharedMaterial, wallMaterial) << o->name;
+    EXPECT_EQ(o->GetBehaviour<MeshDrawer>()->sharedMaterial, wallMaterial) << o->name;
   EXPECT_FALSE(fx->flashing());
 }
 

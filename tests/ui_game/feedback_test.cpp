@@ -24,8 +24,8 @@ class Feedback : public UiScene {
     return r;
   }
   std::vector<bool> Notices() const {
-    return {msgs->goPerfectCut->activeSelf(), msgs->goGoodCut->activeSelf(), msgs->goBadCut->activeSelf(),
-            msgs->finalSlash->activeSelf() && msgs->finalAd->activeSelf()};
+    return {msgs->goPerfectCut->isShown(), msgs->goGoodCut->isShown(), msgs->goBadCut->isShown(),
+            msgs->finalSlash->isShown() && msgs->finalAd->isShown()};
   }
 };
 
@@ -51,7 +51,7 @@ TEST_F(Feedback, EachMessageIdShowsItsOwnPiece) {
     for (Transform* m : msgs->anchor->transform()->children()) SceneObject::Destroy(m->sceneObject());
     for (SceneObject* o : {msgs->goPerfectCut.get(), msgs->goGoodCut.get(), msgs->goBadCut.get(),
                            msgs->finalSlash.get(), msgs->finalAd.get()})
-      o->SetActive(false);
+      o->SetShown(false);
     engine.Frame(kDt);
   }
 }
@@ -78,7 +78,7 @@ TEST_F(Feedback, CrownFlightWithoutARectangleLandsOnTheTestRectangle) {
   LogCapture log;
   Image* slot = msgs->testRect->sceneObject()->GetBehaviour<Image>();
   msgs->ShowMessage(4, nullptr);
-  EXPECT_TRUE(msgs->goPerfectCut->activeSelf());
+  EXPECT_TRUE(msgs->goPerfectCut->isShown());
   Run(0.2f);
   EXPECT_EQ(log.Count("playing sound: perfectf"), 0);
   Run(0.1f);
@@ -113,23 +113,23 @@ TEST_F(Feedback, CrownFlightLandsOnTheGivenGateCrown) {
 
 TEST_F(Feedback, PassSignAndLineColourFollowTheGhost) {
   SceneObject* signObj = SceneObject::Create("sign");
-  signObj->SetActive(false);
+  signObj->SetShown(false);
   auto* mark = signObj->AddBehaviour<PassMark>();
   mark->colGood = Color(1, 0, 0, 1);
   mark->colNormal = Color(0, 0.5f, 1, 1);
   mark->good = SceneObject::Create("good");
   mark->bad = SceneObject::Create("bad");
   mark->lineMat = std::make_shared<Material>("Line");
-  signObj->SetActive(true);
+  signObj->SetShown(true);
 
   PassMark::ShowSign(false);
-  EXPECT_FALSE(mark->good->activeSelf());
-  EXPECT_TRUE(mark->bad->activeSelf());
+  EXPECT_FALSE(mark->good->isShown());
+  EXPECT_TRUE(mark->bad->isShown());
   EXPECT_EQ(mark->lineMat->color(), Color(1, 0, 0, 1));
   EXPECT_EQ(mark->lineMat->GetColor("_EmissionColor"), Color(0.8f, 0, 0, 0.8f));
   PassMark::ShowSign(true);
-  EXPECT_TRUE(mark->good->activeSelf());
-  EXPECT_FALSE(mark->bad->activeSelf());
+  EXPECT_TRUE(mark->good->isShown());
+  EXPECT_FALSE(mark->bad->isShown());
   EXPECT_EQ(mark->lineMat->color(), Color(0, 0.5f, 1, 1));
   EXPECT_EQ(mark->lineMat->GetColor("_EmissionColor"), Color(0, 0.2f, 0.4f, 0.4f));
 }
@@ -241,9 +241,9 @@ TEST_F(Feedback, TestingKeysShowTheChosenMessageGradientAndFlight) {
   Input::QueueKey(Key::T, true);
   Input::QueueKey(Key::D, true);
   engine.Frame(kDt);
-  EXPECT_TRUE(msgs->goGoodCut->activeSelf());
+  EXPECT_TRUE(msgs->goGoodCut->isShown());
   EXPECT_EQ(Rows(grad->bgMain)[0], grad->colors.at(1).color1);
-  EXPECT_TRUE(fsl->diamondFinal->sceneObject()->activeSelf());
+  EXPECT_TRUE(fsl->diamondFinal->sceneObject()->isShown());
   // O held: the selected pair is painted every frame with the pulse.
   Input::QueueKey(Key::O, true);
   for (int i = 0; i < 3; ++i) {

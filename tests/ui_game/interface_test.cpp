@@ -31,7 +31,7 @@ TEST_F(Interface, LevelMapShowsTheGroupOfFourAndAPresent) {
     for (int i = 0; i < 5; ++i) {
       UIlevelPrefab* icon = ui->levelList[i];
       EXPECT_EQ(icon->txt->text, c.numbers[i]) << i;
-      EXPECT_EQ(icon->present->activeSelf(), i == 4) << i;
+      EXPECT_EQ(icon->present->isShown(), i == 4) << i;
       if (i < 4) {
         EXPECT_EQ(SpriteName(icon->img), c.faces[i]) << i;
       }
@@ -65,15 +65,15 @@ TEST_F(Interface, LevelMapShowsFinishedPerfectAndSkippedLevelsApart) {
 TEST_F(Interface, ShowLevelAndShowGatesSwapTheStripsAndSideButtons) {
   SetGates(2);
   ui->ShowGates();
-  EXPECT_FALSE(ui->levelParent->sceneObject()->activeSelf());
-  EXPECT_TRUE(ui->gatesParent->sceneObject()->activeSelf());
-  EXPECT_FALSE(ui->btnSideAds->activeSelf());
-  EXPECT_FALSE(ui->btnSideShop->activeSelf());
+  EXPECT_FALSE(ui->levelParent->sceneObject()->isShown());
+  EXPECT_TRUE(ui->gatesParent->sceneObject()->isShown());
+  EXPECT_FALSE(ui->btnSideAds->isShown());
+  EXPECT_FALSE(ui->btnSideShop->isShown());
   ui->ShowLevel();
-  EXPECT_TRUE(ui->levelParent->sceneObject()->activeSelf());
-  EXPECT_FALSE(ui->gatesParent->sceneObject()->activeSelf());
-  EXPECT_TRUE(ui->btnSideAds->activeSelf());
-  EXPECT_TRUE(ui->btnSideShop->activeSelf());
+  EXPECT_TRUE(ui->levelParent->sceneObject()->isShown());
+  EXPECT_FALSE(ui->gatesParent->sceneObject()->isShown());
+  EXPECT_TRUE(ui->btnSideAds->isShown());
+  EXPECT_TRUE(ui->btnSideShop->isShown());
 }
 
 TEST_F(Interface, LevelIconStateOutsideTheTableChangesOnlyTheNumber) {
@@ -83,15 +83,15 @@ TEST_F(Interface, LevelIconStateOutsideTheTableChangesOnlyTheNumber) {
   icon->SetLevel(41, 9);
   EXPECT_EQ(icon->txt->text, "42");
   EXPECT_EQ(SpriteName(icon->img), "gray");
-  EXPECT_FALSE(icon->present->activeSelf());
+  EXPECT_FALSE(icon->present->isShown());
 }
 
 // The state of every gate icon, read back from what it shows.
 std::string GateState(UIgatePrefab* g) {
   std::string face = SpriteName(g->img);
-  bool crown = g->crown->activeSelf();
+  bool crown = g->crown->isShown();
   bool crownLit = g->crown->GetBehaviour<Image>()->enabled();
-  bool collected = g->crownCollected->activeSelf();
+  bool collected = g->crownCollected->isShown();
   if (face == "notfinished" && !crown && !collected) return "ahead";
   if (face == "current" && !crown && !collected) return "current";
   if (face == "finished" && !crown && !collected) return "passed";
@@ -170,10 +170,10 @@ TEST_F(Interface, SetUpShowsLoadingAndInGameAndRemembersTheCamera) {
   EXPECT_EQ(UIController::uic, ui);
   EXPECT_EQ(ui->grad.get(), grad);
   EXPECT_EQ(ui->uiAnim.get(), msgs);
-  EXPECT_TRUE(ui->panelLoading->activeSelf());
-  EXPECT_TRUE(ui->ingamePanel->activeSelf());
-  EXPECT_FALSE(ui->panelTutorial->activeSelf());
-  EXPECT_FALSE(fsl->PanelFinal->activeSelf());
+  EXPECT_TRUE(ui->panelLoading->isShown());
+  EXPECT_TRUE(ui->ingamePanel->isShown());
+  EXPECT_FALSE(ui->panelTutorial->isShown());
+  EXPECT_FALSE(fsl->PanelFinal->isShown());
   EXPECT_EQ(ui->mainCamOldPosition, Vector3(1, 5, -10));
 }
 
@@ -208,20 +208,20 @@ TEST_F(Interface, StartButtonStartsTheRunAndReportsIt) {
   ui->JustPlay();
   ASSERT_FALSE(log.lines().empty());
   EXPECT_EQ(log.lines()[0].text, "JustPlay");
-  EXPECT_FALSE(ui->btn_start->activeSelf());
-  EXPECT_FALSE(ui->panelCollision->activeSelf());
-  EXPECT_TRUE(ui->gatesParent->sceneObject()->activeSelf());  // the strip replaces the map
+  EXPECT_FALSE(ui->btn_start->isShown());
+  EXPECT_FALSE(ui->panelCollision->isShown());
+  EXPECT_TRUE(ui->gatesParent->sceneObject()->isShown());  // the strip replaces the map
   EXPECT_EQ(ui->gatesList.size(), 2u);
   EXPECT_EQ(events.events(), std::vector<std::string>{"Level Started"});
 }
 
 TEST_F(Interface, RestartPreparesTheSameLevelAgain) {
   Vars::currentLevel = 7;
-  ui->panelCollision->SetActive(true);
+  ui->panelCollision->SetShown(true);
   ui->StartGame();
   EXPECT_EQ(Vars::currentLevel, 7);
-  EXPECT_FALSE(ui->panelCollision->activeSelf());
-  EXPECT_TRUE(ui->btn_start->activeSelf());  // offered again by the preparation
+  EXPECT_FALSE(ui->panelCollision->isShown());
+  EXPECT_TRUE(ui->btn_start->isShown());  // offered again by the preparation
   EXPECT_EQ(events.events(), std::vector<std::string>{"Level Restart"});
   Run(0.3f);
   // The rebuild brings the level map back: level 7 is the last of its group.

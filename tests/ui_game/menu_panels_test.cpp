@@ -163,9 +163,9 @@ TEST_F(MenuPanels, ResetAsksFirstThenStartsOver) {
   settings->afterReset = [&] { ++resets; };
   settings->Open();
   settings->AskReset();
-  EXPECT_TRUE(settings->confirm->activeSelf());
+  EXPECT_TRUE(settings->confirm->isShown());
   settings->CancelReset();  // "no": nothing lost
-  EXPECT_FALSE(settings->confirm->activeSelf());
+  EXPECT_FALSE(settings->confirm->isShown());
   EXPECT_EQ(Vars::diamonds, 900);
   EXPECT_EQ(resets, 0);
   EXPECT_FALSE(fs::exists(Progress::file));
@@ -175,7 +175,7 @@ TEST_F(MenuPanels, ResetAsksFirstThenStartsOver) {
   EXPECT_EQ(Vars::diamonds, 0);
   EXPECT_EQ(Vars::currentLevel.get(), 0);
   EXPECT_EQ(Progress::chosenSkin, Progress::kDefaultSkin);
-  EXPECT_FALSE(settings->panel->activeSelf());
+  EXPECT_FALSE(settings->panel->isShown());
   EXPECT_NE(Saved().find("\"diamonds\": 0"), std::string::npos) << Saved();
 }
 
@@ -187,15 +187,15 @@ TEST_F(MenuPanels, TheGiftOpensOnTheMapAndItsDiamondsFlyToTheCounter) {
   ui->ShowLevel();
   EXPECT_EQ(Vars::diamonds, 50);  // not yet
   Progress::LevelLeft();
-  fsl->PanelFinal->SetActive(true);
+  fsl->PanelFinal->SetShown(true);
   ui->ShowLevel();
   EXPECT_EQ(Vars::diamonds, 50) << "opened under the result screen";
-  fsl->PanelFinal->SetActive(false);
+  fsl->PanelFinal->SetShown(false);
   ui->ShowLevel();
   const int total = 50 + Progress::kGiftDiamonds;
   EXPECT_EQ(Vars::diamonds, total);
   EXPECT_NE(Saved().find("\"diamonds\": " + std::to_string(total)), std::string::npos) << Saved();
-  EXPECT_TRUE(gift->banner->activeSelf());
+  EXPECT_TRUE(gift->banner->isShown());
   // The counter shows the old total, then climbs as the diamonds land, and ends on the new one.
   engine.Frame(kDt);
   EXPECT_EQ(ui->txtDiamonds->text, "50");
@@ -208,7 +208,7 @@ TEST_F(MenuPanels, TheGiftOpensOnTheMapAndItsDiamondsFlyToTheCounter) {
   EXPECT_GE(shown.size(), 3u) << "the count jumped instead of counting in";
   EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
   EXPECT_EQ(shown.back(), total);
-  EXPECT_FALSE(gift->banner->activeSelf());
+  EXPECT_FALSE(gift->banner->isShown());
   ui->ShowLevel();  // a second look: it has been opened
   EXPECT_EQ(Vars::diamonds, total);
 }

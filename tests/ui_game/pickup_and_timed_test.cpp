@@ -5,11 +5,11 @@
 #include "UiScene.h"
 #include "platform/Collision.h"
 #include "platform/Mesh.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "platform/RenderSettings.h"
 #include "platform/Rigidbody.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/SpriteDrawer.h"
 #include "ui/DebugLogObjectEnable.h"
 #include "ui/DebugOptions.h"
 #include "ui/DebugTheyTurnedMe.h"
@@ -37,17 +37,17 @@ class Pickups : public UiScene {
   RewardPickup* MakePickup(bool isCrown, float points, int index = 0) {
     SceneObject* o = SceneObject::Create(isCrown ? "crownPickup" : "plusPickup");
     o->transform()->setPosition({2, 0, 7});
-    o->SetActive(false);
+    o->SetShown(false);
     auto* p = o->AddBehaviour<RewardPickup>();
     p->isCrown = isCrown;
     p->points = points;
     p->index = index;
     p->crown = SceneObject::Create("crownLook", o->transform());
     p->plus = SceneObject::Create("plusLook", o->transform());
-    p->crownImg = p->crown->AddBehaviour<SpriteRenderer>();
-    p->plusImg = p->plus->AddBehaviour<SpriteRenderer>();
+    p->crownImg = p->crown->AddBehaviour<SpriteDrawer>();
+    p->plusImg = p->plus->AddBehaviour<SpriteDrawer>();
     p->prefPickupEffect = effectTemplate;
-    o->SetActive(true);
+    o->SetShown(true);
     return p;
   }
   Collision Hit(SceneObject* other) {
@@ -84,8 +84,8 @@ TEST_F(Pickups, PlusMessagesDependOnTheGateScore) {
     RewardPickup* p = MakePickup(false, c.points);
     SceneObject* obj = p->sceneObject();
     p->OnContactEnter(Hit(block));
-    EXPECT_FALSE(p->crown->activeSelf());
-    EXPECT_FALSE(p->plus->activeSelf());
+    EXPECT_FALSE(p->crown->isShown());
+    EXPECT_FALSE(p->plus->isShown());
     EXPECT_EQ(MessageSprites(), c.first);
     EXPECT_EQ(log.Count("playing sound: plus"), 1);
     EXPECT_EQ(Effects(), 1);
@@ -121,7 +121,7 @@ TEST_F(Pickups, TwoContactsCollectOnceAndOtherLayersOnlyLog) {
     p->OnContactEnter(Hit(wall));
     EXPECT_TRUE(log.Contains("5Wall"));
     EXPECT_FALSE(p->pickupStarted);
-    EXPECT_TRUE(p->plus->activeSelf());
+    EXPECT_TRUE(p->plus->isShown());
   }
   LogCapture log;
   SceneObject* secondPart = SceneObject::Create("MainObject");
@@ -156,17 +156,17 @@ class Timed : public testing::Test {
 
 TEST_F(Timed, DisableMeTimedHidesAfterItsTimeFromTheFirstEnabling) {
   SceneObject* o = SceneObject::Create("notice");
-  o->SetActive(false);
+  o->SetShown(false);
   o->AddBehaviour<DisableMeTimed>()->time = 1.0f;
   engine.Frame(0.25f);
-  o->SetActive(true);  // wait 1: due at 1.25
+  o->SetShown(true);  // wait 1: due at 1.25
   engine.Frame(0.25f);
-  o->SetActive(false);
-  o->SetActive(true);  // wait 2: due at 1.5
+  o->SetShown(false);
+  o->SetShown(true);  // wait 2: due at 1.5
   engine.RunFrames(2, 0.25f);
-  EXPECT_TRUE(o->activeSelf());
+  EXPECT_TRUE(o->isShown());
   engine.Frame(0.25f);  // t = 1.25: the first wait ends
-  EXPECT_FALSE(o->activeSelf());
+  EXPECT_FALSE(o->isShown());
 }
 
 TEST_F(Timed, DestroyMeTimedUsesTheTimeSetBeforeItsStart) {
@@ -187,11 +187,11 @@ TEST_F(Timed, LateDestroyKeepsItsColoursFadesFallsAndGoesOnceTimeExceedsItsDurat
   auto shared = std::make_shared<Material>();
   shared->setColor(orange);
   SceneObject* o = SceneObject::Create("piece");
-  auto* r = o->AddBehaviour<MeshRenderer>();
+  auto* r = o->AddBehaviour<MeshDrawer>();
   r->setMaterial(shared);
   // A part riding inside the piece (the cut face) fades with it.
   SceneObject* face = SceneObject::Create("face", o->transform());
-  auto* fr = face->AddBehaviour<MeshRenderer>();
+  auto* fr = face->AddBehaviour<MeshDrawer>();
   fr->setMaterial(shared);
   auto* late = o->AddBehaviour<LateDestroy>();
   late->velocity = {2, -1, 3};
@@ -246,15 +246,15 @@ TEST_F(Timed, DebugBehavioursLogTheirObjectsTurningOnAndOff) {
   SceneObject* parent = SceneObject::Create("row");
   SceneObject::Create("first", parent->transform());
   SceneObject* o = SceneObject::Create("watched", parent->transform());
-  o->SetActive(false);
+  o->SetShown(false);
   o->AddBehaviour<DebugTheyTurnedMe>()->print = true;
   SceneObject* quiet = SceneObject::Create("quiet");
   quiet->AddBehaviour<DebugTheyTurnedMe>();
   SceneObject* imageObj = SceneObject::Create("picture", o->transform());
   imageObj->AddBehaviour<ImageWithDebug>();
-  o->SetActive(true);
-  o->SetActive(false);
-  quiet->SetActive(false);
+  o->SetShown(true);
+  o->SetShown(false);
+  quiet->SetShown(false);
   EXPECT_TRUE(log.Contains("i was turned ON watched"));
   EXPECT_TRUE(log.Contains("i was turned OFF watched"));
   EXPECT_EQ(log.Count("i was turned"), 2);
@@ -262,10 +262,10 @@ TEST_F(Timed, DebugBehavioursLogTheirObjectsTurningOnAndOff) {
   EXPECT_TRUE(log.Contains("Disabled 1"));
 
   SceneObject* w = SceneObject::Create("watcher");
-  w->SetActive(false);
+  w->SetShown(false);
   auto* watch = w->AddBehaviour<DebugLogObjectEnable>();
   watch->c = quiet->GetBehaviour<DebugTheyTurnedMe>();
-  w->SetActive(true);
+  w->SetShown(true);
   EXPECT_FALSE(watch->statusOld);
 }
 
@@ -275,13 +275,13 @@ TEST_F(Pickups, DebugOptionsToggleFogBuildingsAndTheFarPlane) {
   options.buildingsParent = SceneObject::Create("buildings");
   RenderSettings::fog = true;
   options.ToggleOptionsPanel();
-  EXPECT_FALSE(options.optionsPanel->activeSelf());
+  EXPECT_FALSE(options.optionsPanel->isShown());
   options.ToggleOptionsPanel();
-  EXPECT_TRUE(options.optionsPanel->activeSelf());
+  EXPECT_TRUE(options.optionsPanel->isShown());
   options.ToggleFog();
   EXPECT_FALSE(RenderSettings::fog);
   options.ToggleBuildings();
-  EXPECT_FALSE(options.buildingsParent->activeSelf());
+  EXPECT_FALSE(options.buildingsParent->isShown());
   options.ToggleDistances();
   EXPECT_EQ(camera->farClipPlane, 150);
   options.ToggleDistances();
@@ -289,7 +289,7 @@ TEST_F(Pickups, DebugOptionsToggleFogBuildingsAndTheFarPlane) {
   options.ToggleFog();
   options.ToggleBuildings();
   EXPECT_TRUE(RenderSettings::fog);
-  EXPECT_TRUE(options.buildingsParent->activeSelf());
+  EXPECT_TRUE(options.buildingsParent->isShown());
   RenderSettings::fog = false;
 }
 
@@ -311,11 +311,11 @@ namespace {
 TEST(LineMeshTest, BuildsThreeColouredSegments) {
   Engine engine;
   SceneObject* o = SceneObject::Create("lines");
-  auto* filter = o->AddBehaviour<MeshFilter>();
+  auto* filter = o->AddBehaviour<MeshHolder>();
   o->AddBehaviour<TestLineMesh>();
   engine.Frame(0.02f);
-  ASSERT_TRUE(filter->sharedMesh);
-  const Mesh& m = *filter->sharedMesh;
+  ASSERT_TRUE(filter->commonMesh);
+  const Mesh& m = *filter->commonMesh;
   EXPECT_EQ(m.name, "My lines++");
   EXPECT_EQ(m.topology, MeshTopology::Lines);
   EXPECT_EQ(m.vertices, (std::vector<Vector3>{{0, 0, 0}, {2, 0, 0}, {0, 0, 0}, {0, 2, 0}, {0, 2, 0}, {2, 2, 0}}));

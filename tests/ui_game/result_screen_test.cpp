@@ -37,20 +37,20 @@ TEST_F(ResultScreen, BonusCountAndStarFollowTheFraction) {
     EXPECT_FALSE(fsl->animateFill);
     EXPECT_EQ(fsl->bonusDiamonds, c.bonus);
     EXPECT_EQ(fsl->txtDiamondSlash->text, c.count);
-    EXPECT_EQ(fsl->objStar->activeSelf(), c.star);
+    EXPECT_EQ(fsl->objStar->isShown(), c.star);
     EXPECT_EQ(log.Count("playing sound: star"), c.star ? 1 : 0);
     EXPECT_FLOAT_EQ(fsl->fillImg->fillAmount, c.fraction);
     EXPECT_NEAR(fsl->slider->localPosition().y, 0.12f + c.fraction * 1.53f, 1e-5f);
     EXPECT_EQ(fsl->slider->localPosition().x, 3);
-    EXPECT_TRUE(msgs->finalSlash->activeSelf());  // message 7
-    EXPECT_TRUE(msgs->finalAd->activeSelf());
-    msgs->finalSlash->SetActive(false);
-    msgs->finalAd->SetActive(false);
+    EXPECT_TRUE(msgs->finalSlash->isShown());  // message 7
+    EXPECT_TRUE(msgs->finalAd->isShown());
+    msgs->finalSlash->SetShown(false);
+    msgs->finalAd->SetShown(false);
     fsl->reset = true;
     fsl->btnContineu->interactable = false;
     engine.Frame(kDt);
     EXPECT_FALSE(fsl->reset);
-    EXPECT_FALSE(fsl->objStar->activeSelf());
+    EXPECT_FALSE(fsl->objStar->isShown());
     EXPECT_EQ(fsl->txtDiamondSlash->text, "0");
     EXPECT_EQ(fsl->fillImg->fillAmount, 0.0f);
     EXPECT_EQ(fsl->slider->localPosition(), Vector3(3, 0.12f, 0));
@@ -62,21 +62,21 @@ TEST_F(ResultScreen, BonusCountAndStarFollowTheFraction) {
 
 TEST_F(ResultScreen, OpeningHidesTheGameAndThreeSecondsLaterOffersContinue) {
   LogCapture log;
-  ui->ingamePanel->SetActive(true);
-  fsl->PanelFinal->SetActive(false);
+  ui->ingamePanel->SetShown(true);
+  fsl->PanelFinal->SetShown(false);
   fsl->SetFinalData(0.5f, 0);
   Run(0.75f);
-  EXPECT_FALSE(fsl->PanelFinal->activeSelf());
+  EXPECT_FALSE(fsl->PanelFinal->isShown());
   Run(0.1f);
-  EXPECT_TRUE(fsl->PanelFinal->activeSelf());
-  EXPECT_FALSE(ui->ingamePanel->activeSelf());
+  EXPECT_TRUE(fsl->PanelFinal->isShown());
+  EXPECT_FALSE(ui->ingamePanel->isShown());
   EXPECT_EQ(log.Count("playing sound: fall"), 1);
   Run(0.05f);
   EXPECT_TRUE(fsl->animateFill || fsl->bonusDiamonds == 100);
   EXPECT_EQ(log.Count("playing sound: boxHit"), 1);
-  EXPECT_FALSE(ui->btn_continue->activeSelf());
+  EXPECT_FALSE(ui->btn_continue->isShown());
   Run(3.0f);
-  EXPECT_TRUE(ui->btn_continue->activeSelf());
+  EXPECT_TRUE(ui->btn_continue->isShown());
   EXPECT_EQ(ui->levelList.size(), 5u);  // the level map is back
 }
 
@@ -105,7 +105,7 @@ TEST_F(ResultScreen, FullMeterTakesAboutOnePointSevenSeconds) {
   fsl->SetFinalData(1.0f, 0);
   Run(0.81f);
   int frames = 0;
-  while (!fsl->objStar->activeSelf() && frames < 600) {
+  while (!fsl->objStar->isShown() && frames < 600) {
     engine.Frame(kDt);
     ++frames;
   }
@@ -125,28 +125,28 @@ TEST_F(ResultScreen, ContinueAddsTheBonusOncePreparesTheNextLevelAndPutsTheCamer
   Vars::diamonds = 57;
   Vars::currentLevel = 2;
   Finish(0.5f);
-  camera->sceneObject()->SetActive(false);
+  camera->sceneObject()->SetShown(false);
   camera->transform()->setPosition({9, 9, 9});
-  ui->btn_continue->SetActive(true);
+  ui->btn_continue->SetShown(true);
   fsl->btnContineu->onClick.Invoke();
-  EXPECT_FALSE(fsl->btnContineu->sceneObject()->activeSelf());
-  EXPECT_FALSE(fsl->btnDouble->sceneObject()->activeSelf());
+  EXPECT_FALSE(fsl->btnContineu->sceneObject()->isShown());
+  EXPECT_FALSE(fsl->btnDouble->sceneObject()->isShown());
   EXPECT_FALSE(fsl->btnContineu->interactable);
   EXPECT_FALSE(fsl->btnDouble->interactable);
   EXPECT_EQ(Vars::diamonds, 157);
-  EXPECT_TRUE(fsl->diamondFinal->sceneObject()->activeSelf());
+  EXPECT_TRUE(fsl->diamondFinal->sceneObject()->isShown());
   Run(1.4f);
   EXPECT_EQ(Vars::currentLevel, 2);
   EXPECT_TRUE(events.events().empty());
   Run(0.15f);
   EXPECT_EQ(Vars::currentLevel, 3);
-  EXPECT_FALSE(ui->btn_continue->activeSelf());
-  EXPECT_TRUE(camera->sceneObject()->activeSelf());
+  EXPECT_FALSE(ui->btn_continue->isShown());
+  EXPECT_TRUE(camera->sceneObject()->isShown());
   EXPECT_FALSE(cameraAnimator->enabled());
   EXPECT_EQ(camera->transform()->position(), ui->mainCamOldPosition);
-  EXPECT_FALSE(game->final3dObject->activeSelf());
+  EXPECT_FALSE(game->final3dObject->isShown());
   EXPECT_EQ(fsl->txtDiamondTop->text, "157");  // no leading zeros
-  EXPECT_FALSE(fsl->diamondFinal->sceneObject()->activeSelf());
+  EXPECT_FALSE(fsl->diamondFinal->sceneObject()->isShown());
   Run(1.0f);
   EXPECT_EQ(Vars::diamonds, 157);
   EXPECT_EQ(events.events(), std::vector<std::string>{"Level Complete"});
@@ -156,18 +156,18 @@ TEST_F(ResultScreen, NextResultScreenOffersBothButtonsAgain) {
   Finish(0.5f);
   fsl->Continue();
   Run(2.0f);
-  ASSERT_FALSE(fsl->btnContineu->sceneObject()->activeSelf());
+  ASSERT_FALSE(fsl->btnContineu->sceneObject()->isShown());
   fsl->SetFinalData(0.25f, 0);
   EXPECT_TRUE(fsl->btnContineu->interactable);
-  EXPECT_FALSE(fsl->btnDouble->sceneObject()->activeSelf());
+  EXPECT_FALSE(fsl->btnDouble->sceneObject()->isShown());
   Run(0.81f + 1.6f);  // the meter is done
-  EXPECT_TRUE(fsl->btnDouble->sceneObject()->activeSelf());
-  EXPECT_FALSE(fsl->btnContineu->sceneObject()->activeSelf());  // not before the meter has run
+  EXPECT_TRUE(fsl->btnDouble->sceneObject()->isShown());
+  EXPECT_FALSE(fsl->btnContineu->sceneObject()->isShown());  // not before the meter has run
   Run(1.3f);  // 3.7 s after the start
-  EXPECT_FALSE(fsl->btnContineu->sceneObject()->activeSelf());
+  EXPECT_FALSE(fsl->btnContineu->sceneObject()->isShown());
   Run(0.2f);  // 3 s after the fill began
-  EXPECT_TRUE(fsl->btnContineu->sceneObject()->activeSelf());
-  EXPECT_TRUE(ui->btn_continue->activeSelf());
+  EXPECT_TRUE(fsl->btnContineu->sceneObject()->isShown());
+  EXPECT_TRUE(ui->btn_continue->isShown());
 }
 
 TEST_F(ResultScreen, ScreenLeftDuringTheFillOffersNoContinueLater) {
@@ -175,8 +175,8 @@ TEST_F(ResultScreen, ScreenLeftDuringTheFillOffersNoContinueLater) {
   fsl->BonusDiamondsDouble();
   Run(3.0f);
   EXPECT_EQ(Vars::currentLevel, 1);
-  EXPECT_FALSE(ui->btn_continue->activeSelf());
-  EXPECT_FALSE(fsl->btnContineu->sceneObject()->activeSelf());
+  EXPECT_FALSE(ui->btn_continue->isShown());
+  EXPECT_FALSE(fsl->btnContineu->sceneObject()->isShown());
   EXPECT_EQ(Vars::diamonds, 400);
 }
 
@@ -219,7 +219,7 @@ TEST_F(ResultScreen, DiamondFlightSweepsInFromTheLeftAndEndsOnTheTotal) {
   EXPECT_LT(Vector2::Distance(centre(flying->sceneObject()), top), 0.5f);
   EXPECT_EQ(fsl->txtDiamondTop->text, "112");
   Run(0.6f);
-  EXPECT_FALSE(flying->sceneObject()->activeSelf());
+  EXPECT_FALSE(flying->sceneObject()->isShown());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "platform/LayoutRect.h"
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 #include "platform/Screen.h"
 #include "platform/Storage.h"
 #include "platform/Text.h"
@@ -67,7 +67,7 @@ class Bench : public testing::Test {
     return kids.empty() ? nullptr : kids.front()->sceneObject();
   }
   Vector2 Screen(Vector3 world) const {
-    Vector3 p = h().camera->WorldToScreenPoint(world);
+    Vector3 p = h().camera->WorldToScreen(world);
     return {p.x, p.y};
   }
   // A left-button drag in `steps` frames.
@@ -92,7 +92,7 @@ class Bench : public testing::Test {
       }
     FAIL() << "no option " << name;
   }
-  int Triangles() const { return static_cast<int>(Shown()->GetBehaviour<MeshFilter>()->sharedMesh->triangles.size() / 3); }
+  int Triangles() const { return static_cast<int>(Shown()->GetBehaviour<MeshHolder>()->commonMesh->triangles.size() / 3); }
   std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     fs::path p = dir / name;
     std::string error;
@@ -146,7 +146,7 @@ TEST_F(Bench, ASwipeAcrossTheObjectCutsItAndReportsBothHalves) {
   ASSERT_TRUE(Shown());
   EXPECT_EQ(Triangles(), std::stoi(m[2]));
   EXPECT_GT(Triangles(), before);
-  EXPECT_NEAR(VolumeCalculation::Calc(*Shown()->GetBehaviour<MeshFilter>()->sharedMesh), kept, 0.001f);
+  EXPECT_NEAR(VolumeCalculation::Calc(*Shown()->GetBehaviour<MeshHolder>()->commonMesh), kept, 0.001f);
 
   // Both pieces are offered; choosing one shows it whole, and a second cut replaces them.
   const auto& opts = h().dropdown->options;
@@ -157,7 +157,7 @@ TEST_F(Bench, ASwipeAcrossTheObjectCutsItAndReportsBothHalves) {
   Choose(CuttingBench::kDroppedName);
   EXPECT_EQ(Shown()->name, CuttingBench::kDroppedName);
   EXPECT_EQ(Triangles(), std::stoi(m[4]));
-  EXPECT_NEAR(VolumeCalculation::Calc(*Shown()->GetBehaviour<MeshFilter>()->sharedMesh), dropped, 0.001f);
+  EXPECT_NEAR(VolumeCalculation::Calc(*Shown()->GetBehaviour<MeshHolder>()->commonMesh), dropped, 0.001f);
 
   Choose("Block");
   const Vector2 right = Screen(Vector3(0.25f, 0, 0));
@@ -206,7 +206,7 @@ TEST_F(Bench, AMeshFileIsOfferedFirstUnderItsName) {
   ASSERT_TRUE(Shown());
   EXPECT_EQ(Shown()->name, "wedge.mesh");
   EXPECT_EQ(Triangles(), static_cast<int>(mesh->triangles.size() / 3));
-  EXPECT_NEAR(VolumeCalculation::Calc(*Shown()->GetBehaviour<MeshFilter>()->sharedMesh), 0.5f, 0.001f);
+  EXPECT_NEAR(VolumeCalculation::Calc(*Shown()->GetBehaviour<MeshHolder>()->commonMesh), 0.5f, 0.001f);
 }
 
 TEST_F(Bench, ABadMeshFileIsReportedOnScreenAndInTheLog) {

@@ -11,8 +11,8 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "ui/FinalSceneLogic.h"
@@ -55,27 +55,27 @@ class Chooser : public testing::Test {
     target = SceneObject::Create("target");
     target->transform()->setPosition({1, 0.5f, -2});
     camObj = SceneObject::Create("Main Camera");
-    camObj->SetActive(false);
+    camObj->SetShown(false);
     camObj->tag = "MainCamera";
     camObj->transform()->setEulerAngles({20, 30, 0});
     cam = camObj->AddBehaviour<Camera>();
     orbit = camObj->AddBehaviour<CameraOrbit>();
     orbit->target = target->transform();
-    camObj->SetActive(true);
+    camObj->SetShown(true);
 
     SceneObject* uiObj = SceneObject::Create("UI");
-    uiObj->SetActive(false);
+    uiObj->SetShown(false);
     auto* ui = uiObj->AddBehaviour<UIController>();
     ui->mainCamera = cam;
     for (Ref<SceneObject>* panel : {&ui->panelLoading, &ui->ingamePanel, &ui->panelTutorial})
       *panel = SceneObject::Create("panel", uiObj->transform());
     SceneObject* final = SceneObject::Create("final", uiObj->transform());
-    final->SetActive(false);
+    final->SetShown(false);
     auto* fsl = final->AddBehaviour<FinalSceneLogic>();
     fsl->PanelFinal = final;
     ui->fsl = fsl;
     ui->txtDiamonds = SceneObject::Create("diamonds", uiObj->transform())->AddBehaviour<Text>();
-    uiObj->SetActive(true);
+    uiObj->SetShown(true);
 
     container = SceneObject::Create("container");
     container->transform()->setPosition({-3, 0, 4});
@@ -88,16 +88,16 @@ class Chooser : public testing::Test {
 
   ObjectManager* MakeManager(const std::vector<std::string>& names) {
     SceneObject* o = SceneObject::Create("manager");
-    o->SetActive(false);
+    o->SetShown(false);
     auto* m = o->AddBehaviour<ObjectManager>();
     for (const std::string& n : names) {
       SceneObject* t = engine.templates().Create(n);
-      t->AddBehaviour<MeshFilter>();
-      m->objects.push_back(t->AddBehaviour<MeshRenderer>());
+      t->AddBehaviour<MeshHolder>();
+      m->objects.push_back(t->AddBehaviour<MeshDrawer>());
     }
     m->dropdown = dropdown;
     m->ObjectContainer = container->transform();
-    o->SetActive(true);
+    o->SetShown(true);
     return m;
   }
 
@@ -181,7 +181,7 @@ TEST_F(Chooser, SecondaryDragTurnsAndThePitchStopsAtItsLimit) {
 }
 
 TEST_F(Chooser, ACameraLookingUpKeepsItsPitchOnTheFirstDrag) {
-  camObj->SetActive(false);
+  camObj->SetShown(false);
   camObj->transform()->setEulerAngles({-20, 30, 0});  // reads back as 340
   SceneObject* other = SceneObject::Create("second camera");
   other->transform()->setEulerAngles({-20, 30, 0});
@@ -256,7 +256,7 @@ TEST(DrawBoundsBox, TwelveYellowEdgesOfTheMeshBoundsInTheObjectsFrame) {
   mesh->vertices = {{0, 0, 0}, {1, 0.5f, 0.25f}, {0.5f, 0, 0}};
   mesh->triangles = {0, 1, 2};
   mesh->RecalculateBounds();
-  o->AddBehaviour<MeshFilter>()->setMesh(mesh);
+  o->AddBehaviour<MeshHolder>()->setMesh(mesh);
   auto* box = o->AddBehaviour<DrawBounds>();
   engine.Frame(kDt);
 

@@ -21,7 +21,7 @@
 #include "platform/LayoutRect.h"
 #include "platform/Screen.h"
 #include "platform/Storage.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "tests/window/NeedsDisplay.h"
 #include "tests/window/WindowDriver.h"
@@ -52,7 +52,7 @@ class FaceProjection {
   }
   Vector2 operator()(Vector2 p) const {
     const Transform* parent = game_->scene().mainObjParent;
-    const Vector3 s = game_->scene().mainCamera->WorldToScreenPoint(parent->TransformPoint({p.x, p.y, -kHalf}));
+    const Vector3 s = game_->scene().mainCamera->WorldToScreen(parent->LocalToWorld({p.x, p.y, -kHalf}));
     return {s.x, s.y};
   }
   Vector2 start() const { return start_; }
@@ -69,7 +69,7 @@ float Side(Vector2 a, Vector2 b, Vector2 p) { return (b.x - a.x) * (p.y - a.y) -
 // points along the part of the line that crosses the face well inside its sides. Positive: the
 // edge lies beyond the line, on the cut-off side; negative: short of it, on the kept side.
 // `kept` is a screen point on the face on the kept side.
-std::vector<float> EdgeOffsets(const Texture2D& shot, Vector2 a, Vector2 b, Vector2 kept,
+std::vector<float> EdgeOffsets(const Texture& shot, Vector2 a, Vector2 b, Vector2 kept,
                                const std::vector<Vector2>& innerFace) {
   // The walk starts this far inside the kept side and goes as far beyond the line.
   const float reach = static_cast<float>(shot.height()) / 12;

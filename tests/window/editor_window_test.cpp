@@ -28,7 +28,7 @@
 #include "platform/LayoutRect.h"
 #include "platform/Screen.h"
 #include "platform/Storage.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Toggle.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -52,7 +52,7 @@ std::string Line(std::initializer_list<std::pair<int, std::string>> cells) {
 }
 
 Vector2 Centre(SceneObject* o) { return LayoutRect::Of(o)->screenRect().center(); }
-Vector2 Centre(Selectable* s) { return s->rectTransform()->screenRect().center(); }
+Vector2 Centre(Pressable* s) { return s->rectTransform()->screenRect().center(); }
 
 Button* Entry(const EditorScene::Handles& h, const std::string& name) {
   for (auto& [n, b] : h.elementEntries)
@@ -208,7 +208,7 @@ TEST(EditorWindow, GridLinesShowAndThePaletteKeepsClearOfTheCell) {
       SCOPED_TRACE(cell);
       click(LayoutRect::Of(h.editor->Cell(cell))->screenRect().center());
       frames(1);
-      ASSERT_TRUE(h.palette->sceneObject()->activeInHierarchy());
+      ASSERT_TRUE(h.palette->sceneObject()->isShownInTree());
       const Rect c = LayoutRect::Of(h.editor->Cell(cell))->screenRect(), p = LayoutRect::Of(h.palette->sceneObject())->screenRect();
       EXPECT_FALSE(p.xMin() < c.xMax() && c.xMin() < p.xMax() && p.yMin() < c.yMax() && c.yMin() < p.yMax())
           << "the palette covers the cell";
@@ -251,11 +251,11 @@ EditorLayout Measure() {
   l.play = Centre(h.playButton);
   l.close = Centre(h.closeButton);
   l.plus = Centre(h.plusButton);
-  h.question->SetActive(true);
+  h.question->SetShown(true);
   l.questionSave = Centre(h.questionSave);
   l.questionDiscard = Centre(h.questionDiscard);
   l.questionStay = Centre(h.questionStay);
-  h.question->SetActive(false);
+  h.question->SetShown(false);
   l.cell225 = Centre(h.editor->Cell(225));
   l.cell214 = Centre(h.editor->Cell(214));
   l.cell203 = Centre(h.editor->Cell(203));
@@ -264,10 +264,10 @@ EditorLayout Measure() {
   // Shown only on the collision panel after PLAY: everything above it shown for a moment.
   std::vector<SceneObject*> hidden;
   for (Transform* t = h.backFromCollision->sceneObject()->transform(); t; t = t->parent())
-    if (!t->sceneObject()->activeSelf()) hidden.push_back(t->sceneObject());
-  for (SceneObject* o : hidden) o->SetActive(true);
+    if (!t->sceneObject()->isShown()) hidden.push_back(t->sceneObject());
+  for (SceneObject* o : hidden) o->SetShown(true);
   l.backFromCollision = Centre(h.backFromCollision);
-  for (SceneObject* o : hidden) o->SetActive(false);
+  for (SceneObject* o : hidden) o->SetShown(false);
   return l;
 }
 

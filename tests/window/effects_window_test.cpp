@@ -23,13 +23,13 @@
 #include "platform/Input.h"
 #include "platform/LayoutRect.h"
 #include "platform/Log.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "platform/SceneObject.h"
 #include "platform/Ref.h"
 #include "platform/Rigidbody.h"
 #include "platform/Storage.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/gl/GlRenderer.h"
@@ -55,7 +55,7 @@ Box Around(Vector2 c, int half) {
   return {std::max(0, static_cast<int>(c.x) - half), std::max(0, static_cast<int>(c.y) - half),
           std::min(kW - 1, static_cast<int>(c.x) + half), std::min(kH - 1, static_cast<int>(c.y) + half)};
 }
-int CountIf(const std::shared_ptr<Texture2D>& shot, Box b, const std::function<bool(Color)>& f) {
+int CountIf(const std::shared_ptr<Texture>& shot, Box b, const std::function<bool(Color)>& f) {
   int n = 0;
   for (int y = b.y0; y <= b.y1; ++y)
     for (int x = b.x0; x <= b.x1; ++x) n += f(shot->GetPixel(x, y));
@@ -87,22 +87,22 @@ class Juice : public test::WindowGame {
     Frames(1);
   }
   void StartLevel() {
-    ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->activeInHierarchy(); }, 120));
+    ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->isShownInTree(); }, 120));
     Tap(scene().startButton->rectTransform()->screenRect().center());
     ASSERT_TRUE(FramesUntil([] { return MainObjMovement::mom->startmove(); }, 30)) << "the level did not start";
   }
   // A point of the block's frame (its centre at the origin, a unit cube) on the screen.
-  Vector2 OnScreen(Vector3 local) const { return World(scene().mainObjParent->TransformPoint(local)); }
+  Vector2 OnScreen(Vector3 local) const { return World(scene().mainObjParent->LocalToWorld(local)); }
   Vector2 World(Vector3 p) const {
-    Vector3 s = scene().mainCamera->WorldToScreenPoint(p);
+    Vector3 s = scene().mainCamera->WorldToScreen(p);
     return {s.x, s.y};
   }
   static Vector3 Centre(SceneObject* o) {
-    const MeshFilter* f = o->GetBehaviour<MeshFilter>();
-    return o->transform()->TransformPoint(f->sharedMesh->bounds.center);
+    const MeshHolder* f = o->GetBehaviour<MeshHolder>();
+    return o->transform()->LocalToWorld(f->commonMesh->bounds.center);
   }
   // The frame on the screen; with CARVEMOOR_SHOTS set, also saved there as `name`.png.
-  std::shared_ptr<Texture2D> Shot(const std::string& name = "") {
+  std::shared_ptr<Texture> Shot(const std::string& name = "") {
     auto shot = renderer_.ReadScreen();
     if (const char* dir = std::getenv("CARVEMOOR_SHOTS"); dir && !name.empty())
       Storage::WriteAllBytes(std::string(dir) + "/" + name + ".png", ImageConversion::EncodeToPNG(*shot));
@@ -150,10 +150,10 @@ TEST_F(Juice, APieceFallsInTheBlocksColoursAndTheCutFaceIsTheInside) {
   Transform* faceT = block->transform()->Find(MouseSlice::kCutFaceName);
   ASSERT_NE(faceT, nullptr) << "no cut face drawn on the block";
   SceneObject* faceObj = faceT->sceneObject();
-  faceObj->SetActive(false);
+  faceObj->SetShown(false);
   Frames(1);
   const Color cap = Shot("juice-cap-without-face")->GetPixel(static_cast<int>(top.x), static_cast<int>(top.y));
-  faceObj->SetActive(true);
+  faceObj->SetShown(true);
   const Color cream = SwipeObject::kCutFaceColour;
   EXPECT_GT(std::min({face.r, face.g, face.b}), 0.55f) << "the cut face is not pale";
   EXPECT_LT(Distance(face, cream), Distance(cap, cream)) << "the face drawn over the cap is no nearer the inside colour";
@@ -169,7 +169,7 @@ TEST_F(Juice, ConfettiFliesOverTheBlockAfterAPerfectPass) {
   StartLevel();
   Frames(5);
   const auto palette = EffectsController::ec->confetti->colours;
-  auto near = [&](const std::shared_ptr<Texture2D>& shot, Color c) {
+  auto near = [&](const std::shared_ptr<Texture>& shot, Color c) {
     return CountIf(shot, Around(OnScreen({0, 0.5f, 0}), 230), [&](Color p) { return Distance(p, c) < 0.12f; });
   };
   auto before = Shot();
@@ -198,11 +198,11 @@ TEST_F(Juice, TheTouchedWallFlashesWhiteTwice) {
   const auto flashed = EffectsController::ec->flashedRenderers();
   ASSERT_GE(flashed.size(), 2u) << "not the gate's wall pieces";
   for (Renderer* r : flashed) {
-    const MeshFilter* f = r->sceneObject()->GetBehaviour<MeshFilter>();
-    const Bounds b = f->sharedMesh->bounds;
+    const MeshHolder* f = r->sceneObject()->GetBehaviour<MeshHolder>();
+    const Bounds b = f->commonMesh->bounds;
     for (int k = 0; k < 8; ++k) {
       const Vector3 c(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y, k & 4 ? b.max().z : b.min().z);
-      const Vector2 s = World(f->transform()->TransformPoint(c));
+      const Vector2 s = World(f->transform()->LocalToWorld(c));
       x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
     }
   }

@@ -23,11 +23,11 @@
 #include "platform/Image.h"
 #include "platform/ImageConversion.h"
 #include "platform/LayoutRect.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "platform/SceneObject.h"
 #include "platform/Storage.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "tests/window/WindowGame.h"
 #include "ui/FinalSceneLogic.h"
@@ -41,27 +41,27 @@ using namespace cm;
 namespace {
 using test::Distance;
 
-void Save(const std::shared_ptr<Texture2D>& shot, const std::string& name) {
+void Save(const std::shared_ptr<Texture>& shot, const std::string& name) {
   if (const char* dir = std::getenv("CARVEMOOR_SHOTS"))
     Storage::WriteAllBytes(std::string(dir) + "/" + name + ".png", ImageConversion::EncodeToPNG(*shot));
 }
 
-Color Pixel(const std::shared_ptr<Texture2D>& shot, Vector2 p) {
+Color Pixel(const std::shared_ptr<Texture>& shot, Vector2 p) {
   return shot->GetPixel(std::clamp(static_cast<int>(p.x), 0, shot->width() - 1),
                         std::clamp(static_cast<int>(p.y), 0, shot->height() - 1));
 }
 
 Vector2 OnScreen(const Camera* cam, Vector3 world) {
-  const Vector3 s = cam->WorldToScreenPoint(world);
+  const Vector3 s = cam->WorldToScreen(world);
   return {s.x, s.y};
 }
 
 // The screen box of every vertex of the object's mesh.
 Rect ScreenBox(const Camera* cam, SceneObject* o) {
-  const Mesh& mesh = *o->GetBehaviour<MeshFilter>()->sharedMesh;
+  const Mesh& mesh = *o->GetBehaviour<MeshHolder>()->commonMesh;
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (Vector3 v : mesh.vertices) {
-    const Vector2 p = OnScreen(cam, o->transform()->TransformPoint(v));
+    const Vector2 p = OnScreen(cam, o->transform()->LocalToWorld(v));
     x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   }
   return {x0, y0, x1 - x0, y1 - y0};
@@ -100,7 +100,7 @@ class EndProbe : public EngineSystem {
   int fading = 0, strokeLost = 0;
 
   void Render() override {
-    if (scene_.result->PanelFinal->activeInHierarchy()) return;
+    if (scene_.result->PanelFinal->isShownInTree()) return;
     GameController* gc = GameController::gc;
     const bool end = GameController::gate > 0 && GameController::gate == static_cast<int>(gc->Portals.size());
     const bool sign = FadingSign();
@@ -120,11 +120,11 @@ class EndProbe : public EngineSystem {
     }
     // The block's middle on the screen, and its colour there, while it is shown; after it is
     // hidden for the drop copy, the same place keeps that colour.
-    if (gc->mainObj && gc->mainObj->activeInHierarchy()) {
+    if (gc->mainObj && gc->mainObj->isShownInTree()) {
       blockAt_ = OnScreen(scene_.mainCamera, gc->mainObj->transform()->position());
       blockColour_ = Pixel(shot, blockAt_);
       seen_ = true;
-    } else if (seen_ && scene_.mainCamera->sceneObject()->activeInHierarchy()) {
+    } else if (seen_ && scene_.mainCamera->sceneObject()->isShownInTree()) {
       ++blockHidden;
       if (Distance(Pixel(shot, blockAt_), blockColour_) > 0.2f) {
         if (!blockGone) Save(shot, "end-block-gone");
@@ -137,24 +137,24 @@ class EndProbe : public EngineSystem {
   // The pass sign half faded with the wall behind the block.
   bool FadingSign() const {
     SceneObject* good = PassMark::goodS.get();
-    if (!good || !good->activeInHierarchy()) return false;
-    auto* plate = good->GetBehaviour<MeshRenderer>();
+    if (!good || !good->isShownInTree()) return false;
+    auto* plate = good->GetBehaviour<MeshDrawer>();
     const float a = plate && plate->sharedMaterial ? plate->sharedMaterial->color().a : 1;
     return a > 0.3f && a < 0.85f;
   }
-  void ReadSign(const std::shared_ptr<Texture2D>& shot) {
+  void ReadSign(const std::shared_ptr<Texture>& shot) {
     Transform* sign = PassMark::goodS->transform();
     const float side = GameScene::kSignSize;
     // A point of the plate away from both strokes.
-    const Color plate = Pixel(shot, OnScreen(scene_.mainCamera, sign->TransformPoint({0.3f * side, -0.3f * side, 0})));
+    const Color plate = Pixel(shot, OnScreen(scene_.mainCamera, sign->LocalToWorld({0.3f * side, -0.3f * side, 0})));
     // How far each stroke stands out from the plate: the median of five points along it, so
     // sparks or confetti over a part of it change nothing.
     std::vector<float> apart;
     for (Transform* c : sign->children()) {
-      const float half = c->sceneObject()->GetBehaviour<MeshFilter>()->sharedMesh->bounds.extents.x;
+      const float half = c->sceneObject()->GetBehaviour<MeshHolder>()->commonMesh->bounds.extents.x;
       std::vector<float> d;
       for (float u : {-0.6f, -0.3f, 0.0f, 0.3f, 0.6f})
-        d.push_back(Distance(Pixel(shot, OnScreen(scene_.mainCamera, c->TransformPoint({u * half, 0, 0}))), plate));
+        d.push_back(Distance(Pixel(shot, OnScreen(scene_.mainCamera, c->LocalToWorld({u * half, 0, 0}))), plate));
       std::nth_element(d.begin(), d.begin() + 2, d.end());
       apart.push_back(d[2]);
     }
@@ -182,7 +182,7 @@ class EndProbe : public EngineSystem {
 TEST_F(Ends, TheLastGateLeavesTheBlockInViewAndFadingSignsWhole) {
   Autopilot pilot(*engine_, scene());
   // The signs are read where a perfect pass throws its confetti and sparks: those stay away.
-  for (const char* fx : {"Confetti", "Sparks"}) SceneObject::Find(fx)->SetActive(false);
+  for (const char* fx : {"Confetti", "Sparks"}) SceneObject::Find(fx)->SetShown(false);
   for (int level : {1, 2}) {
     SCOPED_TRACE("level " + std::to_string(level));
     Prepare(pilot, level);
@@ -209,7 +209,7 @@ TEST_F(Ends, AFailureKeepsTheBlockAndTheWallAboveTheButtons) {
   Prepare(pilot, 1);
   Tap(scene().startButton->rectTransform()->screenRect().center());
   SceneObject* panel = scene().ui->panelCollision.get();
-  ASSERT_TRUE(FramesUntil([&] { return panel->activeInHierarchy(); }, 1200)) << "the uncut block never crashed";
+  ASSERT_TRUE(FramesUntil([&] { return panel->isShownInTree(); }, 1200)) << "the uncut block never crashed";
   Frames(40);
   auto shot = renderer_.ReadScreen();
   Save(shot, "crash-panel");
@@ -239,18 +239,18 @@ TEST_F(Ends, ContinueTakesTheDoubleOfferAway) {
   FinalSceneLogic* fsl = scene().result;
   fsl->SetFinalData(1.0f, 0);
   Button* cont = fsl->btnContineu.get();
-  ASSERT_TRUE(FramesUntil([&] { return cont->sceneObject()->activeInHierarchy(); }, 600));
+  ASSERT_TRUE(FramesUntil([&] { return cont->sceneObject()->isShownInTree(); }, 600));
   SceneObject* offer = scene().ui->uiAnim->finalAd.get();
-  ASSERT_TRUE(offer->activeInHierarchy());
+  ASSERT_TRUE(offer->isShownInTree());
   const Rect r = ScreenRectOf(offer);
   // The pixels of its rectangle the offer draws: the frame against the same frame without it.
   const auto drawnByOffer = [&] {
     auto with = renderer_.ReadScreen();
-    const bool was = offer->activeSelf();
-    offer->SetActive(false);
+    const bool was = offer->isShown();
+    offer->SetShown(false);
     engine_->Frame(0);
     auto without = renderer_.ReadScreen();
-    offer->SetActive(was);
+    offer->SetShown(was);
     engine_->Frame(0);
     int n = 0;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
@@ -263,7 +263,7 @@ TEST_F(Ends, ContinueTakesTheDoubleOfferAway) {
   Frames(10);
   auto [drawn, shot] = drawnByOffer();
   Save(shot, "after-continue");
-  EXPECT_FALSE(offer->activeInHierarchy());
+  EXPECT_FALSE(offer->isShownInTree());
   EXPECT_LT(drawn, 20) << "\"WATCH TO DOUBLE\" stays without its button";
 }
 
@@ -274,7 +274,7 @@ TEST_F(Ends, TheSideButtonsStandClearOfTheResultCard) {
   FinalSceneLogic* fsl = scene().result;
   fsl->SetFinalData(1.0f, 0);
   UIController* ui = scene().ui;
-  ASSERT_TRUE(FramesUntil([&] { return ui->btnSideAds->activeInHierarchy() && fsl->PanelFinal->activeInHierarchy(); },
+  ASSERT_TRUE(FramesUntil([&] { return ui->btnSideAds->isShownInTree() && fsl->PanelFinal->isShownInTree(); },
                           600));
   Frames(5);
   auto shot = renderer_.ReadScreen();
@@ -320,10 +320,10 @@ TEST_F(NarrowTutorial, TheHandStaysWholeOnANarrowScreen) {
   // many, and how far right the rightmost is.
   const auto drawn = [&] {
     auto with = renderer_.ReadScreen();
-    layer->SetActive(false);
+    layer->SetShown(false);
     engine_->Frame(0);
     auto without = renderer_.ReadScreen();
-    layer->SetActive(true);
+    layer->SetShown(true);
     engine_->Frame(0);
     int n = 0, right = -1;
     for (int y = 0; y < height_; ++y)
@@ -338,7 +338,7 @@ TEST_F(NarrowTutorial, TheHandStaysWholeOnANarrowScreen) {
   float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
   for (int f = 0; f < 2 * cycle; ++f) {
     Frames(1);
-    if (!picture->activeInHierarchy()) continue;
+    if (!picture->isShownInTree()) continue;
     const Rect r = ScreenRectOf(picture);
     left = std::min(left, r.xMin()), right = std::max(right, r.xMax());
     bottom = std::min(bottom, r.yMin()), top = std::max(top, r.yMax());

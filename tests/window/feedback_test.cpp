@@ -31,13 +31,13 @@
 #include "platform/Input.h"
 #include "platform/LayoutRect.h"
 #include "platform/LineRenderer.h"
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 #include "platform/SceneObject.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/Storage.h"
 #include "platform/Text.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "platform/gl/GlRenderer.h"
 #include "swipe/MouseSlice.h"
@@ -77,20 +77,20 @@ class Played : public test::WindowGame {
     Frames(1);
   }
   void StartLevel() {
-    ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->activeInHierarchy(); }, 120));
+    ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->isShownInTree(); }, 120));
     Tap(scene().startButton->rectTransform()->screenRect().center());
     ASSERT_TRUE(FramesUntil([] { return MainObjMovement::mom->startmove(); }, 30)) << "the level did not start";
   }
   // A point of the block's frame (its centre at the origin, a unit cube) on the screen.
   Vector2 OnScreen(Vector3 local) const {
-    Vector3 s = scene().mainCamera->WorldToScreenPoint(scene().mainObjParent->TransformPoint(local));
+    Vector3 s = scene().mainCamera->WorldToScreen(scene().mainObjParent->LocalToWorld(local));
     return {s.x, s.y};
   }
-  Color Pixel(const std::shared_ptr<Texture2D>& shot, Vector2 p) const {
+  Color Pixel(const std::shared_ptr<Texture>& shot, Vector2 p) const {
     return shot->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
   }
   // The frame on the screen; with CARVEMOOR_SHOTS set, also saved there as `name`.png.
-  std::shared_ptr<Texture2D> Shot(const std::string& name = "") {
+  std::shared_ptr<Texture> Shot(const std::string& name = "") {
     auto shot = renderer_.ReadScreen();
     if (const char* dir = std::getenv("CARVEMOOR_SHOTS"); dir && !name.empty())
       Storage::WriteAllBytes(std::string(dir) + "/" + name + ".png", ImageConversion::EncodeToPNG(*shot));
@@ -127,16 +127,16 @@ namespace {
 // The block's highest and lowest point in its parent's frame (the frame swipes are measured in).
 std::pair<float, float> BlockHeightRange(const GameScene::Handles& scene) {
   SceneObject* block = GameController::gc->mainObj.get();
-  const Mesh& mesh = *block->GetBehaviour<MeshFilter>()->sharedMesh;
+  const Mesh& mesh = *block->GetBehaviour<MeshHolder>()->commonMesh;
   float lo = 1e9f, hi = -1e9f;
   for (Vector3 v : mesh.vertices) {
-    const float y = scene.mainObjParent->InverseTransformPoint(block->transform()->TransformPoint(v)).y;
+    const float y = scene.mainObjParent->WorldToLocal(block->transform()->LocalToWorld(v)).y;
     lo = std::min(lo, y);
     hi = std::max(hi, y);
   }
   return {lo, hi};
 }
-size_t BlockVertices() { return GameController::gc->mainObj->GetBehaviour<MeshFilter>()->sharedMesh->vertices.size(); }
+size_t BlockVertices() { return GameController::gc->mainObj->GetBehaviour<MeshHolder>()->commonMesh->vertices.size(); }
 }  // namespace
 
 // While dragging across the block, the cut's line shows on the block's front face where the
@@ -212,11 +212,11 @@ namespace {
 // A point of a gate sign, in fractions of its plate (centre 0, edges at +-0.5), on the screen.
 Vector2 OnSign(Camera* cam, SceneObject* sign, Vector2 f) {
   const float side = GameScene::kSignSize;
-  Vector3 s = cam->WorldToScreenPoint(sign->transform()->TransformPoint({f.x * side, f.y * side, -0.02f}));
+  Vector3 s = cam->WorldToScreen(sign->transform()->LocalToWorld({f.x * side, f.y * side, -0.02f}));
   return {s.x, s.y};
 }
 // Pixels near `colour` inside the sign plate's screen rectangle.
-int CountNear(const std::shared_ptr<Texture2D>& shot, Camera* cam, SceneObject* sign, Color colour) {
+int CountNear(const std::shared_ptr<Texture>& shot, Camera* cam, SceneObject* sign, Color colour) {
   const Vector2 a = OnSign(cam, sign, {-0.5f, -0.5f}), b = OnSign(cam, sign, {0.5f, 0.5f});
   int n = 0;
   for (int y = static_cast<int>(std::min(a.y, b.y)); y <= static_cast<int>(std::max(a.y, b.y)); ++y)
@@ -245,7 +245,7 @@ TEST_F(Played, GateSignShowsACrossOrATickInFrontOfTheWall) {
   const auto check = [&](const char* when, SceneObject* sign, const Shape& shape, Color want, Color other) {
     SCOPED_TRACE(when);
     auto shot = Shot(std::string("sign-") + shape.name + "-" + when);
-    ASSERT_TRUE(sign->activeInHierarchy()) << "the " << shape.name << " is not shown";
+    ASSERT_TRUE(sign->isShownInTree()) << "the " << shape.name << " is not shown";
     EXPECT_GT(CountNear(shot, cam, sign, want), 3) << "no " << shape.name << " colour on the sign";
     EXPECT_EQ(CountNear(shot, cam, sign, other), 0) << "the other sign's colour shows";
     EXPECT_LT(Distance(PassMark::lineMatS->color(), want), 0.05f) << "the lane outline's colour";
@@ -281,7 +281,7 @@ TEST_F(Played, OneCrashFailsTheLevelOnce) {
   Drag(OnScreen({-0.9f, 0.25f, test::kFront}), OnScreen({0.9f, 0.25f, test::kFront}));
   Release(OnScreen({0.9f, 0.25f, test::kFront}));
   SceneObject* panel = scene().ui->panelCollision.get();
-  ASSERT_TRUE(FramesUntil([&] { return panel->activeInHierarchy(); }, 900)) << "the block never crashed";
+  ASSERT_TRUE(FramesUntil([&] { return panel->isShownInTree(); }, 900)) << "the block never crashed";
   Frames(60);
   Shot("crash");
   EXPECT_GE(log.Count("other.name: "), 1);
@@ -292,7 +292,7 @@ TEST_F(Played, OneCrashFailsTheLevelOnce) {
 // At the start a tap anywhere on the play area starts the level, away from the green button
 // too; the side buttons keep their own clicks.
 TEST_F(Played, ATapAnywhereStartsTheLevel) {
-  ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->activeInHierarchy(); }, 120));
+  ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->isShownInTree(); }, 120));
   Shot("menu");
   const Rect button = scene().startButton->rectTransform()->screenRect();
   const Vector2 away{kW * 0.5f, kH * 0.6f};  // on the path, far above the button
@@ -302,7 +302,7 @@ TEST_F(Played, ATapAnywhereStartsTheLevel) {
   Frames(2);
   EXPECT_TRUE(MainObjMovement::mom->startmove() || GameController::gc->tutorialActive) << "the tap did not start";
   EXPECT_EQ(log.Count("app event: Level Started"), 1);
-  EXPECT_FALSE(scene().startButton->sceneObject()->activeInHierarchy());
+  EXPECT_FALSE(scene().startButton->sceneObject()->isShownInTree());
 }
 
 namespace {
@@ -312,7 +312,7 @@ struct Ink {
   Vector2 centre() const { return {(minX + maxX) / 2, (minY + maxY) / 2}; }
 };
 // The pixels of `box` within `tolerance` of `colour`, and their extent.
-Ink FindInk(const std::shared_ptr<Texture2D>& shot, Rect box, Color colour, float tolerance) {
+Ink FindInk(const std::shared_ptr<Texture>& shot, Rect box, Color colour, float tolerance) {
   Ink ink;
   for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(kH, static_cast<int>(box.y + box.height)); ++y)
     for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(kW, static_cast<int>(box.x + box.width)); ++x)
@@ -338,11 +338,11 @@ float Contrast(Color a, Color b) {
 // Labels sit in the middle of their boxes: the start button's dark letters and every level
 // number of the map are centred on their boxes.
 TEST_F(Played, LabelsAreCentred) {
-  ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->activeInHierarchy(); }, 120));
+  ASSERT_TRUE(FramesUntil([&] { return scene().startButton->sceneObject()->isShownInTree(); }, 120));
   auto shot = Shot("labels");
   std::vector<std::pair<std::string, Rect>> boxes{{"start button", scene().startButton->rectTransform()->screenRect()}};
   for (Transform* icon : scene().ui->levelParent->children())
-    if (Transform* present = icon->Find("present"); present && !present->sceneObject()->activeSelf())  // a gift hides it
+    if (Transform* present = icon->Find("present"); present && !present->sceneObject()->isShown())  // a gift hides it
       boxes.push_back({icon->sceneObject()->name, LayoutRect::Of(icon->sceneObject())->screenRect()});
   ASSERT_GT(boxes.size(), 2u) << "no level map";
   for (const auto& [name, r] : boxes) {
@@ -363,7 +363,7 @@ TEST_F(Played, CutNoticesAreLargeCentredAndRimmed) {
     msgs->ShowMessage(id, nullptr);
     Frames(2);
     SceneObject* notice = id == 4 ? msgs->goPerfectCut.get() : id == 5 ? msgs->goGoodCut.get() : msgs->goBadCut.get();
-    ASSERT_TRUE(notice->activeInHierarchy());
+    ASSERT_TRUE(notice->isShownInTree());
     auto shot = Shot("notice-" + std::to_string(id));
     const Rect box = LayoutRect::Of(notice)->screenRect();
     const Ink rim = FindInk(shot, box, InterfaceLayout::kNoticeRimColour, 0.15f);
@@ -373,7 +373,7 @@ TEST_F(Played, CutNoticesAreLargeCentredAndRimmed) {
     // The sky at the box's corner, where no letter reaches.
     const Color sky = Pixel(shot, {box.x + 2, box.y + box.height - 2});
     EXPECT_GE(Contrast(InterfaceLayout::kNoticeRimColour, sky), 4.5f);
-    notice->SetActive(false);
+    notice->SetShown(false);
   }
 }
 
@@ -484,7 +484,7 @@ TEST_F(Played, ResultMeterRisesWithItsMarker) {
 // A button stands on a drop shadow; held down, its face comes down onto the shadow.
 TEST_F(Played, AHeldButtonSinksOntoItsShadow) {
   Button* b = scene().startButton;
-  ASSERT_TRUE(FramesUntil([&] { return b->sceneObject()->activeInHierarchy(); }, 120));
+  ASSERT_TRUE(FramesUntil([&] { return b->sceneObject()->isShownInTree(); }, 120));
   Frames(2);
   const Image* face = b->GetBehaviour<Image>();
   const Rect r = b->rectTransform()->screenRect();
@@ -511,11 +511,11 @@ TEST_F(Played, ResultDiamondSweepsToTheTotal) {
   FinalSceneLogic* fsl = scene().result;
   fsl->SetFinalData(1.0f, 0);
   Button* cont = fsl->btnContineu.get();
-  ASSERT_TRUE(FramesUntil([&] { return cont->sceneObject()->activeInHierarchy(); }, 600)) << "no continue";
+  ASSERT_TRUE(FramesUntil([&] { return cont->sceneObject()->isShownInTree(); }, 600)) << "no continue";
   Shot("result-continue");
   const int before = Vars::diamonds;
   Tap(cont->rectTransform()->screenRect().center());
-  ASSERT_TRUE(fsl->diamondFinal->sceneObject()->activeInHierarchy()) << "no diamond flies";
+  ASSERT_TRUE(fsl->diamondFinal->sceneObject()->isShownInTree()) << "no diamond flies";
   const Vector2 total = LayoutRect::Of(fsl->objDiamondTop.get())->screenRect().center();
   const Color body = fsl->diamondFinal->GetBehaviour<Image>()->sprite->texture->GetPixelBilinear(0.3f, 0.4f);
   std::vector<Vector2> seen;
@@ -565,8 +565,8 @@ class FrontFaceProbe : public EngineSystem {
     Transform* parent = scene_.mainObjParent;
     Camera* cam = scene_.mainCamera;
     // The face nearer the camera, a little inside it.
-    const float face = parent->InverseTransformPoint(cam->transform()->position()).z > 0 ? 0.45f : -0.45f;
-    const Vector3 s = cam->WorldToScreenPoint(parent->TransformPoint({c.x, c.y, face}));
+    const float face = parent->WorldToLocal(cam->transform()->position()).z > 0 ? 0.45f : -0.45f;
+    const Vector3 s = cam->WorldToScreen(parent->LocalToWorld({c.x, c.y, face}));
     auto shot = renderer_.ReadScreen();
     // The middle of five pixels by brightness, so a passing crown or diamond spoils no sample.
     std::vector<Color> near;
@@ -645,7 +645,7 @@ Rect ScreenRectOf(Transform* t) { return LayoutRect::Of(t->sceneObject())->scree
 // opens a panel saying there is nothing for sale, and its OK closes it again.
 TEST_F(Played, SideButtonsSayWhatTheyDo) {
   UIController* ui = scene().ui;
-  ASSERT_TRUE(FramesUntil([&] { return ui->btnSideAds->activeInHierarchy() && ui->btnSideShop->activeInHierarchy(); }, 120));
+  ASSERT_TRUE(FramesUntil([&] { return ui->btnSideAds->isShownInTree() && ui->btnSideShop->isShownInTree(); }, 120));
   Frames(2);
   auto shot = Shot("side-buttons");
   Transform* side = ui->btnSideAds->transform();
@@ -678,7 +678,7 @@ TEST_F(Played, SideButtonsSayWhatTheyDo) {
   Transform* found = ui->btnSideShop->transform()->parent()->Find("PanelShop");
   ASSERT_NE(found, nullptr) << "no shop panel";
   SceneObject* panel = found->sceneObject();
-  ASSERT_TRUE(panel->activeInHierarchy()) << "the shop button does nothing";
+  ASSERT_TRUE(panel->isShownInTree()) << "the shop button does nothing";
   EXPECT_GT(Distance(Pixel(shot, middle), before), 0.3f) << "the shop panel is not drawn";
   Transform* title = panel->transform()->Find("ShopCard/ShopTitle");
   ASSERT_NE(title, nullptr);
@@ -691,7 +691,7 @@ TEST_F(Played, SideButtonsSayWhatTheyDo) {
   EXPECT_FALSE(MainObjMovement::mom->startmove()) << "a press on the shop started the level";
   Tap(ScreenRectOf(panel->transform()->Find("ShopCard/ShopClose")).center());
   Frames(2);
-  EXPECT_FALSE(panel->activeInHierarchy());
+  EXPECT_FALSE(panel->isShownInTree());
   EXPECT_LT(Distance(Pixel(Shot(), middle), before), 0.05f);
 }
 
@@ -703,7 +703,7 @@ TEST_F(Played, AVideoCountsDownAndClosesEarly) {
   LocalAdService& ads = game_->ads();
   ads.videoSeconds = 3;
   Button* side = ui->btnSideAds->GetBehaviour<Button>();
-  ASSERT_TRUE(FramesUntil([&] { return side->sceneObject()->activeInHierarchy() && side->interactable; }, 240));
+  ASSERT_TRUE(FramesUntil([&] { return side->sceneObject()->isShownInTree() && side->interactable; }, 240));
   const Vector2 middle{kW * 0.8f, kH * 0.3f};  // beside the countdown
   const Color before = Pixel(Shot(), middle);
   const int level = Vars::currentLevel;
@@ -734,7 +734,7 @@ TEST_F(Played, AVideoCountsDownAndClosesEarly) {
   EXPECT_EQ(Vars::currentLevel, level + 1);
 
   // The next video closed early: skipped, no reward, the screen as before.
-  ASSERT_TRUE(FramesUntil([&] { return side->sceneObject()->activeInHierarchy() && side->interactable; }, 240));
+  ASSERT_TRUE(FramesUntil([&] { return side->sceneObject()->isShownInTree() && side->interactable; }, 240));
   LogCapture second;
   Tap(ScreenRectOf(side->transform()).center());
   ASSERT_NE(ads.overlay(), nullptr);
@@ -761,7 +761,7 @@ class OneColourProbe : public EngineSystem {
 
   void Render() override {
     if (done_ || GameController::gate < 1) return;
-    if (scene_.result->PanelFinal->activeInHierarchy()) {
+    if (scene_.result->PanelFinal->isShownInTree()) {
       done_ = true;
       return;
     }

@@ -18,7 +18,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/LayoutRect.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "tests/window/WindowGame.h"
 #include "ui/FinalSceneLogic.h"
@@ -84,7 +84,7 @@ TEST_F(OutlineOnScreen, WhenTheSignSaysPassTheOutlineLiesInsideTheHole) {
       // Near enough to read the outline, before the wall fades.
       ASSERT_TRUE(pilot.WaitFor([&] { return pilot.DistanceFromGate(k) < 9; }, 30));
       ASSERT_EQ(GameController::gate, k);
-      if (!PassMark::goodS || !PassMark::goodS->activeInHierarchy()) {
+      if (!PassMark::goodS || !PassMark::goodS->isShownInTree()) {
         ADD_FAILURE() << "the carved block does not fit";
         continue;
       }
@@ -96,11 +96,11 @@ TEST_F(OutlineOnScreen, WhenTheSignSaysPassTheOutlineLiesInsideTheHole) {
       const std::string shape = gateCopy->sceneObject()->name.substr(0, gateCopy->sceneObject()->name.find(' '));
       const HoleShapes::Shape* hole = HoleShapes::Find(shape.substr(0, shape.find('(')));
       ASSERT_NE(hole, nullptr) << gateCopy->sceneObject()->name;
-      const float laneDepth = gateCopy->InverseTransformPoint(lane->position()).z;
+      const float laneDepth = gateCopy->WorldToLocal(lane->position()).z;
       std::vector<Vector2> onScreen;
       float lo = 1e9f, hi = -1e9f, left = 1e9f, right = -1e9f;
       for (Vector2 p : hole->outline) {
-        const Vector3 s = cam->WorldToScreenPoint(gateCopy->TransformPoint({p.x, p.y, laneDepth}));
+        const Vector3 s = cam->WorldToScreen(gateCopy->LocalToWorld({p.x, p.y, laneDepth}));
         onScreen.push_back({s.x, s.y});
         lo = std::min(lo, s.y), hi = std::max(hi, s.y), left = std::min(left, s.x), right = std::max(right, s.x);
       }
@@ -128,9 +128,9 @@ TEST_F(OutlineOnScreen, WhenTheSignSaysPassTheOutlineLiesInsideTheHole) {
       ASSERT_FALSE(pilot.Collided());
     }
     // Through the result screen to the next level.
-    ASSERT_TRUE(pilot.WaitFor([&] { return scene.continueButton->sceneObject()->activeInHierarchy(); }, 12));
+    ASSERT_TRUE(pilot.WaitFor([&] { return scene.continueButton->sceneObject()->isShownInTree(); }, 12));
     pilot.Tap(scene.continueButton->rectTransform()->screenRect().center());
-    pilot.WaitFor([&] { return !scene.result->PanelFinal->activeSelf(); }, 3);
+    pilot.WaitFor([&] { return !scene.result->PanelFinal->isShown(); }, 3);
   }
   EXPECT_GE(checked, 4) << "too few gates with a pass sign were looked at";
 }

@@ -19,7 +19,7 @@
 #include "platform/Storage.h"
 #include "platform/LayoutRect.h"
 #include "platform/SceneObject.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/sdl/SdlAudio.h"
@@ -76,7 +76,7 @@ class Paused : public test::WindowGame {
   Vector3 Block() const { return game_->scene().mover->transform()->position(); }
   SceneObject* Panel() const { return RunPause::current ? RunPause::current->panel.get() : nullptr; }
   // White letters of the panel's text over the dimmed scene.
-  int TextInk(const std::shared_ptr<Texture2D>& shot) const {
+  int TextInk(const std::shared_ptr<Texture>& shot) const {
     Transform* t = Panel()->transform()->Find("PanelPause/PauseText");
     if (!t) return -1;
     const Rect r = LayoutRect::Of(t->sceneObject())->screenRect();
@@ -112,11 +112,11 @@ TEST_F(Paused, LookingAwayPausesTheRunAndATapResumesIt) {
   SdlAudio audio;  // the dummy device: a real mixer the sounds play into
   ASSERT_NE(AudioMixer::current(), nullptr);
   // The second level, prepared as a restart prepares it: the first one waits for its swipe.
-  ASSERT_TRUE(FramesUntil([&] { return game_->scene().startButton->sceneObject()->activeInHierarchy(); }, 120));
+  ASSERT_TRUE(FramesUntil([&] { return game_->scene().startButton->sceneObject()->isShownInTree(); }, 120));
   Vars::currentLevel = 1;
   game_->scene().ui->StartGame();
   Frames(30);
-  ASSERT_TRUE(FramesUntil([&] { return game_->scene().startButton->sceneObject()->activeInHierarchy(); }, 120));
+  ASSERT_TRUE(FramesUntil([&] { return game_->scene().startButton->sceneObject()->isShownInTree(); }, 120));
   Tap(game_->scene().startButton->rectTransform()->screenRect().center());
   ASSERT_TRUE(FramesUntil([] { return MainObjMovement::mom->startmove(); }, 30));
   Frames(20);
@@ -128,7 +128,7 @@ TEST_F(Paused, LookingAwayPausesTheRunAndATapResumesIt) {
   };
   for (const Away& way : ways) {
     SCOPED_TRACE(way.name);
-    const std::shared_ptr<Texture2D> before = renderer_.ReadScreen();
+    const std::shared_ptr<Texture> before = renderer_.ReadScreen();
     const Vector3 riding = Block();
     Frames(5);
     ASSERT_GT(Vector3::Distance(Block(), riding), 0.05f) << "the block does not ride before the pause";
@@ -145,8 +145,8 @@ TEST_F(Paused, LookingAwayPausesTheRunAndATapResumesIt) {
     EXPECT_EQ(Time::time(), clock) << "game time ran while paused";
     EXPECT_EQ(AudioMixer::current()->voiceCount(), 0) << "a sound plays on while paused";
     ASSERT_NE(Panel(), nullptr);
-    EXPECT_TRUE(Panel()->activeInHierarchy());
-    const std::shared_ptr<Texture2D> shot = renderer_.ReadScreen();
+    EXPECT_TRUE(Panel()->isShownInTree());
+    const std::shared_ptr<Texture> shot = renderer_.ReadScreen();
     if (const char* dir = std::getenv("CARVEMOOR_SHOTS"))
       Storage::WriteAllBytes(std::string(dir) + "/pause-" + way.name[0] + ".png", ImageConversion::EncodeToPNG(*shot));
     EXPECT_GT(TextInk(shot), 400) << "no \"tap to resume\" on the screen";
@@ -158,7 +158,7 @@ TEST_F(Paused, LookingAwayPausesTheRunAndATapResumesIt) {
     const int cuts = GameController::gc->ghostCount();
     Tap({kW * 0.5f, kH * 0.35f});  // over the block: a press the panel takes
     EXPECT_FALSE(RunPause::paused()) << "a tap does not resume";
-    EXPECT_FALSE(Panel()->activeInHierarchy());
+    EXPECT_FALSE(Panel()->isShownInTree());
     Frames(10);
     EXPECT_GT(Vector3::Distance(Block(), at), 0.05f) << "the block does not ride on after the tap";
     EXPECT_EQ(GameController::gc->ghostCount(), cuts) << "the resuming tap cut the block";

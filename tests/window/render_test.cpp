@@ -11,11 +11,11 @@
 #include "platform/Image.h"
 #include "platform/ImageConversion.h"
 #include "platform/LineRenderer.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "platform/MeshHolder.h"
+#include "platform/MeshDrawer.h"
 #include "platform/LayoutRect.h"
 #include "platform/RenderSettings.h"
-#include "platform/RenderTexture.h"
+#include "platform/RenderTarget.h"
 #include "platform/Screen.h"
 #include "platform/Sprite.h"
 #include "platform/gl/GlRenderer.h"
@@ -27,7 +27,7 @@ using namespace cm;
 namespace {
 std::shared_ptr<Mesh> Cube() { return test::Shared(test::FacetedBox()); }
 
-Color PixelAt(const Texture2D& t, int x, int y) { return t.GetPixel(x, y); }
+Color PixelAt(const Texture& t, int x, int y) { return t.GetPixel(x, y); }
 
 void ExpectColor(Color got, Color want, const char* where) {
   EXPECT_NEAR(got.r, want.r, 0.03f) << where;
@@ -66,10 +66,10 @@ class WindowTest : public testing::Test {
 TEST_F(WindowTest, UnlitBlockSilhouetteOverTheBackground) {
   MakeCamera(Color(0.2f, 0.4f, 0.6f));
   SceneObject* block = SceneObject::Create("block");
-  block->AddBehaviour<MeshFilter>()->setMesh(Cube());
+  block->AddBehaviour<MeshHolder>()->setMesh(Cube());
   auto mat = std::make_shared<Material>("Unlit");
   mat->setColor(Color(1, 0, 0));
-  block->AddBehaviour<MeshRenderer>()->setMaterial(mat);
+  block->AddBehaviour<MeshDrawer>()->setMaterial(mat);
   window.PumpEvents();
   engine.Frame(1.0f / 60);
   auto shot = renderer.ReadScreen();
@@ -93,7 +93,7 @@ TEST_F(WindowTest, UnlitBlockSilhouetteOverTheBackground) {
 TEST_F(WindowTest, InterfaceImageRowsKeepTheirOrder) {
   MakeCamera(Color(0, 0, 0));
   // A two-row texture: bottom row green, top row blue, stretched over the whole screen.
-  auto tex = Texture2D::Create(1, 2);
+  auto tex = Texture::Create(1, 2);
   tex->SetPixel(0, 0, Color(0, 1, 0));
   tex->SetPixel(0, 1, Color(0, 0, 1));
   tex->Apply();
@@ -124,10 +124,10 @@ TEST_F(WindowTest, InterfaceImageRowsKeepTheirOrder) {
 TEST_F(WindowTest, BackdropCanvasStaysBehindTheScene) {
   MakeCamera(Color(0, 0, 0));
   SceneObject* block = SceneObject::Create("block");
-  block->AddBehaviour<MeshFilter>()->setMesh(Cube());
+  block->AddBehaviour<MeshHolder>()->setMesh(Cube());
   auto mat = std::make_shared<Material>("Unlit");
   mat->setColor(Color(1, 0, 0));
-  block->AddBehaviour<MeshRenderer>()->setMaterial(mat);
+  block->AddBehaviour<MeshDrawer>()->setMaterial(mat);
   Canvas* back = Canvas::Create("BackgroundCanvas");
   back->sortingOrder = -10;
   LayoutRect* rt = LayoutRect::Create("bg", back->rectTransform());
@@ -148,20 +148,20 @@ TEST_F(WindowTest, BackdropCanvasShowsWithTheMainCameraOff) {
   LayoutRect* rt = LayoutRect::Create("bg", back->rectTransform());
   rt->Stretch();
   rt->sceneObject()->AddBehaviour<Image>()->color = Color(0, 1, 0);
-  cam->sceneObject()->SetActive(false);
+  cam->sceneObject()->SetShown(false);
   engine.Frame(1.0f / 60);
   auto shot = renderer.ReadScreen();
   ExpectColor(shot->GetPixel(shot->width() / 2, shot->height() / 2), Color(0, 1, 0), "the backdrop alone");
 }
 
-TEST_F(WindowTest, LinesAndRenderTextures) {
+TEST_F(WindowTest, LinesAndRenderTargets) {
   Camera* cam = MakeCamera(Color(0, 0, 0));
   SceneObject* line = SceneObject::Create("line");
   LineRenderer* lr = line->AddBehaviour<LineRenderer>();
   lr->SetPositions({{-10, 0, 0}, {10, 0, 0}});
   lr->setWidth(0.2f);
   lr->startColor = lr->endColor = Color(1, 1, 0);
-  auto rt = std::make_shared<RenderTexture>(64, 64);
+  auto rt = std::make_shared<RenderTarget>(64, 64);
   cam->targetTexture = rt;
   engine.Frame(1.0f / 60);
   auto pixels = rt->ReadPixels();
@@ -172,8 +172,8 @@ TEST_F(WindowTest, LinesAndRenderTextures) {
 namespace {
 SceneObject* Solid(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
   SceneObject* o = SceneObject::Create(name);
-  o->AddBehaviour<MeshFilter>()->setMesh(std::move(mesh));
-  o->AddBehaviour<MeshRenderer>()->setMaterial(std::move(mat));
+  o->AddBehaviour<MeshHolder>()->setMesh(std::move(mesh));
+  o->AddBehaviour<MeshDrawer>()->setMaterial(std::move(mat));
   return o;
 }
 std::shared_ptr<Material> Flat(const char* shader, Color c) {
@@ -181,7 +181,7 @@ std::shared_ptr<Material> Flat(const char* shader, Color c) {
   m->setColor(c);
   return m;
 }
-Color ScreenPixel(const Texture2D& t, Vector3 s) { return t.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y)); }
+Color ScreenPixel(const Texture& t, Vector3 s) { return t.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y)); }
 }  // namespace
 
 // A block whose material asks for a contact shadow darkens the floor right beside its foot; the
@@ -203,9 +203,9 @@ TEST_F(WindowTest, ContactShadowDarkensTheFloorUnderTheBlock) {
   engine.Frame(1.0f / 60);
   auto shot = renderer.ReadScreen();
   RenderSettings::contactShadow = nullptr;
-  const Color beside = ScreenPixel(*shot, cam->WorldToScreenPoint({0.62f, -0.5f, 0}));
-  const Color away = ScreenPixel(*shot, cam->WorldToScreenPoint({2.0f, -0.5f, 0}));
-  const Color besidePlain = ScreenPixel(*shot, cam->WorldToScreenPoint({-3 + 0.62f, -0.5f, 0}));
+  const Color beside = ScreenPixel(*shot, cam->WorldToScreen({0.62f, -0.5f, 0}));
+  const Color away = ScreenPixel(*shot, cam->WorldToScreen({2.0f, -0.5f, 0}));
+  const Color besidePlain = ScreenPixel(*shot, cam->WorldToScreen({-3 + 0.62f, -0.5f, 0}));
   ExpectColor(away, Color(1, 1, 1), "the floor away from the block");
   ExpectColor(besidePlain, Color(1, 1, 1), "the floor beside a block without a shadow");
   ExpectColor(beside, Color(0.5f, 0.5f, 0.5f), "the floor in the block's shadow");

@@ -14,7 +14,7 @@
 #include "platform/Camera.h"
 #include "platform/ImageConversion.h"
 #include "platform/Storage.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "tests/window/WindowGame.h"
 #include "ui/SettingsPanel.h"
 #include "ui/ShopPanel.h"
@@ -25,7 +25,7 @@ namespace {
 
 class ShopWindow : public WindowGame {
  protected:
-  bool Up(const SceneObject* o) const { return o && o->activeInHierarchy(); }
+  bool Up(const SceneObject* o) const { return o && o->isShownInTree(); }
   bool AtMenu() {
     UIController* ui = UIController::uic;
     return FramesUntil([&] { return Up(game_->scene().startButton->sceneObject()) && !Up(ui->panelLoading.get()); }, 300);
@@ -36,7 +36,7 @@ class ShopWindow : public WindowGame {
     SceneObject* block = GameController::gc->mainObj.get();
     EXPECT_NE(block, nullptr);
     if (!block) return Color::clear();
-    const Vector3 p = game_->scene().mainCamera->WorldToScreenPoint(block->transform()->position());
+    const Vector3 p = game_->scene().mainCamera->WorldToScreen(block->transform()->position());
     auto screen = renderer_.ReadScreen();
     return screen->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
   }

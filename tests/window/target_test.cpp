@@ -26,7 +26,7 @@
 #include "platform/LayoutRect.h"
 #include "platform/SceneObject.h"
 #include "platform/Storage.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "tests/window/WindowGame.h"
 #include "ui/NextGateCard.h"
@@ -81,7 +81,7 @@ class TargetProbe : public EngineSystem {
     if (since_ <= 60) MeasureScene(gateT, *shape);
 
     SceneObject* card = SceneObject::Find("NextGate");
-    if (!card || !card->activeInHierarchy()) {
+    if (!card || !card->isShownInTree()) {
       ++missing;
       return;
     }
@@ -114,7 +114,7 @@ class TargetProbe : public EngineSystem {
       ++wrongShape;
     }
     // The verdict: the scene's own sign when it stands at this gate, else the cross.
-    const bool fits = PassMark::goodS && PassMark::goodS->activeInHierarchy() &&
+    const bool fits = PassMark::goodS && PassMark::goodS->isShownInTree() &&
                       Vector3::Distance(PassMark::goodS->transform()->parent()->position(), part->transform()->position()) < 0.5f;
     int green = 0, red = 0;
     for (int y = static_cast<int>(sign.y); y < static_cast<int>(sign.yMax()); ++y)
@@ -132,7 +132,7 @@ class TargetProbe : public EngineSystem {
   }
 
  private:
-  static void Save(const std::shared_ptr<Texture2D>& shot, const std::string& name) {
+  static void Save(const std::shared_ptr<Texture>& shot, const std::string& name) {
     if (const char* dir = std::getenv("CARVEMOOR_SHOTS"))
       Storage::WriteAllBytes(std::string(dir) + "/" + name + ".png", ImageConversion::EncodeToPNG(*shot));
   }
@@ -140,15 +140,15 @@ class TargetProbe : public EngineSystem {
     const Camera* cam = scene_.mainCamera;
     float x0 = 1e9f, x1 = -1e9f;
     for (Vector2 p : shape.outline) {
-      const float x = cam->WorldToScreenPoint(gate->TransformPoint({p.x, p.y, 0})).x;
+      const float x = cam->WorldToScreen(gate->LocalToWorld({p.x, p.y, 0})).x;
       x0 = std::min(x0, x), x1 = std::max(x1, x);
     }
     sceneHole = std::min(sceneHole, x1 - x0);
     const float s = GameScene::kSignSize * 0.5f;
     if (PassMark::goodS) {
       Transform* plate = PassMark::goodS->transform();
-      const float a = cam->WorldToScreenPoint(plate->TransformPoint({-s, 0, 0})).x;
-      const float b = cam->WorldToScreenPoint(plate->TransformPoint({s, 0, 0})).x;
+      const float a = cam->WorldToScreen(plate->LocalToWorld({-s, 0, 0})).x;
+      const float b = cam->WorldToScreen(plate->LocalToWorld({s, 0, 0})).x;
       sceneSign = std::min(sceneSign, std::fabs(b - a));
     }
   }

@@ -19,15 +19,15 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/EventSystem.h"
+#include "platform/WidgetInput.h"
 #include "platform/Graphic.h"
 #include "platform/ImageConversion.h"
 #include "platform/Input.h"
 #include "platform/LayoutRect.h"
-#include "platform/MeshFilter.h"
+#include "platform/MeshHolder.h"
 #include "platform/SceneObject.h"
 #include "platform/Storage.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -60,7 +60,7 @@ class Tutorial : public test::WindowGame {
   static SceneObject* Layer() { return SceneObject::Find("TutorialHand"); }
   static TutorialHand* Hand() { return Layer() ? Layer()->GetBehaviour<TutorialHand>() : nullptr; }
 
-  std::shared_ptr<Texture2D> Shot(const std::string& name = "") {
+  std::shared_ptr<Texture> Shot(const std::string& name = "") {
     auto shot = renderer_.ReadScreen();
     if (const char* dir = std::getenv("CARVEMOOR_SHOTS"); dir && !name.empty())
       Storage::WriteAllBytes(std::string(dir) + "/" + name + ".png", ImageConversion::EncodeToPNG(*shot));
@@ -70,10 +70,10 @@ class Tutorial : public test::WindowGame {
   // without `o`.
   std::vector<Vector2> DrawnBy(SceneObject* o, const std::string& name = "") {
     auto with = Shot(name);
-    o->SetActive(false);
+    o->SetShown(false);
     engine_->Frame(0);
     auto without = Shot();
-    o->SetActive(true);
+    o->SetShown(true);
     std::vector<Vector2> drawn;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
@@ -91,7 +91,7 @@ class Tutorial : public test::WindowGame {
     return h;
   }
   static float BlockVolume() {
-    return VolumeCalculation::VolumeOfMesh(*GameController::gc->mainObj->GetBehaviour<MeshFilter>()->sharedMesh);
+    return VolumeCalculation::VolumeOfMesh(*GameController::gc->mainObj->GetBehaviour<MeshHolder>()->commonMesh);
   }
 
 };
@@ -133,7 +133,7 @@ TEST_F(Tutorial, HandShowsTheFirstCutMovesAlongItAndGoesAfterTheCut) {
   EXPECT_GT(HandOnScreen("tutorial-press").count, 1500);
   // Nothing of the hand is a pointer target: what is under it takes the press.
   for (Vector2 p : {from, from + Vector2(30, -40), from + Vector2(0, -80)}) {
-    Graphic* g = EventSystem::RaycastTopmost(p);
+    Graphic* g = WidgetInput::RaycastTopmost(p);
     for (Transform* t = g ? g->sceneObject()->transform() : nullptr; t; t = t->parent())
       EXPECT_NE(t->sceneObject(), Layer()) << "the hand takes the pointer at " << p;
   }
@@ -187,10 +187,10 @@ TEST_F(Tutorial, TheHintStaysClearOfTheDottedPath) {
   SceneObject* layer = Layer();
   const float dotRadius = 17 * LayoutRect::Of(layer)->screenScale().x + 3;  // the dots are 34 units across
   const size_t dots = Hand()->trail.size();
-  layer->SetActive(false);
+  layer->SetShown(false);
   engine_->Frame(0);
   const std::vector<Vector2> letters = DrawnBy(hint, "tutorial-hint");
-  layer->SetActive(true);
+  layer->SetShown(true);
   int covered = 0;
   for (const Vector2& p : letters)
     for (size_t i = 0; i < dots; ++i) {

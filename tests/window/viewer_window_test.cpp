@@ -26,7 +26,7 @@
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/Storage.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "tests/window/NeedsDisplay.h"
 #include "tests/window/WindowDriver.h"
 
@@ -71,7 +71,7 @@ const Color kBackground = Color::FromBytes(38, 42, 52);
 float Diff(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 
 // Share of pixels that differ between two pictures of the same size.
-float Changed(const Texture2D& a, const Texture2D& b) {
+float Changed(const Texture& a, const Texture& b) {
   int n = 0;
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) n += Diff(a.GetPixel(x, y), b.GetPixel(x, y)) > 0.1f;
@@ -79,7 +79,7 @@ float Changed(const Texture2D& a, const Texture2D& b) {
 }
 
 // Pixels that are not the background: how much of the picture the object covers.
-int Covered(const Texture2D& t) {
+int Covered(const Texture& t) {
   int n = 0;
   for (int y = 0; y < t.height(); ++y)
     for (int x = 0; x < t.width(); ++x) n += Diff(t.GetPixel(x, y), kBackground) > 0.1f;
@@ -87,7 +87,7 @@ int Covered(const Texture2D& t) {
 }
 
 // The bounds box's unlit yellow.
-int Yellow(const Texture2D& t) {
+int Yellow(const Texture& t) {
   int n = 0;
   for (int y = 0; y < t.height(); ++y)
     for (int x = 0; x < t.width(); ++x) {
@@ -115,7 +115,7 @@ TEST(ViewerWindow, ChooseOrbitZoomCutAndShowTheBounds) {
   const Vector2 centre{kW / 2.0f, kH / 2.0f};  // the orbit centre is always in the middle
 
   int shots = 0;
-  auto shot = [&]() -> std::shared_ptr<Texture2D> {
+  auto shot = [&]() -> std::shared_ptr<Texture> {
     Shell(move + At(centre + Vector2(0, -300)));
     Shell("xdotool windowfocus --sync " + win + " key s");
     char name[64];

@@ -28,7 +28,7 @@
 #include "platform/Screen.h"
 #include "platform/Storage.h"
 #include "platform/Text.h"
-#include "platform/Texture2D.h"
+#include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -128,10 +128,10 @@ Rect Union(const Rect& a, const Rect& b) {
 // What `o` and its active children draw, in screen pixels: an image its rectangle, a text its
 // letters.
 void DrawnRect(const SceneObject* o, Rect& into) {
-  if (!o->activeInHierarchy()) return;
+  if (!o->isShownInTree()) return;
   if (const LayoutRect* r = o->GetBehaviour<LayoutRect>())
     for (Graphic* g : o->GetBehaviours<Graphic>()) {
-      if (!g->isActiveAndEnabled() || g->color.a <= 0.01f) continue;
+      if (!g->isShownAndEnabled() || g->color.a <= 0.01f) continue;
       if (auto* t = dynamic_cast<Text*>(g))
         for (const GlyphQuad& q : t->Layout()) into = Union(into, q.screen);
       else
@@ -146,14 +146,14 @@ void CollectWidgets(const SceneObject* o, std::vector<Widget>& out) {
   for (Transform* c : o->transform()->children()) {
     const SceneObject* child = c->sceneObject();
     const LayoutRect* r = child->GetBehaviour<LayoutRect>();
-    if (!child->activeInHierarchy() || !r) continue;
+    if (!child->isShownInTree() || !r) continue;
     // The lesson's hand moves across the play area by design, over its own trail.
     if (child->GetBehaviour<TutorialHand>()) continue;
     const Rect s = r->screenRect();
     if (s.width * s.height >= 0.9f * Screen::width() * Screen::height()) {
       // A modal cover (its own dimmer over the screen) hides what was drawn before it.
       for (Graphic* g : child->GetBehaviours<Graphic>())
-        if (g->isActiveAndEnabled() && g->color.a >= 0.5f) out.clear();
+        if (g->isShownAndEnabled() && g->color.a >= 0.5f) out.clear();
       CollectWidgets(child, out);
       continue;
     }
@@ -164,7 +164,7 @@ void CollectWidgets(const SceneObject* o, std::vector<Widget>& out) {
     // A card (a drawn panel of a sixth of the reference screen or more, the shop's) lays out
     // widgets of its own.
     bool drawsItself = false;
-    for (Graphic* g : child->GetBehaviours<Graphic>()) drawsItself |= g->isActiveAndEnabled() && g->color.a >= 0.5f;
+    for (Graphic* g : child->GetBehaviours<Graphic>()) drawsItself |= g->isShownAndEnabled() && g->color.a >= 0.5f;
     const Canvas* canvas = child->GetBehaviourInParent<Canvas>();
     const float k = canvas ? canvas->scaleFactor() : 1.0f;
     if (drawsItself && s.width * s.height >= 0.15f * k * k * 1080 * 1920)
@@ -251,7 +251,7 @@ class Shape : public testing::TestWithParam<Size> {
     Input::Reset();
   }
 
-  static bool Up(const SceneObject* o) { return o && o->activeInHierarchy(); }
+  static bool Up(const SceneObject* o) { return o && o->isShownInTree(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine_->Frame(1.0f / 60);
   }

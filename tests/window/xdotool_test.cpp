@@ -55,8 +55,8 @@ Layout Measure() {
   Vector3 c = game.scene().mainObjParent->position();
   // The block is a unit cube in its parent: cut through its top quarter, past both sides but
   // inside the window (a press outside it would not reach the game).
-  Vector3 a = cam->WorldToScreenPoint(c + Vector3(-0.9f, 0.25f, 0));
-  Vector3 b = cam->WorldToScreenPoint(c + Vector3(0.9f, 0.25f, 0));
+  Vector3 a = cam->WorldToScreen(c + Vector3(-0.9f, 0.25f, 0));
+  Vector3 b = cam->WorldToScreen(c + Vector3(0.9f, 0.25f, 0));
   l.cutFrom = {a.x, a.y};
   l.cutTo = {b.x, b.y};
   EXPECT_TRUE(a.x > 0 && b.x < kW) << "the drag must start and end inside the window";
@@ -96,7 +96,7 @@ TEST(WindowPlay, MenuFrameShowsTheGradientRowsAndTheBlock) {
   engine.RemoveSystem(&renderer);
   ASSERT_EQ(shot->height(), kH);
 
-  std::shared_ptr<Texture2D> gradient;
+  std::shared_ptr<Texture> gradient;
   for (Canvas* c : Canvas::all())
     if (c->sortingOrder < 0)
       if (Image* img = c->sceneObject()->GetBehaviourInChildren<Image>())
@@ -111,7 +111,7 @@ TEST(WindowPlay, MenuFrameShowsTheGradientRowsAndTheBlock) {
   ExpectColor(shot->GetPixel(3, kH * 6 / 10), top, "sky above the path: still the top colour");
 
   Camera* cam = game.scene().mainCamera;
-  Vector3 c = cam->WorldToScreenPoint(game.scene().mainObjParent->position());
+  Vector3 c = cam->WorldToScreen(game.scene().mainObjParent->position());
   Color block = shot->GetPixel(static_cast<int>(c.x), static_cast<int>(c.y));
   Color behind = gradient->GetPixelBilinear(0.5f, c.y / kH);
   float diff = std::fabs(block.r - behind.r) + std::fabs(block.g - behind.g) + std::fabs(block.b - behind.b);

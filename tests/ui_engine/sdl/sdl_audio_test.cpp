@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AudioSource.h"
+#include "platform/AudioPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlAudio.h"
@@ -25,7 +25,7 @@ TEST(SdlAudio, NoDeviceGoesOnSilentWithOneLogLine) {
     EXPECT_FALSE(audio.open());
     EXPECT_EQ(AudioMixer::current(), nullptr);
     Engine engine;
-    auto* src = SceneObject::Create("s")->AddBehaviour<AudioSource>();
+    auto* src = SceneObject::Create("s")->AddBehaviour<AudioPlayer>();
     src->PlayOnce(AudioClip::Create("c", 1, 44100, std::vector<float>(100, 0.5f)));
   }
   EXPECT_EQ(cap.Count("Audio: no sound device"), 1);

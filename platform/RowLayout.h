@@ -1,4 +1,4 @@
-// HorizontalLayoutGroup: places the active children of its rectangle left to right in sibling
+// RowLayout: places the active children of its rectangle left to right in sibling
 // order, with padding and spacing. Children keep their own width unless childControlWidth; with
 // childForceExpandWidth the spare width is shared out between the children's slots and each
 // child sits in its slot by childAlignment. Runs before drawing and before the UI pass
@@ -18,7 +18,7 @@ struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-class HorizontalLayoutGroup : public BehaviourT<HorizontalLayoutGroup> {
+class RowLayout : public BehaviourT<RowLayout> {
  public:
   RectOffset padding;
   float spacing = 0;

@@ -1,4 +1,4 @@
-// AudioSource: plays clips into the installed mixer. PlayOnce starts a voice that overlaps
+// AudioPlayer: plays clips into the installed mixer. PlayOnce starts a voice that overlaps
 // whatever is playing and keeps the pitch and volume the source had when it started.
 // Without an audio output (AudioMixer::current() null) playing does nothing.
 #pragma once
@@ -10,7 +10,7 @@
 
 namespace cm {
 
-class AudioSource : public BehaviourT<AudioSource> {
+class AudioPlayer : public BehaviourT<AudioPlayer> {
  public:
   std::shared_ptr<AudioClip> clip;
   float volume = 1.0f;

@@ -1,10 +1,10 @@
-#include "platform/AudioSource.h"
+#include "platform/AudioPlayer.h"
 
 #include "platform/AudioMixer.h"
 
 namespace cm {
 
-void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& c, float volumeScale) {
+void AudioPlayer::PlayOnce(const std::shared_ptr<AudioClip>& c, float volumeScale) {
   if (!c) return;
   ++playCount_;
   lastPlayed_ = c;
@@ -12,9 +12,9 @@ void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& c, float volumeScal
   if (AudioMixer* m = AudioMixer::current()) m->Play(c, volume * volumeScale, pitch);
 }
 
-void AudioSource::Play() { PlayOnce(clip); }
+void AudioPlayer::Play() { PlayOnce(clip); }
 
-void AudioSource::Stop() {
+void AudioPlayer::Stop() {
   if (AudioMixer* m = AudioMixer::current()) m->StopAll();
 }
 

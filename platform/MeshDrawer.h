@@ -1,4 +1,4 @@
-// MeshRenderer: draws the object's MeshFilter mesh with its material. material() makes a
+// MeshDrawer: draws the object's MeshHolder mesh with its material. material() makes a
 // per-object instance on first access; sharedMaterial stays shared.
 #pragma once
 
@@ -40,6 +40,6 @@ class Renderer : public Behaviour {
   bool ownsInstance_ = false;
 };
 
-class MeshRenderer : public BehaviourT<MeshRenderer, Renderer> {};
+class MeshDrawer : public BehaviourT<MeshDrawer, Renderer> {};
 
 }  // namespace cm

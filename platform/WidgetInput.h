@@ -1,8 +1,8 @@
-// EventSystem: routes the pointer to UI widgets once per frame, right after input is sampled and
+// WidgetInput: routes the pointer to UI widgets once per frame, right after input is sampled and
 // before physics and FrameTick (the engine frame calls Process).
 //
 // A press goes to the topmost raycast-target graphic under the pointer (canvas order, then
-// sibling order, children over parents), and from it to the nearest Selectable on that object or
+// sibling order, children over parents), and from it to the nearest Pressable on that object or
 // its ancestors. When an interactable widget takes the press, Input::ConsumePrimary() is called in
 // the press frame and in the release frame, so game code that checks Input::primaryConsumed()
 // does not start a swipe. A click is a press and a release over the same widget.
@@ -14,21 +14,21 @@ namespace cm {
 
 class Graphic;
 class Scene;
-class Selectable;
+class Pressable;
 class SceneObject;
 
-class EventSystem {
+class WidgetInput {
  public:
   /// Engine only: one UI pass for this frame's input.
   static void Process(Scene& scene);
 
   /// The pointer is over a raycast-target graphic of an enabled canvas.
-  static bool IsPointerOverGameObject();
+  static bool PointerOverWidget();
   /// The topmost raycast-target graphic at `screen` (pixels), or null.
   static Graphic* RaycastTopmost(Vector2 screen);
   /// The widget holding the keyboard (a text input being edited, an open drop-down), or null.
-  static Selectable* currentSelected();
-  static void SetSelected(Selectable* s);
+  static Pressable* currentSelected();
+  static void SetSelected(Pressable* s);
   /// Forgets the press and the selection (tests, scene changes).
   static void Reset();
 };

@@ -1,4 +1,4 @@
-#include "platform/EventSystem.h"
+#include "platform/WidgetInput.h"
 
 #include <functional>
 
@@ -8,65 +8,65 @@
 #include "platform/LayoutRect.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
-#include "platform/Selectable.h"
+#include "platform/Pressable.h"
 
 namespace cm {
 
 namespace {
 // Pre-order walk: later hits lie on top (siblings in order, children over their parent).
 void Collect(SceneObject* obj, Vector2 p, const LayoutRect::Frame& parent, Graphic*& top) {
-  if (!obj->activeInHierarchy()) return;
+  if (!obj->isShownInTree()) return;
   LayoutRect* rt = obj->GetBehaviour<LayoutRect>();
   LayoutRect::Frame f = rt ? rt->ComputeFrameFrom(parent) : parent;
   if (rt && f.rect.Contains(p))
     for (Graphic* g : obj->GetBehaviours<Graphic>())
-      if (g->isActiveAndEnabled() && g->raycastTarget) top = g;
+      if (g->isShownAndEnabled() && g->raycastTarget) top = g;
   for (Transform* c : obj->transform()->children()) Collect(c->sceneObject(), p, f, top);
 }
 
-Selectable* HandlerFor(Graphic* g) {
+Pressable* HandlerFor(Graphic* g) {
   for (const Transform* t = g ? g->sceneObject()->transform() : nullptr; t; t = t->parent())
-    for (Selectable* s : t->sceneObject()->GetBehaviours<Selectable>())
-      if (s->isActiveAndEnabled()) return s;
+    for (Pressable* s : t->sceneObject()->GetBehaviours<Pressable>())
+      if (s->isShownAndEnabled()) return s;
   return nullptr;
 }
 
-Ref<Selectable> gPressed;
-Ref<Selectable> gSelected;
+Ref<Pressable> gPressed;
+Ref<Pressable> gSelected;
 bool gPressTaken = false;
 
-void Guarded(Selectable* s, const char* what, const std::function<void()>& f) { Scene::Call(s, what, f); }
+void Guarded(Pressable* s, const char* what, const std::function<void()>& f) { Scene::Call(s, what, f); }
 }  // namespace
 
-Selectable* EventSystem::currentSelected() { return gSelected.get(); }
+Pressable* WidgetInput::currentSelected() { return gSelected.get(); }
 
-Graphic* EventSystem::RaycastTopmost(Vector2 p) {
+Graphic* WidgetInput::RaycastTopmost(Vector2 p) {
   Graphic* top = nullptr;
   for (Canvas* c : Canvas::all()) Collect(c->sceneObject(), p, LayoutRect::ScreenFrame(), top);
   return top;
 }
 
-bool EventSystem::IsPointerOverGameObject() {
-  Vector3 m = Input::mousePosition();
+bool WidgetInput::PointerOverWidget() {
+  Vector3 m = Input::pointerPosition();
   return RaycastTopmost({m.x, m.y}) != nullptr;
 }
 
-void EventSystem::SetSelected(Selectable* s) {
-  Selectable* old = gSelected.get();
+void WidgetInput::SetSelected(Pressable* s) {
+  Pressable* old = gSelected.get();
   if (old == s) return;
-  gSelected = Ref<Selectable>(s);
+  gSelected = Ref<Pressable>(s);
   if (old) Guarded(old, "OnDeselect", [old] { old->OnDeselect(); });
   if (s) Guarded(s, "OnSelect", [s] { s->OnSelect(); });
 }
 
-void EventSystem::Reset() {
-  if (Selectable* p = gPressed.get()) p->pressed_ = false;
+void WidgetInput::Reset() {
+  if (Pressable* p = gPressed.get()) p->pressed_ = false;
   gPressed.reset();
   gSelected.reset();
   gPressTaken = false;
 }
 
-void EventSystem::Process(Scene& /*scene*/) {
+void WidgetInput::Process(Scene& /*scene*/) {
   // The layout is for the routing below: a frame without input and without a selected widget
   // skips it (the groups lay themselves out again in LateTick, before drawing).
   if (!Input::frameEvents().empty() || gSelected.get()) Canvas::ForceUpdateCanvases();
@@ -76,7 +76,7 @@ void EventSystem::Process(Scene& /*scene*/) {
       Vector2 p = e.position;
       gPressTaken = false;
       gPressed.reset();
-      if (Selectable* sel = gSelected.get()) {
+      if (Pressable* sel = gSelected.get()) {
         bool took = false;
         Guarded(sel, "OnPressWhileSelected", [&] { took = sel->OnPressWhileSelected(p); });
         if (took) {
@@ -85,10 +85,10 @@ void EventSystem::Process(Scene& /*scene*/) {
           continue;
         }
       }
-      Selectable* target = HandlerFor(RaycastTopmost(p));
+      Pressable* target = HandlerFor(RaycastTopmost(p));
       if (gSelected.get() && gSelected.get() != target) SetSelected(nullptr);
       if (target && target->IsInteractable()) {
-        gPressed = Ref<Selectable>(target);
+        gPressed = Ref<Pressable>(target);
         target->pressed_ = true;
         gPressTaken = true;
         Input::ConsumePrimary();
@@ -98,7 +98,7 @@ void EventSystem::Process(Scene& /*scene*/) {
       Vector2 p = e.position;
       if (gPressTaken) Input::ConsumePrimary();
       gPressTaken = false;
-      Selectable* s = gPressed.get();
+      Pressable* s = gPressed.get();
       gPressed.reset();
       if (!s) continue;
       s->pressed_ = false;
@@ -109,8 +109,8 @@ void EventSystem::Process(Scene& /*scene*/) {
   }
   // A press held on a widget keeps the pointer away from game code for the whole gesture.
   if (gPressTaken) Input::ConsumePrimary();
-  if (Selectable* sel = gSelected.get()) {
-    if (!sel->isActiveAndEnabled()) SetSelected(nullptr);
+  if (Pressable* sel = gSelected.get()) {
+    if (!sel->isShownAndEnabled()) SetSelected(nullptr);
     else Guarded(sel, "OnUpdateSelected", [sel] { sel->OnUpdateSelected(); });
   }
 }

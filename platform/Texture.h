@@ -1,4 +1,4 @@
-// Texture2D: an RGBA8 pixel array made in code (rows bottom-up, as the GL backend uploads them).
+// Texture: an RGBA8 pixel array made in code (rows bottom-up, as the GL backend uploads them).
 // Apply() bumps the version so a renderer knows to upload the pixels again.
 #pragma once
 
@@ -11,11 +11,11 @@
 
 namespace cm {
 
-class Texture2D {
+class Texture {
  public:
-  Texture2D(int width, int height, Color fill = Color::white());
-  static std::shared_ptr<Texture2D> Create(int width, int height, Color fill = Color::white()) {
-    return std::make_shared<Texture2D>(width, height, fill);
+  Texture(int width, int height, Color fill = Color::white());
+  static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::white()) {
+    return std::make_shared<Texture>(width, height, fill);
   }
 
   std::string name;

@@ -1,4 +1,4 @@
-#include "platform/HorizontalLayoutGroup.h"
+#include "platform/RowLayout.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,13 +8,13 @@
 
 namespace cm {
 
-void HorizontalLayoutGroup::SetLayout() {
+void RowLayout::SetLayout() {
   LayoutRect* self = GetBehaviour<LayoutRect>();
   if (!self) return;
   std::vector<LayoutRect*>& kids = kids_;
   kids.clear();
   for (Transform* c : transform()->children())
-    if (c->sceneObject()->activeSelf())
+    if (c->sceneObject()->isShown())
       if (auto* rt = c->sceneObject()->GetBehaviour<LayoutRect>()) kids.push_back(rt);
   if (kids.empty()) return;
 

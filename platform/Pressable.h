@@ -1,8 +1,8 @@
-// Selectable: a widget the pointer can press (button, toggle, text input, drop-down).
+// Pressable: a widget the pointer can press (button, toggle, text input, drop-down).
 //
-// The UI pass (EventSystem) finds the topmost raycast-target graphic under the pointer and gives
-// the press to the nearest enabled Selectable on that object or above it. A non-interactable
-// Selectable still covers what lies below but reacts to nothing.
+// The UI pass (WidgetInput) finds the topmost raycast-target graphic under the pointer and gives
+// the press to the nearest enabled Pressable on that object or above it. A non-interactable
+// Pressable still covers what lies below but reacts to nothing.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -20,7 +20,7 @@ struct ColorBlock {
   Color disabledColor = Color(0.784f, 0.784f, 0.784f, 0.502f);
 };
 
-class Selectable : public Behaviour {
+class Pressable : public Behaviour {
  public:
   bool interactable = true;
   /// The graphic tinted by state (optional; the renderer multiplies its colour by tint()).
@@ -34,7 +34,7 @@ class Selectable : public Behaviour {
   }
 
   LayoutRect* rectTransform() const;
-  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  bool IsInteractable() const { return interactable && isShownAndEnabled(); }
   /// Between press and release while the pointer stays over it.
   bool isPressed() const { return pressed_; }
 
@@ -52,7 +52,7 @@ class Selectable : public Behaviour {
   virtual bool OnPressWhileSelected(Vector2 /*screen*/) { return false; }
 
  private:
-  friend class EventSystem;
+  friend class WidgetInput;
   bool pressed_ = false;
 };
 

@@ -1,4 +1,4 @@
-// RaycastHit: the nearest hit of a ray cast.
+// RayHit: the nearest hit of a ray cast.
 #pragma once
 
 #include "platform/math.h"
@@ -8,7 +8,7 @@ namespace cm {
 class Collider;
 class Transform;
 
-struct RaycastHit {
+struct RayHit {
   Vector3 point;               ///< world
   Vector3 normal;              ///< world, unit
   float distance = 0;          ///< along the ray, world units

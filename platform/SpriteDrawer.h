@@ -1,4 +1,4 @@
-// SpriteRenderer: draws a sprite in the 3D scene at its object's transform (size from the
+// SpriteDrawer: draws a sprite in the 3D scene at its object's transform (size from the
 // sprite's pixels-per-unit), tinted by color.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 namespace cm {
 
-class SpriteRenderer : public BehaviourT<SpriteRenderer> {
+class SpriteDrawer : public BehaviourT<SpriteDrawer> {
  public:
   std::shared_ptr<Sprite> sprite;
   Color color = Color::white();
