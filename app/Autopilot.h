@@ -16,8 +16,8 @@
 
 #include "content/GameScene.h"
 #include "content/LevelDifficulty.h"
-#include "platform/Engine.h"
-#include "platform/math.h"
+#include "platform/core/Engine.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

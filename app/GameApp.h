@@ -10,7 +10,7 @@
 
 #include "content/EditorScene.h"
 #include "content/GameScene.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace cm {
 

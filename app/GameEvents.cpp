@@ -4,8 +4,8 @@
 
 #include "game/GameController.h"
 #include "motion/MainObjMovement.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/UIController.h"
 #include "ui/UImsgsAnimation.h"

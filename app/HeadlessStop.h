@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace cm {
 

@@ -9,9 +9,9 @@
 #include "game/GameController.h"
 #include "game/LevelTable.h"
 #include "game/Vars.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Storage.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Storage.h"
 
 namespace cm {
 

@@ -6,8 +6,8 @@
 
 #include "game/LevelCode.h"
 #include "game/LevelTable.h"
-#include "platform/Log.h"
-#include "platform/Storage.h"
+#include "platform/core/Log.h"
+#include "platform/core/Storage.h"
 
 namespace cm {
 

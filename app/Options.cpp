@@ -3,8 +3,8 @@
 #include "app/GameEvents.h"
 #include "game/LevelCode.h"
 #include "game/Progress.h"
-#include "platform/Log.h"
-#include "platform/Storage.h"
+#include "platform/core/Log.h"
+#include "platform/core/Storage.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "app/Report.h"
 
-#include "platform/Storage.h"
+#include "platform/core/Storage.h"
 
 namespace cm {
 

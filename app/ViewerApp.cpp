@@ -2,8 +2,8 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessStop.h"
-#include "platform/Log.h"
 #include "platform/bullet/BulletPhysics.h"
+#include "platform/core/Log.h"
 
 namespace cm {
 

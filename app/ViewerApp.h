@@ -7,7 +7,7 @@
 #include <string>
 
 #include "content/ViewerScene.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace cm {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "content/CodeSprites.h"
-#include "platform/ImageConversion.h"
-#include "platform/Storage.h"
-#include "platform/Texture.h"
+#include "platform/core/Storage.h"
+#include "platform/render/ImageConversion.h"
+#include "platform/render/Texture.h"
 
 using namespace cm;
 

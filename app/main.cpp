@@ -11,10 +11,10 @@
 #include "app/WindowRun.h"
 #include "content/GameScene.h"
 #include "editor/EditorController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Storage.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Storage.h"
 
 using namespace cm;
 

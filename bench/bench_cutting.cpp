@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Mesh.h"
+#include "platform/math/Mesh.h"
 #include "slicing/MeshCutter.h"
 #include "slicing/VolumeCalculation.h"
 #include "tests/slicing/SampleMeshes.h"

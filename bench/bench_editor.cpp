@@ -9,9 +9,9 @@
 #include "app/GameApp.h"
 #include "editor/EditorController.h"
 #include "game/Vars.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Storage.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Storage.h"
 
 using namespace cm;
 namespace fs = std::filesystem;

@@ -14,8 +14,8 @@
 #include "app/GameApp.h"
 #include "motion/MainObjMovement.h"
 #include "motion/NearestPointIndex.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 using namespace cm;
 

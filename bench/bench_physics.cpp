@@ -2,12 +2,12 @@
 // sweeping through it, and a scene of idle colliders; plus the swipe's ray cast.
 #include <benchmark/benchmark.h>
 
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
-#include "platform/SphereCollider.h"
 #include "platform/bullet/BulletPhysics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
 #include "tests/physics/PhysicsScenes.h"
 
 namespace {

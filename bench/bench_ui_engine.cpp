@@ -5,15 +5,15 @@
 
 #include <cmath>
 
-#include "platform/AudioMixer.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/RowLayout.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/LayoutRect.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/LayoutRect.h"
+#include "platform/widgets/RowLayout.h"
+#include "platform/widgets/Text.h"
 
 using namespace cm;
 

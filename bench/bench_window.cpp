@@ -25,8 +25,8 @@
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
 #include "game/GameController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Texture.h"
+#include "platform/render/Texture.h"
 
 namespace cm {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Material.h"
-#include "platform/Sprite.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
+#include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
 
 namespace cm {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "content/SceneMaterials.h"
-#include "platform/TemplateStore.h"
+#include "platform/core/TemplateStore.h"
 
 namespace cm {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sprite.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
+#include "platform/render/Sprite.h"
 
 namespace cm {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

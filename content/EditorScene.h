@@ -17,7 +17,7 @@
 
 #include "content/GameScene.h"
 #include "game/LevelChecker.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace cm {
 

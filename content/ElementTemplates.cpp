@@ -6,7 +6,7 @@
 #include "content/ElementLayout.h"
 #include "content/MeshBuilder.h"
 #include "game/AddObjects.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace cm {
 

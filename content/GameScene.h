@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "content/MenuPanels.h"
-#include "platform/Engine.h"
-#include "platform/math.h"
+#include "platform/core/Engine.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

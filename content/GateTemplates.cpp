@@ -8,11 +8,11 @@
 #include "content/MeshBuilder.h"
 #include "game/CarrierEvent.h"
 #include "game/PartElement.h"
-#include "platform/AnimationClip.h"
-#include "platform/Animator.h"
-#include "platform/BoxCollider.h"
-#include "platform/MeshCollider.h"
-#include "platform/SceneObject.h"
+#include "platform/core/AnimationClip.h"
+#include "platform/core/Animator.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 
 namespace cm {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/Sprite.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
+#include "platform/render/Sprite.h"
 
 namespace cm {
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "content/MenuPanels.h"
-#include "platform/TemplateStore.h"
-#include "platform/math.h"
+#include "platform/core/TemplateStore.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

@@ -4,8 +4,8 @@
 
 #include "content/BlockSkins.h"
 #include "content/CodeSprites.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "ui/GiftOpening.h"
 #include "ui/SettingsPanel.h"
 #include "ui/ShopPanel.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Mesh.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
+#include "platform/math/Mesh.h"
 
 namespace cm {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "content/ElementLayout.h"
-#include "platform/MeshHolder.h"
-#include "platform/MeshDrawer.h"
-#include "platform/RenderSettings.h"
-#include "platform/SceneObject.h"
-#include "platform/Texture.h"
+#include "platform/core/MeshHolder.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 
 namespace cm {
 

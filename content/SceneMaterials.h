@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
+#include "platform/math/Mesh.h"
+#include "platform/render/Material.h"
 
 namespace cm {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/SoundSynth.h"
-#include "platform/AudioPlayer.h"
-#include "platform/SceneObject.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/SceneObject.h"
 #include "ui/SoundController.h"
 
 namespace cm {

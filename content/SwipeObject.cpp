@@ -1,10 +1,10 @@
 #include "content/SwipeObject.h"
 
-#include "platform/Camera.h"
-#include "platform/LineRenderer.h"
-#include "platform/Material.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
 #include "swipe/MouseSlice.h"
 #include "swipe/ScreenLineRenderer.h"
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/Material.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
+#include "platform/render/Material.h"
 
 namespace cm {
 

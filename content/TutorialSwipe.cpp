@@ -11,11 +11,11 @@
 #include "game/PartElement.h"
 #include "game/Vars.h"
 #include "motion/MainObjMovement.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/MeshHolder.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Input.h"
+#include "platform/core/MeshHolder.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "slicing/VolumeCalculation.h"
 
 namespace cm {

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "content/CodeSprites.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace cm {
 

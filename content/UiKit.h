@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/LayoutRect.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
+#include "platform/render/Sprite.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/LayoutRect.h"
+#include "platform/widgets/Text.h"
 
 namespace cm {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace cm {
 

@@ -1,6 +1,6 @@
 #include "editor/ClipboardExtension.h"
 
-#include "platform/Clipboard.h"
+#include "platform/core/Clipboard.h"
 
 namespace cm {
 

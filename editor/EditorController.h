@@ -23,12 +23,12 @@
 
 #include "game/GameController.h"
 #include "game/LevelChecker.h"
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
-#include "platform/SingleInstance.h"
-#include "platform/math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

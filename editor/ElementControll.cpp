@@ -2,13 +2,13 @@
 
 #include "editor/EditorController.h"
 #include "game/AddObjects.h"
-#include "platform/Image.h"
-#include "platform/LayoutRect.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Texture.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/LayoutRect.h"
+#include "platform/widgets/Text.h"
 
 namespace cm {
 

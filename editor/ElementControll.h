@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 namespace cm {
 

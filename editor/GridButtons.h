@@ -1,7 +1,7 @@
 // GridButtons: routes the click of a grid cell to the palette of the editor on the same object.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace cm {
 

@@ -3,8 +3,8 @@
 #include "editor/EditorController.h"
 #include "game/GameController.h"
 #include "game/Vars.h"
-#include "platform/Log.h"
-#include "platform/Toggle.h"
+#include "platform/core/Log.h"
+#include "platform/widgets/Toggle.h"
 
 namespace cm {
 

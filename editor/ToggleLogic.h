@@ -3,7 +3,7 @@
 // editor holds unsaved changes it asks first.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace cm {
 

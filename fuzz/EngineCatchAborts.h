@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace cm::fuzz {
 

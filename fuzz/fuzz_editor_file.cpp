@@ -14,11 +14,11 @@
 
 #include "app/GameApp.h"
 #include "editor/EditorController.h"
-#include "game/Vars.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Storage.h"
 #include "fuzz/EngineCatchAborts.h"
+#include "game/Vars.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Storage.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "fuzz/EngineCatchAborts.h"
 #include "game/GameController.h"
 #include "game/Vars.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "fuzz/EngineCatchAborts.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 

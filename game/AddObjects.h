@@ -2,9 +2,9 @@
 // mounted); editor cells use the text and the image.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 namespace cm {
 

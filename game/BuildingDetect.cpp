@@ -1,7 +1,7 @@
 #include "game/BuildingDetect.h"
 
-#include "platform/Collider.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
 
 namespace cm {
 

@@ -2,7 +2,7 @@
 // scene object to the game controller, which starts the weight display.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace cm {
 

@@ -2,8 +2,8 @@
 
 #include "game/GameController.h"
 #include "game/GameHooks.h"
-#include "platform/Collider.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
 
 namespace cm {
 

@@ -2,7 +2,7 @@
 // wall) fails the run, once: a block that touches several wall pieces at once crashes once.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace cm {
 

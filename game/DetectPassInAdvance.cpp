@@ -1,9 +1,9 @@
 #include "game/DetectPassInAdvance.h"
 
 #include "game/GameHooks.h"
-#include "platform/Collider.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
 
 namespace cm {
 

@@ -3,8 +3,8 @@
 // gate sign: good when the shape fits, bad when it touched the wall.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Routine.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Routine.h"
 
 namespace cm {
 

@@ -11,13 +11,13 @@
 #include "motion/LookAt.h"
 #include "motion/MainObjMovement.h"
 #include "motion/MotionHooks.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Storage.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Storage.h"
+#include "platform/core/Time.h"
+#include "platform/widgets/Text.h"
 
 namespace cm {
 

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "game/LevelTable.h"
-#include "platform/SingleInstance.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mesh.h"
+#include "platform/render/Material.h"
 
 namespace cm {
 

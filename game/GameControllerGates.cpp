@@ -11,10 +11,10 @@
 #include "game/PartElement.h"
 #include "game/Scoring.h"
 #include "motion/MainObjMovement.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/MeshCollider.h"
-#include "platform/Rigidbody.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace cm {
 

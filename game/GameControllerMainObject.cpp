@@ -8,10 +8,10 @@
 #include "game/ControllerCalls.h"
 #include "game/MainObjectAnchor.h"
 #include "motion/DrawLines.h"
-#include "platform/Log.h"
-#include "platform/MeshCollider.h"
-#include "platform/MeshHolder.h"
-#include "platform/MeshDrawer.h"
+#include "platform/core/Log.h"
+#include "platform/core/MeshHolder.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/MeshDrawer.h"
 
 namespace cm {
 

@@ -4,13 +4,13 @@
 
 #include "game/ControllerCalls.h"
 #include "game/MainObjectAnchor.h"
+#include "game/Progress.h"
 #include "game/Reward.h"
 #include "game/Scoring.h"
-#include "game/Progress.h"
 #include "game/Vars.h"
-#include "platform/Log.h"
-#include "platform/MeshDrawer.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/MeshDrawer.h"
 
 namespace cm {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace cm {
 

@@ -2,9 +2,9 @@
 // what hangs on this anchor; an anchor with an empty child is a free end of the chain.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 namespace cm {
 

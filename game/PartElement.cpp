@@ -2,8 +2,8 @@
 
 #include "game/GameController.h"
 #include "game/Scoring.h"
-#include "platform/Collider.h"
-#include "platform/MeshHolder.h"
+#include "platform/core/MeshHolder.h"
+#include "platform/physics/Collider.h"
 
 #include "slicing/VolumeCalculation.h"
 

@@ -2,9 +2,9 @@
 // object's layer (11) have entered it, it scores the pass once against the hole's volume.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 namespace cm {
 

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/Vars.h"
-#include "platform/Log.h"
-#include "platform/Storage.h"
+#include "platform/core/Log.h"
+#include "platform/core/Storage.h"
 
 namespace cm {
 

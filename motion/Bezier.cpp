@@ -1,6 +1,6 @@
 #include "motion/Bezier.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace cm {
 

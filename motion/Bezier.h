@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/LineRenderer.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/render/LineRenderer.h"
 
 namespace cm {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "motion/DebugLines.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace cm {
 

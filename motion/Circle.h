@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

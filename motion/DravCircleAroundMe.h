@@ -1,7 +1,7 @@
 // DravCircleAroundMe: holds a radius for the editor view; it does nothing at run time.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace cm {
 

@@ -7,12 +7,12 @@
 
 #include <vector>
 
-#include "platform/SingleInstance.h"
-#include "platform/LineRenderer.h"
-#include "platform/Mesh.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mesh.h"
+#include "platform/render/LineRenderer.h"
 
 namespace cm {
 

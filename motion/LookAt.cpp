@@ -1,8 +1,8 @@
 #include "motion/LookAt.h"
 
 #include "motion/MainObjMovement.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 namespace cm {
 

@@ -2,9 +2,9 @@
 // points ahead so the bearer faces the way ahead.
 #pragma once
 
-#include "platform/SingleInstance.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/core/Transform.h"
 
 namespace cm {
 

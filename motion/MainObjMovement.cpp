@@ -6,10 +6,10 @@
 #include "motion/LookAt.h"
 #include "motion/MotionHooks.h"
 #include "motion/NearestPointIndex.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace cm {
 

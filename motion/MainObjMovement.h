@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "motion/Circle.h"
-#include "platform/SingleInstance.h"
-#include "platform/Mesh.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mesh.h"
 
 namespace cm {
 

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace cm {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

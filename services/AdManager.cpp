@@ -2,8 +2,8 @@
 
 #include "game/GameController.h"
 #include "game/Vars.h"
-#include "platform/Button.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/widgets/Button.h"
 #include "services/ServicesConfig.h"
 
 namespace cm {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 #include "platform/services/AdService.h"
 
 namespace cm {

@@ -1,7 +1,7 @@
 #include "services/Analytics.h"
 
 #include "game/GameHooks.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/services/AppEventsService.h"
 #include "platform/services/AttributionAgent.h"
 #include "platform/services/AttributionService.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Routine.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Routine.h"
 
 namespace cm {
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace cm {
 

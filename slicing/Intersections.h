@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Mesh.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
+#include "platform/math/Mesh.h"
 #include "slicing/TempMesh.h"
 
 namespace cm {

@@ -61,8 +61,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/Mesh.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
+#include "platform/math/Mesh.h"
 #include "slicing/Intersections.h"
 #include "slicing/MeshUtils.h"
 #include "slicing/TempMesh.h"

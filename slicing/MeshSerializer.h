@@ -16,8 +16,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/Mesh.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
+#include "platform/math/Mesh.h"
 
 namespace cm {
 

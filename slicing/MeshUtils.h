@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 #include "slicing/MeshError.h"
 
 namespace cm {

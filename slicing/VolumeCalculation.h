@@ -2,9 +2,9 @@
 // One instance is registered in `vc` when set up; the measures themselves are pure.
 #pragma once
 
-#include "platform/SingleInstance.h"
-#include "platform/Mesh.h"
-#include "platform/math.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/math/math.h"
+#include "platform/math/Mesh.h"
 
 namespace cm {
 

@@ -2,10 +2,10 @@
 
 #include "game/GameController.h"
 #include "motion/MainObjMovement.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/Screen.h"
+#include "platform/core/Input.h"
+#include "platform/core/Screen.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "ui/UIController.h"
 
 #include <string>

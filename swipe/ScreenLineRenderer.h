@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/LineRenderer.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
-#include "platform/math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/math.h"
+#include "platform/render/LineRenderer.h"
 
 namespace cm {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/AnimatedFields.h"
-#include "platform/Behaviour.h"
+#include "platform/core/AnimatedFields.h"
+#include "platform/core/Behaviour.h"
 
 namespace cm {
 

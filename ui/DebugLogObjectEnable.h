@@ -1,8 +1,8 @@
 // DebugLogObjectEnable: remembers at set-up whether the watched behaviour is active and enabled.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace cm {
 

@@ -1,7 +1,7 @@
 #include "ui/DebugOptions.h"
 
-#include "platform/Camera.h"
-#include "platform/RenderSettings.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "ui/UIController.h"
 
 namespace cm {

@@ -1,9 +1,9 @@
 // DebugOptions: click handlers of the debug options panel (fog, buildings, far clipping plane).
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 namespace cm {
 

@@ -1,6 +1,6 @@
 #include "ui/DebugTheyTurnedMe.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace cm {
 

@@ -1,7 +1,7 @@
 // DebugTheyTurnedMe: logs its object's enabling and disabling when `print` is set.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace cm {
 

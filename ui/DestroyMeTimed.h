@@ -2,8 +2,8 @@
 // after the object is copied, before its start, is the one used.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Routine.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Routine.h"
 
 namespace cm {
 

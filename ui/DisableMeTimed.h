@@ -1,8 +1,8 @@
 // DisableMeTimed: each enabling starts a wait of `time` seconds that then deactivates the object.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Routine.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Routine.h"
 
 namespace cm {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Ref.h"
-#include "platform/SingleInstance.h"
-#include "platform/math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

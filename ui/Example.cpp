@@ -1,6 +1,6 @@
 #include "ui/Example.h"
 
-#include "platform/RenderSettings.h"
+#include "platform/render/RenderSettings.h"
 
 namespace cm {
 

@@ -2,7 +2,7 @@
 // draws and off just after.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace cm {
 

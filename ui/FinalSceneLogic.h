@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 
 namespace cm {
 

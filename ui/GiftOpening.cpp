@@ -6,9 +6,9 @@
 
 #include "game/Progress.h"
 #include "game/Vars.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/widgets/Text.h"
 
 namespace cm {
 

@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/LayoutRect.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/widgets/LayoutRect.h"
 
 namespace cm {
 

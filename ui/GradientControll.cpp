@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/RenderSettings.h"
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
-#include "platform/Time.h"
+#include "platform/core/Input.h"
+#include "platform/core/Time.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/widgets/Image.h"
 
 namespace cm {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace cm {
 

@@ -2,7 +2,7 @@
 // parent among the parent's siblings.
 #pragma once
 
-#include "platform/Image.h"
+#include "platform/widgets/Image.h"
 
 namespace cm {
 

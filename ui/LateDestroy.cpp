@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/MeshDrawer.h"
-#include "platform/Rigidbody.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshDrawer.h"
 
 namespace cm {
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

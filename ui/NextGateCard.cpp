@@ -3,7 +3,7 @@
 #include "game/GameController.h"
 #include "game/PartElement.h"
 #include "motion/MainObjMovement.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 #include "ui/PassMark.h"
 
 namespace cm {

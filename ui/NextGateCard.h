@@ -11,11 +11,11 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Behaviour.h"
-#include "platform/Image.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Sprite.h"
+#include "platform/widgets/Image.h"
 
 namespace cm {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/LineRenderer.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/LineRenderer.h"
 
 namespace cm {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "platform/Behaviour.h"
-#include "platform/Material.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/math/math.h"
+#include "platform/render/Material.h"
 
 namespace cm {
 

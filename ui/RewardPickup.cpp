@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/GameController.h"
-#include "platform/Collision.h"
-#include "platform/Log.h"
-#include "platform/SpriteDrawer.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collision.h"
+#include "platform/render/SpriteDrawer.h"
 #include "ui/SoundController.h"
 #include "ui/UIController.h"
 #include "ui/UImsgsAnimation.h"

@@ -1,8 +1,8 @@
 #include "ui/RunPause.h"
 
-#include "platform/AudioMixer.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace cm {
 

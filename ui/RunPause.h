@@ -5,9 +5,9 @@
 // The window backend calls Pause(); nothing in the game pauses by itself.
 #pragma once
 
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/SingleInstance.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SingleInstance.h"
 
 namespace cm {
 

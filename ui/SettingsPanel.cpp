@@ -1,8 +1,8 @@
 #include "ui/SettingsPanel.h"
 
 #include "game/Progress.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
+#include "platform/core/Log.h"
+#include "platform/widgets/Text.h"
 
 namespace cm {
 

@@ -2,9 +2,9 @@
 
 #include "game/Progress.h"
 #include "game/Vars.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
+#include "platform/core/Log.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 
 namespace cm {
 

@@ -5,10 +5,10 @@
 
 #include "game/GameHooks.h"
 #include "game/Progress.h"
-#include "platform/AudioPlayer.h"
-#include "platform/Button.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/widgets/Button.h"
 
 namespace cm {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/SingleInstance.h"
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 
 namespace cm {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/Mesh.h"
-#include "platform/MeshHolder.h"
+#include "platform/core/MeshHolder.h"
+#include "platform/math/Mesh.h"
 
 namespace cm {
 

@@ -3,7 +3,7 @@
 // test framework's own Test.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace cm {
 

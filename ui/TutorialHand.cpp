@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Image.h"
-#include "platform/LayoutRect.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/LayoutRect.h"
 
 namespace cm {
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Object.h"
-#include "platform/math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "platform/Routine.h"
-#include "platform/SingleInstance.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
-#include "platform/math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/core/Transform.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

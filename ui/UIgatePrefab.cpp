@@ -1,6 +1,6 @@
 #include "ui/UIgatePrefab.h"
 
-#include "platform/Image.h"
+#include "platform/widgets/Image.h"
 
 namespace cm {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 
 namespace cm {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/LayoutRect.h"
-#include "platform/Time.h"
+#include "platform/core/Input.h"
+#include "platform/core/Time.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/LayoutRect.h"
 #include "ui/DestroyMeTimed.h"
 #include "ui/SoundController.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "ui/BlockPulse.h"
 
 namespace cm {

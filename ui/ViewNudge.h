@@ -4,9 +4,9 @@
 // see them. The shake runs on real time, so it keeps its length in slow motion.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

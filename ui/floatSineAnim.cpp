@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace cm {
 

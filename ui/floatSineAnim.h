@@ -2,8 +2,8 @@
 // a random phase keeps several out of step.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

@@ -1,8 +1,8 @@
 #include "viewer/CameraOrbit.h"
 
-#include "platform/Input.h"
-#include "platform/Rigidbody.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace cm {
 

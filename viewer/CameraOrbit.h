@@ -6,10 +6,10 @@
 // moves the camera in and out between distanceMin and distanceMax.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
-#include "platform/math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/math/math.h"
 
 namespace cm {
 

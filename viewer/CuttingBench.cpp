@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/MeshHolder.h"
-#include "platform/MeshDrawer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/MeshHolder.h"
+#include "platform/render/MeshDrawer.h"
 #include "slicing/VolumeCalculation.h"
 #include "viewer/CameraOrbit.h"
 #include "viewer/DrawBounds.h"

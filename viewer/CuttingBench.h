@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/Ref.h"
-#include "platform/SceneObject.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mesh.h"
+#include "platform/render/Material.h"
+#include "platform/widgets/Text.h"
 
 namespace cm {
 

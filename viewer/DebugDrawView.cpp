@@ -1,9 +1,9 @@
 #include "viewer/DebugDrawView.h"
 
 #include "motion/DebugLines.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "viewer/DrawBounds.h"
 
 namespace cm {

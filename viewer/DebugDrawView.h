@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Input.h"
-#include "platform/LineRenderer.h"
-#include "platform/Material.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Input.h"
+#include "platform/core/Ref.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
 
 namespace cm {
 

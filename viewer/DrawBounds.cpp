@@ -1,8 +1,8 @@
 #include "viewer/DrawBounds.h"
 
 #include "motion/DebugLines.h"
-#include "platform/Mesh.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mesh.h"
 
 namespace cm {
 

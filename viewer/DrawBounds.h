@@ -4,9 +4,9 @@
 // unless debug drawing is on; the game's scene carries no DrawBounds.
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/MeshHolder.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/MeshHolder.h"
+#include "platform/core/Ref.h"
 
 namespace cm {
 

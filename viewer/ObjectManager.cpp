@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "ui/UIController.h"
 #include "viewer/CameraOrbit.h"
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Dropdown.h"
-#include "platform/MeshDrawer.h"
-#include "platform/Ref.h"
-#include "platform/Transform.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/widgets/Dropdown.h"
 
 namespace cm {
 

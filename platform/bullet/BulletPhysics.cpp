@@ -9,13 +9,13 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/ContactTracker.h"
-#include "platform/Physics.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
 #include "platform/bullet/BulletShape.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace cm {
 

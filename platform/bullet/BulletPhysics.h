@@ -9,7 +9,7 @@
 // the shape, rebuilt when scale, size or mesh changes: BulletShape), runs the broadphase and
 // narrowphase on cleared manifolds, keeps only points at distance <= 0, and hands the touching
 // pairs to the ContactTracker, which compares them with the last step's and calls the behaviours
-// (exits, then enters, in the colliders' creation order; see platform/ContactTracker.h).
+// (exits, then enters, in the colliders' creation order; see platform/physics/ContactTracker.h).
 // Pairs whose two colliders did not move or change since the last step keep their answer without
 // a narrowphase, and so do pairs under one root that only moved with it (their relative pose is
 // unchanged). Trigger pairs only learn whether they touch: their penetration depth is never
@@ -18,8 +18,8 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace cm {
 

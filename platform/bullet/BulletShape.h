@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/Collider.h"
-#include "platform/Mesh.h"
-#include "platform/MeshCollider.h"
-#include "platform/SphereCollider.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
+#include "platform/math/Mesh.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/SphereCollider.h"
 
 class btCollisionShape;
 class btTriangleMesh;

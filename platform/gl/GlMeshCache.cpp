@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/Mesh.h"
+#include "platform/math/Mesh.h"
 
 namespace cm {
 

@@ -6,17 +6,17 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/RenderSettings.h"
-#include "platform/RenderTarget.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/Texture.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlPrograms.h"
 #include "platform/gl/GlTargetCache.h"
 #include "platform/gl/GlTextureCache.h"
+#include "platform/math/Mesh.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Texture.h"
 
 namespace cm {
 

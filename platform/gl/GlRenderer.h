@@ -1,4 +1,4 @@
-// GlRenderer: executes the frame's render list (platform/RenderList.h) with OpenGL 3.3 core
+// GlRenderer: executes the frame's render list (platform/render/RenderList.h) with OpenGL 3.3 core
 // through libepoxy.
 //
 // Each frame (the engine's render phase): every enabled camera in depth order gets its draw
@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/RenderList.h"
-#include "platform/math.h"
+#include "platform/core/Engine.h"
+#include "platform/math/math.h"
+#include "platform/render/RenderList.h"
 
 namespace cm {
 

@@ -2,8 +2,8 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/Log.h"
-#include "platform/RenderTarget.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderTarget.h"
 
 namespace cm {
 

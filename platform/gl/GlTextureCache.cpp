@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/Texture.h"
+#include "platform/render/Texture.h"
 
 namespace cm {
 

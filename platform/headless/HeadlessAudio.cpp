@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace cm {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/AudioMixer.h"
-#include "platform/Engine.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Engine.h"
 
 namespace cm {
 

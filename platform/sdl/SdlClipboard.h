@@ -2,7 +2,7 @@
 // Install it with Clipboard::Install(std::make_unique<SdlClipboard>()) once the window exists.
 #pragma once
 
-#include "platform/Clipboard.h"
+#include "platform/core/Clipboard.h"
 
 namespace cm {
 

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "platform/Clipboard.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/Vibration.h"
+#include "platform/core/Clipboard.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Vibration.h"
 #include "platform/sdl/SdlClipboard.h"
 
 #ifdef __EMSCRIPTEN__

@@ -2,7 +2,7 @@
 // WebGL 2 in the browser) and its input events.
 //
 // Every SDL video and event call of the game is in this file pair. Events become engine input
-// (platform/Input.h): the left mouse button or first touch is the primary pointer, positions are
+// (platform/core/Input.h): the left mouse button or first touch is the primary pointer, positions are
 // drawable pixels with the origin at the bottom left (SDL's is top left, so y is flipped).
 #pragma once
 

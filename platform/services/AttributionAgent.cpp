@@ -1,6 +1,6 @@
 #include "platform/services/AttributionAgent.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace cm {
 

@@ -2,7 +2,7 @@
 // the service tied to the scene's life; the local service needs nothing per frame.
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace cm {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Behaviour.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/LayoutRect.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/LayoutRect.h"
+#include "platform/widgets/Text.h"
 
 namespace cm {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/services/AdService.h"
 
 namespace cm {

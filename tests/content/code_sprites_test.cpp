@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/CodeSprites.h"
-#include "platform/Texture.h"
+#include "platform/render/Texture.h"
 
 using namespace cm;
 

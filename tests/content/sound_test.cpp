@@ -6,7 +6,7 @@
 #include <set>
 
 #include "content/SoundSynth.h"
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace cm {
 namespace {

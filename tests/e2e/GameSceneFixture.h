@@ -9,8 +9,8 @@
 
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace cm::test {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/ElementLayout.h"
-#include "platform/Resources.h"
-#include "platform/math.h"
+#include "platform/core/Resources.h"
+#include "platform/math/math.h"
 
 namespace cm::test {
 

@@ -10,10 +10,10 @@
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
 #include "game/Vars.h"
-#include "platform/AudioMixer.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace cm {
 namespace {

@@ -7,19 +7,19 @@
 #include <functional>
 #include <map>
 
-#include "LevelPaths.h"
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
 #include "content/LevelDifficulty.h"
 #include "game/GameController.h"
 #include "game/Progress.h"
 #include "game/Vars.h"
+#include "LevelPaths.h"
 #include "motion/MainObjMovement.h"
-#include "platform/Camera.h"
-#include "platform/MeshHolder.h"
-#include "platform/MeshDrawer.h"
-#include "platform/SceneObject.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/core/MeshHolder.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/services/LocalAppEventsService.h"
 
 namespace cm {

@@ -4,16 +4,16 @@
 
 #include <cstdlib>
 
-#include "GameSceneFixture.h"
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
 #include "content/SwipeObject.h"
 #include "game/GameHooks.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/SceneObject.h"
+#include "GameSceneFixture.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "swipe/MouseSlice.h"
 #include "ui/BlockPulse.h"
 #include "ui/EffectsController.h"

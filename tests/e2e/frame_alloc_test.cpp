@@ -11,9 +11,9 @@
 #include "game/GameController.h"
 #include "game/Vars.h"
 #include "motion/MainObjMovement.h"
-#include "platform/Button.h"
-#include "platform/LayoutRect.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/LayoutRect.h"
 
 namespace {
 std::atomic<long> allocations{0};

@@ -7,7 +7,7 @@
 
 #include "app/Report.h"
 #include "game/LevelTable.h"
-#include "platform/Storage.h"
+#include "platform/core/Storage.h"
 
 namespace cm {
 namespace {

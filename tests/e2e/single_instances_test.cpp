@@ -14,7 +14,7 @@
 #include "motion/LookAt.h"
 #include "motion/MainObjMovement.h"
 #include "motion/MotionHooks.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "slicing/VolumeCalculation.h"
 #include "ui/SoundController.h"
 #include "ui/UIController.h"

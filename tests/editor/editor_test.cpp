@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "motion/MainObjMovement.h"
-#include "platform/Clipboard.h"
 #include "content/TutorialSwipe.h"
+#include "motion/MainObjMovement.h"
+#include "platform/core/Clipboard.h"
 #include "tests/editor/EditorWorld.h"
 #include "ui/UIController.h"
 

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "app/LevelCheck.h"
-#include "game/LevelCode.h"
 #include "content/GameScene.h"
-#include "platform/Storage.h"
+#include "game/LevelCode.h"
+#include "platform/core/Storage.h"
 #include "tests/editor/EditorWorld.h"
 
 using namespace cm;

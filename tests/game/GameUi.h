@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "GameWorld.h"
 #include "content/GameScene.h"
 #include "content/InterfaceLayout.h"
 #include "content/SceneMaterials.h"
 #include "content/SoundTable.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioPlayer.h"
-#include "platform/Camera.h"
+#include "GameWorld.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/render/Camera.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/GradientControll.h"
 #include "ui/PassMark.h"

@@ -1,9 +1,9 @@
 // Contacts on the Bullet world: the ghost's pass or fail sign, a wall touching the block, and the
 // gate part counting the block's colliders.
-#include "GameWorld.h"
 #include "game/BuildingDetect.h"
-#include "platform/Rigidbody.h"
+#include "GameWorld.h"
 #include "platform/bullet/BulletPhysics.h"
+#include "platform/physics/Rigidbody.h"
 #include "ui/PassMark.h"
 
 using namespace cm;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "GameWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/Storage.h"
+#include "platform/core/Storage.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace cm;
 using namespace cm::test;

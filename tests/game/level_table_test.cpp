@@ -4,7 +4,7 @@
 
 #include "game/LevelTable.h"
 #include "game/Vars.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 using namespace cm;
 

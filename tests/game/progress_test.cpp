@@ -11,8 +11,8 @@
 
 #include "game/Progress.h"
 #include "game/Vars.h"
-#include "platform/Log.h"
-#include "platform/Storage.h"
+#include "platform/core/Log.h"
+#include "platform/core/Storage.h"
 
 namespace {
 

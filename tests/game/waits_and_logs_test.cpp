@@ -1,8 +1,8 @@
 // The routines' waits (late call, pass, crowns, level end), the fixed 300 of the gate score, the
 // desktop debug keys and the exact texts of the diagnostic log lines.
-#include "GameWorld.h"
 #include "game/CarrierEvent.h"
 #include "game/Scoring.h"
+#include "GameWorld.h"
 #include "platform/bullet/BulletPhysics.h"
 #include "ui/PassMark.h"
 

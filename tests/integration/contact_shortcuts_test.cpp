@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/Mesh.h"
-#include "platform/MeshCollider.h"
-#include "platform/SceneObject.h"
 #include "platform/bullet/BulletPhysics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/math/Mesh.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "tests/support/Boxes.h"
 
 namespace cm {

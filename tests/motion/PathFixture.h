@@ -10,8 +10,8 @@
 #include "motion/LookAt.h"
 #include "motion/MainObjMovement.h"
 #include "motion/MotionHooks.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 namespace cm::test {
 

@@ -5,9 +5,9 @@
 #include <set>
 #include <utility>
 
-#include "PathFixture.h"
 #include "motion/DrawLines.h"
 #include "motion/MotionHooks.h"
+#include "PathFixture.h"
 #include "tests/support/Boxes.h"
 
 using namespace cm;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "PathFixture.h"
 #include "motion/Bezier.h"
 #include "motion/Circle.h"
 #include "motion/DebugLines.h"
+#include "PathFixture.h"
 
 using namespace cm;
 using namespace cm::test;

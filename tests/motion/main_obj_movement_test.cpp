@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "PathFixture.h"
 #include "motion/Circle.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "PathFixture.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
 
 using namespace cm;
 using namespace cm::test;

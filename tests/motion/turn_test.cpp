@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PathFixture.h"
 #include "motion/Circle.h"
+#include "PathFixture.h"
 
 using namespace cm;
 using namespace cm::test;

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "motion/WallFade.h"
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/MeshDrawer.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshDrawer.h"
 
 using namespace cm;
 

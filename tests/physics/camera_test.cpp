@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Screen.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
 
 namespace cm {
 namespace {

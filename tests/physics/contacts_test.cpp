@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/Collision.h"
-#include "platform/Engine.h"
-#include "platform/MeshCollider.h"
-#include "platform/Rigidbody.h"
-#include "platform/SceneObject.h"
-#include "platform/SphereCollider.h"
 #include "platform/bullet/BulletPhysics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "tests/physics/PhysicsScenes.h"
 
 namespace cm {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/MeshCollider.h"
-#include "platform/Physics.h"
-#include "platform/SceneObject.h"
-#include "platform/SphereCollider.h"
 #include "platform/bullet/BulletPhysics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "tests/physics/PhysicsScenes.h"
 
 namespace cm {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Rigidbody.h"
-#include "platform/SceneObject.h"
 #include "platform/bullet/BulletPhysics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace cm {
 namespace {

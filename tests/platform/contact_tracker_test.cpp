@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/Collision.h"
-#include "platform/ContactTracker.h"
-#include "platform/Engine.h"
-#include "platform/Rigidbody.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace cm;
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Routine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
 
 using namespace cm;
 

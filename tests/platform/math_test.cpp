@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 using namespace cm;
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/RenderScale.h"
+#include "platform/render/RenderScale.h"
 
 using namespace cm;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/MeshHolder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/MeshHolder.h"
 
 using namespace cm;
 

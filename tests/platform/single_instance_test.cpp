@@ -2,9 +2,9 @@
 // still the registered one), never set for a template, and cleared all at once by ResetAll.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
-#include "platform/SingleInstance.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SingleInstance.h"
 
 namespace cm {
 namespace {

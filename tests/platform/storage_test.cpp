@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Storage.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Storage.h"
 
 using namespace cm;
 namespace fs = std::filesystem;

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "UiScene.h"
-#include "platform/services/LocalAppEventsService.h"
 #include "game/GameHooks.h"
 #include "platform/services/AttributionAgent.h"
+#include "platform/services/LocalAppEventsService.h"
 #include "services/Analytics.h"
 #include "services/ServicesConfig.h"
+#include "UiScene.h"
 
 namespace cmtest {
 namespace {

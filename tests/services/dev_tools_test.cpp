@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <regex>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/ImageConversion.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/RenderTarget.h"
-#include "platform/Storage.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Storage.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageConversion.h"
+#include "platform/render/RenderTarget.h"
 #include "services/Screenshotter.h"
 #include "services/testUrl.h"
 

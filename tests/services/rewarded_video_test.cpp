@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "UiScene.h"
 #include "services/AdManager.h"
 #include "services/ServicesConfig.h"
+#include "UiScene.h"
 
 namespace cmtest {
 namespace {

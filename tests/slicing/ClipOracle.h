@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "platform/math/Mesh.h"
 #include "TestMeshes.h"
-#include "platform/Mesh.h"
 
 namespace cm::test {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Mesh.h"
+#include "platform/math/Mesh.h"
 #include "tests/support/Boxes.h"
 
 namespace cm::test {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/math/Mesh.h"
 #include "SampleMeshes.h"
-#include "platform/Mesh.h"
 #include "slicing/TempMesh.h"
 
 namespace cm::test {

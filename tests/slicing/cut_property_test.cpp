@@ -8,10 +8,10 @@
 #include <map>
 #include <random>
 
-#include "platform/Log.h"
+#include "ClipOracle.h"
+#include "platform/core/Log.h"
 #include "slicing/MeshCutter.h"
 #include "slicing/MeshError.h"
-#include "ClipOracle.h"
 #include "TestMeshes.h"
 
 using namespace cm;

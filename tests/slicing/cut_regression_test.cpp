@@ -6,10 +6,10 @@
 #include <string>
 
 #include "ClipOracle.h"
-#include "TestMeshes.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "slicing/MeshCutter.h"
 #include "slicing/MeshError.h"
+#include "TestMeshes.h"
 
 using namespace cm;
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <set>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "slicing/MeshCutter.h"
 #include "slicing/MeshError.h"
 #include "slicing/VolumeCalculation.h"

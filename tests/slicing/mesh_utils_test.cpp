@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "slicing/MeshUtils.h"
 
 using namespace cm;

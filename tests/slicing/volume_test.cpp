@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "slicing/VolumeCalculation.h"
 #include "TestMeshes.h"
 

@@ -14,11 +14,11 @@
 #include "app/GameApp.h"
 #include "game/GameController.h"
 #include "game/Vars.h"
-#include "platform/Button.h"
-#include "platform/LayoutRect.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/LayoutRect.h"
 #include "services/AdManager.h"
 
 using namespace cm;

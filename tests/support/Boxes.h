@@ -8,8 +8,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/Mesh.h"
-#include "platform/math.h"
+#include "platform/math/math.h"
+#include "platform/math/Mesh.h"
 
 namespace cm::test {
 

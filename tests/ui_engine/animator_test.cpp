@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/LayoutRect.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/LayoutRect.h"
 
 using namespace cm;
 

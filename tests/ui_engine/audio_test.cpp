@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/AudioPlayer.h"
-#include "platform/Engine.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/Engine.h"
 #include "platform/headless/HeadlessAudio.h"
 
 using namespace cm;

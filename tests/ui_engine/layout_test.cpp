@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/RowLayout.h"
-#include "platform/LayoutRect.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/LayoutRect.h"
+#include "platform/widgets/RowLayout.h"
 
 using namespace cm;
 

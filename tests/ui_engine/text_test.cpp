@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Font.h"
-#include "platform/LayoutRect.h"
-#include "platform/Screen.h"
-#include "platform/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Font.h"
+#include "platform/widgets/LayoutRect.h"
+#include "platform/widgets/Text.h"
 
 using namespace cm;
 

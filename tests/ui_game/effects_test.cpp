@@ -4,15 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include "UiScene.h"
 #include "game/GameHooks.h"
-#include "platform/AudioClip.h"
-#include "platform/Material.h"
-#include "platform/MeshDrawer.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshDrawer.h"
 #include "ui/BlockPulse.h"
 #include "ui/EffectsController.h"
 #include "ui/ParticleBurst.h"
 #include "ui/ViewNudge.h"
+#include "UiScene.h"
 
 namespace cmtest {
 namespace {

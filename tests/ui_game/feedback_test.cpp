@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Input.h"
 #include "UiScene.h"
-#include "platform/AudioMixer.h"
-#include "platform/Input.h"
 
 namespace cmtest {
 namespace {

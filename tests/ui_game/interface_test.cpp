@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "UiScene.h"
 #include "ui/UIlevelPrefab.h"
+#include "UiScene.h"
 
 namespace cmtest {
 namespace {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "UiScene.h"
 #include "content/BlockSkins.h"
 #include "game/Progress.h"
-#include "platform/Vibration.h"
+#include "platform/core/Vibration.h"
 #include "ui/EffectsController.h"
 #include "ui/GiftOpening.h"
 #include "ui/SettingsPanel.h"
 #include "ui/ShopPanel.h"
+#include "UiScene.h"
 
 namespace cmtest {
 namespace {

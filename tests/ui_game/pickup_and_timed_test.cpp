@@ -2,25 +2,25 @@
 #include <string>
 #include <vector>
 
-#include "UiScene.h"
-#include "platform/Collision.h"
-#include "platform/Mesh.h"
-#include "platform/MeshHolder.h"
-#include "platform/MeshDrawer.h"
-#include "platform/RenderSettings.h"
-#include "platform/Rigidbody.h"
-#include "platform/SpriteDrawer.h"
+#include "platform/core/MeshHolder.h"
+#include "platform/math/Mesh.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SpriteDrawer.h"
 #include "ui/DebugLogObjectEnable.h"
 #include "ui/DebugOptions.h"
 #include "ui/DebugTheyTurnedMe.h"
 #include "ui/DestroyMeTimed.h"
 #include "ui/DisableMeTimed.h"
 #include "ui/Example.h"
+#include "ui/floatSineAnim.h"
 #include "ui/ImageWithDebug.h"
 #include "ui/LateDestroy.h"
 #include "ui/RewardPickup.h"
 #include "ui/TestLineMesh.h"
-#include "ui/floatSineAnim.h"
+#include "UiScene.h"
 
 namespace cmtest {
 namespace {

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 #ifndef CARVEMOOR_BINARY
 #error "CARVEMOOR_BINARY must name the game executable"

@@ -11,8 +11,8 @@
 
 #include "app/GameApp.h"
 #include "content/GameScene.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "tests/window/NeedsDisplay.h"

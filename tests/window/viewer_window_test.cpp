@@ -19,14 +19,14 @@
 #include <thread>
 
 #include "app/ViewerApp.h"
-#include "platform/Dropdown.h"
-#include "platform/Engine.h"
-#include "platform/ImageConversion.h"
-#include "platform/LayoutRect.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/Storage.h"
-#include "platform/Texture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Storage.h"
+#include "platform/render/ImageConversion.h"
+#include "platform/render/Texture.h"
+#include "platform/widgets/Dropdown.h"
+#include "platform/widgets/LayoutRect.h"
 #include "tests/window/NeedsDisplay.h"
 #include "tests/window/WindowDriver.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace cm {
 

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AudioPlayer.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/sdl/SdlAudio.h"
 
 using namespace cm;
