@@ -8,7 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
-#include "tests/physics/PhysicsScenes.h"
+#include "tests/platform/physics/PhysicsScenes.h"
 
 namespace {
 

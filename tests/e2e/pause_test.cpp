@@ -23,7 +23,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/LayoutRect.h"
-#include "tests/window/WindowGame.h"
+#include "tests/e2e/WindowGame.h"
 #include "ui/RunPause.h"
 #include "ui/SoundController.h"
 #include "ui/UIController.h"

@@ -12,7 +12,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "tests/physics/PhysicsScenes.h"
+#include "tests/platform/physics/PhysicsScenes.h"
 
 namespace cm {
 namespace {

@@ -28,8 +28,8 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/LayoutRect.h"
-#include "tests/window/NeedsDisplay.h"
-#include "tests/window/WindowDriver.h"
+#include "tests/e2e/NeedsDisplay.h"
+#include "tests/e2e/WindowDriver.h"
 
 using namespace cm;
 using namespace cm::window;

@@ -15,7 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ImageConversion.h"
 #include "platform/render/Texture.h"
-#include "tests/window/WindowGame.h"
+#include "tests/e2e/WindowGame.h"
 #include "ui/SettingsPanel.h"
 #include "ui/ShopPanel.h"
 #include "ui/UIController.h"

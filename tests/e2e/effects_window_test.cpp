@@ -35,7 +35,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/LayoutRect.h"
 #include "swipe/MouseSlice.h"
-#include "tests/window/WindowGame.h"
+#include "tests/e2e/WindowGame.h"
 #include "ui/EffectsController.h"
 #include "ui/LateDestroy.h"
 #include "ui/ParticleBurst.h"

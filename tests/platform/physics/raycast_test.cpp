@@ -8,7 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
-#include "tests/physics/PhysicsScenes.h"
+#include "tests/platform/physics/PhysicsScenes.h"
 
 namespace cm {
 namespace {

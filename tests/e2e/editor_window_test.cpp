@@ -32,8 +32,8 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/LayoutRect.h"
 #include "platform/widgets/Toggle.h"
-#include "tests/window/NeedsDisplay.h"
-#include "tests/window/WindowDriver.h"
+#include "tests/e2e/NeedsDisplay.h"
+#include "tests/e2e/WindowDriver.h"
 
 using namespace cm;
 using namespace cm::window;

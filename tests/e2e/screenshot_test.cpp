@@ -6,8 +6,8 @@
 #include <regex>
 #include <string>
 
-#include "tests/window/NeedsDisplay.h"
-#include "tests/window/WindowDriver.h"
+#include "tests/e2e/NeedsDisplay.h"
+#include "tests/e2e/WindowDriver.h"
 
 using namespace cm::window;
 

@@ -20,7 +20,7 @@
 #include "platform/render/Texture.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/LayoutRect.h"
-#include "tests/window/WindowGame.h"
+#include "tests/e2e/WindowGame.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/PassMark.h"
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/window/NeedsDisplay.h"
-#include "tests/window/WindowDriver.h"
+#include "tests/e2e/NeedsDisplay.h"
+#include "tests/e2e/WindowDriver.h"
 
 namespace cm::window {
 namespace {

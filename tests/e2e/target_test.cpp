@@ -28,7 +28,7 @@
 #include "platform/render/Texture.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/LayoutRect.h"
-#include "tests/window/WindowGame.h"
+#include "tests/e2e/WindowGame.h"
 #include "ui/NextGateCard.h"
 #include "ui/PassMark.h"
 #include "ui/UIController.h"

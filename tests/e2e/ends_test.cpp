@@ -29,7 +29,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/LayoutRect.h"
-#include "tests/window/WindowGame.h"
+#include "tests/e2e/WindowGame.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/PassMark.h"
 #include "ui/TutorialHand.h"

@@ -15,7 +15,7 @@
 #include "platform/core/Input.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
-#include "tests/window/NeedsDisplay.h"
+#include "tests/e2e/NeedsDisplay.h"
 
 namespace cm::test {
 

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/window/WindowDriver.h"
+#include "tests/e2e/WindowDriver.h"
 
 namespace cm {
 namespace {

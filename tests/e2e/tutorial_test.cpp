@@ -32,7 +32,7 @@
 #include "platform/widgets/LayoutRect.h"
 #include "platform/widgets/WidgetInput.h"
 #include "slicing/VolumeCalculation.h"
-#include "tests/window/WindowGame.h"
+#include "tests/e2e/WindowGame.h"
 #include "ui/TutorialHand.h"
 #include "ui/UIController.h"
 
