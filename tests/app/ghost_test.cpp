@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 
 #include "app/Autopilot.h"
@@ -39,6 +40,10 @@ struct Rate {
   float speed;  // the block's speed: three times the usual keeps the fast-frame runs short
   int shard, shards, runs;
 };
+
+// Printed in the test's listed name: the default would print the bytes, pointer and padding
+// included, and the name would change from build to build.
+void PrintTo(const Rate& r, std::ostream* os) { *os << r.name << " shard " << r.shard << " of " << r.shards; }
 
 // Pickups in the scene that nobody has collected yet.
 int LyingPickups(Engine& engine) {

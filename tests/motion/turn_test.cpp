@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "motion/Circle.h"
 #include "PathFixture.h"
@@ -35,6 +36,13 @@ struct Way {
   float inset;     // how far inside the cell the curve's points sit
   float approach;  // distance of the last straight point before the entry
 };
+
+// Printed in the test's listed name: the default prints the bytes, so the curve's address, and
+// the name would change from build to build.
+void PrintTo(const Way& w, std::ostream* os) {
+  *os << w.curve->name << (w.enterAtR ? " from R" : " to R") << ", inset " << w.inset << ", approach "
+      << w.approach;
+}
 
 std::string WayName(const testing::TestParamInfo<Way>& info) {
   const Way& w = info.param;
