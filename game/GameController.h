@@ -1,14 +1,14 @@
-// GameController: the one game controller. It reads the level table, builds levels, runs the
-// level lifecycle (prepare, start, continue, end), owns the level's scene objects (main object,
-// back object, lane, ghost, gate carriers and copies, level elements) and scores the gates.
+// GameController: the one game controller, reached through GameController::gc. It keeps the
+// shared statics, the scene's references and the level's scene objects (main object, back object,
+// lane, gate carriers and copies, level elements), and offers every operation of game control.
 //
-// Shared state lives in its statics (and those of Vars); everything else belongs to the level
-// in progress. Other behaviours reach it only through GameController::gc. It reaches the interface
-// and the services only through GameHooks.
-//
-// Its files, by concern: GameController.cpp (engine calls, level table, lifecycle and level
-// build), GameControllerMainObject.cpp (main object, lane, drop copy), GameControllerGates.cpp
-// (gates, ghost, passes), GameControllerRewards.cpp (pickups, crowns, final score, rewards).
+// The work is done by plain classes behind it, one per concern, so each stays small enough to
+// read at once: LevelBuild (level table and level build), LevelRun (a run from preparation to its
+// end), MainObjectAndLane (the block, its lane and drop copy), GatesAndGhost (gates in path order
+// and the ghost), RunRewards (pickups, crowns, final score, rewards) and WeightDisplay. Each gets
+// the controller at every call, so a copy of the controller needs no rewiring. The pieces keep
+// their own state and reach the rest through the controller; it reaches the interface and the
+// services only through GameHooks.
 #pragma once
 
 #include <functional>
@@ -17,7 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "game/GatesAndGhost.h"
+#include "game/LevelBuild.h"
+#include "game/LevelRun.h"
 #include "game/LevelTable.h"
+#include "game/MainObjectAndLane.h"
+#include "game/RunRewards.h"
+#include "game/WeightDisplay.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
@@ -172,45 +178,37 @@ class GameController : public SingleInstance<GameController> {
   Routine BoxGlowGold(Renderer* renderer);
 
   // --- read-only views of private state (tests, presentation) -----------------------------------
-  bool showweightOn() const { return showweight; }
-  float tempweightNow() const { return tempweight; }
-  int crownsCollected() const { return crownCollected; }
-  int crownsPlaced() const { return noOfCrowns; }
-  SceneObject* ghost() const { return detectionObject.get(); }
-  int ghostCount() const { return ghostObjcount; }
-  SceneObject* dropObject() const { return finalGameObjectOld.get(); }
+  bool showweightOn() const { return weight_.running(); }
+  float tempweightNow() const { return weight_.shown(); }
+  int crownsCollected() const { return rewards_.crownsCollected(); }
+  int crownsPlaced() const { return rewards_.crownsPlaced(); }
+  SceneObject* ghost() const { return gates_.ghost(); }
+  int ghostCount() const { return gates_.ghostCount(); }
+  SceneObject* dropObject() const { return block_.dropObject(); }
   /// The path follower's current path order, as transforms.
-  std::vector<Transform*> PathOrder() const;
+  std::vector<Transform*> PathOrder() const { return GatesAndGhost::PathOrder(); }
 
   /// App-event reporting; when unset the events go to the app-events service.
   static inline std::function<void(const std::string&)> logAppEvent;
 
  private:
-  /// Makes `levels` the table of `text`, parsing (and logging its problems) only when the text
-  /// differs from the one parsed last.
-  void TakeTable(const std::string& text);
-  std::string parsedText_;
-  std::shared_ptr<LevelTable> parsedTable_;
-  void SetWeightText(float volume);
-  void ShowInfoText(bool on);
-  void PlaceMoverAtStart();
-  void DestroySliceables();
+  friend class LevelBuild;
+  friend class LevelRun;
+  friend class MainObjectAndLane;
+  friend class GatesAndGhost;
+  friend class RunRewards;
+  friend class WeightDisplay;
+  friend class TotalScoreProperty;
 
   static inline float totalScore = 0;
-
-  bool showweight = false;
-  float tempweight = 0;
-  float t = 0;
   bool drawDebugLines = true;
-  int crownCollected = 0;
-  std::string strEmission = "_EmissionColor";
-  Ref<SceneObject> finalGameObjectOld;
-  int noOfCrowns = 0;
-  Ref<SceneObject> detectionObject;
-  int ghostObjcount = 0;
-  int buildGeneration_ = 0;
-  bool levelEnded_ = false;
-  friend class TotalScoreProperty;
+
+  LevelBuild build_;
+  LevelRun run_;
+  MainObjectAndLane block_;
+  GatesAndGhost gates_;
+  RunRewards rewards_;
+  WeightDisplay weight_;
 };
 
 }  // namespace cm

@@ -1,11 +1,10 @@
-// GameController's main object and lane: the block with its back object, the lane and its outline
-// at the next gate, and the copy of the block dropped onto the result screen.
-#include "game/GameController.h"
+#include "game/MainObjectAndLane.h"
 
 #include <cmath>
 
 #include "game/ColliderDetector.h"
 #include "game/ControllerCalls.h"
+#include "game/GameController.h"
 #include "game/MainObjectAnchor.h"
 #include "motion/DrawLines.h"
 #include "platform/core/Log.h"
@@ -17,16 +16,14 @@ namespace cm {
 
 using namespace controller;
 
-// ---------------------------------------------------------------------------------------------
-// Main object and lane
-
-void GameController::MakeNewMainObject() {
+void MainObjectAndLane::MakeNewMainObject(GameController& game) {
+  Ref<SceneObject>& mainObj = game.mainObj;
   if (mainObj) SceneObject::Destroy(mainObj.get());
-  if (!MainObjPrefab) {
+  if (!game.MainObjPrefab) {
     Log::Error("MakeNewMainObject: no main object template");
     return;
   }
-  mainObj = SceneObject::CopyTemplate(MainObjPrefab.get(), mainObjParent.get());
+  mainObj = SceneObject::CopyTemplate(game.MainObjPrefab.get(), game.mainObjParent.get());
   mainObj->tag = "Sliceable";
   mainObj->name = "MainObject";
   mainObj->transform()->setLocalEulerAngles({-90, 0, 90});
@@ -34,43 +31,44 @@ void GameController::MakeNewMainObject() {
   MainObjectAnchor* anchor = mainObj->GetBehaviourInChildren<MainObjectAnchor>(true);
   if (!anchor) {
     Log::Error("Missing anchor");
-    CreateLaneParent();
+    game.CreateLaneParent();
     return;
   }
-  backObjAnchor = anchor->transform();
+  Ref<SceneObject>& backObject = game.backObject;
+  game.backObjAnchor = anchor->transform();
   backObject = SceneObject::CopyTemplate(mainObj.get(), anchor->transform());
   backObject->transform()->setLocalPosition({-0.15f, 0, 0});
   backObject->transform()->setLocalRotation(Quaternion::identity());
   anchor->child = backObject;
-  if (Renderer* r = backObject->GetBehaviour<Renderer>()) r->setMaterial(BackObjMat);
+  if (Renderer* r = backObject->GetBehaviour<Renderer>()) r->setMaterial(game.BackObjMat);
   if (auto* cd = backObject->GetBehaviour<ColliderDetector>()) SceneObject::Destroy(cd);
   if (auto* mc = backObject->GetBehaviour<MeshCollider>()) SceneObject::Destroy(mc);
 
-  CreateLaneParent();
+  game.CreateLaneParent();
 
   backObject->transform()->setLocalScale({1, 1, 1});
-  anchor->transform()->setLocalScale({(totalScore + 0.1f) / 1000.0f, 1, 1});
+  anchor->transform()->setLocalScale({(GameController::totalScore + 0.1f) / 1000.0f, 1, 1});
 }
 
-void GameController::CreateLaneParent(std::shared_ptr<Mesh> mesh) { CreateLaneParent(mesh.get()); }
-
-void GameController::CreateLaneParent(const Mesh* mesh) {
+void MainObjectAndLane::CreateLaneParent(GameController& game, const Mesh* mesh) {
   Log::Info("CreateLaneParent");
-  const Mesh* m = mesh ? mesh : CurrentMesh(mainObj);
-  if (gate < static_cast<int>(Portals.size())) {
+  const Mesh* m = mesh ? mesh : CurrentMesh(game.mainObj);
+  const int gate = GameController::gate;
+  Ref<SceneObject>& LaneParent = game.LaneParent;
+  if (gate < static_cast<int>(game.Portals.size())) {
     if (LaneParent) {
       if (DrawLines::drl())
         for (auto& lr : DrawLines::drl()->myLineRenderers)
           if (lr) SceneObject::Destroy(lr->sceneObject());
       SceneObject::Destroy(LaneParent.get());
     }
-    SceneObject* g = Portals[gate].get();
+    SceneObject* g = game.Portals[gate].get();
     Transform* gateCopy = g ? g->transform()->parent() : nullptr;
     Transform* carrier = gateCopy ? gateCopy->parent() : nullptr;
-    if (!carrier || !LaneParentObj) {
+    if (!carrier || !game.LaneParentObj) {
       Log::Error("CreateLaneParent: gate " + std::to_string(gate) + " has no carrier, or there is no lane template");
     } else {
-      LaneParent = SceneObject::CopyTemplate(LaneParentObj.get(), carrier);
+      LaneParent = SceneObject::CopyTemplate(game.LaneParentObj.get(), carrier);
       float y = gateCopy->localAngles().y;
       Transform* lane = LaneParent->transform();
       // Euler angles read back with float noise; an unturned copy reads 0 (or just under 360).
@@ -89,15 +87,15 @@ void GameController::CreateLaneParent(const Mesh* mesh) {
       lane->setLocalScale({1, 1, 1});
     }
   }
-  CreateDetectionObject();
+  game.CreateDetectionObject();
 }
 
 // The block is hidden once its drop copy is made, yet the scene stays on the screen until the
 // result panel stands in front of it: `holder` shows the block's look where it stopped (its
 // meshes and materials, nothing that collides or moves), in place of the block.
-void GameController::ShowBlockLook(SceneObject* holder) {
+void MainObjectAndLane::ShowBlockLook(const GameController& game, SceneObject* holder) {
   for (Transform* c : holder->transform()->children()) SceneObject::Destroy(c->sceneObject());
-  for (MeshDrawer* r : mainObj->GetBehavioursInChildren<MeshDrawer>()) {
+  for (MeshDrawer* r : game.mainObj->GetBehavioursInChildren<MeshDrawer>()) {
     MeshHolder* mf = r->sceneObject()->GetBehaviour<MeshHolder>();
     if (!mf || !mf->commonMesh) continue;
     SceneObject* look = SceneObject::Create("BlockLook", holder->transform());
@@ -111,7 +109,8 @@ void GameController::ShowBlockLook(SceneObject* holder) {
   }
 }
 
-void GameController::MakeDropObject() {
+void MainObjectAndLane::MakeDropObject(GameController& game) {
+  const Ref<SceneObject>& mainObj = game.mainObj;
   if (finalGameObjectOld) SceneObject::Destroy(finalGameObjectOld.get());
   if (!mainObj) return;
   SceneObject* c = SceneObject::CopyTemplate(mainObj.get(), nullptr);
@@ -132,11 +131,11 @@ void GameController::MakeDropObject() {
     at->setLocalEulerAngles({0, 0, 90});
     finalGameObjectOld = at->sceneObject();
   }
-  if (final3dObject) {
+  if (SceneObject* final3dObject = game.final3dObject.get()) {
     Vector3 p = mainObj->transform()->position();
     final3dObject->transform()->setPosition({p.x, 0, p.z});
     final3dObject->transform()->setEulerAngles({0, mainObj->transform()->eulerAngles().y, 0});
-    ShowBlockLook(final3dObject.get());
+    game.ShowBlockLook(final3dObject);
   }
   mainObj->SetShown(false);
 }

@@ -1,8 +1,7 @@
-// GameController's rewards: the plus after each pass, the crowns after a run, the block growing
-// or crowned on pickup, the final score, and the rewarded video's reward.
-#include "game/GameController.h"
+#include "game/RunRewards.h"
 
 #include "game/ControllerCalls.h"
+#include "game/GameController.h"
 #include "game/MainObjectAnchor.h"
 #include "game/Progress.h"
 #include "game/Reward.h"
@@ -32,68 +31,70 @@ SceneObject* Pickup(SceneObject* prefab, float points, bool crown, int index) {
 }
 }  // namespace
 
-void GameController::CreatePlusSign(float pScore) {
-  if (gate < 1 || gate > static_cast<int>(Portals.size()) || !Portals[gate - 1]) return;
-  SceneObject* p = Pickup(rewardPrefab.get(), pScore, false, 0);
+void RunRewards::CreatePlusSign(GameController& game, float pScore) {
+  const int gate = GameController::gate;
+  if (gate < 1 || gate > static_cast<int>(game.Portals.size()) || !game.Portals[gate - 1]) return;
+  SceneObject* p = Pickup(game.rewardPrefab.get(), pScore, false, 0);
   if (!p) return;
   // The level owns its pickups: one left lying (a skipped level, a block that ran past it) must
   // not be collected on the next level's path.
-  fordelete.push_back(p);
-  Transform* g = Portals[gate - 1]->transform();
+  game.fordelete.push_back(p);
+  Transform* g = game.Portals[gate - 1]->transform();
   p->transform()->setForward(g->right());
   p->transform()->setPosition(g->position() - g->right() * 7.0f);
 }
 
-Routine GameController::CreateRewards() {
-  const int build = buildGeneration_;
+Routine RunRewards::CreateRewards(GameController& game) {
+  const int build = game.build_.generation();
   noOfCrowns = 0;
   std::vector<Ref<SceneObject>> placed;
-  for (size_t i = 0; i < scores.size(); ++i) {
-    if (scores[i] != 300) continue;
+  for (size_t i = 0; i < game.scores.size(); ++i) {
+    if (game.scores[i] != 300) continue;
     ++noOfCrowns;
-    SceneObject* c = Pickup(rewardPrefab.get(), 300, true, static_cast<int>(i));
+    SceneObject* c = Pickup(game.rewardPrefab.get(), 300, true, static_cast<int>(i));
     if (c) {
-      fordelete.push_back(c);
+      game.fordelete.push_back(c);
       placed.push_back(c);
-      if (!Portals.empty() && Portals.back()) {
-        Transform* last = Portals.back()->transform();
+      if (!game.Portals.empty() && game.Portals.back()) {
+        Transform* last = game.Portals.back()->transform();
         float n = static_cast<float>(placed.size());
         c->transform()->setPosition(last->position() - last->right() * (4 * n + 5));
         c->transform()->setForward(last->right());
       }
     }
     co_await WaitSeconds{0.1f};
-    if (build != buildGeneration_) co_return;  // the level is gone: no crowns in the next one
+    if (build != game.build_.generation()) co_return;  // the level is gone: no crowns in the next one
   }
 }
 
-void GameController::GrowMainObject(float pPoints, int pIndex, bool isCrown) {
+void RunRewards::GrowMainObject(GameController& game, int pIndex, bool isCrown) {
   if (isCrown)
-    StartRoutine(GrowWithCrown(pIndex));
+    game.StartRoutine(game.GrowWithCrown(pIndex));
   else
-    StartRoutine(GrowMainObjectC());
+    game.StartRoutine(game.GrowMainObjectC());
 }
 
-Routine GameController::GrowMainObjectC() {
-  const int build = buildGeneration_;
-  if (Animator* a = AnimatorOf(mainObjParent)) a->SetTrigger("Collect");
+Routine RunRewards::GrowMainObjectC(GameController& game) {
+  const int build = game.build_.generation();
+  if (Animator* a = AnimatorOf(game.mainObjParent)) a->SetTrigger("Collect");
   co_await NextFrame{};
-  if (build != buildGeneration_) co_return;  // a pickup of a finished level grows nothing
-  if (mainObj) SceneObject::Destroy(mainObj.get());
-  if (backObject) SceneObject::Destroy(backObject.get());
-  MakeNewMainObject();
-  if (dissolve) dissolve->SetFloat("_Amount", 1);
+  if (build != game.build_.generation()) co_return;  // a pickup of a finished level grows nothing
+  if (game.mainObj) SceneObject::Destroy(game.mainObj.get());
+  if (game.backObject) SceneObject::Destroy(game.backObject.get());
+  game.MakeNewMainObject();
+  if (game.dissolve) game.dissolve->SetFloat("_Amount", 1);
 }
 
-Routine GameController::GrowWithCrown(int pIndex) {
-  const int build = buildGeneration_;
+Routine RunRewards::GrowWithCrown(GameController& game, int pIndex) {
+  const int build = game.build_.generation();
   co_await NextFrame{};
-  if (build != buildGeneration_) co_return;  // a pickup of a finished level grows nothing
+  if (build != game.build_.generation()) co_return;  // a pickup of a finished level grows nothing
+  Transform* mainObjParent = game.mainObjParent.get();
   if (Animator* a = AnimatorOf(mainObjParent)) a->SetTrigger("Crown");
   // A piece cut off just before the pass still falls under mainObjParent with its copied
   // anchors; a crown box hung there would fall and vanish with it.
-  auto onDroppedPiece = [this](const MainObjectAnchor* a) {
-    for (const Transform* t = a->transform(); t && t != mainObjParent.get(); t = t->parent())
+  auto onDroppedPiece = [mainObjParent](const MainObjectAnchor* a) {
+    for (const Transform* t = a->transform(); t && t != mainObjParent; t = t->parent())
       if (t->sceneObject()->HasTag("Player")) return true;
     return false;
   };
@@ -101,15 +102,15 @@ Routine GameController::GrowWithCrown(int pIndex) {
   if (mainObjParent)
     for (MainObjectAnchor* a : mainObjParent->sceneObject()->GetBehavioursInChildren<MainObjectAnchor>(true))
       if (!a->child && !a->sceneObject()->destroyPending() && !onDroppedPiece(a)) freeEnd = a;
-  if (!freeEnd || !boxCrownPrefab) {
+  if (!freeEnd || !game.boxCrownPrefab) {
     Log::Error("GrowWithCrown: no free anchor or no crown box template");
     co_return;
   }
-  SceneObject* b = SceneObject::CopyTemplate(boxCrownPrefab.get(), freeEnd->transform());
+  SceneObject* b = SceneObject::CopyTemplate(game.boxCrownPrefab.get(), freeEnd->transform());
   freeEnd->child = b;
   b->transform()->setLocalPosition({-0.15f, 0, 0});
   b->transform()->setLocalRotation(Quaternion::identity());
-  if (Renderer* r = b->GetBehaviour<Renderer>()) StartRoutine(BoxGlowGold(r));
+  if (Renderer* r = b->GetBehaviour<Renderer>()) game.StartRoutine(game.BoxGlowGold(r));
 
   bool iconSet = GameHooks::CrownGateIcon && GameHooks::CrownGateIcon(pIndex);
   if (!iconSet) {
@@ -118,11 +119,11 @@ Routine GameController::GrowWithCrown(int pIndex) {
     Log::Warning("crownCollected: " + std::to_string(crownCollected));
     Log::Warning("gate icons: " + std::to_string(icons));
   }
-  if (mainObj) mainObj->transform()->setLocalScale(mainObj->transform()->localScale() * 1.1f);
+  if (game.mainObj) game.mainObj->transform()->setLocalScale(game.mainObj->transform()->localScale() * 1.1f);
   ++crownCollected;
 }
 
-Routine GameController::BoxGlowGold(Renderer* renderer) {
+Routine RunRewards::BoxGlowGold(Renderer* renderer) {
   Ref<Renderer> r(renderer);
   if (!r) co_return;
   Material* m = r->material();
@@ -148,27 +149,28 @@ Routine GameController::BoxGlowGold(Renderer* renderer) {
   }
 }
 
-void GameController::TestGlow() {
-  if (!TestGlowObj) return;
-  if (Renderer* r = TestGlowObj->GetBehaviour<Renderer>()) StartRoutine(BoxGlowGold(r));
+void RunRewards::TestGlow(GameController& game) {
+  if (!game.TestGlowObj) return;
+  if (Renderer* r = game.TestGlowObj->GetBehaviour<Renderer>()) game.StartRoutine(game.BoxGlowGold(r));
 }
 
-float GameController::CalculateFinalScore() {
-  if (scores.empty()) {
+float RunRewards::CalculateFinalScore(const GameController& game) {
+  if (game.scores.empty()) {
     // A run without gate scores (a level without gates) would divide 0 by 0.
     Log::Warning("MAX VALUE: 0, SCORE: 0 (no gate scores)");
     return 0;
   }
-  Scoring::Final f = Scoring::FinalScore(scores);
+  Scoring::Final f = Scoring::FinalScore(game.scores);
   Log::Info("MAX VALUE: " + FloatText(f.max) + ", SCORE: " + FloatText(f.score));
   return f.score / f.max;
 }
 
-void GameController::RewardVideoEnd(const std::string& adName) {
+void RunRewards::RewardVideoEnd(const std::string& adName) {
+  GameController*& gc = GameController::gc;
   if (adName == Vars::videoDoubleDiamonds) GameHooks::Call(GameHooks::DoubleBonusDiamonds);
   if (adName == Vars::videoSkipLevel) {
     // Skipped from the result screen, the level stays finished and has already been counted.
-    if (!gc || !gc->levelEnded_) {
+    if (!gc || !gc->run_.levelEnded()) {
       Progress::Record(Vars::currentLevel, Progress::Result::Skipped);
       Progress::LevelLeft();
     }

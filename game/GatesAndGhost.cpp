@@ -1,15 +1,12 @@
-// GameController's gates: mounting, ordering and turning them, the ghost that checks the cut
-// shape against the next gate, a wall's touch, and a pass with its score and cut message.
-#include "game/GameController.h"
+#include "game/GatesAndGhost.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "game/AddObjects.h"
 #include "game/ControllerCalls.h"
 #include "game/DetectPassInAdvance.h"
+#include "game/GameController.h"
 #include "game/PartElement.h"
-#include "game/Scoring.h"
 #include "motion/MainObjMovement.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -27,10 +24,7 @@ SceneObject* ElementOf(Transform* point) {
 }
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Gates
-
-void GameController::CreatePortal(SceneObject* go, const std::string& type) {
+void GatesAndGhost::CreatePortal(GameController& game, SceneObject* go, const std::string& type) {
   if (type == "S") return;
   AddObjects* holder = go ? go->GetBehaviour<AddObjects>() : nullptr;
   SceneObject* pp = holder ? holder->PortalPoint.get() : nullptr;
@@ -40,38 +34,38 @@ void GameController::CreatePortal(SceneObject* go, const std::string& type) {
     return;
   }
   SceneObject* tmpl = Engine::current().templates().Load("Portals/" + type);
-  if (!tmpl || !Carrier) {
+  if (!tmpl || !game.Carrier) {
     Log::Error("CreatePortal: no gate template \"Portals/" + type + "\" or no carrier template");
     return;
   }
   pp->tag = "PortalPoint";
-  carrierobj = SceneObject::CopyTemplate(Carrier.get(), pp->transform());
+  game.carrierobj = SceneObject::CopyTemplate(game.Carrier.get(), pp->transform());
   if (Transform* parent = pp->transform()->parent()) pp->transform()->setForward(parent->forward());
-  carrierobj->transform()->setLocalPosition({0, 0, 0});
+  game.carrierobj->transform()->setLocalPosition({0, 0, 0});
 
-  SceneObject* g = SceneObject::CopyTemplate(tmpl, carrierobj->transform());
+  SceneObject* g = SceneObject::CopyTemplate(tmpl, game.carrierobj->transform());
   g->tag = "Portal";
   g->transform()->setLocalRotation(Quaternion::identity());
   if (PartElement* part = g->GetBehaviourInChildren<PartElement>(true)) {
     Rigidbody* rb = part->sceneObject()->AddBehaviour<Rigidbody>();
     rb->isKinematic = true;
-    part->controller = this;
+    part->controller = &game;
   } else {
     Log::Error("CreatePortal: gate " + LevelTable::Quote(type) + " has no gate part");
   }
-  fordelete.push_back(carrierobj);
-  fordelete.push_back(g);
-  Portals.push_back(g);
+  game.fordelete.push_back(game.carrierobj);
+  game.fordelete.push_back(g);
+  game.Portals.push_back(g);
 }
 
-std::vector<Transform*> GameController::PathOrder() const {
+std::vector<Transform*> GatesAndGhost::PathOrder() {
   std::vector<Transform*> order;
   if (MainObjMovement::mom)
     for (auto& p : MainObjMovement::mom->targetkids) order.push_back(p.get());
   return order;
 }
 
-void GameController::SortPortals() {
+void GatesAndGhost::SortPortals(GameController& game) {
   std::vector<Transform*> path = PathOrder();
   std::vector<Ref<SceneObject>> gates;
   SceneObject* gateElement = nullptr;
@@ -89,11 +83,12 @@ void GameController::SortPortals() {
     if (!e) continue;
     if (elements.empty() || elements.back().get() != e) elements.push_back(e);
   }
-  Portals = std::move(gates);
-  pathobj = std::move(elements);
+  game.Portals = std::move(gates);
+  game.pathobj = std::move(elements);
 }
 
-void GameController::RotatePortals() {
+void GatesAndGhost::RotatePortals(GameController& game) {
+  const auto& pathobj = game.pathobj;
   for (size_t i = 1; i < pathobj.size(); ++i) {
     SceneObject* e = pathobj[i].get();
     SceneObject* prev = pathobj[i - 1].get();
@@ -112,10 +107,11 @@ void GameController::RotatePortals() {
   }
 }
 
-void GameController::CreateDetectionObject() {
+void GatesAndGhost::CreateDetectionObject(GameController& game) {
+  const Ref<Behaviour>& passMark = game.passMark;
   if (passMark) passMark->transform()->SetParent(nullptr);
-  if (!LaneParent || !LaneParent->transform()->parent() || !mainObj) return;
-  PartElement* part = LaneParent->transform()->parent()->sceneObject()->GetBehaviourInChildren<PartElement>(true);
+  if (!game.LaneParent || !game.LaneParent->transform()->parent() || !game.mainObj) return;
+  PartElement* part = game.LaneParent->transform()->parent()->sceneObject()->GetBehaviourInChildren<PartElement>(true);
   if (!part || !part->transform()->parent()) return;
 
   if (detectionObject) SceneObject::Destroy(detectionObject.get());
@@ -127,11 +123,11 @@ void GameController::CreateDetectionObject() {
   MeshCollider* mc = ghost->AddBehaviour<MeshCollider>();
   Transform* gt = ghost->transform();
   gt->SetParent(part->transform()->parent(), false);
-  gt->setLocalEulerAngles({-90, mainObj->transform()->localAngles().y, 0});
+  gt->setLocalEulerAngles({-90, game.mainObj->transform()->localAngles().y, 0});
   gt->setLocalPosition({0, 0, 0});
   gt->setLocalScale({0.95f, 0.95f, 0.95f});
   // The ghost keeps the shape as it is now; later cuts make a new ghost.
-  const Mesh* m = CurrentMesh(mainObj);
+  const Mesh* m = CurrentMesh(game.mainObj);
   mc->commonMesh = m ? std::make_shared<Mesh>(*m) : std::make_shared<Mesh>();
   mc->convex = true;
   mc->isTrigger = true;
@@ -146,48 +142,6 @@ void GameController::CreateDetectionObject() {
   GameHooks::Call(GameHooks::HideSign);
   detectionObject = ghost;
   ++ghostObjcount;
-}
-
-void GameController::DetectedCollision() {
-  SetStartMove(false);
-  Show(GameHooks::Part::Collision, true);
-  ShowInfoText(false);  // the crash panel's buttons take the foot of the screen
-  totalScore = 0;
-  scores.clear();
-  PlaySound("collision");
-  LogAppEvent("Level Failed");
-}
-
-void GameController::PassSucess(float score) { StartRoutine(PassSucessC(score)); }
-
-Routine GameController::PassSucessC(float score) {
-  const int build = buildGeneration_;
-  ++gate;
-  PlaySound("gate");
-  score = Scoring::ClampGateScore(score);
-  scores.push_back(score);
-  totalScore += score;
-  GameHooks::Call(GameHooks::ShowGates);
-  GameHooks::Call(GameHooks::ShowCutMessage, Scoring::CutMessage(score), gate - 1);
-  GameHooks::Call(GameHooks::GatePassed, score);
-  CreatePlusSign(score);
-  co_await WaitSeconds{0.1f};
-  // A level left meanwhile (skipped, restarted) is over: its end must not run in the next one.
-  if (build != buildGeneration_) co_return;
-  if (gate == static_cast<int>(Portals.size())) {
-    GameHooks::Call(GameHooks::CameraFallOff);
-    StartRoutine(CreateRewards());
-    SetStartMove(false);
-    if (Animator* a = AnimatorOf(mainObjParent)) {
-      a->SetBool("Final", true);
-      a->SetTrigger("End");
-    }
-    co_await WaitSeconds{1.5f};
-    if (build != buildGeneration_) co_return;
-    EndLevel();
-  }
-  co_await WaitSeconds{0.5f};
-  ShowInfoText(false);
 }
 
 }  // namespace cm
