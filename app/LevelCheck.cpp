@@ -6,7 +6,6 @@
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
 #include "content/GameScene.h"
-#include "game/GameController.h"
 #include "game/LevelTable.h"
 #include "game/Vars.h"
 #include "platform/core/Engine.h"
@@ -47,7 +46,7 @@ int LevelCheck::Main(int argc, char** argv) {
     firstProblem.emplace(p.level, &p);
   }
   bool ok = problems.empty();
-  size_t levelCount = GameController::ParseLevelTable(*text)->size();
+  size_t levelCount = LevelTable::Parse(*text)->size();
   std::printf("%s: %zu levels, %zu problems\n", Log::Escape(file).c_str(), levelCount, problems.size());
   if (!play) return ok ? 0 : 1;
 

@@ -18,7 +18,6 @@
 #include "app/GameApp.h"
 #include "app/Report.h"
 #include "editor/EditorController.h"
-#include "game/GameController.h"
 #include "game/Vars.h"
 #include "motion/MainObjMovement.h"
 #include "platform/core/Input.h"

@@ -12,7 +12,6 @@
 
 #include "app/Autopilot.h"
 #include "app/GameApp.h"
-#include "game/GameController.h"
 #include "game/Vars.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
