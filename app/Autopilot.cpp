@@ -22,7 +22,7 @@
 #include "platform/render/Camera.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/LayoutRect.h"
-#include "swipe/MouseSlice.h"
+#include "swipe/CutGeometry.h"
 #include "ui/FinalSceneLogic.h"
 #include "ui/LateDestroy.h"
 #include "ui/UIController.h"
@@ -165,7 +165,7 @@ bool Autopilot::SwipePoints(Vector2 a, Vector2 b, Vector2& from, Vector2& to) co
   // The dispatch cuts through the points of the block's face toward the camera under the
   // pointer, along the depth axis: the line is drawn over that face.
   const Vector3 depth = scene_.slicePlane->transform()->forward();
-  const float front = MouseSlice::NearestDepth(depth);
+  const float front = CutGeometry::NearestDepth(depth);
   auto screen = [&](Vector2 p) {
     Vector3 w = scene_.mainObjParent->LocalToWorld(Vector3(p.x, p.y, 0));
     if (std::isfinite(front)) w += depth * (front - Vector3::Dot(depth, w));

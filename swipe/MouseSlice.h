@@ -8,6 +8,10 @@
 // stores the kept volume in GameController::mainObjMass and rebuilds the lane from the kept mesh.
 // The whole cut runs synchronously inside the release frame. A cutter error ends the swipe where
 // it happened: the object being cut keeps its mesh and the error goes to the log.
+//
+// It decides how the swipe cuts and which piece is kept; CutGeometry answers where the swipe
+// meets the block (also for the drag's preview loop), CutPieces carries the decision out on the
+// two pieces.
 #pragma once
 
 #include <functional>
@@ -30,6 +34,7 @@ class MeshCutter;
 class TempMesh;
 class MeshCollider;
 class ScreenLineRenderer;
+class CutGeometry;
 
 class MouseSlice : public BehaviourT<MouseSlice> {
  public:
@@ -61,24 +66,8 @@ class MouseSlice : public BehaviourT<MouseSlice> {
   /// game's lane (a scene without the game).
   std::function<void(SceneObject* kept, SceneObject* dropped)> onPieces;
 
-  /// How far the drawn cut face sits above the piece's own cap (mesh units), so it always wins
-  /// the depth test against it.
-  static constexpr float kCutFaceLift = 0.002f;
-  /// How a dropped piece is thrown: sideways off the kept piece, away from the camera, down
-  /// (world units per second, on top of the travel it had).
-  static constexpr float kDropSideways = 3.2f, kDropAway = 3.0f, kDropDown = 0.0f;
-  /// How fast it tips over outward, radians per second.
-  static constexpr float kDropTip = 3.0f;
-  /// Name of the child that draws a piece's cut faces.
-  static constexpr const char* kCutFaceName = "CutFace";
   /// Initial array size of the cutter.
   static constexpr int kCutterArraySize = 256;
-  /// How far outside the block's surface the cut preview runs (world units).
-  static constexpr float kPreviewLift = 0.012f;
-
-  /// The least value of `axis` · p over the world vertices of the "Sliceable" meshes: along the
-  /// depth axis, where their face toward the camera lies (infinity when there is none).
-  static float NearestDepth(Vector3 axis);
 
   /// Writes `mesh` in the compact byte format to `url` inside the persistent data folder.
   static void CacheItem(const std::string& url, const Mesh& mesh);
@@ -98,29 +87,9 @@ class MouseSlice : public BehaviourT<MouseSlice> {
   void ReplaceMesh(const std::shared_ptr<Mesh>& mesh, const TempMesh& tempMesh, MeshCollider* collider);
   void SeparateMeshes(const std::vector<Transform*>& positives, const std::vector<Transform*>& negatives,
                       Vector3 worldPlaneNormal);
-  /// Drops a piece: it is thrown off `kept`, falls, fades and is destroyed later.
-  static void Drop(SceneObject* piece, SceneObject* kept);
-  /// Gives `piece` a child that draws the cap triangles of `mesh` (its cut faces) with
-  /// `cutFaceMaterial`, in place of any it had.
-  void PaintCutFace(SceneObject* piece, const Mesh& mesh) const;
-  /// Re-tags "Sliceable" descendants of a dropped piece "Player".
-  static void UntagDropped(SceneObject* piece);
-  /// The copy rides on in place of the cut object `from`, whose layer was `layer`.
-  static void HandOver(SceneObject* from, SceneObject* to, int layer);
-  /// Hands the kept piece's mesh to the game controller, which rebuilds the lane and the ghost.
-  static void RebuildLane(Mesh* kept);
-  /// Swaps the object's mesh collider for a new convex trigger on its current mesh.
-  static MeshCollider* RenewCollider(SceneObject* obj, std::shared_ptr<Mesh> mesh);
-
   void Subscribe();
-  /// Where the plane of the swipe `s` -> `e` meets the surface of `obj`'s mesh: a closed loop of
-  /// world points, sorted round the cut, a little outside the surface; empty when it misses.
-  std::vector<Vector3> CutOutline(SceneObject* obj, Vector3 s, Vector3 e) const;
-  /// Where the main camera's sight line through `p` reaches depth `front` (Vector3::Dot with the
-  /// depth axis): the point of the face toward the camera that the pointer is over.
-  Vector3 OnFrontFace(Vector3 p, float front) const;
-  /// Whether the segment from `s` to `e`, seen along the depth axis, meets a sliceable mesh.
-  bool SwipeCrossesSliceable(Vector3 s, Vector3 e) const;
+  /// The swipe's geometry against the reference object `plane` as it stands now.
+  CutGeometry Geometry() const;
 
   // Runtime state: a copy (a template instance) starts unsubscribed.
   struct Subscription {

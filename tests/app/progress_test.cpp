@@ -22,7 +22,7 @@
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/Sprite.h"
 #include "platform/widgets/Image.h"
-#include "swipe/MouseSlice.h"
+#include "swipe/CutPieces.h"
 #include "ui/ShopPanel.h"
 #include "ui/UIController.h"
 #include "ui/UIlevelPrefab.h"
@@ -156,7 +156,7 @@ TEST(Progress, TheWornSkinIsOnTheBlockAndItsCutFacesInEveryLevel) {
       if (!gc || !gc->mainObj) return;
       if (auto* r = gc->mainObj->GetBehaviour<MeshDrawer>(); r && r->sharedMaterial) blocks.push_back(r->sharedMaterial->color());
       for (Transform* c : gc->mainObj->transform()->children())
-        if (c->sceneObject()->name == MouseSlice::kCutFaceName)
+        if (c->sceneObject()->name == CutPieces::kCutFaceName)
           if (auto* r = c->sceneObject()->GetBehaviour<MeshDrawer>(); r && r->sharedMaterial)
             faces.push_back(r->sharedMaterial->color());
     }

@@ -34,7 +34,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/LayoutRect.h"
-#include "swipe/MouseSlice.h"
+#include "swipe/CutPieces.h"
 #include "tests/e2e/WindowGame.h"
 #include "ui/EffectsController.h"
 #include "ui/LateDestroy.h"
@@ -147,7 +147,7 @@ TEST_F(Juice, APieceFallsInTheBlocksColoursAndTheCutFaceIsTheInside) {
   // The cut face, seen from above on the block's new top.
   const Vector2 top = OnScreen({0, 0.25f, -0.1f});
   const Color face = later->GetPixel(static_cast<int>(top.x), static_cast<int>(top.y));
-  Transform* faceT = block->transform()->Find(MouseSlice::kCutFaceName);
+  Transform* faceT = block->transform()->Find(CutPieces::kCutFaceName);
   ASSERT_NE(faceT, nullptr) << "no cut face drawn on the block";
   SceneObject* faceObj = faceT->sceneObject();
   faceObj->SetShown(false);

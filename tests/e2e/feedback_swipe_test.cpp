@@ -12,7 +12,7 @@
 #include "platform/core/MeshHolder.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/LineRenderer.h"
-#include "swipe/MouseSlice.h"
+#include "swipe/CutGeometry.h"
 #include "tests/e2e/Played.h"
 
 using namespace cm;
@@ -72,7 +72,7 @@ TEST_F(Played, DragShowsWhereTheCutWillLandOnTheBlock) {
   const Color want = SwipeColour();
   for (float x : {-0.38f, -0.3f, 0.3f, 0.38f}) {
     // Beyond the drawn line's ends, so only the preview can be there.
-    const Vector2 p = OnScreen({x, cutY(x), test::kFront - MouseSlice::kPreviewLift});
+    const Vector2 p = OnScreen({x, cutY(x), test::kFront - CutGeometry::kPreviewLift});
     EXPECT_LT(Distance(Pixel(shot, p), want), 0.3f) << "no cut preview on the front face at x = " << x;
     EXPECT_GT(Distance(Pixel(shot, p + Vector2(0, 12)), want), 0.3f) << "the preview is not a line at x = " << x;
   }

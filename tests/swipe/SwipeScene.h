@@ -34,6 +34,7 @@
 #include "platform/render/MeshDrawer.h"
 #include "slicing/MeshSerializer.h"
 #include "slicing/VolumeCalculation.h"
+#include "swipe/CutPieces.h"
 #include "swipe/MouseSlice.h"
 #include "swipe/ScreenLineRenderer.h"
 #include "tests/support/Boxes.h"
@@ -114,14 +115,14 @@ inline float Volume(SceneObject* o) { return VolumeCalculation::Calc(*o->GetBeha
 inline std::vector<SceneObject*> ChildrenBesideCutFace(SceneObject* o) {
   std::vector<SceneObject*> r;
   for (Transform* c : o->transform()->children())
-    if (c->sceneObject()->name != MouseSlice::kCutFaceName && !c->sceneObject()->destroyPending()) r.push_back(c->sceneObject());
+    if (c->sceneObject()->name != CutPieces::kCutFaceName && !c->sceneObject()->destroyPending()) r.push_back(c->sceneObject());
   return r;
 }
 
 // The live child that draws a piece's cut faces, or null.
 inline SceneObject* CutFaceOf(SceneObject* o) {
   for (Transform* c : o->transform()->children())
-    if (c->sceneObject()->name == MouseSlice::kCutFaceName && !c->sceneObject()->destroyPending()) return c->sceneObject();
+    if (c->sceneObject()->name == CutPieces::kCutFaceName && !c->sceneObject()->destroyPending()) return c->sceneObject();
   return nullptr;
 }
 

@@ -149,7 +149,7 @@ TEST_F(SwipeTest, CutFacesAreDrawnInTheInsideColourOnEveryCapOfBothPieces) {
     EXPECT_NEAR(Area(m), slope, 1e-3f) << "the whole cut, nothing of the block's skin";
     const Plane cut(Vector3(0.05f, 1, 0), Vector3(0, 0.15f, 0));
     for (const Vector3& v : m.vertices)
-      ASSERT_NEAR(std::fabs(cut.GetDistanceToPoint(v)), MouseSlice::kCutFaceLift, 5e-4f);
+      ASSERT_NEAR(std::fabs(cut.GetDistanceToPoint(v)), CutPieces::kCutFaceLift, 5e-4f);
     EXPECT_EQ(face->GetBehaviour<MeshDrawer>()->sharedMaterial->color(), SwipeObject::kCutFaceColour);
   }
   engine.Frame(kDt);
@@ -164,7 +164,7 @@ TEST_F(SwipeTest, CutFacesAreDrawnInTheInsideColourOnEveryCapOfBothPieces) {
   EXPECT_NEAR(Area(*face->GetBehaviour<MeshHolder>()->commonMesh), slope + 1.0f, 2e-3f);
   int faces = 0;
   for (Transform* c : kept->transform()->children())
-    faces += c->sceneObject()->name == MouseSlice::kCutFaceName && !c->sceneObject()->destroyPending();
+    faces += c->sceneObject()->name == CutPieces::kCutFaceName && !c->sceneObject()->destroyPending();
   EXPECT_EQ(faces, 1) << "one face object, not one per cut";
 }
 
