@@ -1,6 +1,6 @@
-// libFuzzer target: any text as a level table. The table splits into lines numbered from 0, each
+// libFuzzer target: any text as a level table. The table splits into levels numbered from 0, each
 // without a line feed; every cell reads as an element or as nothing, at a finite place; the line
-// check names its problems. Nothing may crash or throw.
+// check names its problems by the file's line (level + 1). Nothing may crash or throw.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (level != expected++) std::abort();
     if (line.find('\n') != std::string::npos) std::abort();
     for (const std::string& problem : cm::LevelTable::CheckLine(level, line))
-      if (problem.find("level table line " + std::to_string(level)) != 0) std::abort();
+      if (problem.find("level table line " + std::to_string(level + 1)) != 0) std::abort();
     std::vector<std::string> cells = cm::LevelTable::Cells(line);
     if (cells.empty()) std::abort();
     for (size_t i = 0; i < cells.size(); ++i) {

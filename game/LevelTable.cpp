@@ -84,7 +84,8 @@ std::string LevelTable::WriteLine(const std::vector<GridCell>& cells) {
 
 std::vector<std::string> LevelTable::CheckLine(int level, const std::string& line) {
   std::vector<std::string> problems;
-  std::string where = "level table line " + std::to_string(level);
+  // The line as the file and the designer count it: level 0 is the file's first line.
+  std::string where = "level table line " + std::to_string(level + 1);
   if (!line.empty() && line.back() == '\r')
     problems.push_back(where + ": ends with a carriage return; it stays part of the last cell");
   if (line.empty()) return problems;

@@ -53,7 +53,8 @@ class LevelTable : public std::map<int, std::string> {
   /// A level line from grid cells in row order: "0" for an empty cell, else code "_" gate.
   static std::string WriteLine(const std::vector<GridCell>& cells);
   /// Problems of one level line (carriage return, unknown codes, a code without "_"), each
-  /// naming the line and the cell; the level still builds, skipping what it cannot read.
+  /// naming the file line (level + 1) and the cell; the level still builds, skipping what it
+  /// cannot read.
   static std::vector<std::string> CheckLine(int level, const std::string& line);
 
   /// `s` in double quotes, a carriage return shown as \r (how log lines quote cells).

@@ -49,9 +49,9 @@ TEST(LevelBuild, ElementsLieOnTheGridNamedAfterTheirTemplates) {
   EXPECT_TRUE(w.gc->Portals.empty());
   EXPECT_TRUE(cap.Contains("level 0, cell 6 \"V_Nope\": no gate template \"Portals/Nope\"; the element has no gate",
                            LogLevel::Error));
-  EXPECT_TRUE(cap.Contains("level table line 0, cell 4 \"X_Square\": element code \"X\" is not an element code",
+  EXPECT_TRUE(cap.Contains("level table line 1, cell 4 \"X_Square\": element code \"X\" is not an element code",
                            LogLevel::Warning));
-  EXPECT_TRUE(cap.Contains("level table line 0, cell 7 \"V\": no \"_\"", LogLevel::Warning));
+  EXPECT_TRUE(cap.Contains("level table line 1, cell 7 \"V\": no \"_\"", LogLevel::Warning));
   // The table ends with a line feed: two levels, the last one empty.
   EXPECT_EQ(Vars::MaxLevel, 1);
   EXPECT_EQ(w.gc->maxlevelfromdefault, 1);
@@ -227,7 +227,7 @@ TEST(LevelBuild, ACarriageReturnEndingALineNamesNoGateAndTheElementStays) {
   w.BuildFirstLevel();
   EXPECT_EQ(w.Elements().size(), 1u);
   EXPECT_TRUE(w.gc->Portals.empty());
-  EXPECT_TRUE(cap.Contains("level table line 0: ends with a carriage return", LogLevel::Warning));
+  EXPECT_TRUE(cap.Contains("level table line 1: ends with a carriage return", LogLevel::Warning));
   EXPECT_TRUE(cap.Contains("level 0, cell 0 \"V_Square\\r\": no gate template \"Portals/Square\\x0d\"", LogLevel::Error));
 }
 
@@ -283,7 +283,7 @@ TEST(LevelBuild, AnUnchangedTableIsCheckedOnceAcrossLevelBuilds) {
   GameWorld w("V_,V\nV_,V");
   LogCapture cap;
   w.BuildFirstLevel();
-  const std::string problem = "level table line 1, cell 1";
+  const std::string problem = "level table line 2, cell 1";
   ASSERT_EQ(cap.Count(problem), 1);
   for (int level : {1, 0}) {
     Vars::currentLevel = level;
@@ -294,6 +294,6 @@ TEST(LevelBuild, AnUnchangedTableIsCheckedOnceAcrossLevelBuilds) {
   EXPECT_EQ(w.gc->CurrentLevelLine(), "V_,V");
   w.gc->ProcessGameDataFromString("V_\nV_,Q_");
   w.StepSeconds(0.25f);
-  EXPECT_EQ(cap.Count("level table line 1, cell 1 \"Q_\""), 1);
+  EXPECT_EQ(cap.Count("level table line 2, cell 1 \"Q_\""), 1);
   EXPECT_EQ(Vars::MaxLevel, 1);
 }

@@ -95,10 +95,10 @@ TEST(LevelTable, ChecksNameTheLineAndCellOfEveryProblem) {
 
   auto p = LevelTable::CheckLine(4, "0,V,X_Gate, V_,V_Square\r");
   ASSERT_EQ(p.size(), 4u);
-  EXPECT_EQ(p[0], "level table line 4: ends with a carriage return; it stays part of the last cell");
-  EXPECT_EQ(p[1], "level table line 4, cell 1 \"V\": no \"_\" after the element code; the element is placed without a gate");
-  EXPECT_EQ(p[2], "level table line 4, cell 2 \"X_Gate\": element code \"X\" is not an element code; nothing is placed");
-  EXPECT_EQ(p[3], "level table line 4, cell 3 \" V_\": element code \" V\" is not an element code; nothing is placed");
+  EXPECT_EQ(p[0], "level table line 5: ends with a carriage return; it stays part of the last cell");
+  EXPECT_EQ(p[1], "level table line 5, cell 1 \"V\": no \"_\" after the element code; the element is placed without a gate");
+  EXPECT_EQ(p[2], "level table line 5, cell 2 \"X_Gate\": element code \"X\" is not an element code; nothing is placed");
+  EXPECT_EQ(p[3], "level table line 5, cell 3 \" V_\": element code \" V\" is not an element code; nothing is placed");
 }
 
 TEST(LevelTable, WritingJoinsTheLinesWithoutAFinalLineFeedAndReadsBackTheSame) {
