@@ -39,6 +39,7 @@ const Color kWall = Color::FromBytes(90, 170, 240);
 // height, so every grid line shows.
 constexpr float kCellW = 91, kCellH = 63, kPitchX = 96, kPitchY = 68;
 constexpr float kGridTop = 1920 - 250;
+constexpr float kReferenceWidth = 1080;
 
 Vector2 EdgeMiddle(char edge) {
   switch (edge) {
@@ -279,11 +280,21 @@ class PanelBuilder {
     u_.Img(root_, Plain(), Color(0.36f, 0.42f, 0.52f, 1.0f), true);
   }
 
+  // The reference width in the middle of a bar or the palette: a landscape window keeps their
+  // controls over the grid, as a portrait one does.
+  LayoutRect* Middle(const std::string& name, LayoutRect* bar) {
+    LayoutRect* r = u_.Fill(name, bar, {0.5f, 0}, {0.5f, 1});
+    r->offsetMin = {-kReferenceWidth / 2, 0};
+    r->offsetMax = {kReferenceWidth / 2, 0};
+    return r;
+  }
+
   // Top bar: level, speed, table source, close.
   void TopBar() {
-    LayoutRect* top = u_.Fill("TopBar", root_, {0, 1}, {1, 1});
-    top->offsetMin = {0, -170};
-    u_.Img(top, Plain(), Color(0.1f, 0.1f, 0.15f, 0.6f), true);
+    LayoutRect* bar = u_.Fill("TopBar", root_, {0, 1}, {1, 1});
+    bar->offsetMin = {0, -170};
+    u_.Img(bar, Plain(), Color(0.1f, 0.1f, 0.15f, 0.6f), true);
+    LayoutRect* top = Middle("TopRow", bar);
     h_.minusButton = u_.Btn(u_.At("btn_lvlminus", top, {0, 0.5f}, {75, 0}, {110, 110}), Color::FromBytes(250, 200, 90), "<", 60);
     h_.levelInput = u_.Input(u_.At("input_level", top, {0, 0.5f}, {215, 0}, {150, 110}), "0");
     h_.plusButton = u_.Btn(u_.At("btn_lvlplus", top, {0, 0.5f}, {355, 0}, {110, 110}), Color::FromBytes(250, 200, 90), ">", 60);
@@ -341,9 +352,10 @@ class PanelBuilder {
 
   // Bottom bar, two rows: the file and the level code; the grid, undo and redo, play.
   void BottomBar() {
-    LayoutRect* bottom = u_.Fill("BottomBar", root_, {0, 0}, {1, 0});
-    bottom->offsetMax = {0, 230};
-    u_.Img(bottom, Plain(), Color(0.1f, 0.1f, 0.15f, 0.6f), true);
+    LayoutRect* back = u_.Fill("BottomBar", root_, {0, 0}, {1, 0});
+    back->offsetMax = {0, 230};
+    u_.Img(back, Plain(), Color(0.1f, 0.1f, 0.15f, 0.6f), true);
+    LayoutRect* bottom = Middle("BottomRow", back);
     auto at = [&](int row, int i, const std::string& name) {
       return u_.At(name, bottom, {0, 0}, {140 + 267.0f * i, row == 0 ? 170.0f : 60.0f}, {250, 98});
     };
@@ -373,22 +385,23 @@ class PanelBuilder {
     const int gateRows = (static_cast<int>(HoleShapes::All().size()) + 9) / 10;
     pal->offsetMin = {0, -(390.0f + 130.0f * gateRows)};
     u_.Img(pal, Plain(), Color(0.12f, 0.12f, 0.18f, 1.0f), true);
+    LayoutRect* inner = Middle("PaletteRow", pal);
     ElementControll* ec = pal->sceneObject()->AddBehaviour<ElementControll>();
     ec->elimg = elementImage_;
     ec->tTypeElement = gateText_;
-    LayoutRect* prevBack = u_.At("PreviewBack", pal, {0, 1}, {85, -85}, {130, 130});
+    LayoutRect* prevBack = u_.At("PreviewBack", inner, {0, 1}, {85, -85}, {130, 130});
     u_.Img(prevBack, Plain(), Color(1, 1, 1, 0.3f), false);
-    ec->currentImage = u_.Img(u_.At("Preview", pal, {0, 1}, {85, -85}, {120, 120}), nullptr, Color(1, 1, 1, 0), false);
+    ec->currentImage = u_.Img(u_.At("Preview", inner, {0, 1}, {85, -85}, {120, 120}), nullptr, Color(1, 1, 1, 0), false);
     ec->currentImage->preserveAspect = true;
-    LayoutRect* cur = u_.At("CurType", pal, {0, 1}, {330, -85}, {340, 100});
+    LayoutRect* cur = u_.At("CurType", inner, {0, 1}, {330, -85}, {340, 100});
     ec->curType = u_.Txt(cur, "", 40, Color::white());
-    LayoutRect* clr = u_.At("btn_clearcell", pal, {1, 1}, {-290, -85}, {170, 110});
+    LayoutRect* clr = u_.At("btn_clearcell", inner, {1, 1}, {-290, -85}, {170, 110});
     h_.clearCellButton = u_.Btn(clr, Color::FromBytes(240, 160, 120), "", 0);
     u_.Img(u_.At("ClearIcon", clr, {0, 0.5f}, {45, 0}, {70, 70}), EditorController::ElementSprite("0"), Color::white(), false);
     u_.Txt(u_.At("ClearLabel", clr, {0, 0.5f}, {120, 0}, {90, 100}), "CLR", 34);
-    h_.okButton = u_.Btn(u_.At("btn_ok", pal, {1, 1}, {-95, -85}, {150, 110}), Color::FromBytes(90, 200, 110), "OK", 46);
+    h_.okButton = u_.Btn(u_.At("btn_ok", inner, {1, 1}, {-95, -85}, {150, 110}), Color::FromBytes(90, 200, 110), "OK", 46);
     auto entry = [&](const std::string& name, int row, int i, std::shared_ptr<Sprite> sprite, const char* tag) {
-      LayoutRect* r = u_.At(name, pal, {0, 1}, {60 + 106.0f * i, -235 - 130.0f * row}, {100, 100});
+      LayoutRect* r = u_.At(name, inner, {0, 1}, {60 + 106.0f * i, -235 - 130.0f * row}, {100, 100});
       Button* b = u_.Btn(r, Color::white(), "");
       // The entry's own image carries the sprite whose name the palette reads.
       r->sceneObject()->GetBehaviour<Image>()->sprite = sprite;

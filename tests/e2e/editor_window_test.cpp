@@ -30,6 +30,7 @@
 #include "platform/render/Texture.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/InputField.h"
 #include "platform/widgets/LayoutRect.h"
 #include "platform/widgets/Toggle.h"
 #include "tests/e2e/NeedsDisplay.h"
@@ -144,9 +145,9 @@ TEST(EditorWindow, TheGridShowsThePalettePictures) {
 }
 
 // At a phone's size, a small window and a landscape one: every line between the grid's cells
-// shows, and the palette opened on a cell in the top rows or the bottom rows leaves that cell in
-// sight (pixels read back).
-TEST(EditorWindow, GridLinesShowAndThePaletteKeepsClearOfTheCell) {
+// shows, the grid and the bars above and below it sit in the window's middle, and the palette
+// opened on a cell in the top rows or the bottom rows leaves that cell in sight (pixels read back).
+TEST(EditorWindow, GridLinesShowTheBarsSitOverTheGridAndThePaletteKeepsClearOfTheCell) {
   CM_SKIP_WITHOUT_DISPLAY();
   fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-sizes-" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -204,6 +205,22 @@ TEST(EditorWindow, GridLinesShowAndThePaletteKeepsClearOfTheCell) {
     const float middle = 0.5f * (LayoutRect::Of(h.editor->Cell(110))->screenRect().xMin() +
                                  LayoutRect::Of(h.editor->Cell(120))->screenRect().xMax());
     EXPECT_NEAR(middle, Screen::width() / 2.0f, 3.0f) << "screen " << Screen::width() << "x" << Screen::height();
+    // The bars over it: their controls, first to last, centred too, and drawn where they lie.
+    for (auto [first, last] : {std::pair<Pressable*, Pressable*>{h.minusButton, h.closeButton},
+                               std::pair<Pressable*, Pressable*>{h.saveButton, h.pasteInput}}) {
+      const Rect a = first->rectTransform()->screenRect(), b = last->rectTransform()->screenRect();
+      EXPECT_NEAR(0.5f * (a.xMin() + b.xMax()), Screen::width() / 2.0f, 3.0f) << first->sceneObject()->name;
+    }
+    for (auto [button, face] : {std::pair<Button*, Color>{h.closeButton, Color::FromBytes(240, 90, 80)},
+                                std::pair<Button*, Color>{h.playButton, Color::FromBytes(90, 200, 110)}}) {
+      // Beside the label, on the button's face.
+      const Rect r = button->rectTransform()->screenRect();
+      const Vector2 p{r.xMin() + 0.12f * r.width, r.center().y};
+      EXPECT_LT(Diff(shot->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y)), face), 0.1f) << button->sceneObject()->name;
+    }
+    if (const char* shots = std::getenv("CARVEMOOR_SHOTS"))
+      Storage::WriteAllBytes(std::string(shots) + "/editor-" + std::to_string(w) + "x" + std::to_string(hgt) + ".png",
+                             ImageConversion::EncodeToPNG(*shot));
     for (int cell : {2 * 11 + 4, 18 * 11 + 6, 0, 230}) {
       SCOPED_TRACE(cell);
       click(LayoutRect::Of(h.editor->Cell(cell))->screenRect().center());
@@ -213,6 +230,9 @@ TEST(EditorWindow, GridLinesShowAndThePaletteKeepsClearOfTheCell) {
       EXPECT_FALSE(p.xMin() < c.xMax() && c.xMin() < p.xMax() && p.yMin() < c.yMax() && c.yMin() < p.yMax())
           << "the palette covers the cell";
       auto open = renderer.ReadScreen();
+      if (const char* shots = std::getenv("CARVEMOOR_SHOTS"); shots && cell == 0)
+        Storage::WriteAllBytes(std::string(shots) + "/editor-" + std::to_string(w) + "x" + std::to_string(hgt) + "-palette.png",
+                               ImageConversion::EncodeToPNG(*open));
       EXPECT_LT(Diff(open->GetPixel(static_cast<int>(c.center().x), static_cast<int>(c.center().y)), EditorController::kSelectedCell),
                 0.25f)
           << "the selected cell shows, highlighted";
