@@ -41,6 +41,10 @@ constexpr float kCellW = 91, kCellH = 63, kPitchX = 96, kPitchY = 68;
 constexpr float kGridTop = 1920 - 250;
 constexpr float kReferenceWidth = 1080;
 
+// A control under the mouse darkens a little (the press darkens more), so a designer sees what a
+// click would hit; white faces and the palette's pictures show it too.
+constexpr Color kHover = Color(0.86f, 0.86f, 0.86f, 1);
+
 Vector2 EdgeMiddle(char edge) {
   switch (edge) {
     case 'T': return {0.5f, 1};
@@ -145,6 +149,7 @@ struct Ui : UiKit {
   }
   Button* Btn(LayoutRect* r, Color c, const std::string& label, int size = 44) const {
     Button* b = UiKit::Btn(r, Plain(), c, "");
+    b->colors.hoverColor = kHover;
     if (!label.empty()) Txt(Fill(r->sceneObject()->name + "Label", r), label, size);
     return b;
   }
@@ -305,6 +310,7 @@ class PanelBuilder {
     Image* togBg = u_.Img(tog, Plain(), Color::FromBytes(200, 200, 200), true);
     Toggle* toggle = tog->sceneObject()->AddBehaviour<Toggle>();
     toggle->targetGraphic = togBg;
+    toggle->colors.hoverColor = kHover;
     toggle->isOn = false;  // the game starts on the built-in table
     LayoutRect* check = u_.At("Checkmark", tog, {0, 0.5f}, {40, 0}, {50, 50});
     toggle->graphic = u_.Img(check, Plain(), Color::FromBytes(90, 200, 110), false);
@@ -343,6 +349,7 @@ class PanelBuilder {
         LayoutRect* cell =
             u_.At(name, row, {0.5f, 0.5f}, {kPitchX * (c - EditorScene::kColumns / 2), 0}, {kCellW, kCellH});
         Button* b = u_.Btn(cell, start ? Color(0.55f, 0.95f, 0.55f, 0.6f) : Color(1, 1, 1, 0.32f), "");
+        b->colors.hoverColor = Color::white();  // a cell shows the mouse itself (EditorController)
         b->onClick.AddListener(gridButtons_, [cellRef = Ref<SceneObject>(cell->sceneObject())](GridButtons& g) {
           g.EditorBtn(cellRef.get());
         });

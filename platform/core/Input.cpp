@@ -22,6 +22,9 @@ void Input::BeginFrame() {
   frameEvents_.swap(queue_);
   queue_.clear();
   for (const InputEvent& e : frameEvents_) {
+    if (e.type == InputEvent::Type::PointerMove || e.type == InputEvent::Type::ButtonDown ||
+        e.type == InputEvent::Type::ButtonUp)
+      mousePointer_ = !e.touch;
     switch (e.type) {
       case InputEvent::Type::PointerMove:
         position_ = e.position;
@@ -72,7 +75,7 @@ void Input::Reset() {
   keyUp_.fill(false);
   position_ = lastPosition_ = motion_ = wheel_ = {};
   text_.clear();
-  anyKeyDown_ = consumed_ = false;
+  anyKeyDown_ = consumed_ = mousePointer_ = false;
 }
 
 }  // namespace cm

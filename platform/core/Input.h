@@ -26,6 +26,7 @@ struct InputEvent {
   enum class Type { PointerMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Text } type = Type::PointerMove;
   Vector2 position;  ///< pointer position for moves and buttons
   int button = 0;    ///< 0 primary, 1 secondary, 2 middle
+  bool touch = false;  ///< a pointer event made from a finger (the window turns touches into them)
   Vector2 delta;     ///< wheel
   Key key = Key::None;
   std::string text;
@@ -39,6 +40,9 @@ class Input {
   static bool ButtonHeld(int b) { return valid(b) && held_[b]; }
   static bool ButtonReleased(int b) { return valid(b) && up_[b]; }
   static Vector3 pointerPosition() { return {position_.x, position_.y, 0}; }
+  /// The last pointer event came from a mouse, not a finger: the pointer rests somewhere, and
+  /// what lies under it may show it.
+  static bool pointerIsMouse() { return mousePointer_; }
   /// "Mouse X", "Mouse Y" (pixels moved this frame, scaled by 0.1), "Mouse ScrollWheel".
   static float GetAxis(const std::string& name);
   static Vector2 mouseScrollDelta() { return wheel_; }
@@ -51,9 +55,13 @@ class Input {
 
   // Injection (backends, tests, autopilot).
   static void Queue(const InputEvent& e) { queue_.push_back(e); }
-  static void QueuePointerMove(Vector2 p) { Queue(Make(InputEvent::Type::PointerMove, p)); }
-  static void QueuePointerDown(Vector2 p, int button = 0) { Queue(Make(InputEvent::Type::ButtonDown, p, button)); }
-  static void QueuePointerUp(Vector2 p, int button = 0) { Queue(Make(InputEvent::Type::ButtonUp, p, button)); }
+  static void QueuePointerMove(Vector2 p, bool touch = false) { Queue(Make(InputEvent::Type::PointerMove, p, 0, touch)); }
+  static void QueuePointerDown(Vector2 p, int button = 0, bool touch = false) {
+    Queue(Make(InputEvent::Type::ButtonDown, p, button, touch));
+  }
+  static void QueuePointerUp(Vector2 p, int button = 0, bool touch = false) {
+    Queue(Make(InputEvent::Type::ButtonUp, p, button, touch));
+  }
   static void QueueKey(Key k, bool down) {
     InputEvent e = Make(down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp);
     e.key = k;
@@ -82,11 +90,12 @@ class Input {
   static const std::vector<InputEvent>& frameEvents() { return frameEvents_; }
 
  private:
-  static InputEvent Make(InputEvent::Type t, Vector2 p = {}, int button = 0) {
+  static InputEvent Make(InputEvent::Type t, Vector2 p = {}, int button = 0, bool touch = false) {
     InputEvent e;
     e.type = t;
     e.position = p;
     e.button = button;
+    e.touch = touch;
     return e;
   }
   static bool valid(int b) { return b >= 0 && b < kButtons; }
@@ -101,6 +110,7 @@ class Input {
   static inline std::string text_;
   static inline bool anyKeyDown_ = false;
   static inline bool consumed_ = false;
+  static inline bool mousePointer_ = false;
 };
 
 }  // namespace cm

@@ -202,17 +202,18 @@ void SdlWindow::PumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         break;
       case SDL_MOUSEMOTION:
-        Input::QueuePointerMove(toPixels(e.motion.x, e.motion.y));
+        Input::QueuePointerMove(toPixels(e.motion.x, e.motion.y), e.motion.which == SDL_TOUCH_MOUSEID);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         int b = MapButton(e.button.button);
         if (b < 0) break;
         Vector2 p = toPixels(e.button.x, e.button.y);
+        const bool touch = e.button.which == SDL_TOUCH_MOUSEID;
         if (e.type == SDL_MOUSEBUTTONDOWN)
-          Input::QueuePointerDown(p, b);
+          Input::QueuePointerDown(p, b, touch);
         else
-          Input::QueuePointerUp(p, b);
+          Input::QueuePointerUp(p, b, touch);
         break;
       }
       case SDL_MOUSEWHEEL:

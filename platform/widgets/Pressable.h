@@ -16,6 +16,9 @@ class LayoutRect;
 /// Tints of a widget's target graphic by state (multiplied with the graphic's colour).
 struct ColorBlock {
   Color normalColor = Color::white();
+  /// Under a mouse pointer (never a finger). White, as normal: a screen that wants its controls
+  /// to show the mouse sets it.
+  Color hoverColor = Color::white();
   Color pressedColor = Color(0.784f, 0.784f, 0.784f, 1);
   Color disabledColor = Color(0.784f, 0.784f, 0.784f, 0.502f);
 };
@@ -29,16 +32,20 @@ class Pressable : public Behaviour {
   Ref<Graphic> targetGraphic;
   ColorBlock colors;
 
-  /// The tint for the current state: disabled when not interactable, pressed while held.
+  /// The tint for the current state: disabled when not interactable, pressed while held, hover
+  /// while a mouse pointer is over it.
   Color tint() const {
     if (!interactable) return colors.disabledColor;
-    return pressed_ ? colors.pressedColor : colors.normalColor;
+    if (pressed_) return colors.pressedColor;
+    return hovered_ ? colors.hoverColor : colors.normalColor;
   }
 
   LayoutRect* rectTransform() const;
   bool IsInteractable() const { return interactable && isShownAndEnabled(); }
   /// Between press and release while the pointer stays over it.
   bool isPressed() const { return pressed_; }
+  /// A mouse pointer is over it (the topmost widget there) and no press elsewhere is held.
+  bool isHovered() const { return hovered_; }
 
   // Pointer and keyboard callbacks from the UI pass (only while interactable).
   virtual void OnPointerDown(Vector2 /*screen*/) {}
@@ -56,6 +63,7 @@ class Pressable : public Behaviour {
  private:
   friend class WidgetInput;
   bool pressed_ = false;
+  bool hovered_ = false;
 };
 
 }  // namespace cm

@@ -36,12 +36,44 @@ Pressable* HandlerFor(Graphic* g) {
 
 Ref<Pressable> gPressed;
 Ref<Pressable> gSelected;
+Ref<Pressable> gHovered;
 bool gPressTaken = false;
 
 void Guarded(Pressable* s, const char* what, const std::function<void()>& f) { Scene::Call(s, what, f); }
+
+bool PointerEvent(const InputEvent& e) {
+  return e.type == InputEvent::Type::PointerMove || e.type == InputEvent::Type::ButtonDown ||
+         e.type == InputEvent::Type::ButtonUp;
+}
 }  // namespace
 
 Pressable* WidgetInput::currentSelected() { return gSelected.get(); }
+
+Pressable* WidgetInput::hovered() { return gHovered.get(); }
+
+void WidgetInput::UpdateHover() {
+  // Looked up again only when the pointer did something: a mouse resting still costs nothing.
+  bool moved = false;
+  for (const InputEvent& e : Input::frameEvents()) moved = moved || PointerEvent(e);
+  Pressable* h = gHovered.get();
+  if (moved) {
+    h = nullptr;
+    if (Input::pointerIsMouse()) {
+      Vector3 m = Input::pointerPosition();
+      h = HandlerFor(RaycastTopmost({m.x, m.y}));
+      // While a press is held, only the widget it started on shows the pointer.
+      if (gPressed.get() && gPressed.get() != h) h = nullptr;
+    }
+  }
+  if (h && !h->IsInteractable()) h = nullptr;
+  if (h != gHovered.get()) SetHovered(h);
+}
+
+void WidgetInput::SetHovered(Pressable* s) {
+  if (Pressable* old = gHovered.get()) old->hovered_ = false;
+  gHovered = Ref<Pressable>(s);
+  if (s) s->hovered_ = true;
+}
 
 Graphic* WidgetInput::RaycastTopmost(Vector2 p) {
   Graphic* top = nullptr;
@@ -64,6 +96,7 @@ void WidgetInput::SetSelected(Pressable* s) {
 
 void WidgetInput::Reset() {
   if (Pressable* p = gPressed.get()) p->pressed_ = false;
+  SetHovered(nullptr);
   gPressed.reset();
   gSelected.reset();
   gPressTaken = false;
@@ -117,6 +150,7 @@ void WidgetInput::Process(Scene& /*scene*/) {
   }
   // A press held on a widget keeps the pointer away from game code for the whole gesture.
   if (gPressTaken) Input::ConsumePrimary();
+  UpdateHover();
   if (Pressable* sel = gSelected.get()) {
     if (!sel->isShownAndEnabled()) SetSelected(nullptr);
     else Guarded(sel, "OnUpdateSelected", [sel] { sel->OnUpdateSelected(); });

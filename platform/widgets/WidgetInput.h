@@ -5,7 +5,8 @@
 // sibling order, children over parents), and from it to the nearest Pressable on that object or
 // its ancestors. When an interactable widget takes the press, Input::ConsumePrimary() is called in
 // the press frame and in the release frame, so game code that checks Input::primaryConsumed()
-// does not start a swipe. A click is a press and a release over the same widget.
+// does not start a swipe. A click is a press and a release over the same widget. A mouse pointer
+// (not a finger) over a widget marks it hovered, for screens that show where a click would land.
 #pragma once
 
 #include "platform/math/math.h"
@@ -31,9 +32,16 @@ class WidgetInput {
   static Graphic* RaycastTopmost(Vector2 screen);
   /// The widget holding the keyboard (a text input being edited, an open drop-down), or null.
   static Pressable* currentSelected();
+  /// The interactable widget under a mouse pointer (never a finger's), or null. Looked up on
+  /// frames with pointer events; it lets go at once when it stops being interactable.
+  static Pressable* hovered();
   static void SetSelected(Pressable* s);
   /// Forgets the press and the selection (tests, scene changes).
   static void Reset();
+
+ private:
+  static void UpdateHover();
+  static void SetHovered(Pressable* s);
 };
 
 }  // namespace cm

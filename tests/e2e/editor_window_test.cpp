@@ -33,6 +33,7 @@
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/LayoutRect.h"
 #include "platform/widgets/Toggle.h"
+#include "platform/widgets/WidgetInput.h"
 #include "tests/e2e/NeedsDisplay.h"
 #include "tests/e2e/WindowDriver.h"
 
@@ -296,6 +297,89 @@ std::string At(Vector2 p) {
   return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(kH - p.y));
 }
 }  // namespace
+
+// The real mouse, moved by xdotool over the editor in a window of this process: the button under
+// it darkens by its hover tint, the others keep their faces, and moving on takes the hover along.
+TEST(EditorWindow, TheButtonUnderTheMouseShowsIt) {
+  CM_SKIP_WITHOUT_DISPLAY();
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-hover-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  Storage::SetDataPath(dir.string());
+  Input::Reset();
+  SdlWindow window;
+  WindowOptions wo;
+  wo.width = kW;
+  wo.height = kH;
+  wo.vsync = false;
+  wo.title = "CarvemoorEditorHover";
+  std::string error;
+  ASSERT_TRUE(window.Open(wo, error)) << error;
+  GlRenderer renderer;
+  ASSERT_TRUE(renderer.Init(error)) << error;
+  {
+    Engine engine;
+    GameApp game(engine);
+    engine.AddSystem(&renderer);
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        window.PumpEvents();
+        engine.Frame(1.0f / 60);
+      }
+    };
+    const EditorScene::Handles& h = game.editor();
+    frames(30);
+    h.editor->OpenOptionPanel();
+    frames(3);
+    const std::string win = window::GameProcess::FindWindow(wo.title);
+    ASSERT_FALSE(win.empty()) << "the window did not appear";
+    // Moves the mouse and waits until the game has seen it there (slow under the sanitizers).
+    auto mouse = [&](Vector2 p) {
+      Shell("xdotool mousemove --window " + win + " " + At(p));
+      for (int i = 0; i < 300; ++i) {
+        frames(1);
+        const Vector3 m = Input::pointerPosition();
+        if (std::fabs(m.x - p.x) <= 1.5f && std::fabs(m.y - p.y) <= 1.5f) break;
+        Sleep(0.01);
+      }
+      frames(2);
+      return renderer.ReadScreen();
+    };
+    // A point of a button's face beside its label.
+    auto face = [](Button* b) {
+      const Rect r = b->rectTransform()->screenRect();
+      return Vector2{r.xMin() + 0.1f * r.width, r.center().y};
+    };
+    auto pixel = [](const std::shared_ptr<Texture>& shot, Vector2 p) {
+      return shot->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    // Over the status line: no control there.
+    auto rest = mouse(LayoutRect::Of(h.message->sceneObject())->screenRect().center());
+    ASSERT_TRUE(Input::pointerIsMouse());
+    EXPECT_EQ(WidgetInput::hovered(), nullptr);
+    Button* buttons[] = {h.saveButton, h.copyButton, h.playButton, h.closeButton};
+    for (Button* over : {h.saveButton, h.copyButton, h.playButton}) {
+      SCOPED_TRACE(over->sceneObject()->name);
+      auto shot = mouse(Centre(over));
+      EXPECT_EQ(WidgetInput::hovered(), over);
+      for (Button* b : buttons) {
+        const Color was = pixel(rest, face(b)), now = pixel(shot, face(b));
+        if (b == over)
+          EXPECT_LT(Diff(now, was * b->colors.hoverColor), 0.04f) << b->sceneObject()->name << " does not show the mouse";
+        else
+          EXPECT_LT(Diff(now, was), 0.02f) << b->sceneObject()->name << " changed without the mouse over it";
+      }
+      EXPECT_GT(Diff(pixel(shot, face(over)), pixel(rest, face(over))), 0.1f) << "too faint to see";
+    }
+    if (const char* shots = std::getenv("CARVEMOOR_SHOTS"))
+      Storage::WriteAllBytes(std::string(shots) + "/editor-hover.png", ImageConversion::EncodeToPNG(*renderer.ReadScreen()));
+    auto back = mouse(LayoutRect::Of(h.message->sceneObject())->screenRect().center());
+    EXPECT_LT(Diff(pixel(back, face(h.playButton)), pixel(rest, face(h.playButton))), 0.02f) << "the hover stayed behind";
+    engine.RemoveSystem(&renderer);
+  }
+  Input::Reset();
+  Storage::ResetDataPath();
+  fs::remove_all(dir);
+}
 
 TEST(EditorWindow, MakeALevelWithTheMouseSaveItAndPlayIt) {
   CM_SKIP_WITHOUT_DISPLAY();

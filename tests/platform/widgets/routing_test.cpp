@@ -158,6 +158,76 @@ TEST_F(RoutingTest, ADeepButtonSinksOntoItsShadowWhileHeldAndRisesOnRelease) {
   EXPECT_NEAR(face->shadowOffset, 10.0f, 1e-4f);
 }
 
+// A mouse over a widget marks the topmost one hovered (its hover tint; white by default, so a
+// screen that sets none looks the same); a finger never does. While a press is held only its own
+// widget shows the pointer, and a widget hidden or made non-interactable lets go at once.
+TEST_F(RoutingTest, AMouseHoversTheTopmostWidgetAndAFingerNever) {
+  auto* under = Widget<Button>("under", root, {100, 100, 400, 400});
+  auto* top = Widget<Button>("top", root, {300, 100, 400, 400});
+  auto* plain = Widget<Button>("plain", root, {800, 100, 200, 200});
+  const Color hover(0.5f, 0.6f, 0.7f, 1);
+  under->colors.hoverColor = top->colors.hoverColor = hover;
+  auto move = [&](Vector2 p, bool touch = false) {
+    Input::QueuePointerMove(p, touch);
+    engine.Frame(0.02f);
+  };
+  auto hovered = [] { return WidgetInput::hovered() ? WidgetInput::hovered()->sceneObject()->name : std::string("none"); };
+
+  struct Case {
+    Vector2 at;
+    const char* want;
+  };
+  for (const Case& c : {Case{{200, 200}, "under"}, Case{{400, 200}, "top"}, Case{{900, 200}, "plain"}, Case{{50, 50}, "none"}}) {
+    move(c.at);
+    EXPECT_EQ(hovered(), c.want) << c.at.x;
+    for (Button* b : {under, top, plain}) EXPECT_EQ(b->isHovered(), b->sceneObject()->name == c.want) << c.at.x;
+  }
+  move({400, 200});
+  EXPECT_EQ(top->tint(), hover);
+  EXPECT_EQ(under->tint(), Color::white());
+  move({900, 200});
+  EXPECT_EQ(plain->tint(), Color::white()) << "no hover colour set: the look does not change";
+
+  // A press on one widget dragged over another: neither shows the mouse until the release.
+  move({200, 200});
+  Input::QueuePointerDown({200, 200});
+  engine.Frame(0.02f);
+  EXPECT_EQ(under->tint(), under->colors.pressedColor) << "pressed wins over hover";
+  move({400, 200});
+  EXPECT_EQ(hovered(), "none");
+  Input::QueuePointerUp({400, 200});
+  engine.Frame(0.02f);
+  EXPECT_EQ(hovered(), "top");
+
+  // Hidden, or no longer interactable: let go without the mouse moving.
+  top->sceneObject()->SetShown(false);
+  engine.Frame(0.02f);
+  EXPECT_EQ(hovered(), "none");
+  EXPECT_FALSE(top->isHovered());
+  top->sceneObject()->SetShown(true);
+  move({401, 200});
+  EXPECT_EQ(hovered(), "top");
+  top->interactable = false;
+  engine.Frame(0.02f);
+  EXPECT_EQ(hovered(), "none");
+  top->interactable = true;
+
+  // A finger's move and tap leave no hover behind, and clear a mouse's.
+  move({400, 200});
+  EXPECT_EQ(hovered(), "top");
+  move({200, 200}, true);
+  EXPECT_EQ(hovered(), "none");
+  int clicks = 0;
+  under->onClick.AddListener([&] { ++clicks; });
+  Input::QueuePointerDown({200, 200}, 0, true);
+  engine.Frame(0.02f);
+  Input::QueuePointerUp({200, 200}, 0, true);
+  engine.Frame(0.02f);
+  EXPECT_EQ(clicks, 1) << "a finger's tap still clicks";
+  EXPECT_EQ(hovered(), "none");
+  EXPECT_FALSE(under->isHovered());
+}
+
 TEST_F(RoutingTest, WhatDoesNotTakeThePointerSwallowsNothing) {
   int clicks = 0;
   auto* target = Widget<Button>("target", root, {100, 100, 400, 400});
