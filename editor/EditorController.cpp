@@ -3,49 +3,22 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
-#include <set>
 
 #include "editor/ClipboardExtension.h"
 #include "editor/ElementControll.h"
-#include "game/AddObjects.h"
+#include "editor/PlayTest.h"
 #include "game/LevelCode.h"
 #include "game/LevelTable.h"
 #include "game/Vars.h"
 #include "motion/MainObjMovement.h"
-#include "platform/core/Animator.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Storage.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Sprite.h"
-#include "platform/render/Texture.h"
-#include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
-#include "platform/widgets/LayoutRect.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Toggle.h"
-#include "ui/UIController.h"
 
 namespace cm {
-
-namespace {
-
-std::string Join(const std::vector<std::string>& parts, char sep) {
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
-
-AddObjects* Holder(SceneObject* cell, const std::string& child) {
-  SceneObject* c = ElementControll::Child(cell, child);
-  return c ? c->GetBehaviour<AddObjects>() : nullptr;
-}
-
-}  // namespace
 
 void EditorController::ResetStatics() {
   editorcontroll = nullptr;
@@ -100,9 +73,9 @@ void EditorController::FrameTick() {
   TintCells();
   if (pasteHint && pasteInput) pasteHint->setEnabled(pasteInput->text.empty() && !pasteInput->isFocused());
   // Once checked, the marks follow the designer's fixes at once.
-  if (checkShown_ && CheckLine() != checkedLine_) {
+  if (marks_.Stale(cells_)) {
     std::vector<LevelChecker::Problem> problems = CheckShownLevel();
-    ShowMessage(problems.empty() ? "no problems left" : ProblemSummary(problems));
+    status_.Show(message.get(), problems.empty() ? "no problems left" : ProblemSummary(problems));
   }
 }
 
@@ -116,96 +89,34 @@ void EditorController::Init() {
     std::vector<Ref<SceneObject>>& cells = editorBtn[static_cast<int>(r)];
     for (Transform* c : grid[r]->transform()->children()) cells.emplace_back(c->sceneObject());
   }
-  for (int i = 0, n = CellCount(); i < n; ++i) {
-    Image* img = Cell(i)->GetBehaviour<Image>();
-    cellColours_.push_back(img ? img->color : Color::white());
-  }
+  cells_.RememberColours();
 }
 
 void EditorController::TintCells() {
   // The cell being edited stands out; on a desktop the one under the mouse lightens.
   SceneObject* selected = ec && ec->sceneObject()->isShown() ? ec->activeElement.get() : nullptr;
   const Vector2 mouse(Input::pointerPosition().x, Input::pointerPosition().y);
-  const bool overGrid = !asking();
-  for (int i = 0, n = static_cast<int>(cellColours_.size()); i < n; ++i) {
-    SceneObject* cell = Cell(i);
-    Image* img = cell ? cell->GetBehaviour<Image>() : nullptr;
-    if (!img) continue;
-    Color c = cellColours_[i];
-    if (cell == selected)
-      c = kSelectedCell;
-    else if (overGrid && LayoutRect::Of(cell)->ContainsScreenPoint(mouse))
-      c = Color(c.r, c.g, c.b, std::min(1.0f, c.a + 0.3f));
-    img->color = c;
-  }
+  cells_.Tint(selected, mouse, !asking(), kSelectedCell);
 }
 
-int EditorController::CellCount() const {
-  int n = 0;
-  for (auto& [r, cells] : editorBtn) n += static_cast<int>(cells.size());
-  return n;
-}
+int EditorController::CellCount() const { return cells_.Count(); }
 
-SceneObject* EditorController::Cell(int index) const {
-  for (auto& [r, cells] : editorBtn) {
-    if (index < static_cast<int>(cells.size())) return cells[index].get();
-    index -= static_cast<int>(cells.size());
-  }
-  return nullptr;
-}
+SceneObject* EditorController::Cell(int index) const { return cells_.Cell(index); }
 
 // ---------------------------------------------------------------------------------------------
 // Cells and the grid
 
-std::shared_ptr<Sprite> EditorController::ElementSprite(const std::string& code) {
-  std::shared_ptr<Texture> tex = Resources::LoadTexture("Editor/" + code);
-  if (!tex) {
-    // Still shown (and saved back as it was), so a level with an odd code loses nothing.
-    Log::Warning("editor: no picture \"Editor/" + code + "\" for element code \"" + code + "\"");
-    tex = Texture::Create(8, 8, Color(0.5f, 0.5f, 0.5f, 0.8f));
-  }
-  std::shared_ptr<Sprite> s = Sprite::Create(tex, Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
-                                             {0.5f, 0.5f}, 100.0f);
-  s->name = code;
-  return s;
-}
+std::shared_ptr<Sprite> EditorController::ElementSprite(const std::string& code) { return GridCells::ElementSprite(code); }
 
-std::string EditorController::CellText(SceneObject* cell) {
-  AddObjects* img = Holder(cell, "ElementImg");
-  if (!img) return "0";
-  std::string code = img->MyImg && img->MyImg->sprite ? img->MyImg->sprite->name : "";
-  AddObjects* desc = Holder(cell, "DescText");
-  return code + "_" + (desc && desc->MyText ? desc->MyText->text : "");
-}
+std::string EditorController::CellText(SceneObject* cell) { return GridCells::Text(cell); }
 
-std::string EditorController::GridLine() const {
-  std::vector<std::string> cells;
-  for (auto& [r, row] : editorBtn)
-    for (const Ref<SceneObject>& c : row) cells.push_back(CellText(c.get()));
-  for (const std::string& extra : hiddenTail_) cells.push_back(extra);
-  return Join(cells, ',');
-}
+std::string EditorController::GridLine() const { return cells_.Line(); }
 
-std::string EditorController::TableText(const LevelTable& table) {
-  std::string text;
-  for (auto& [level, line] : table) text += line + "\n";
-  if (!text.empty()) text.pop_back();
-  return text;
-}
-
-void EditorController::EmptyCells(bool keepStart) {
-  for (auto& [r, row] : editorBtn)
-    for (const Ref<SceneObject>& c : row) {
-      if (!c || (keepStart && c->name.find("Start") != std::string::npos)) continue;
-      ElementControll::RemoveGate(c.get());
-      ElementControll::RemoveElement(c.get());
-    }
-  if (ec) ec->ClearPreview();
-}
+std::string EditorController::TableText(const LevelTable& table) { return table.Write(); }
 
 void EditorController::ClearAllBtns() {
   RecordCellChange();
-  EmptyCells(true);
+  cells_.Empty(true);
 }
 
 void EditorController::SetBtnForCLevel(int cLevel) {
@@ -213,17 +124,10 @@ void EditorController::SetBtnForCLevel(int cLevel) {
   // stay one undo away on their level.
   if (unsavedChanges()) {
     Log::Info("editor: unsaved changes on level " + std::to_string(shownLevel_ + 1) + " put aside; UNDO there brings them back");
-    undo_.push_back(Snapshot());
-    redo_.clear();
+    history_.Record(cells_.Snapshot());
   }
-  if (cLevel != shownLevel_) {
-    if (shownLevel_ >= 0) history_[shownLevel_] = {std::move(undo_), std::move(redo_)};
-    History h = std::move(history_[cLevel]);
-    history_.erase(cLevel);
-    undo_ = std::move(h.undo);
-    redo_ = std::move(h.redo);
-  }
-  ClearProblemMarks();
+  if (cLevel != shownLevel_) history_.Switch(shownLevel_, cLevel);
+  marks_.Clear(cells_);
   ShowLine(cLevel);
   shownLine_ = GridLine();
 }
@@ -231,143 +135,42 @@ void EditorController::SetBtnForCLevel(int cLevel) {
 void EditorController::ShowLine(int cLevel) {
   // Every cell, "Start" ones too: the grid must show exactly the level's line, or a save would
   // write another level's start cell into this one.
-  EmptyCells(false);
-  hiddenTail_.clear();
+  cells_.Empty(false);
+  cells_.ClearTail();
   shownLevel_ = cLevel;
   auto it = levels->find(cLevel);
   if (it == levels->end()) return;
-  FillGrid(cLevel, it->second);
-}
-
-void EditorController::FillGrid(int cLevel, const std::string& line) {
-  std::vector<std::string> cells = LevelTable::Split(line, ',');
-  const int count = CellCount();
-  for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
-    const std::string& text = cells[i];
-    if (i >= count) {
-      hiddenTail_.push_back(text);
-      continue;
-    }
-    if (text == "0" || text.empty()) continue;
-    SceneObject* cell = Cell(i);
-    std::vector<std::string> parts = LevelTable::Split(text, '_');
-    if (parts.size() < 2)
-      Log::Warning("editor: level " + std::to_string(cLevel) + " cell " + std::to_string(i) + " \"" + text +
-                   "\" has no \"_\"; shown as the element alone");
-    ec->PutElement(cell, ElementSprite(parts[0]));
-    // The gate text is everything after the first "_", so further parts are saved back unchanged.
-    ec->PutGate(cell, parts.size() < 2 ? "" : text.substr(parts[0].size() + 1));
-  }
-  if (!hiddenTail_.empty())
-    Log::Warning("editor: level " + std::to_string(cLevel) + " has " + std::to_string(hiddenTail_.size()) +
-                 " cells beyond the grid; they are kept as they are when saving");
+  cells_.Fill(cLevel, it->second);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The level check
 
-std::string EditorController::CheckLine() const {
-  // A gate without an element is on the grid but not in the file: the check must see it.
-  std::vector<std::string> cells;
-  for (auto& [r, row] : editorBtn)
-    for (const Ref<SceneObject>& c : row) {
-      std::string text = CellText(c.get());
-      if (text == "0")
-        if (AddObjects* desc = Holder(c.get(), "DescText"); desc && desc->MyText && !desc->MyText->text.empty())
-          text = "0_" + desc->MyText->text;
-      cells.push_back(text);
-    }
-  for (const std::string& extra : hiddenTail_) cells.push_back(extra);
-  return Join(cells, ',');
-}
+std::string EditorController::CheckLine() const { return cells_.CheckLine(); }
 
 std::vector<LevelChecker::Problem> EditorController::CheckShownLevel() {
-  std::vector<LevelChecker::Problem> problems = LevelChecker::CheckLevel(shownLevel_, CheckLine(), gateNames);
-  checkedLine_ = CheckLine();
-  checkShown_ = true;
-  std::set<int> marked;
-  for (const LevelChecker::Problem& p : problems)
-    if (p.cell >= 0) marked.insert(p.cell);
-  for (int i = 0, n = CellCount(); i < n; ++i) {
-    SceneObject* cell = Cell(i);
-    SceneObject* mark = ElementControll::Child(cell, "ProblemMark");
-    if (marked.count(i) && !mark && problemMark) {
-      SceneObject::CopyTemplate(problemMark.get(), cell->transform())->name = "ProblemMark";
-    } else if (!marked.count(i) && mark) {
-      SceneObject::Destroy(mark);
-    }
-  }
-  return problems;
+  return marks_.Check(cells_, shownLevel_, gateNames, problemMark.get());
 }
 
 std::string EditorController::ProblemSummary(const std::vector<LevelChecker::Problem>& problems) {
-  if (problems.empty()) return "no problems";
-  const LevelChecker::Problem& p = problems.front();
-  std::string first = (p.cell >= 0 ? LevelChecker::Place(p.cell) + ": " : std::string()) + p.what;
-  return std::to_string(problems.size()) + (problems.size() == 1 ? " problem: " : " problems, first ") + first;
-}
-
-void EditorController::ClearProblemMarks() {
-  checkShown_ = false;
-  for (int i = 0, n = CellCount(); i < n; ++i)
-    if (SceneObject* mark = ElementControll::Child(Cell(i), "ProblemMark")) SceneObject::Destroy(mark);
+  return ProblemMarks::Summary(problems);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Undo and redo
 
-EditorController::GridState EditorController::Snapshot() const {
-  GridState state;
-  for (auto& [r, row] : editorBtn)
-    for (const Ref<SceneObject>& c : row) {
-      CellContent cc;
-      if (AddObjects* img = Holder(c.get(), "ElementImg")) {
-        cc.hasElement = true;
-        cc.code = img->MyImg && img->MyImg->sprite ? img->MyImg->sprite->name : "";
-      }
-      if (AddObjects* desc = Holder(c.get(), "DescText")) {
-        cc.hasGate = true;
-        cc.gate = desc->MyText ? desc->MyText->text : "";
-      }
-      state.push_back(cc);
-    }
-  return state;
-}
-
-void EditorController::Restore(const GridState& state) {
-  GridState now = Snapshot();
-  for (size_t i = 0; i < state.size() && i < now.size(); ++i) {
-    if (state[i] == now[i]) continue;
-    SceneObject* cell = Cell(static_cast<int>(i));
-    ElementControll::RemoveElement(cell);
-    ElementControll::RemoveGate(cell);
-    if (state[i].hasElement) ec->PutElement(cell, ElementSprite(state[i].code));
-    if (state[i].hasGate) ec->PutGate(cell, state[i].gate);
-  }
-  if (ec && ec->activeElement) ec->ShowCell(ec->activeElement.get());
-}
-
-void EditorController::RecordCellChange() {
-  undo_.push_back(Snapshot());
-  redo_.clear();
-}
+void EditorController::RecordCellChange() { history_.Record(cells_.Snapshot()); }
 
 bool EditorController::unsavedChanges() const { return shownLevel_ >= 0 && GridLine() != shownLine_; }
 
 void EditorController::Undo() {
-  if (undo_.empty()) return;
-  redo_.push_back(Snapshot());
-  GridState state = std::move(undo_.back());
-  undo_.pop_back();
-  Restore(state);
+  if (history_.undoDepth() == 0) return;
+  if (std::optional<GridCells::State> state = history_.Undo(cells_.Snapshot())) cells_.Restore(*state);
 }
 
 void EditorController::Redo() {
-  if (redo_.empty()) return;
-  undo_.push_back(Snapshot());
-  GridState state = std::move(redo_.back());
-  redo_.pop_back();
-  Restore(state);
+  if (history_.redoDepth() == 0) return;
+  if (std::optional<GridCells::State> state = history_.Redo(cells_.Snapshot())) cells_.Restore(*state);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -377,20 +180,19 @@ bool EditorController::ReadFile(std::shared_ptr<LevelTable>& table, std::string&
   Init();
   Log::Info(persistentFileName);
   unreadableFile_ = false;
-  if (!Storage::Exists(persistentFileName)) {
+  LevelFile::Contents file = LevelFile::Read(persistentFileName);
+  if (!file.exists) {
     Log::Info("editor: no level file at " + persistentFileName + " yet; starting with one empty level");
     text.clear();
     table = GameController::ParseLevelTable("");
     return true;
   }
-  std::string error;
-  std::optional<std::string> read = Storage::ReadAllText(persistentFileName, &error);
-  if (!read) {
+  if (!file.text) {
     unreadableFile_ = true;
-    Say("the level file cannot be read (" + error + "); it will not be written over", true);
+    Say("the level file cannot be read (" + file.error + "); it will not be written over", true);
     return false;
   }
-  text = *read;
+  text = *file.text;
   table = GameController::ParseLevelTable(text);
   return true;
 }
@@ -433,27 +235,13 @@ bool EditorController::SaveMap(const std::string& /*fileName*/) {
   }
   (*levels)[Vars::currentLevel] = GridLine();
   std::string text = TableText(*levels);
-  std::string error;
-  if (Storage::Exists(persistentFileName)) {
-    std::optional<std::string> old = Storage::ReadAllText(persistentFileName, &error);
-    if (!old || !RotateBackups(*old, error)) {
-      Say("not saved: the previous file cannot be kept as LevelData.txt.bak (" + error + ")", true);
-      return false;
-    }
-  }
-  if (!Storage::WriteAllTextAtomic(persistentFileName, text, &error)) {
-    Say("not saved: " + error + "; the file is as it was", true);
+  if (std::optional<std::string> problem = LevelFile::Save(persistentFileName, text)) {
+    Say("not saved: " + *problem, true);
     return false;
   }
   CustomData = text;
-  if (shownLevel_ != Vars::currentLevel) {
-    // The grid now is that level's: its history goes with it.
-    if (shownLevel_ >= 0) history_[shownLevel_] = {std::move(undo_), std::move(redo_)};
-    History h = std::move(history_[Vars::currentLevel]);
-    history_.erase(Vars::currentLevel);
-    undo_ = std::move(h.undo);
-    redo_ = std::move(h.redo);
-  }
+  // The grid now is that level's: its history goes with it.
+  if (shownLevel_ != Vars::currentLevel) history_.Switch(shownLevel_, Vars::currentLevel);
   shownLevel_ = Vars::currentLevel;
   shownLine_ = GridLine();
   Log::Info("save path: " + persistentFileName);
@@ -462,9 +250,7 @@ bool EditorController::SaveMap(const std::string& /*fileName*/) {
   if (asRead != Vars::currentLevel) {
     levels = GameController::ParseLevelTable(text);
     if (Vars::customdata && GameController::gc) GameController::levels = levels;
-    history_[asRead] = {std::move(undo_), std::move(redo_)};
-    undo_.clear();
-    redo_.clear();
+    history_.Shelve(asRead);
     Vars::currentLevel = shownLevel_ = asRead;
     SetBtnForCLevel(asRead);
     ShowLevelNumber(asRead);
@@ -502,21 +288,10 @@ bool EditorController::PasteLevelCode(const std::string& text) {
     return false;
   }
   RecordCellChange();
-  EmptyCells(false);
-  FillGrid(shownLevel_, *line.value);
+  cells_.Empty(false);
+  cells_.Fill(shownLevel_, *line.value);
   Say("level " + std::to_string(shownLevel_ + 1) + " now holds the pasted level (not saved yet; UNDO takes it back)");
   return true;
-}
-
-bool EditorController::RotateBackups(const std::string& old, std::string& error) {
-  // Oldest first, each step an atomic write: a save cut short leaves two equal copies, never a gap.
-  auto name = [](int k) { return persistentFileName + ".bak" + (k > 1 ? std::to_string(k) : ""); };
-  for (int k = kBackups; k > 1; --k) {
-    if (!Storage::Exists(name(k - 1))) continue;
-    std::optional<std::string> text = Storage::ReadAllText(name(k - 1), &error);
-    if (!text || !Storage::WriteAllTextAtomic(name(k), *text, &error)) return false;
-  }
-  return Storage::WriteAllTextAtomic(name(1), old, &error);
 }
 
 void EditorController::CopyData() {
@@ -538,32 +313,7 @@ void EditorController::CopyData() {
 // ---------------------------------------------------------------------------------------------
 // Level number and speed
 
-void EditorController::Say(const std::string& text, bool problem) {
-  ShowMessage(text);
-  if (problem)
-    Log::Warning("editor: " + text);
-  else
-    Log::Info("editor: " + text);
-}
-
-void EditorController::ShowMessage(const std::string& text) {
-  said_ = text;
-  if (message) {
-    // One line across the panel: smaller letters for a long message (the log keeps it whole).
-    constexpr float kWidth = 1050;
-    constexpr int kLargest = 30, kSmallest = 20;
-    message->text = text;
-    message->fontSize = kLargest;
-    while (message->fontSize > kSmallest && message->preferredWidth() > kWidth) --message->fontSize;
-    // Past that the middle goes: what failed comes first and why at the end.
-    auto lead = [&](size_t at) {  // a character boundary at or after `at`
-      while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-      return at;
-    };
-    for (size_t keep = text.size(); keep > 8 && message->preferredWidth() > kWidth; keep -= 2)
-      message->text = text.substr(0, lead(keep / 2)) + "..." + text.substr(lead(text.size() - keep / 2));
-  }
-}
+void EditorController::Say(const std::string& text, bool problem) { status_.Say(message.get(), text, problem); }
 
 void EditorController::ShowLevelNumber(int n) {
   if (lvl) lvl->text = std::to_string(n + 1);
@@ -627,8 +377,7 @@ void EditorController::StepLevel(int step) {
     Vars::MaxLevel = *n + 1;
     ShowLevelNumber(Vars::MaxLevel);
     Vars::currentLevel = Vars::MaxLevel;
-    int cells = editorBtn.empty() ? 0 : static_cast<int>(editorBtn.begin()->second.size() * editorBtn.size());
-    std::string line = Join(std::vector<std::string>(static_cast<size_t>(cells), "0"), ',');
+    std::string line = cells_.EmptyLine();
     Log::Info(line);
     (*levels)[Vars::MaxLevel] = line;
   } else {
@@ -738,48 +487,19 @@ void EditorController::ButtonsColoring(const std::string& /*LevelData*/) {
       Log::Info("GridNo: " + std::to_string(r) + " go.name: " + (c ? c->name : std::string("?")));
 }
 
-Routine EditorController::ReportPlayTest(int level) {
-  co_await WaitSeconds{0.3f};
-  GameController* gc = GameController::gc;
-  if (!gc) co_return;
-  Log::Info("play-test level " + std::to_string(level + 1) + ": " + std::to_string(SceneObject::FindAllWithTag("3DEL").size()) + " elements, " +
-            std::to_string(gc->Portals.size()) + " gates");
-}
-
 void EditorController::PlayLevel() {
   if (!SaveMap()) return;
   Vars::customdata = true;
   if (fileToggle) fileToggle->SetIsOnWithoutNotify(true);
   CloseOptionPanel();
-  if (UIController* uic = UIController::uic) {
-    if (uic->btn_start) uic->btn_start->SetShown(false);
-    if (uic->panelCollision) uic->panelCollision->SetShown(false);
-  }
   playTestLevel = Vars::currentLevel;
-  for (const Ref<SceneObject>& b : backButtons)
-    if (b) b->SetShown(true);
-  GameController* gc = GameController::gc;
-  gc->StartGame();
-  gc->StartRoutine(ReportPlayTest(Vars::currentLevel));
+  PlayTest::Start(Vars::currentLevel, backButtons);
 }
 
 void EditorController::BackToEditor() {
   const int level = playTestLevel >= 0 ? playTestLevel : Vars::currentLevel;
   playTestLevel = -1;
-  for (const Ref<SceneObject>& b : backButtons)
-    if (b) b->SetShown(false);
-  GameController* gc = GameController::gc;
-  // As the result screen's continue leaves the end of a level: the block and the camera back.
-  if (gc->final3dObject) gc->final3dObject->SetShown(false);
-  if (gc->mainObj) gc->mainObj->SetShown(true);
-  if (UIController* uic = UIController::uic; uic && uic->mainCamera) {
-    uic->mainCamera->sceneObject()->SetShown(true);
-    if (Animator* anim = uic->mainCamera->GetBehaviour<Animator>()) anim->setEnabled(false);
-    uic->mainCamera->transform()->setPosition(uic->mainCamOldPosition);
-  }
-  Vars::currentLevel = level - 1;
-  gc->PlayWithTap(true);
-  Log::Info("editor: back from the play-test of level " + std::to_string(level + 1));
+  PlayTest::Return(level, backButtons);
   OpenOptionPanel();
 }
 

@@ -6,6 +6,11 @@
 // When the game plays the file, the game controller takes this editor's table itself (the hook
 // GameController::loadCustomData), so a save changes the table the game plays in place.
 //
+// The controller decides what happens when; plain classes behind it do the pieces: GridCells (the
+// cells as a level line), EditHistory (undo and redo per level), LevelFile (the file and its
+// backups), ProblemMarks (the level check on the grid), StatusLine (the message line) and PlayTest
+// (the game's side of PLAY).
+//
 // Saving never loses work: the file is replaced atomically and its last five contents are kept
 // as "LevelData.txt.bak" (the newest), ".bak2" ... ".bak5"; a table never read from the file
 // first takes in the file's levels; a file that exists but cannot be read is never written over.
@@ -21,6 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditHistory.h"
+#include "editor/GridCells.h"
+#include "editor/LevelFile.h"
+#include "editor/ProblemMarks.h"
+#include "editor/StatusLine.h"
 #include "game/GameController.h"
 #include "game/LevelChecker.h"
 #include "platform/core/Behaviour.h"
@@ -46,7 +56,7 @@ class EditorController : public SingleInstance<EditorController> {
   /// The level table file: the data folder + "/LevelData.txt"; "" until set-up.
   static inline std::string persistentFileName;
   /// Row number -> the cell buttons of that grid row, in child order.
-  static inline std::map<int, std::vector<Ref<SceneObject>>> editorBtn;
+  static inline GridCells::Rows editorBtn;
   /// The editor's level table; the game shares it while it plays the file.
   static inline std::shared_ptr<LevelTable> levels = std::make_shared<LevelTable>();
   /// Open the panel at start (the --editor flag); kept across ResetStatics.
@@ -56,7 +66,7 @@ class EditorController : public SingleInstance<EditorController> {
   /// The cell the palette edits.
   static constexpr Color kSelectedCell = Color::FromBytes(255, 214, 90, 230);
   /// Saves keep this many earlier files: .bak, .bak2 ... .bak5.
-  static constexpr int kBackups = 5;
+  static constexpr int kBackups = LevelFile::kBackups;
   static void ResetStatics();
 
   std::vector<Ref<SceneObject>> grid;  ///< the grid rows, tagged "EditorGrid"
@@ -142,61 +152,37 @@ class EditorController : public SingleInstance<EditorController> {
   /// The grid differs from the level's line in the table.
   bool unsavedChanges() const;
   /// The status line's last message in full (the line itself may show it shortened).
-  const std::string& said() const { return said_; }
-  size_t undoDepth() const { return undo_.size(); }
-  size_t redoDepth() const { return redo_.size(); }
+  const std::string& said() const { return status_.said(); }
+  size_t undoDepth() const { return history_.undoDepth(); }
+  size_t redoDepth() const { return history_.redoDepth(); }
 
  private:
-  struct CellContent {
-    bool hasElement = false, hasGate = false;
-    std::string code, gate;
-    bool operator==(const CellContent&) const = default;
-  };
-  using GridState = std::vector<CellContent>;
-  GridState Snapshot() const;
-  void Restore(const GridState& state);
-  void EmptyCells(bool keepStart);
   /// Reads the file into a fresh table; false (table untouched) when it exists but cannot be read.
   bool ReadFile(std::shared_ptr<LevelTable>& table, std::string& text);
   /// The input's whole number in [lo, hi]; otherwise says why on the panel and gives nothing.
   std::optional<int> WholeNumber(InputField* input, const std::string& what, int lo, int hi);
   void Say(const std::string& text, bool problem = false);
-  /// Shows `text` on the status line, fitted to one line.
-  void ShowMessage(const std::string& text);
   /// Shows the level number as a designer counts: from 1.
   void ShowLevelNumber(int n);
   /// The typed level number (from 1) as the table's level (from 0).
   std::optional<int> TypedLevel();
-  void ClearProblemMarks();
   /// Selected and hovered cells.
   void TintCells();
   void RebuildGameFromText();
-  static Routine ReportPlayTest(int level);
 
-  /// Shifts .bak .. .bak4 to .bak2 .. .bak5 and writes `old` as .bak.
-  static bool RotateBackups(const std::string& old, std::string& error);
   void ShowLine(int cLevel);
-  /// Puts the cells of `line` on the (empty) grid.
-  void FillGrid(int cLevel, const std::string& line);
   void StepLevel(int step);
 
-  struct History {
-    std::vector<GridState> undo, redo;
-  };
-
+  GridCells cells_{editorBtn, ec};
+  EditHistory history_;
+  ProblemMarks marks_;
+  StatusLine status_;
   bool initDone_ = false;
   bool tableFromFile_ = false;
   bool unreadableFile_ = false;
   int shownLevel_ = -1;
-  std::string shownLine_;  ///< the grid's line as last shown or saved
-  std::vector<std::string> hiddenTail_;
-  std::vector<GridState> undo_, redo_;  ///< the shown level's
-  std::map<int, History> history_;      ///< the other levels'
-  std::function<void()> pending_;       ///< what the question holds back
-  std::vector<Color> cellColours_;      ///< each cell's own colour, before tints
-  bool checkShown_ = false;
-  std::string said_;
-  std::string checkedLine_;
+  std::string shownLine_;          ///< the grid's line as last shown or saved
+  std::function<void()> pending_;  ///< what the question holds back
 };
 
 }  // namespace cm
