@@ -248,6 +248,7 @@ TEST(EditorWindow, GridLinesShowTheBarsSitOverTheGridAndThePaletteKeepsClearOfTh
 namespace {
 struct EditorLayout {
   Vector2 gear, edit, ok, save, copy, toggle, play, close, plus;
+  Vector2 copyCode, paste;
   Vector2 questionSave, questionDiscard, questionStay, backFromCollision;
   Vector2 cell225, cell214, cell203;
   Vector2 straight, gate;
@@ -272,6 +273,8 @@ EditorLayout Measure() {
   l.play = Centre(h.playButton);
   l.close = Centre(h.closeButton);
   l.plus = Centre(h.plusButton);
+  l.copyCode = Centre(h.copyCodeButton);
+  l.paste = Centre(h.pasteInput);
   h.question->SetShown(true);
   l.questionSave = Centre(h.questionSave);
   l.questionDiscard = Centre(h.questionDiscard);
@@ -513,5 +516,49 @@ TEST(EditorWindow, PlayFailAndComeBackToTheEditor) {
   EXPECT_EQ(ReadFile(log).find("quitting"), std::string::npos) << "the first Escape closes the editor";
   Shell("xdotool key --window " + win + " Escape");
   EXPECT_EQ(game.Wait(6), 0) << ReadFile(log);
+  fs::remove_all(dir);
+}
+
+// A level shared through the system clipboard with real clicks and keys: COPY LEVEL on the first
+// level puts its code on the X clipboard (read back with xclip, the same code as the level-code
+// command prints), and PASTE CODE with Ctrl+V on a new level lays it there; SAVE writes it.
+TEST(EditorWindow, CopyLevelAndPasteItThroughTheClipboard) {
+  CM_SKIP_WITHOUT_DISPLAY();
+  const EditorLayout l = Measure();
+  fs::path dir = fs::temp_directory_path() / ("carvemoor-editor-share-" + std::to_string(getpid()));
+  fs::create_directories(dir / "data");
+  const std::string level = Line({{225, "V_"}, {214, "V_GateSquare"}, {203, "TR_"}, {204, "H_"}});
+  std::ofstream(dir / "data" / "LevelData.txt", std::ios::binary) << level;
+  const std::string expected = Shell(std::string(CARVEMOOR_BINARY) + " level-code " + (dir / "data" / "LevelData.txt").string() + " 1");
+  ASSERT_EQ(expected.rfind("cm1", 0), 0u) << expected;
+  fs::path log = dir / "game.log";
+  window::GameProcess game({"--window", "540x960", "--data-dir", (dir / "data").string()}, log);
+  ASSERT_TRUE(game.started());
+  std::string win = window::GameProcess::FindWindow("Carvemoor");
+  ASSERT_FALSE(win.empty()) << "no game window appeared; log:\n" << ReadFile(log);
+  Sleep(1.0);
+  auto click = [&](Vector2 p) {
+    Shell("xdotool mousemove --window " + win + " " + At(p) + " click 1");
+    Sleep(0.35);
+  };
+  click(l.gear);
+  click(l.edit);
+  click(l.copyCode);
+  std::string code = Shell("xclip -selection clipboard -o 2>/dev/null");
+  EXPECT_EQ(code + "\n", expected) << ReadFile(log);
+  click(l.plus);  // the last level: a new empty one after it
+  click(l.paste);
+  // Ctrl held across frames, as a hand holds it (a chord within one frame reads no Ctrl).
+  Shell("xdotool keydown --window " + win + " ctrl");
+  Sleep(0.2);
+  Shell("xdotool key --window " + win + " v");
+  Sleep(0.2);
+  Shell("xdotool keyup --window " + win + " ctrl");
+  Sleep(0.5);
+  EXPECT_NE(ReadFile(log).find("editor: level 2 now holds the pasted level"), std::string::npos) << ReadFile(log);
+  click(l.save);
+  EXPECT_EQ(ReadFile(dir / "data" / "LevelData.txt"), level + "\n" + level) << ReadFile(log);
+  const int status = game.Stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
   fs::remove_all(dir);
 }
