@@ -31,9 +31,4 @@ void EditHistory::Switch(int from, int to) {
   others_.erase(to);
 }
 
-void EditHistory::Shelve(int level) {
-  others_[level] = std::move(current_);
-  current_ = {};
-}
-
 }  // namespace cm

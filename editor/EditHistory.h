@@ -24,8 +24,6 @@ class EditHistory {
   std::optional<State> Redo(State now);
   /// The grid goes from level `from` (-1: none) to level `to`: their stacks change places.
   void Switch(int from, int to);
-  /// The stacks at hand go under `level`, and none are at hand.
-  void Shelve(int level);
   size_t undoDepth() const { return current_.undo.size(); }
   size_t redoDepth() const { return current_.redo.size(); }
 

@@ -250,7 +250,7 @@ bool EditorController::SaveMap(const std::string& /*fileName*/) {
   if (asRead != Vars::currentLevel) {
     levels = GameController::ParseLevelTable(text);
     if (Vars::customdata && GameController::gc) GameController::levels = levels;
-    history_.Shelve(asRead);
+    // The grid stays the same level under its new number: its history stays at hand.
     Vars::currentLevel = shownLevel_ = asRead;
     SetBtnForCLevel(asRead);
     ShowLevelNumber(asRead);

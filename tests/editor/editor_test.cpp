@@ -128,6 +128,11 @@ TEST(EditorFile, ASaveBeyondTheTableAppendsItsLine) {
   EXPECT_EQ(Vars::currentLevel, 2);
   EXPECT_EQ(w.app->editor().levelInput->text, "3");
   EXPECT_FALSE(w.ed->unsavedChanges());
+  // Its history came along: UNDO takes back the piece laid before the save.
+  ASSERT_EQ(w.ed->undoDepth(), 1u);
+  w.ed->Undo();
+  EXPECT_EQ(EditorController::CellText(w.ed->Cell(kStart)), "0");
+  EXPECT_TRUE(w.ed->unsavedChanges());
 }
 
 // Six saves in a row: the five files before the last one stay, newest in .bak, so two quick
