@@ -12,6 +12,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+// A named moment of the start-up on the page's timeline (web-measure reads them).
+EM_JS(void, cm_page_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
 #endif
 
 #include "app/Autopilot.h"
@@ -39,8 +41,10 @@ namespace cm {
 namespace {
 #ifdef __EMSCRIPTEN__
 constexpr bool kInBrowser = true;
+void Mark(const char* name) { cm_page_mark(name); }
 #else
 constexpr bool kInBrowser = false;
+void Mark(const char*) {}
 #endif
 
 // Runs last in the render phase: shows the frame, takes the screenshot, reads the next events.
@@ -146,6 +150,7 @@ struct WindowGame {
       Log::Error("carvemoor: " + error);
       return false;
     }
+    Mark("carvemoor: window");
     // Without a display SDL draws offscreen: fine for a screenshot, an invisible game otherwise.
     if (SdlWindow::DisplayMissing() && !o.takesShot()) {
       std::fprintf(stderr,
@@ -157,7 +162,16 @@ struct WindowGame {
       Log::Error("carvemoor: " + error);
       return false;
     }
-    audio = std::make_unique<SdlAudio>();  // silent, with one log line, when there is no sound device
+    Mark("carvemoor: renderer");
+    // In the browser the sound device opens at the first press: the page may not start sound
+    // before a gesture anyway, and opening it was a tenth of a second of the start-up. The
+    // autopilot gets no press, and a press's own sound follows its press.
+    if (kInBrowser && !o.autoplay)
+      window.onPress = [this] {
+        if (!audio) audio = std::make_unique<SdlAudio>();
+      };
+    else
+      audio = std::make_unique<SdlAudio>();  // silent, with one log line, when there is no sound device
     window.StartTextInput();
     if (o.viewer)
       viewer = std::make_unique<ViewerApp>(engine, o.viewerFile);
@@ -168,6 +182,7 @@ struct WindowGame {
       // nobody would tap to resume.
       if (!o.autoplay && !o.takesShot()) window.onOutOfSight = [] { RunPause::Pause(); };
     }
+    Mark("carvemoor: game");
     presenter = std::make_unique<WindowPresenter>(engine, window, renderer, o);
     engine.AddSystem(&renderer);
     engine.AddSystem(presenter.get());

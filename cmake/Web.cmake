@@ -72,6 +72,10 @@ function(carvemoor_web_page target)
   target_link_options(${target} PRIVATE
     -Oz -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    # WebGL 2's core is all the renderer uses: no extension is asked for and enabled when the
+    # context is made (each one a call into the browser at start-up), none listed twice.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
+    -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_POOL_TEMP_BUFFERS=0
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     # Only the autopilot's frames yield to the page (Autopilot::Step), so only its call chain is
     # rewritten for it: 1 % more code, where the whole program rewritten made the wasm 79 % larger

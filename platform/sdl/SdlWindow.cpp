@@ -210,10 +210,12 @@ void SdlWindow::PumpEvents() {
         if (b < 0) break;
         Vector2 p = toPixels(e.button.x, e.button.y);
         const bool touch = e.button.which == SDL_TOUCH_MOUSEID;
-        if (e.type == SDL_MOUSEBUTTONDOWN)
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          if (onPress) onPress();
           Input::QueuePointerDown(p, b, touch);
-        else
+        } else {
           Input::QueuePointerUp(p, b, touch);
+        }
         break;
       }
       case SDL_MOUSEWHEEL:
@@ -222,6 +224,7 @@ void SdlWindow::PumpEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
+        if (e.type == SDL_KEYDOWN && onPress) onPress();
         Key k = MapKey(e.key.keysym.sym);
         if (k == Key::None || (!debugKeys_ && IsDebugKey(k))) break;
         Input::QueueKey(k, e.type == SDL_KEYDOWN);

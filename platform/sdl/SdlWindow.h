@@ -43,6 +43,8 @@ class SdlWindow {
   /// Called from PumpEvents when the window goes out of the player's sight or hands: focus lost,
   /// minimised or hidden (in the browser SDL reports a hidden tab as hidden). The game pauses here.
   std::function<void()> onOutOfSight;
+  /// Called from PumpEvents on each press of a button, finger or key, before it is queued.
+  std::function<void()> onPress;
   /// While minimised the game does not advance frames.
   bool minimized() const { return minimized_; }
   int drawableWidth() const { return drawableW_; }

@@ -198,7 +198,11 @@ async function touchPlay(browser, base) {
   if (shotsDir) fs.writeFileSync(path.join(shotsDir, 'web-cut.png'), runShot);
   const run = await pictureStats(browser, runShot);
   if (!isPicture(run)) fail(`the frame after the cut looks blank: ${JSON.stringify(run)}`);
-  const audio = `${audioBefore} before the first tap, ${await audioState()} after`;
+  // The sound device waits for the first press (it would cost the start-up, and sound waits for
+  // a gesture anyway); after it, it plays.
+  const audioAfter = await audioState();
+  if (audioBefore !== 'none' || audioAfter !== 'running') fail(`touch: the sound was ${audioBefore} before the first tap and ${audioAfter} after it`);
+  const audio = `${audioBefore} before the first tap, ${audioAfter} after`;
   if (errors.length) fail('page errors: ' + errors.join('; '));
   page.menuPng = menuShot;
   console.log(`ok - touch: menu drawn (${menu.colours} colours), tap started the run, swipe cut the block (${after.filter(l => /cut|1b|CreateLaneParent/.test(l)).join(', ')}), audio ${audio}`);

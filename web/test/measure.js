@@ -77,7 +77,18 @@ async function firstFrame(browser, base, phone, network) {
   await page.evaluateOnNewDocument(instrument);
   await page.goto(base + '/index.html');
   await page.waitForFunction(() => window.measure && window.measure.firstFrameMs, {timeout: 120000, polling: 50});
-  const ms = await page.evaluate(() => [window.measure.firstFrameMs, window.carvemoorMainDone - window.carvemoorStarted]);
+  const ms = await page.evaluate(() => {
+    // The start-up's steps: each mark of the game's (performance.mark) from the one before.
+    const steps = {};
+    let at = window.carvemoorStarted;
+    for (const m of performance.getEntriesByType('mark').filter(e => e.name.startsWith('carvemoor: '))) {
+      steps[m.name.slice(11)] = m.startTime - at;
+      at = m.startTime;
+    }
+    steps['rest of main'] = window.carvemoorMainDone - at;
+    steps['first frame'] = window.measure.firstFrameMs - window.carvemoorMainDone;
+    return [window.measure.firstFrameMs, window.carvemoorMainDone - window.carvemoorStarted, steps];
+  });
   await context.close();
   return ms;
 }
@@ -129,6 +140,8 @@ async function lighthouse(base) {
     '--chrome-flags=--headless=new --no-sandbox --use-angle=swiftshader --enable-unsafe-swiftshader'],
   {env: {...process.env, CHROME_PATH: process.env.CHROMIUM || '/usr/bin/chromium'}, maxBuffer: 256 << 20, timeout: 300000});
   const r = JSON.parse(out);
+  // The whole report beside the build (not in it: the folder is what ships).
+  fs.writeFileSync(path.join(path.dirname(path.resolve(process.argv[2])), 'lighthouse.json'), out);
   const score = k => Math.round(100 * r.categories[k].score);
   console.log(`lighthouse (mobile: simulated slow 4G, 4x slower CPU): performance ${score('performance')}, accessibility ${score('accessibility')}, ` +
               `best practices ${score('best-practices')}, SEO ${score('seo')} (goal: at least 90, then 100 each)`);
@@ -138,6 +151,14 @@ async function lighthouse(base) {
   const failing = Object.values(a).filter(x => x.score !== null && x.score < 1 && ['binary', 'numeric'].includes(x.scoreDisplayMode) &&
     !shown.includes(x.id)).map(x => x.id);
   if (failing.length) console.log('lighthouse audits not passed: ' + failing.join(', '));
+  // What the blocking time is made of: the main thread's long tasks as observed (before the 4x).
+  const tasks = ((a['long-tasks'] || {}).details || {}).items || [];
+  if (tasks.length)
+    console.log('lighthouse long tasks (observed ms at ms): ' +
+                tasks.map(t => `${Math.round(t.duration)} at ${Math.round(t.startTime)}`).join(', '));
+  const lcp = (((a['largest-contentful-paint-element'] || {}).details || {}).items || [])[0];
+  const node = lcp && (lcp.node || (lcp.items && lcp.items[0] && lcp.items[0].node));
+  if (node) console.log(`lighthouse largest contentful paint element: ${node.snippet || node.selector}`);
 }
 
 module.exports = async function measure(browser, base, {waitForLog}) {
@@ -146,15 +167,18 @@ module.exports = async function measure(browser, base, {waitForLog}) {
   const only = (process.env.CARVEMOOR_MEASURE || 'download,network,frames,lighthouse').split(',');
   if (only.includes('download')) download(root);
   for (const network of only.includes('network') ? NETWORKS : []) {
-    const runs = [], mains = [];
+    const runs = [], mains = [], steps = [];
     for (let i = 0; i < 3; ++i) {
-      const [first, main] = await firstFrame(browser, base, PHONES[0], network);
+      const [first, main, step] = await firstFrame(browser, base, PHONES[0], network);
       runs.push(first);
       mains.push(main);
+      steps.push(step);
     }
     console.log(`first frame on ${network.name} (${(network.downloadThroughput * 8 / 1e6).toFixed(1)} Mbit/s, ${network.latency} ms), cold cache: ` +
                 `median ${median(runs).toFixed(0)} ms (${runs.map(x => x.toFixed(0)).join(', ')}; goal ${network.goalMs} ms); ` +
                 `the game's start-up (main) in it: median ${median(mains).toFixed(0)} ms`);
+    console.log(`start-up steps on ${network.name}, medians: ` +
+                Object.keys(steps[0]).map(k => `${k} ${median(steps.map(s => s[k])).toFixed(0)} ms`).join(', '));
   }
   for (const phone of only.includes('frames') ? PHONES : []) {
     const f = await frames(browser, base, phone, waitForLog);
