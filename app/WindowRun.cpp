@@ -28,6 +28,7 @@ EM_JS(void, cm_page_mark, (const char* name), { performance.mark(UTF8ToString(na
 #include "platform/core/Storage.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/ImageConversion.h"
+#include "platform/render/PictureBook.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/Texture.h"
 #include "platform/sdl/SdlAudio.h"
@@ -135,6 +136,12 @@ struct WindowGame {
   }
 
   bool Open() {
+#ifdef CARVEMOOR_PICTURE_BOOK
+    // The interface's pictures and font atlases, drawn at build time; without the book they are
+    // drawn here, only slower.
+    std::string bookError;
+    if (!PictureBook::Load(CARVEMOOR_PICTURE_BOOK, &bookError)) Log::Warning("carvemoor: " + bookError);
+#endif
     WindowOptions wo;
     wo.width = o.windowWidth;
     wo.height = o.windowHeight;
@@ -183,6 +190,10 @@ struct WindowGame {
       if (!o.autoplay && !o.takesShot()) window.onOutOfSight = [] { RunPause::Pause(); };
     }
     Mark("carvemoor: game");
+#ifdef CARVEMOOR_PICTURE_BOOK
+    Log::Info("carvemoor: picture book: " + std::to_string(PictureBook::found()) + " pictures read, " +
+              std::to_string(PictureBook::missed()) + " drawn");
+#endif
     presenter = std::make_unique<WindowPresenter>(engine, window, renderer, o);
     engine.AddSystem(&renderer);
     engine.AddSystem(presenter.get());

@@ -42,6 +42,8 @@ add_link_options(-fexceptions)
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
 set(CARVEMOOR_RESOURCE_DIR "/resources")
+# The picture book the build writes (carvemoor-bake), at this path inside the wasm.
+add_compile_definitions(CARVEMOOR_PICTURE_BOOK="/picture.book")
 
 # The fonts cut to the glyphs the game draws: Font bakes Latin-1 (U+0020-00FF), and stb_truetype
 # reads no hinting, kerning or layout tables. Made once per build folder.
@@ -69,6 +71,20 @@ endforeach()
 # page, its service worker, manifest and icons, and compressed copies of it all (scripts/web-site).
 function(carvemoor_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CARVEMOOR_WEB_OUT}")
+  # The same files as the game at the same paths, so the book holds what the game would draw.
+  set(web_files
+    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/resources@/resources"
+    "SHELL:--embed-file ${web_fonts}/DejaVuSans.ttf@${CARVEMOOR_FONT_DIR}/DejaVuSans.ttf"
+    "SHELL:--embed-file ${web_fonts}/DejaVuSans-Bold.ttf@${CARVEMOOR_FONT_DIR}/DejaVuSans-Bold.ttf")
+  target_link_options(carvemoor-bake PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+                                             ${web_files})
+  set(book "${CMAKE_BINARY_DIR}/picture.book")
+  add_custom_command(OUTPUT "${book}"
+    COMMAND node "$<TARGET_FILE:carvemoor-bake>" "${book}"
+    DEPENDS carvemoor-bake
+    COMMENT "The picture book: the interface's pictures and font atlases, drawn once")
+  add_custom_target(picture_book DEPENDS "${book}")
+  add_dependencies(${target} picture_book)
   target_link_options(${target} PRIVATE
     -Oz -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -87,11 +103,9 @@ function(carvemoor_web_page target)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-library-funcs.json"
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
     -lidbfs.js
-    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/resources@/resources"
-    "SHELL:--embed-file ${web_fonts}/DejaVuSans.ttf@${CARVEMOOR_FONT_DIR}/DejaVuSans.ttf"
-    "SHELL:--embed-file ${web_fonts}/DejaVuSans-Bold.ttf@${CARVEMOOR_FONT_DIR}/DejaVuSans-Bold.ttf")
+    ${web_files} "SHELL:--embed-file ${book}@/picture.book")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/resources/Editor/LevelPath.txt"
-                                                             "${CMAKE_SOURCE_DIR}/web/asyncify-only.json")
+                                                             "${CMAKE_SOURCE_DIR}/web/asyncify-only.json" "${book}")
 
   # The install icons, drawn by the game's own code: a small program run under node at build time.
   target_link_options(carvemoor-icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sEXIT_RUNTIME=1

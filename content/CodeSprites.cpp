@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/render/PictureBook.h"
 #include "platform/render/Texture.h"
 
 namespace cm {
@@ -172,6 +174,33 @@ float Inside(V u, CodeSprites::Shape shape) {
   return 1;
 }
 
+// A picture's key in the picture book: what it is and every number it is drawn from.
+std::string Key(const char* kind, std::initializer_list<float> values) {
+  std::string key = kind;
+  char number[32];
+  for (float v : values) {
+    std::snprintf(number, sizeof number, " %.9g", static_cast<double>(v));
+    key += number;
+  }
+  return key;
+}
+
+// The picture the book keeps under `key`, as sprite `name`; null when the book has none.
+std::shared_ptr<Sprite> FromBook(const std::string& key, const std::string& name) {
+  auto tex = PictureBook::FindTexture(key);
+  if (!tex) return nullptr;
+  tex->name = name;
+  auto s = Sprite::Create(tex);
+  s->name = name;
+  return s;
+}
+
+// A picture just drawn, kept in the book when a book is being made.
+std::shared_ptr<Sprite> IntoBook(const std::string& key, std::shared_ptr<Sprite> s) {
+  PictureBook::KeepTexture(key, s->texture);
+  return s;
+}
+
 std::vector<V> GemOutline() { return {{-0.44f, 0.1f}, {-0.24f, 0.32f}, {0.24f, 0.32f}, {0.44f, 0.1f}, {0, -0.4f}}; }
 
 void DrawDiamond(IconPicture& pic) {
@@ -292,19 +321,23 @@ void DrawIcon(IconPicture& pic, CodeSprites::Icon icon) {
 
 std::shared_ptr<Sprite> CodeSprites::Make(const std::string& name, Color fill, Shape shape) {
   const int n = 64;
+  const std::string key = Key("shape", {fill.r, fill.g, fill.b, fill.a, static_cast<float>(shape), static_cast<float>(n)});
+  if (auto s = FromBook(key, name)) return s;
   IconPicture pic(n, fill);
   pic.Paint([shape](V u) { return Inside(u, shape); }, fill);
-  return pic.Finish(name);
+  return IntoBook(key, pic.Finish(name));
 }
 
 std::shared_ptr<Sprite> CodeSprites::MakeIcon(const std::string& name, Icon icon, int size) {
   // Drawn once per process: every interface built after the first shares the pixels.
   static std::map<std::pair<Icon, int>, std::shared_ptr<Texture>> drawn;
   std::shared_ptr<Texture>& tex = drawn[{icon, size}];
+  const std::string key = Key("icon", {static_cast<float>(icon), static_cast<float>(size)});
+  if (!tex) tex = PictureBook::FindTexture(key);
   if (!tex) {
     IconPicture pic(size, kInk);
     DrawIcon(pic, icon);
-    tex = pic.Finish(name)->texture;
+    tex = IntoBook(key, pic.Finish(name))->texture;
   }
   auto s = Sprite::Create(tex);
   s->name = name;
@@ -313,13 +346,15 @@ std::shared_ptr<Sprite> CodeSprites::MakeIcon(const std::string& name, Icon icon
 
 std::shared_ptr<Sprite> CodeSprites::RoundedRect(const std::string& name, int width, int height, float radius,
                                                 bool shaded) {
+  const std::string key = Key("rounded", {static_cast<float>(width), static_cast<float>(height), radius, shaded ? 1.0f : 0.0f});
+  if (auto s = FromBook(key, name)) return s;
   Picture pic(width, height, Color::white());
   const V half{width * 0.5f, height * 0.5f};
   const float h = static_cast<float>(height);
   const auto shape = [half, radius](V p) { return Box(p, half, half, radius); };
   if (!shaded) {
     pic.Paint(shape, Color::white());
-    return pic.Finish(name);
+    return IntoBook(key, pic.Finish(name));
   }
   // A soft fall of light from the top; the top band lighter still (it reads as the face's bevel).
   pic.Paint(shape, [h](V p) {
@@ -327,12 +362,14 @@ std::shared_ptr<Sprite> CodeSprites::RoundedRect(const std::string& name, int wi
     return Color(k, k, k, 1);
   });
   pic.Paint([&](V p) { return std::max(shape(p) + 5.0f, h * 0.62f - p.y); }, Color(1, 1, 1, 0.35f));
-  return pic.Finish(name);
+  return IntoBook(key, pic.Finish(name));
 }
 
 std::shared_ptr<Sprite> CodeSprites::Badge(const std::string& name, Color fill, int size) {
   static std::map<std::tuple<float, float, float, int>, std::shared_ptr<Texture>> drawn;
   std::shared_ptr<Texture>& tex = drawn[{fill.r, fill.g, fill.b, size}];
+  const std::string key = Key("badge", {fill.r, fill.g, fill.b, static_cast<float>(size)});
+  if (!tex) tex = PictureBook::FindTexture(key);
   if (tex) {
     auto s = Sprite::Create(tex);
     s->name = name;
@@ -346,7 +383,7 @@ std::shared_ptr<Sprite> CodeSprites::Badge(const std::string& name, Color fill, 
     return Color(std::min(1.0f, fill.r * k), std::min(1.0f, fill.g * k), std::min(1.0f, fill.b * k), 1);
   });
   pic.Paint([](V p) { return std::max(Circle(p, {-0.1f, 0.14f}, 0.2f), Circle(p, {0, 0.01f}, 0.33f)); }, Color(1, 1, 1, 0.22f));
-  auto s = pic.Finish(name);
+  auto s = IntoBook(key, pic.Finish(name));
   tex = s->texture;
   return s;
 }
@@ -393,6 +430,11 @@ std::shared_ptr<Sprite> CodeSprites::AppIcon(int size) {
 std::shared_ptr<Sprite> CodeSprites::HolePicture(const std::string& name, const std::vector<Vector2>& hole, int size) {
   // The picture spans 1.3 gate units: the block (0.95) and the widest holes (1.02) with a margin.
   constexpr float kSpan = 1.3f;
+  std::vector<float> numbers{static_cast<float>(size)};
+  for (Vector2 p : hole) numbers.insert(numbers.end(), {p.x, p.y});
+  std::string key = "hole";
+  for (float v : numbers) key += Key("", {v});
+  if (auto s = FromBook(key, name)) return s;
   std::vector<V> h;
   for (Vector2 p : hole) h.push_back(p * (1 / kSpan));
   const Color wall = Color::FromBytes(90, 168, 240), rim = Color::FromBytes(63, 134, 208);
@@ -404,10 +446,12 @@ std::shared_ptr<Sprite> CodeSprites::HolePicture(const std::string& name, const 
   pic.Paint([&](V p) { return Polygon(p, h); }, sky);
   const float block = 0.475f / kSpan;
   pic.Paint([block](V p) { return std::fabs(Box(p, {0, 0}, {block, block}, 0)) - 0.008f; }, Color(kInk.r, kInk.g, kInk.b, 0.55f));
-  return pic.Finish(name);
+  return IntoBook(key, pic.Finish(name));
 }
 
 std::shared_ptr<Sprite> CodeSprites::SignBadge(const std::string& name, bool fits, int size) {
+  const std::string key = Key("sign", {fits ? 1.0f : 0.0f, static_cast<float>(size)});
+  if (auto s = FromBook(key, name)) return s;
   IconPicture pic(size, Color::white());
   pic.Paint([](V p) { return Box(p, {0, -0.02f}, {0.46f, 0.46f}, 0.12f); }, Color(kInk.r, kInk.g, kInk.b, 0.35f));
   pic.Paint([](V p) { return Box(p, {0, 0.01f}, {0.46f, 0.46f}, 0.12f); }, kInk);
@@ -423,7 +467,7 @@ std::shared_ptr<Sprite> CodeSprites::SignBadge(const std::string& name, bool fit
                                         Segment(p, {-0.2f, 0.2f}, {0.2f, -0.2f}, 0.075f)); },
               red);
   }
-  return pic.Finish(name);
+  return IntoBook(key, pic.Finish(name));
 }
 
 }  // namespace cm

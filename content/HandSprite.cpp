@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "platform/render/PictureBook.h"
 #include "platform/render/Texture.h"
 
 namespace cm {
@@ -41,11 +43,16 @@ const Color kOutline = Color::FromBytes(0x1F, 0x24, 0x40);
 // picture units (0..1) and the size of one pixel in those units.
 template <typename Paint>
 std::shared_ptr<Sprite> Painted(int size, const char* name, Paint paint) {
-  const float px = 1.0f / size;
-  auto tex = Texture::Create(size, size, Color::clear());
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) tex->SetPixel(x, y, paint(Vector2((x + 0.5f) * px, (y + 0.5f) * px), px));
-  tex->Apply();
+  const std::string key = std::string("hand ") + name + " " + std::to_string(size);
+  auto tex = PictureBook::FindTexture(key);
+  if (!tex) {
+    const float px = 1.0f / size;
+    tex = Texture::Create(size, size, Color::clear());
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) tex->SetPixel(x, y, paint(Vector2((x + 0.5f) * px, (y + 0.5f) * px), px));
+    tex->Apply();
+    PictureBook::KeepTexture(key, tex);
+  }
   tex->name = name;
   auto s = Sprite::Create(tex);
   s->name = name;

@@ -1,10 +1,15 @@
 // The interface's pictures drawn in code: edges with partial coverage (no stair-steps), a body
 // that is solid, the rounded face's corners and shading.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "content/CodeSprites.h"
+#include "content/HandSprite.h"
+#include "platform/render/PictureBook.h"
 #include "platform/render/Texture.h"
 
 using namespace cm;
@@ -101,4 +106,39 @@ TEST(CodeSprites, AppIconFillsItsSquareAndKeepsItsPictureInsideTheMask) {
     EXPECT_GT(block, size * size / 8) << "hardly any block";
     EXPECT_EQ(outsideMask, 0) << "the block reaches past the mask's circle";
   }
+}
+
+// The browser build reads the costly pictures from a book made at build time: what it reads under
+// the same arguments must be what is drawn, and other arguments must not find it.
+TEST(CodeSprites, APictureReadFromTheBookIsThePictureDrawn) {
+  const auto draw = [](int width) {
+    return std::vector<std::shared_ptr<Sprite>>{
+        CodeSprites::RoundedRect("face", width, 40, 12, true), CodeSprites::RoundedRect("card", width, 40, 12, false),
+        CodeSprites::SignBadge("pass", true, 64),
+        CodeSprites::HolePicture("hole", {{-0.3f, -0.3f}, {0.3f, -0.3f}, {0, 0.4f}}, 64),
+        CodeSprites::Make("shape", Color(0.2f, 0.8f, 0.4f, 1), CodeSprites::kStar), HandSprite::Make(48)};
+  };
+  PictureBook::Clear();
+  PictureBook::SetRecording(true);
+  const auto drawn = draw(90);
+  PictureBook::SetRecording(false);
+  const std::string file = (std::filesystem::temp_directory_path() / ("carvemoor-sprites-" + std::to_string(getpid()))).string();
+  std::string error;
+  ASSERT_TRUE(PictureBook::Save(file, &error)) << error;
+  ASSERT_TRUE(PictureBook::Load(file, &error)) << error;
+  std::filesystem::remove(file);
+
+  const auto read = draw(90);
+  EXPECT_EQ(PictureBook::found(), static_cast<int>(drawn.size()));
+  EXPECT_EQ(PictureBook::missed(), 0);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    SCOPED_TRACE(drawn[i]->name);
+    EXPECT_EQ(read[i]->name, drawn[i]->name);
+    EXPECT_EQ(read[i]->texture->width(), drawn[i]->texture->width());
+    EXPECT_EQ(read[i]->texture->pixels(), drawn[i]->texture->pixels());
+  }
+  // A wider face is not the one in the book: drawn.
+  CodeSprites::RoundedRect("face", 91, 40, 12, true);
+  EXPECT_EQ(PictureBook::missed(), 1);
+  PictureBook::Clear();
 }
