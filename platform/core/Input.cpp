@@ -29,6 +29,9 @@ void Input::BeginFrame() {
       case InputEvent::Type::PointerMove:
         position_ = e.position;
         break;
+      case InputEvent::Type::PointerLeave:
+        mousePointer_ = false;
+        break;
       case InputEvent::Type::ButtonDown:
         position_ = e.position;
         if (valid(e.button)) {

@@ -23,7 +23,7 @@ enum class Key {
 };
 
 struct InputEvent {
-  enum class Type { PointerMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Text } type = Type::PointerMove;
+  enum class Type { PointerMove, PointerLeave, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Text } type = Type::PointerMove;
   Vector2 position;  ///< pointer position for moves and buttons
   int button = 0;    ///< 0 primary, 1 secondary, 2 middle
   bool touch = false;  ///< a pointer event made from a finger (the window turns touches into them)
@@ -56,6 +56,8 @@ class Input {
   // Injection (backends, tests, autopilot).
   static void Queue(const InputEvent& e) { queue_.push_back(e); }
   static void QueuePointerMove(Vector2 p, bool touch = false) { Queue(Make(InputEvent::Type::PointerMove, p, 0, touch)); }
+  /// The mouse left the window: nothing lies under it any more.
+  static void QueuePointerLeave() { Queue(Make(InputEvent::Type::PointerLeave)); }
   static void QueuePointerDown(Vector2 p, int button = 0, bool touch = false) {
     Queue(Make(InputEvent::Type::ButtonDown, p, button, touch));
   }

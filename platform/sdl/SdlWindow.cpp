@@ -200,6 +200,7 @@ void SdlWindow::PumpEvents() {
           minimized_ = false;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSize();
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) Input::QueuePointerLeave();
         break;
       case SDL_MOUSEMOTION:
         Input::QueuePointerMove(toPixels(e.motion.x, e.motion.y), e.motion.which == SDL_TOUCH_MOUSEID);

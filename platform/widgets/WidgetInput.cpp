@@ -42,7 +42,8 @@ bool gPressTaken = false;
 void Guarded(Pressable* s, const char* what, const std::function<void()>& f) { Scene::Call(s, what, f); }
 
 bool PointerEvent(const InputEvent& e) {
-  return e.type == InputEvent::Type::PointerMove || e.type == InputEvent::Type::ButtonDown ||
+  return e.type == InputEvent::Type::PointerMove || e.type == InputEvent::Type::PointerLeave ||
+         e.type == InputEvent::Type::ButtonDown ||
          e.type == InputEvent::Type::ButtonUp;
 }
 }  // namespace

@@ -160,7 +160,8 @@ TEST_F(RoutingTest, ADeepButtonSinksOntoItsShadowWhileHeldAndRisesOnRelease) {
 
 // A mouse over a widget marks the topmost one hovered (its hover tint; white by default, so a
 // screen that sets none looks the same); a finger never does. While a press is held only its own
-// widget shows the pointer, and a widget hidden or made non-interactable lets go at once.
+// widget shows the pointer, a widget hidden or made non-interactable lets go at once, and so does
+// every widget when the mouse leaves the window.
 TEST_F(RoutingTest, AMouseHoversTheTopmostWidgetAndAFingerNever) {
   auto* under = Widget<Button>("under", root, {100, 100, 400, 400});
   auto* top = Widget<Button>("top", root, {300, 100, 400, 400});
@@ -211,6 +212,15 @@ TEST_F(RoutingTest, AMouseHoversTheTopmostWidgetAndAFingerNever) {
   engine.Frame(0.02f);
   EXPECT_EQ(hovered(), "none");
   top->interactable = true;
+
+  // The mouse leaving the window takes the hover with it, and coming back brings it again.
+  move({400, 200});
+  Input::QueuePointerLeave();
+  engine.Frame(0.02f);
+  EXPECT_EQ(hovered(), "none");
+  EXPECT_EQ(top->tint(), Color::white());
+  move({400, 200});
+  EXPECT_EQ(hovered(), "top");
 
   // A finger's move and tap leave no hover behind, and clear a mouse's.
   move({400, 200});
