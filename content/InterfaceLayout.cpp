@@ -264,6 +264,7 @@ class Layout {
     LayoutRect* next = u_.At("NextGate", ingame, {0, 1}, {kNextGateX, -430}, {kNextGateSize, kNextGateSize});
     NextGateCard* nextCard = ingame->sceneObject()->AddBehaviour<NextGateCard>();
     nextCard->card = next->sceneObject();
+    nextCard->portraitPlace = next->anchoredPosition();
     nextCard->hole = u_.Img(next, nullptr);
     nextCard->sign = u_.Img(u_.At("NextGateSign", next, {0.5f, 0}, {0, -kNextSignSize * 0.5f - 12}, {kNextSignSize, kNextSignSize}),
                             nullptr);

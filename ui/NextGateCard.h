@@ -15,6 +15,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Sprite.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 
 namespace cm {
@@ -29,6 +30,8 @@ class NextGateCard : public BehaviourT<NextGateCard> {
   std::shared_ptr<Sprite> pass, fail;
   /// The picture of a gate part's hole (null when it has none).
   std::function<std::shared_ptr<Sprite>(SceneObject* gatePart)> picture;
+  /// The card's centre from its anchor in canvas units, as laid out for a portrait screen.
+  Vector2 portraitPlace;
 
   /// The next gate's part while a level runs (the block riding, or held by the first lesson), or
   /// null: at the menu, after a wall touch, after the last gate.
@@ -36,10 +39,16 @@ class NextGateCard : public BehaviourT<NextGateCard> {
   /// The gate sign stands at `gatePart` and says the block as now cut passes it.
   static bool Fits(const SceneObject* gatePart);
 
+  /// How much the card grows on this screen: 1 where the canvas scales with the screen's short
+  /// side (portrait); more where it fits the reference's long side instead (landscape), so the
+  /// card keeps the share of the short side it has in portrait.
+  static float Growth(const Canvas& canvas);
+
   /// After the frame's game logic, so the gate count and the sign are this frame's.
   void LateTick() override;
 
  private:
+  void FitToScreen();
   Ref<SceneObject> shownFor_;
 };
 

@@ -1,6 +1,7 @@
-// The target readable: the game in a real window at 540 x 960 played by the autopilot, its frames
-// read back from the level's start and from every pass until the next gate: the next hole's shape
-// and its sign stand on the screen large enough to read, and the sign tells the truth.
+// The target readable: the game in a real window, portrait (540 x 960) and landscape (960 x 540),
+// played by the autopilot, its frames read back from the level's start and from every pass until
+// the next gate: the next hole's shape and its sign stand on the screen large enough to read, and
+// the sign tells the truth.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,8 +38,6 @@ using namespace cm;
 
 namespace {
 using test::Distance;
-using test::kH;
-using test::kW;
 
 // Inside a convex anticlockwise polygon by at least `margin` (negative: outside by at least it).
 float Depth(Vector2 p, const std::vector<Vector2>& poly) {
@@ -51,13 +50,19 @@ float Depth(Vector2 p, const std::vector<Vector2>& poly) {
   return d;
 }
 
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
 // Every sixth frame while the block rides toward a gate: where the card shows the next hole, how
 // large, whether its picture is that hole's shape and its sign the live verdict; and, for the
 // note, how large the gate's own hole and sign are drawn in the scene.
 class TargetProbe : public EngineSystem {
  public:
-  TargetProbe(GlRenderer& renderer, const GameScene::Handles& scene) : renderer_(renderer), scene_(scene) {}
-  int frames = 0, missing = 0, small = 0, wrongShape = 0, wrongSign = 0, passSigns = 0;
+  /// `shortSide`: the window's shorter side in pixels.
+  TargetProbe(GlRenderer& renderer, const GameScene::Handles& scene, int shortSide)
+      : renderer_(renderer), scene_(scene), shortSide_(static_cast<float>(shortSide)) {}
+  int frames = 0, missing = 0, small = 0, covering = 0, wrongShape = 0, wrongSign = 0, passSigns = 0;
   float leastCard = 1e9f, leastSign = 1e9f;
   /// The scene's own hole width and sign side on the screen (px) in the first second after the
   /// level's start or a pass: the smallest seen.
@@ -90,7 +95,13 @@ class TargetProbe : public EngineSystem {
     const Rect sign = LayoutRect::Of(card->transform()->Find("NextGateSign")->sceneObject())->screenRect();
     leastCard = std::min(leastCard, std::min(pic.width, pic.height));
     leastSign = std::min(leastSign, std::min(sign.width, sign.height));
-    if (std::min(pic.width, pic.height) < 0.15f * kW || std::min(sign.width, sign.height) < 48) ++small;
+    // 15 % of the short side across, the sign 48 px on a 540 px short side.
+    if (std::min(pic.width, pic.height) < 0.15f * shortSide_ || std::min(sign.width, sign.height) < 48.0f / 540 * shortSide_)
+      ++small;
+    if (Covers(pic, sign, gateT, *shape)) {
+      if (!covering) Save(shot, "target-covering");
+      ++covering;
+    }
 
     // The picture spans 1.3 gate units: inside the hole it shows the pale sky, outside it the wall.
     const Color sky = Color::FromBytes(240, 250, 255), wall = Color::FromBytes(90, 168, 240);
@@ -128,10 +139,28 @@ class TargetProbe : public EngineSystem {
       if (!wrongSign) Save(shot, "target-wrong-sign");
       ++wrongSign;
     }
-    if (frames % 40 == 1) Save(shot, "target-" + std::to_string(frames));
+    if (frames % 40 == 1) Save(shot, "target-" + std::to_string(shot->width()) + "-" + std::to_string(frames));
   }
 
  private:
+  // The card or its sign lies over the block or over the next hole as the scene draws them.
+  bool Covers(const Rect& pic, const Rect& sign, Transform* gate, const HoleShapes::Shape& shape) const {
+    const Camera* cam = scene_.mainCamera;
+    auto box = [](const std::vector<Vector3>& screen) {
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (const Vector3& p : screen) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      return Rect{x0, y0, x1 - x0, y1 - y0};
+    };
+    std::vector<Vector3> block, hole;
+    const Vector3 c = scene_.mainObjParent->position();
+    for (float x : {-0.55f, 0.55f})
+      for (float y : {-0.55f, 0.55f})
+        for (float z : {-0.55f, 0.55f}) block.push_back(cam->WorldToScreen(c + Vector3(x, y, z)));
+    for (Vector2 p : shape.outline) hole.push_back(cam->WorldToScreen(gate->LocalToWorld({p.x, p.y, 0})));
+    for (const Rect& r : {box(block), box(hole)})
+      if (Overlap(r, pic) || Overlap(r, sign)) return true;
+    return false;
+  }
   static void Save(const std::shared_ptr<Texture>& shot, const std::string& name) {
     if (const char* dir = std::getenv("CARVEMOOR_SHOTS"))
       Storage::WriteAllBytes(std::string(dir) + "/" + name + ".png", ImageConversion::EncodeToPNG(*shot));
@@ -155,17 +184,29 @@ class TargetProbe : public EngineSystem {
 
   GlRenderer& renderer_;
   const GameScene::Handles& scene_;
+  float shortSide_;
   int tick_ = 0, lastGate_ = -1, since_ = 0;
 };
 
-class Target : public test::WindowGame {};
+struct Size {
+  int w, h;
+};
+
+class Target : public test::WindowGame, public testing::WithParamInterface<Size> {
+ protected:
+  Target() {
+    width_ = GetParam().w;
+    height_ = GetParam().h;
+  }
+};
 }  // namespace
 
-// Levels 1 to 3 (one or two gates each): from the start and after every
-// pass the next hole's picture is at least 15 % of the screen's width across and its sign at least
-// 48 px, the picture is the next gate's hole (pale inside its outline, the wall's blue outside),
-// and the sign is the tick exactly when the gate's own sign says the block passes.
-TEST_F(Target, TheNextHoleAndItsSignStayLargeAndTrueFromTheStartAndAfterEveryPass) {
+// Levels 1 to 3 (one or two gates each): from the start and after every pass the next hole's
+// picture is at least 15 % of the screen's short side across and its sign at least 48 px on a
+// 540 px short side, clear of the block and of the next hole in the scene; the picture is the
+// next gate's hole (pale inside its outline, the wall's blue outside), and the sign is the tick
+// exactly when the gate's own sign says the block passes.
+TEST_P(Target, TheNextHoleAndItsSignStayLargeAndTrueFromTheStartAndAfterEveryPass) {
   Autopilot pilot(*engine_, game_->scene());
   for (int level : {1, 2, 3}) {
     SCOPED_TRACE("level " + std::to_string(level));
@@ -173,18 +214,24 @@ TEST_F(Target, TheNextHoleAndItsSignStayLargeAndTrueFromTheStartAndAfterEveryPas
     Vars::currentLevel = level;
     game_->scene().ui->StartGame();
     ASSERT_TRUE(FramesUntil([&] { return pilot.LevelReady() && Vars::currentLevel == level; }, 240));
-    TargetProbe probe(renderer_, game_->scene());
+    TargetProbe probe(renderer_, game_->scene(), std::min(width_, height_));
     engine_->AddSystem(&probe);
     const Autopilot::LevelResult r = pilot.PlayLevel();
     engine_->RemoveSystem(&probe);
     ASSERT_TRUE(r.completed);
     ASSERT_GT(probe.frames, 20);
-    std::printf("level %d: card %.0f px, its sign %.0f px; in the scene after a pass: hole %.0f px, sign %.0f px\n", level,
+    std::printf("%dx%d level %d: card %.0f px, its sign %.0f px; in the scene after a pass: hole %.0f px, sign %.0f px\n", width_, height_, level,
                 probe.leastCard, probe.leastSign, probe.sceneHole, probe.sceneSign);
     EXPECT_EQ(probe.missing, 0) << "of " << probe.frames << " frames show no next hole";
     EXPECT_EQ(probe.small, 0) << "of " << probe.frames << " frames show it too small";
+    EXPECT_EQ(probe.covering, 0) << "of " << probe.frames << " frames show it over the block or the next hole";
     EXPECT_EQ(probe.wrongShape, 0) << "of " << probe.frames << " frames show another shape";
     EXPECT_EQ(probe.wrongSign, 0) << "of " << probe.frames << " frames show a sign other than the verdict";
     EXPECT_GT(probe.passSigns, 0) << "the tick was never seen";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Target, testing::Values(Size{540, 960}, Size{960, 540}),
+                         [](const testing::TestParamInfo<Size>& i) {
+                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
