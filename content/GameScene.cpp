@@ -215,6 +215,158 @@ PassMark* GameScene::BuildPassMark(const SceneMaterials& m) {
   return pm;
 }
 
+namespace {
+
+// The level's start point: the follower's own default start position.
+SceneObject* StartPoint(const MainObjMovement& probe) {
+  SceneObject* start = SceneObject::Create("Start");
+  start->transform()->setPosition(probe.startPoz);
+  SceneObject::Create("Point", start->transform());
+  return start;
+}
+
+// The layer-9 surface the swipes land on, through the block's centre, across the travel. It
+// overlaps the block, the lane and the walls, which is harmless: wall contacts need the "Portal"
+// tag and gate parts and pickups count only layer 11.
+SceneObject* SwipeSurface(Transform* blockParent) {
+  SceneObject* surface = SceneObject::Create("SwipeSurface", blockParent);
+  surface->layer = SwipeObject::kSwipeLayer;
+  surface->transform()->setLocalPosition({0, 0, GameScene::kSwipeSurfaceOffset});
+  BoxCollider* sb = surface->AddBehaviour<BoxCollider>();
+  // Wider than everything the camera sees at the block's distance: every press lands on it, so
+  // a swipe beside the block never falls back on the markers of an earlier one.
+  sb->size = {GameScene::kSwipeSurfaceSize, GameScene::kSwipeSurfaceSize, 0.02f};
+  return surface;
+}
+
+// What rides along the path: the mover (following the path, facing along it), the block's
+// parent kH above it with its animator, the swipe surface, the cuts' depth axis, the main
+// camera with its slice flash, and the effects.
+struct Rider {
+  SceneObject* mover;
+  SceneObject* parent;
+  SceneObject* surface;
+  SceneObject* slicePlane;
+  Camera* cam;
+  SceneObject* effect;
+};
+
+Rider BuildRider(const MainObjMovement& probe, SceneObject* pivot, const SceneMaterials& m) {
+  Rider r;
+  r.mover = SceneObject::Create("Mover");
+  r.mover->SetShown(false);
+  r.mover->transform()->setPosition(probe.startPoz);
+  MainObjMovement* mom = r.mover->AddBehaviour<MainObjMovement>();
+  mom->centarObj = pivot;
+  r.mover->AddBehaviour<LookAt>();
+  r.parent = SceneObject::Create("MainObjParent", r.mover->transform());
+  r.parent->transform()->setLocalPosition({0, kH, 0});
+  BuildParentAnimator(r.parent);
+  r.surface = SwipeSurface(r.parent->transform());
+  r.slicePlane = SceneObject::Create("SlicePlane", r.parent->transform());
+  r.cam = GameScene::BuildMainCamera(r.mover->transform());
+  r.effect = SceneObject::Create("SliceEffect", r.cam->transform());
+  SceneMaterials::Show(r.effect, MeshBuilder::Box({0, 0, 0}, {1.0f, 0.03f, 0.03f}), m.line);
+  r.effect->AddBehaviour<DisableMeTimed>()->time = 0.25f;
+  r.effect->SetShown(false);
+  r.mover->SetShown(true);
+  BuildEffects(r.parent->transform(), r.cam);
+  return r;
+}
+
+// Walls the block has gone through, and the sign in front of them, fade before the camera
+// behind the block reaches them.
+void FadePassedWalls(Camera* cam, Transform* blockParent, PassMark* pm) {
+  WallFade* fade = cam->sceneObject()->AddBehaviour<WallFade>();
+  fade->target = blockParent;
+  fade->also = {pm->sceneObject()};
+}
+
+// The lane's outline template: local positions, drawn relative to the lane.
+LineRenderer* LaneLine(const SceneMaterials& m) {
+  SceneObject* lineT = SceneObject::Create("LaneLine");
+  LineRenderer* lr = lineT->AddBehaviour<LineRenderer>();
+  lr->useWorldSpace = false;
+  lr->setWidth(0.04f);
+  lr->setMaterial(m.line);
+  return lr;
+}
+
+// Everything the game controller copies or moves, set on it before its start.
+struct ControllerParts {
+  const SceneMaterials& m;
+  const GateTemplates::Built& gates;
+  const BlockTemplates::Built& blocks;
+  SceneObject* start;
+  SceneObject* environment;
+  SceneObject* mover;
+  Transform* blockParent;
+  PassMark* passMark;
+};
+
+// The game controller, with the outline builder and the volume measure on the same object; left
+// hidden until the whole scene stands. Where the block stopped at the level's end, Final3dObject
+// shows the block's look while the block itself is hidden (GameController::ShowBlockLook), and
+// nothing of its own.
+GameController* Controller(const ControllerParts& p) {
+  SceneObject* final3d = SceneObject::Create("Final3dObject");
+  final3d->SetShown(false);
+  SceneObject* testGlow = SceneObject::Create("TestGlow");
+  SceneMaterials::Show(testGlow, MeshBuilder::Box({0, 0, 0}, {0.3f, 0.3f, 0.3f}), p.m.crownBox);
+  testGlow->SetShown(false);
+  LineRenderer* lr = LaneLine(p.m);
+  SoundTable::Build();
+  SceneObject* gcObj = SceneObject::Create("GameController");
+  gcObj->SetShown(false);
+  gcObj->AddBehaviour<VolumeCalculation>();
+  DrawLines* dl = gcObj->AddBehaviour<DrawLines>();
+  dl->lr = lr;
+  GameController* gc = gcObj->AddBehaviour<GameController>();
+  gc->BackObjMat = p.m.back;
+  gc->mover = p.mover;
+  gc->environment = p.environment;
+  gc->Carrier = p.gates.carrier;
+  gc->LaneParentObj = p.gates.lane;
+  gc->MainObjPrefab = p.blocks.block;
+  gc->startObj = p.start;
+  gc->rewardPrefab = p.blocks.reward;
+  gc->boxCrownPrefab = p.blocks.crownBox;
+  gc->mainObjParent = p.blockParent;
+  gc->dissolve = p.m.dissolve;
+  gc->passMark = p.passMark;
+  gc->TestGlowObj = testGlow;
+  gc->final3dObject = final3d;
+  return gc;
+}
+
+// The skin the player wears, on the block, its score slab and its cut face, in every level; the
+// shop changes it, and a reset of the progress goes back to the first level in the first skin.
+void WearSkins(const SceneMaterials& m, const SwipeObject::Handles& swipe, const MenuPanels::Handles& menu) {
+  std::shared_ptr<Material> cutFace = swipe.slice ? swipe.slice->cutFaceMaterial : nullptr;
+  auto wear = [block = m.block, back = m.back, cutFace](const std::string& name) {
+    BlockSkins::Paint(BlockSkins::Named(name), *block, back.get(), cutFace.get());
+  };
+  wear(Progress::chosenSkin);
+  if (menu.shop) menu.shop->wear = wear;
+  if (menu.settings)
+    menu.settings->afterReset = [wear] {
+      wear(Progress::chosenSkin);
+      if (!GameController::gc) return;
+      Vars::currentLevel = -1;
+      GameController::gc->PlayWithTap();
+    };
+}
+
+// Development aids: the store link in the log at start, and S saves the camera's picture.
+void DevTools() {
+  SceneObject* devTools = SceneObject::Create("DevTools");
+  devTools->AddBehaviour<testUrl>();
+  devTools->AddBehaviour<Screenshotter>()->renderTexture =
+      std::make_shared<RenderTarget>(Screen::width(), Screen::height());
+}
+
+}  // namespace
+
 GameScene::Handles GameScene::Build(Engine& engine) {
   TemplateStore& t = engine.templates();
   const SceneMaterials m = SceneMaterials::Make();
@@ -224,133 +376,35 @@ GameScene::Handles GameScene::Build(Engine& engine) {
   const BlockTemplates::Built blocks = BlockTemplates::Register(t, m);
 
   // Cameras first: the interface takes the main camera's position at its set-up.
-  SceneObject* start = SceneObject::Create("Start");
   MainObjMovement probe;  // the follower's own default start position
-  start->transform()->setPosition(probe.startPoz);
-  SceneObject::Create("Point", start->transform());
-
+  SceneObject* start = StartPoint(probe);
   SceneObject* environment = SceneObject::Create("Environment");
-  SceneObject* circle = SceneObject::Create("Circle");
-  circle->AddBehaviour<Circle>();
-
-  SceneObject* mover = SceneObject::Create("Mover");
-  mover->SetShown(false);
-  mover->transform()->setPosition(probe.startPoz);
-  MainObjMovement* mom = mover->AddBehaviour<MainObjMovement>();
-  mom->centarObj = blocks.pivot;
-  mover->AddBehaviour<LookAt>();
-  SceneObject* parent = SceneObject::Create("MainObjParent", mover->transform());
-  parent->transform()->setLocalPosition({0, kH, 0});
-  BuildParentAnimator(parent);
-  SceneObject* surface = SceneObject::Create("SwipeSurface", parent->transform());
-  surface->layer = SwipeObject::kSwipeLayer;
-  // Through the block's centre, across the travel. It overlaps the block, the lane and the
-  // walls, which is harmless: wall contacts need the "Portal" tag and gate parts and pickups
-  // count only layer 11.
-  surface->transform()->setLocalPosition({0, 0, kSwipeSurfaceOffset});
-  BoxCollider* sb = surface->AddBehaviour<BoxCollider>();
-  // Wider than everything the camera sees at the block's distance: every press lands on it, so
-  // a swipe beside the block never falls back on the markers of an earlier one.
-  sb->size = {kSwipeSurfaceSize, kSwipeSurfaceSize, 0.02f};
-  SceneObject* slicePlane = SceneObject::Create("SlicePlane", parent->transform());
-  Camera* cam = BuildMainCamera(mover->transform());
-  SceneObject* effect = SceneObject::Create("SliceEffect", cam->transform());
-  SceneMaterials::Show(effect, MeshBuilder::Box({0, 0, 0}, {1.0f, 0.03f, 0.03f}), m.line);
-  effect->AddBehaviour<DisableMeTimed>()->time = 0.25f;
-  effect->SetShown(false);
-  mover->SetShown(true);
-  BuildEffects(parent->transform(), cam);
-
+  SceneObject::Create("Circle")->AddBehaviour<Circle>();
+  const Rider rider = BuildRider(probe, blocks.pivot, m);
   Camera* uiCam = BuildInterfaceCamera();
-
   Image* bgImage = InterfaceLayout::Background();
-
-  // Effects, the pass sign, the final pedestal, the drop copy's holder.
   PassMark* pm = BuildPassMark(m);
-  // Walls the block has gone through, and the sign in front of them, fade before the camera
-  // behind the block reaches them.
-  WallFade* fade = cam->sceneObject()->AddBehaviour<WallFade>();
-  fade->target = parent->transform();
-  fade->also = {pm->sceneObject()};
+  FadePassedWalls(rider.cam, rider.parent->transform(), pm);
 
-  // Where the block stopped at the level's end: it shows the block's look there while the block
-  // itself is hidden (GameController::ShowBlockLook), and nothing of its own.
-  SceneObject* final3d = SceneObject::Create("Final3dObject");
-  final3d->SetShown(false);
-  SceneObject* testGlow = SceneObject::Create("TestGlow");
-  SceneMaterials::Show(testGlow, MeshBuilder::Box({0, 0, 0}, {0.3f, 0.3f, 0.3f}), m.crownBox);
-  testGlow->SetShown(false);
-
-  // Lane line template: local positions, drawn relative to the lane.
-  SceneObject* lineT = SceneObject::Create("LaneLine");
-  LineRenderer* lr = lineT->AddBehaviour<LineRenderer>();
-  lr->useWorldSpace = false;
-  lr->setWidth(0.04f);
-  lr->setMaterial(m.line);
-
-  SoundTable::Build();
-
-  // The game controller, with the outline builder and the volume measure on the same object.
-  SceneObject* gcObj = SceneObject::Create("GameController");
-  gcObj->SetShown(false);
-  gcObj->AddBehaviour<VolumeCalculation>();
-  DrawLines* dl = gcObj->AddBehaviour<DrawLines>();
-  dl->lr = lr;
-  GameController* gc = gcObj->AddBehaviour<GameController>();
-  gc->BackObjMat = m.back;
-  gc->mover = mover;
-  gc->environment = environment;
-  gc->Carrier = gates.carrier;
-  gc->LaneParentObj = gates.lane;
-  gc->MainObjPrefab = blocks.block;
-  gc->startObj = start;
-  gc->rewardPrefab = blocks.reward;
-  gc->boxCrownPrefab = blocks.crownBox;
-  gc->mainObjParent = parent->transform();
-  gc->dissolve = m.dissolve;
-  gc->passMark = pm;
-  gc->TestGlowObj = testGlow;
-  gc->final3dObject = final3d;
-
-  const InterfaceLayout::Handles ui = InterfaceLayout::Build(t, cam, bgImage, gc);
-
+  GameController* gc = Controller({m, gates, blocks, start, environment, rider.mover, rider.parent->transform(), pm});
+  const InterfaceLayout::Handles ui = InterfaceLayout::Build(t, rider.cam, bgImage, gc);
   // After the interface: the swipe line takes its main camera.
-  const SwipeObject::Handles swipe = SwipeObject::Build({uiCam, effect, slicePlane, parent->transform(), m.swipe});
-
-  // The skin the player wears, on the block, its score slab and its cut face, in every level.
-  std::shared_ptr<Material> cutFace = swipe.slice ? swipe.slice->cutFaceMaterial : nullptr;
-  auto wear = [block = m.block, back = m.back, cutFace](const std::string& name) {
-    BlockSkins::Paint(BlockSkins::Named(name), *block, back.get(), cutFace.get());
-  };
-  wear(Progress::chosenSkin);
-  if (ui.menu.shop) ui.menu.shop->wear = wear;
-  // After a reset of the progress: the first level, in the first skin.
-  if (ui.menu.settings)
-    ui.menu.settings->afterReset = [wear] {
-      wear(Progress::chosenSkin);
-      if (!GameController::gc) return;
-      Vars::currentLevel = -1;
-      GameController::gc->PlayWithTap();
-    };
-
-  gcObj->SetShown(true);
-
-  // Development aids: the store link in the log at start, and S saves the camera's picture.
-  SceneObject* devTools = SceneObject::Create("DevTools");
-  devTools->AddBehaviour<testUrl>();
-  devTools->AddBehaviour<Screenshotter>()->renderTexture =
-      std::make_shared<RenderTarget>(Screen::width(), Screen::height());
+  const SwipeObject::Handles swipe =
+      SwipeObject::Build({uiCam, rider.effect, rider.slicePlane, rider.parent->transform(), m.swipe});
+  WearSkins(m, swipe, ui.menu);
+  gc->sceneObject()->SetShown(true);
+  DevTools();
 
   Handles h;
   h.game = gc;
   h.ui = ui.ui;
   h.result = ui.result;
-  h.mainCamera = cam;
+  h.mainCamera = rider.cam;
   h.uiCamera = uiCam;
-  h.mover = mover;
-  h.mainObjParent = parent->transform();
-  h.swipeSurface = surface;
-  h.slicePlane = slicePlane;
+  h.mover = rider.mover;
+  h.mainObjParent = rider.parent->transform();
+  h.swipeSurface = rider.surface;
+  h.slicePlane = rider.slicePlane;
   h.startButton = ui.startButton;
   h.restartButton = ui.restartButton;
   h.continueButton = ui.continueButton;

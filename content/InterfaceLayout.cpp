@@ -59,7 +59,8 @@ class Layout {
   Layout(TemplateStore& t, GameController* game) : t_(t), game_(game) {}
 
   InterfaceLayout::Handles Build(Camera* mainCamera, Image* background) {
-    IconTemplates();
+    LevelIconTemplate();
+    GateIconTemplate();
     MessageTemplate();
     Root();
     Gradients(background);
@@ -124,8 +125,8 @@ class Layout {
     return card;
   }
 
-  // The level map's and the gate strip's icons.
-  void IconTemplates() {
+  // The level map's icon: a badge with the level's number, or the gift on every fourth.
+  void LevelIconTemplate() {
     SceneObject* levelIcon = t_.Create("LevelIcon");
     LayoutRect* lr = LayoutRect::Of(levelIcon);
     lr->setSizeDelta({130, 130});
@@ -155,7 +156,10 @@ class Layout {
     lp->present = present;
     t_.Register("UI/LevelIcon", levelIcon);
     levelIcon_ = levelIcon;
+  }
 
+  // The gate strip's icon: a mark per gate (passed, next, ahead), with the crown a perfect pass wins.
+  void GateIconTemplate() {
     SceneObject* gateIcon = t_.Create("GateIcon");
     LayoutRect::Of(gateIcon)->setSizeDelta({84, 84});
     Image* gface = gateIcon->AddBehaviour<Image>();
@@ -240,11 +244,22 @@ class Layout {
     msgs_->testRect = testRect;
   }
 
-  // Gate strip, level map and the info text.
+  // Gate strip, level map, the next gate's card and the info text.
   void IngamePanel() {
-    LayoutRect* ingame = ingame_ = u_.Box("IngamePanel", rootRect_, {0, 0}, {1, 1});
-    LayoutRect* gates = u_.At("Gates", ingame, {0.5f, 1}, {0, -215}, {900, 100});
-    // The strip keeps together in the middle, however many gates the level has.
+    ingame_ = u_.Box("IngamePanel", rootRect_, {0, 0}, {1, 1});
+    GateStrip();
+    LevelMap();
+    NextGate();
+    InfoText();
+    ui_->lvlPrefab = levelIcon_;
+    ui_->gatePrefab = gateIcon_;
+    ui_->ingamePanel = ingame_->sceneObject();
+  }
+
+  // The level's gates in a row at the top, between a start and an end mark; it keeps together in
+  // the middle, however many gates the level has.
+  void GateStrip() {
+    LayoutRect* gates = u_.At("Gates", ingame_, {0.5f, 1}, {0, -215}, {900, 100});
     RowLayout* hl = gates->sceneObject()->AddBehaviour<RowLayout>();
     hl->spacing = 14;
     hl->childForceExpandWidth = false;
@@ -253,16 +268,27 @@ class Layout {
     u_.Img(lvlStart, CodeSprites::MakeIcon("lvlStart", Icon::Play, 64));
     LayoutRect* lvlEnd = u_.At("lvlEnd", gates, {0.5f, 0.5f}, {0, 0}, {70, 70});
     u_.Img(lvlEnd, CodeSprites::MakeIcon("lvlEnd", Icon::Star, 96));
-    LayoutRect* levels = u_.At("Levels", ingame, {0.5f, 1}, {0, -240}, {860, 150});
-    Plate(levels);  // the map on a plate of its own
+    ui_->lvlStart = lvlStart->sceneObject();
+    ui_->lvlEnd = lvlEnd->sceneObject();
+    ui_->gatesParent = gates->transform();
+  }
+
+  // The level map at the menu: five levels in a row, on a plate of its own.
+  void LevelMap() {
+    LayoutRect* levels = u_.At("Levels", ingame_, {0.5f, 1}, {0, -240}, {860, 150});
+    Plate(levels);
     RowLayout* map = levels->sceneObject()->AddBehaviour<RowLayout>();
     map->spacing = 36;
     map->childForceExpandWidth = false;
     map->childAlignment = TextAnchor::MiddleCenter;
-    // The next gate's hole and its sign, large at the top left, below the gate strip and clear of
-    // the cut notices and the lesson's hint: readable while the gate itself is still far.
-    LayoutRect* next = u_.At("NextGate", ingame, {0, 1}, {kNextGateX, -430}, {kNextGateSize, kNextGateSize});
-    NextGateCard* nextCard = ingame->sceneObject()->AddBehaviour<NextGateCard>();
+    ui_->levelParent = levels->transform();
+  }
+
+  // The next gate's hole and its sign, large at the top left, below the gate strip and clear of
+  // the cut notices and the lesson's hint: readable while the gate itself is still far.
+  void NextGate() {
+    LayoutRect* next = u_.At("NextGate", ingame_, {0, 1}, {kNextGateX, -430}, {kNextGateSize, kNextGateSize});
+    NextGateCard* nextCard = ingame_->sceneObject()->AddBehaviour<NextGateCard>();
     nextCard->card = next->sceneObject();
     nextCard->portraitPlace = next->anchoredPosition();
     nextCard->hole = u_.Img(next, nullptr);
@@ -280,17 +306,13 @@ class Layout {
       return s;
     };
     next->sceneObject()->SetShown(false);
-    // The weight display stays up through the level and shows at the menu too: at the foot of
-    // the screen, below the block and the start button, clear of the signs and notices above.
-    LayoutRect* info = u_.At("InfoText", ingame, {0.5f, 0}, {0, 60}, {800, 60});
+  }
+
+  // The weight display stays up through the level and shows at the menu too: at the foot of the
+  // screen, below the block and the start button, clear of the signs and notices above.
+  void InfoText() {
+    LayoutRect* info = u_.At("InfoText", ingame_, {0.5f, 0}, {0, 60}, {800, 60});
     game_->InfoText = u_.Bold(info, "", 40, kWhite, 4);
-    ui_->lvlPrefab = levelIcon_;
-    ui_->gatePrefab = gateIcon_;
-    ui_->lvlStart = lvlStart->sceneObject();
-    ui_->lvlEnd = lvlEnd->sceneObject();
-    ui_->ingamePanel = ingame->sceneObject();
-    ui_->gatesParent = gates->transform();
-    ui_->levelParent = levels->transform();
   }
 
   // The diamond counter at the top right: a diamond on a dark plate and the total. It belongs
@@ -317,34 +339,46 @@ class Layout {
     b->onClick.AddListener(ad, &AdManager::ShowRewardedVideo);
   }
 
-  // Start, and the side buttons beside the path.
+  // Start, the side buttons beside the path, and the panels the level map opens.
   void MenuButtons() {
-    // A tap anywhere on the play area starts; the green button says so. Made before the side
-    // buttons, so they stay on top of it.
+    LayoutRect* startArea = StartArea();
+    SideSkip();
+    Button* shop = SideShop();
+    Transform* counterIcon = diamonds_->transform()->Find("DiamondsIcon");
+    h_.menu = MenuPanels::Build(u_, rootRect_, startArea, shop,
+                                counterIcon ? LayoutRect::Of(counterIcon->sceneObject()) : diamonds_);
+    ui_->gift = h_.menu.gift;
+  }
+
+  // A tap anywhere on the play area starts; the green button says so. Made before the side
+  // buttons, so they stay on top of it.
+  LayoutRect* StartArea() {
     LayoutRect* startArea = u_.Box("btn_start", rootRect_, {0, 0}, {1, 1});
     u_.Btn(startArea, white_, Color(1, 1, 1, 0), "")->onClick.AddListener(ui_, &UIController::JustPlay);
     LayoutRect* startBtn = u_.At("StartButton", startArea, {0.5f, 0}, {0, 330}, {600, 170});
     h_.startButton = u_.Kit(startBtn, Style::Primary, "TAP TO PLAY");
     h_.startButton->onClick.AddListener(ui_, &UIController::JustPlay);
     ui_->btn_start = startArea->sceneObject();
+    return startArea;
+  }
 
-    // The side button skips the level for a rewarded video: a video icon over its label.
+  // The left side button skips the level for a rewarded video: a video icon over its label.
+  void SideSkip() {
     LayoutRect* sideAds = u_.At("btnSideAds", rootRect_, {0, 0.5f}, {100, 0}, {160, 160});
     VideoOn(u_.Kit(sideAds, Style::Secondary, ""), AdManager::VideoName::skipVideo, Vars::videoSkipLevel);
     u_.Img(u_.At("VideoIcon", sideAds, {0.5f, 0.5f}, {0, 20}, {90, 90}), video_);
     u_.Bold(u_.At("btnSideAdsLabel", sideAds, {0.5f, 0}, {0, 32}, {160, 46}), "SKIP", 40, kWhite, 3.5f);
     ui_->btnSideAds = sideAds->sceneObject();
+  }
 
-    // The shop sells block skins for diamonds; the gear opens the settings.
+  // The right side button opens the shop, which sells block skins for diamonds.
+  Button* SideShop() {
     LayoutRect* sideShop = u_.At("btnSideShop", rootRect_, {1, 0.5f}, {-100, 0}, {160, 160});
     Button* shop = u_.Kit(sideShop, Style::Neutral, "");
     u_.Img(u_.At("ShopIcon", sideShop, {0.5f, 0.5f}, {0, 20}, {90, 90}), CodeSprites::MakeIcon("shopIcon", Icon::Gift));
     u_.Bold(u_.At("btnSideShopLabel", sideShop, {0.5f, 0}, {0, 32}, {160, 46}), "SHOP", 40, UiKit::kInk);
     ui_->btnSideShop = sideShop->sceneObject();
-    Transform* counterIcon = diamonds_->transform()->Find("DiamondsIcon");
-    h_.menu = MenuPanels::Build(u_, rootRect_, startArea, shop,
-                                counterIcon ? LayoutRect::Of(counterIcon->sceneObject()) : diamonds_);
-    ui_->gift = h_.menu.gift;
+    return shop;
   }
 
   // After a wall: the title above the wall, and restart and a skip-level video side by side along
@@ -362,7 +396,13 @@ class Layout {
     ui_->panelCollision = collision->sceneObject();
   }
 
+  // The first level's lesson: its hint, and the hand showing the cut.
   void TutorialPanel() {
+    TutorialHint();
+    HandLayer();
+  }
+
+  void TutorialHint() {
     LayoutRect* tutorial = u_.Box("PanelTutorial", rootRect_, {0, 0}, {1, 1});
     // Below the gate ahead and above the swipe the hand shows, whose first dot sits just over the
     // block (its centre about 30 % up the screen).
@@ -370,8 +410,10 @@ class Layout {
            Color::FromBytes(0x1F, 0x24, 0x40));
     tutorial->sceneObject()->SetShown(false);
     ui_->panelTutorial = h_.tutorialPanel = tutorial->sceneObject();
+  }
 
-    // The hand showing the first cut: over the whole screen, but nothing of it takes input.
+  // The hand showing the first cut: over the whole screen, but nothing of it takes input.
+  void HandLayer() {
     LayoutRect* layer = u_.Box("TutorialHand", rootRect_, {0, 0}, {1, 1});
     TutorialHand* hand = layer->sceneObject()->AddBehaviour<TutorialHand>();
     SpriteRef dot = HandSprite::Dot();
@@ -428,14 +470,29 @@ class Layout {
     LayoutRect* panel = u_.Box("PanelFinal", LayoutRect::Of(result), {0, 0}, {1, 1});
     u_.Img(panel, white_, Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.3f));
     fsl->PanelFinal = panel->sceneObject();
+    ResultTitleAndTotal(panel, fsl);
+    LayoutRect* card = BonusCard(panel, fsl);
+    Meter(card, fsl);
+    ResultButtons(panel, fsl);
+    BonusNotes(panel, card);
+    fsl->uiAnim = msgs_;
+    ui_->fsl = fsl;
+    h_.result = fsl;
+  }
+
+  // The title, and the total where the in-game counter stands: the flight lands on its diamond.
+  void ResultTitleAndTotal(LayoutRect* panel, FinalSceneLogic* fsl) {
     u_.Bold(u_.At("ResultTitle", panel, {0.5f, 1}, {0, -330}, {1040, 160}), "LEVEL COMPLETE!", 96, kWhite, 6, 10);
-    // The total, where the in-game counter stands: the flight lands on its diamond.
     Text* total = nullptr;
     LayoutRect* top = Counter("DiamondTop", panel, total);
     fsl->txtDiamondTop = total;
     fsl->objDiamondTop = top->sceneObject()->transform()->Find("DiamondTopIcon")->sceneObject();
-    // The bonus on a card between the side buttons (they stay up with the level map), clear of
-    // them by a finger's width: its count, the star beside its title, and the meter on the left.
+  }
+
+  // The bonus on a card between the side buttons (they stay up with the level map), clear of
+  // them by a finger's width: its count, the star beside its title, and the diamond the flight
+  // starts from.
+  LayoutRect* BonusCard(LayoutRect* panel, FinalSceneLogic* fsl) {
     LayoutRect* card = u_.At("ResultCard", panel, {0.5f, 0.5f}, {0, 120}, {kCardWidth, 820});
     Card(card);
     LayoutRect* slash = u_.At("DiamondSlash", card, {0.5f, 0.5f}, {20, 130}, {400, 160});
@@ -447,13 +504,18 @@ class Layout {
     LayoutRect* starR = u_.At("Star", card, {0.5f, 0.5f}, {205, 300}, {140, 140});
     u_.Img(starR, star_);
     fsl->objStar = starR->sceneObject();
-    // The flight starts from the bonus's diamond.
     LayoutRect* mid = u_.At("DiamondMid", card, {0.5f, 0.5f}, {20, -80}, {10, 10});
     fsl->objDiamondMid = mid->sceneObject();
     LayoutRect* flying = u_.At("DiamondFinal", rootRect_, {0.5f, 0.5f}, {0, 0}, {130, 130});
     u_.Img(flying, diamond_);
     flying->sceneObject()->SetShown(false);
     fsl->diamondFinal = flying;
+    return card;
+  }
+
+  // The meter on the card's left: a well sunk into the card, filling from the bottom, with the
+  // marker riding up it.
+  void Meter(LayoutRect* card, FinalSceneLogic* fsl) {
     LayoutRect* meter = u_.At("Meter", card, {0.5f, 0.5f}, {-kCardWidth * 0.5f + 80, 0}, {kMeterWidth, kMeterHeight});
     Image* well = u_.Img(meter, UiKit::Rounded({kMeterWidth, kMeterHeight}, kMeterWidth * 0.5f), Color::FromBytes(214, 221, 236));
     well->shadowColor = Color::FromBytes(184, 194, 214);
@@ -476,6 +538,10 @@ class Layout {
     mark->transform()->setLocalScale({1, 1 / k, 1});
     u_.Img(mark, white_, kMarkerColour);
     fsl->slider = slider->transform();
+  }
+
+  // Continue, and the doubling video below it; both wait for the meter.
+  void ResultButtons(LayoutRect* panel, FinalSceneLogic* fsl) {
     LayoutRect* cont = u_.At("btn_continue", panel, {0.5f, 0}, {0, 300}, {620, 170});
     Button* contB = u_.Kit(cont, Style::Primary, "CONTINUE", play_);
     contB->onClick.AddListener(fsl, &FinalSceneLogic::Continue);
@@ -486,7 +552,12 @@ class Layout {
     VideoOn(fsl->btnDouble, AdManager::VideoName::doubleDiamonds, Vars::videoDoubleDiamonds);
     // Shown once the meter has filled, so a doubled bonus is never shown undoubled.
     dbl->sceneObject()->SetShown(false);
-    fsl->uiAnim = msgs_;
+    ui_->btn_continue = cont->sceneObject();
+    h_.continueButton = contB;
+  }
+
+  // The bonus's title on the card and the doubling offer under its button, shown by the messages.
+  void BonusNotes(LayoutRect* panel, LayoutRect* card) {
     LayoutRect* finalSlash = u_.At("FinalSlash", card, {0.5f, 0.5f}, {20, 290}, {460, 80});
     u_.Bold(finalSlash, "BONUS", 60, UiKit::kInk);
     finalSlash->sceneObject()->SetShown(false);
@@ -495,11 +566,6 @@ class Layout {
     u_.Bold(finalAd, "WATCH TO DOUBLE", 48, kWhite, 4);
     finalAd->sceneObject()->SetShown(false);
     msgs_->finalAd = finalAd->sceneObject();
-
-    ui_->fsl = fsl;
-    ui_->btn_continue = cont->sceneObject();
-    h_.result = fsl;
-    h_.continueButton = contB;
   }
 };
 
