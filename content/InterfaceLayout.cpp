@@ -9,6 +9,7 @@
 #include "content/HandSprite.h"
 #include "content/HoleShapes.h"
 #include "content/MenuPanels.h"
+#include "content/ResultScreen.h"
 #include "content/TutorialSwipe.h"
 #include "content/UiKit.h"
 #include "game/GameController.h"
@@ -44,11 +45,8 @@ namespace {
 
 using SpriteRef = std::shared_ptr<Sprite>;
 
-constexpr float kMeterWidth = 80, kMeterHeight = 600;
-constexpr float kCardWidth = 560;
 // The next gate's picture and its sign (reference pixels), and the picture's centre from the left.
 constexpr float kNextGateSize = 220, kNextSignSize = 110, kNextGateX = 150;
-constexpr Color kMarkerColour = UiKit::kInk;
 constexpr Color kWhite = Color::white();
 using Style = UiKit::Style;
 using Icon = CodeSprites::Icon;
@@ -71,7 +69,7 @@ class Layout {
     CollisionPanel();
     TutorialPanel();
     LoadingPanel();
-    ResultScreen();
+    Result();
     PausePanel();
     ui_->mainCamera = mainCamera;
     root_->SetShown(true);
@@ -107,23 +105,10 @@ class Layout {
   SpriteRef notfinished_ = CodeSprites::Badge("notfinished", Color::FromBytes(184, 194, 214), 96);
   SpriteRef crown_ = CodeSprites::MakeIcon("crown", Icon::Crown);
   SpriteRef diamond_ = CodeSprites::MakeIcon("diamond", Icon::Diamond, 128);
-  SpriteRef star_ = CodeSprites::MakeIcon("star", Icon::Star, 128);
   SpriteRef play_ = CodeSprites::MakeIcon("play", Icon::Play);
   SpriteRef video_ = CodeSprites::MakeIcon("video", Icon::Video);
   SpriteRef retry_ = CodeSprites::MakeIcon("retry", Icon::Retry);
   SpriteRef skip_ = CodeSprites::MakeIcon("skip", Icon::Skip);
-
-  // A dark translucent rounded plate behind counters and strips, so they read on every sky.
-  Image* Plate(LayoutRect* r) const {
-    return u_.Img(r, UiKit::Rounded(r->sizeDelta(), r->sizeDelta().y * 0.5f), Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.35f));
-  }
-  // A white card with a soft shadow: the body of a panel.
-  Image* Card(LayoutRect* r) const {
-    Image* card = u_.Img(r, UiKit::Rounded(r->sizeDelta(), 48, false), Color::white(), true);
-    card->shadowColor = Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.3f);
-    card->shadowOffset = 16;
-    return card;
-  }
 
   // The level map's icon: a badge with the level's number, or the gift on every fourth.
   void LevelIconTemplate() {
@@ -276,7 +261,7 @@ class Layout {
   // The level map at the menu: five levels in a row, on a plate of its own.
   void LevelMap() {
     LayoutRect* levels = u_.At("Levels", ingame_, {0.5f, 1}, {0, -240}, {860, 150});
-    Plate(levels);
+    u_.Plate(levels);
     RowLayout* map = levels->sceneObject()->AddBehaviour<RowLayout>();
     map->spacing = 36;
     map->childForceExpandWidth = false;
@@ -315,28 +300,12 @@ class Layout {
     game_->InfoText = u_.Bold(info, "", 40, kWhite, 4);
   }
 
-  // The diamond counter at the top right: a diamond on a dark plate and the total. It belongs
-  // to the in-game panel, so the result screen's own counter stands alone in its place.
-  LayoutRect* Counter(const std::string& name, LayoutRect* parent, Text*& total) const {
-    LayoutRect* plate = u_.At(name, parent, {1, 1}, {-180, -80}, {300, 96});
-    Plate(plate);
-    u_.Img(u_.At(name + "Icon", plate, {0, 0.5f}, {20, 0}, {110, 110}), diamond_);
-    total = u_.Bold(u_.Box(name + "Total", plate, {0, 0}, {1, 1}, {70, 0}, {-10, 0}), "0", 60, kWhite, 4);
-    return plate;
-  }
-
+  // The diamond counter at the top right. It belongs to the in-game panel, so the result
+  // screen's own counter stands alone in its place.
   void Diamonds() {
     Text* total = nullptr;
-    diamonds_ = Counter("Diamonds", ingame_, total);
+    diamonds_ = u_.Counter("Diamonds", ingame_, diamond_, total);
     ui_->txtDiamonds = total;
-  }
-
-  // A rewarded video on a button: the button's click shows it.
-  static void VideoOn(Button* b, AdManager::VideoName video, const std::string& surfacingId) {
-    AdManager* ad = b->sceneObject()->AddBehaviour<AdManager>();
-    ad->videoName = video;
-    ad->mySurfacingId = surfacingId;
-    b->onClick.AddListener(ad, &AdManager::ShowRewardedVideo);
   }
 
   // Start, the side buttons beside the path, and the panels the level map opens.
@@ -365,7 +334,7 @@ class Layout {
   // The left side button skips the level for a rewarded video: a video icon over its label.
   void SideSkip() {
     LayoutRect* sideAds = u_.At("btnSideAds", rootRect_, {0, 0.5f}, {100, 0}, {160, 160});
-    VideoOn(u_.Kit(sideAds, Style::Secondary, ""), AdManager::VideoName::skipVideo, Vars::videoSkipLevel);
+    AdManager::OnButton(u_.Kit(sideAds, Style::Secondary, ""), AdManager::VideoName::skipVideo, Vars::videoSkipLevel);
     u_.Img(u_.At("VideoIcon", sideAds, {0.5f, 0.5f}, {0, 20}, {90, 90}), video_);
     u_.Bold(u_.At("btnSideAdsLabel", sideAds, {0.5f, 0}, {0, 32}, {160, 46}), "SKIP", 40, kWhite, 3.5f);
     ui_->btnSideAds = sideAds->sceneObject();
@@ -391,7 +360,7 @@ class Layout {
     h_.restartButton = u_.Kit(restart, Style::Primary, "RESTART", retry_);
     h_.restartButton->onClick.AddListener(ui_, &UIController::StartGame);
     LayoutRect* skip = u_.At("btn_skip", collision, {0.5f, 0}, {255, 110}, {490, 150});
-    VideoOn(u_.Kit(skip, Style::Secondary, "SKIP LEVEL", video_), AdManager::VideoName::skipVideo, Vars::videoSkipLevel);
+    AdManager::OnButton(u_.Kit(skip, Style::Secondary, "SKIP LEVEL", video_), AdManager::VideoName::skipVideo, Vars::videoSkipLevel);
     collision->sceneObject()->SetShown(false);
     ui_->panelCollision = collision->sceneObject();
   }
@@ -464,108 +433,11 @@ class Layout {
   }
 
   // The level's end: diamonds counted up, the meter, continue and the doubling video.
-  void ResultScreen() {
-    SceneObject* result = u_.Box("Result", rootRect_, {0, 0}, {1, 1})->sceneObject();
-    FinalSceneLogic* fsl = result->AddBehaviour<FinalSceneLogic>();
-    LayoutRect* panel = u_.Box("PanelFinal", LayoutRect::Of(result), {0, 0}, {1, 1});
-    u_.Img(panel, white_, Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.3f));
-    fsl->PanelFinal = panel->sceneObject();
-    ResultTitleAndTotal(panel, fsl);
-    LayoutRect* card = BonusCard(panel, fsl);
-    Meter(card, fsl);
-    ResultButtons(panel, fsl);
-    BonusNotes(panel, card);
-    fsl->uiAnim = msgs_;
-    ui_->fsl = fsl;
-    h_.result = fsl;
-  }
-
-  // The title, and the total where the in-game counter stands: the flight lands on its diamond.
-  void ResultTitleAndTotal(LayoutRect* panel, FinalSceneLogic* fsl) {
-    u_.Bold(u_.At("ResultTitle", panel, {0.5f, 1}, {0, -330}, {1040, 160}), "LEVEL COMPLETE!", 96, kWhite, 6, 10);
-    Text* total = nullptr;
-    LayoutRect* top = Counter("DiamondTop", panel, total);
-    fsl->txtDiamondTop = total;
-    fsl->objDiamondTop = top->sceneObject()->transform()->Find("DiamondTopIcon")->sceneObject();
-  }
-
-  // The bonus on a card between the side buttons (they stay up with the level map), clear of
-  // them by a finger's width: its count, the star beside its title, and the diamond the flight
-  // starts from.
-  LayoutRect* BonusCard(LayoutRect* panel, FinalSceneLogic* fsl) {
-    LayoutRect* card = u_.At("ResultCard", panel, {0.5f, 0.5f}, {0, 120}, {kCardWidth, 820});
-    Card(card);
-    LayoutRect* slash = u_.At("DiamondSlash", card, {0.5f, 0.5f}, {20, 130}, {400, 160});
-    fsl->txtDiamondSlash = u_.Bold(slash, "000", 130, Color::FromBytes(95, 211, 255), 7, 10);
-    u_.Img(u_.At("SlashDiamond", card, {0.5f, 0.5f}, {20, -80}, {170, 170}), diamond_);
-    SceneObject* holder = SceneObject::Create("Main2DObjNull");
-    holder->transform()->setPosition({0, -50, -200});  // far from the level: the copy keeps colliders
-    fsl->Main2DObjNull = holder;
-    LayoutRect* starR = u_.At("Star", card, {0.5f, 0.5f}, {205, 300}, {140, 140});
-    u_.Img(starR, star_);
-    fsl->objStar = starR->sceneObject();
-    LayoutRect* mid = u_.At("DiamondMid", card, {0.5f, 0.5f}, {20, -80}, {10, 10});
-    fsl->objDiamondMid = mid->sceneObject();
-    LayoutRect* flying = u_.At("DiamondFinal", rootRect_, {0.5f, 0.5f}, {0, 0}, {130, 130});
-    u_.Img(flying, diamond_);
-    flying->sceneObject()->SetShown(false);
-    fsl->diamondFinal = flying;
-    return card;
-  }
-
-  // The meter on the card's left: a well sunk into the card, filling from the bottom, with the
-  // marker riding up it.
-  void Meter(LayoutRect* card, FinalSceneLogic* fsl) {
-    LayoutRect* meter = u_.At("Meter", card, {0.5f, 0.5f}, {-kCardWidth * 0.5f + 80, 0}, {kMeterWidth, kMeterHeight});
-    Image* well = u_.Img(meter, UiKit::Rounded({kMeterWidth, kMeterHeight}, kMeterWidth * 0.5f), Color::FromBytes(214, 221, 236));
-    well->shadowColor = Color::FromBytes(184, 194, 214);
-    well->shadowOffset = -6;  // an inner lip along the top: the well reads as sunk into the card
-    LayoutRect* fillR = u_.Box("Fill", meter, {0, 0}, {1, 1});
-    Image* fill = u_.Img(fillR, UiKit::Rounded({kMeterWidth, kMeterHeight}, kMeterWidth * 0.5f, false), Color::FromBytes(60, 200, 110));
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Vertical;  // the meter rises from the bottom
-    fill->fillOrigin = 0;
-    fill->fillAmount = 0;
-    fsl->fillImg = fill;
-    // The marker's height runs from y1 (empty) to y2 (full) in the units of its parent: a track
-    // scaled so that those heights are the meter's bottom and top.
-    const float k = kMeterHeight / (fsl->y2 - fsl->y1);
-    LayoutRect* track = u_.Box("SliderTrack", meter, {0.5f, 0}, {0.5f, 0});
-    track->transform()->setLocalScale({1, k, 1});
-    track->transform()->setLocalPosition({0, -fsl->y1 * k, 0});
-    LayoutRect* slider = u_.Box("Slider", track, {0.5f, 0.5f}, {0.5f, 0.5f});
-    LayoutRect* mark = u_.At("Marker", slider, {0.5f, 0.5f}, {0, 0}, {kMeterWidth + 50, 18});
-    mark->transform()->setLocalScale({1, 1 / k, 1});
-    u_.Img(mark, white_, kMarkerColour);
-    fsl->slider = slider->transform();
-  }
-
-  // Continue, and the doubling video below it; both wait for the meter.
-  void ResultButtons(LayoutRect* panel, FinalSceneLogic* fsl) {
-    LayoutRect* cont = u_.At("btn_continue", panel, {0.5f, 0}, {0, 300}, {620, 170});
-    Button* contB = u_.Kit(cont, Style::Primary, "CONTINUE", play_);
-    contB->onClick.AddListener(fsl, &FinalSceneLogic::Continue);
-    fsl->btnContineu = contB;
-    cont->sceneObject()->SetShown(false);
-    LayoutRect* dbl = u_.At("btn_double", panel, {0.5f, 0}, {0, 520}, {620, 150});
-    fsl->btnDouble = u_.Kit(dbl, Style::Secondary, "x2 DIAMONDS", video_);
-    VideoOn(fsl->btnDouble, AdManager::VideoName::doubleDiamonds, Vars::videoDoubleDiamonds);
-    // Shown once the meter has filled, so a doubled bonus is never shown undoubled.
-    dbl->sceneObject()->SetShown(false);
-    ui_->btn_continue = cont->sceneObject();
-    h_.continueButton = contB;
-  }
-
-  // The bonus's title on the card and the doubling offer under its button, shown by the messages.
-  void BonusNotes(LayoutRect* panel, LayoutRect* card) {
-    LayoutRect* finalSlash = u_.At("FinalSlash", card, {0.5f, 0.5f}, {20, 290}, {460, 80});
-    u_.Bold(finalSlash, "BONUS", 60, UiKit::kInk);
-    finalSlash->sceneObject()->SetShown(false);
-    msgs_->finalSlash = finalSlash->sceneObject();
-    LayoutRect* finalAd = u_.At("FinalAd", panel, {0.5f, 0}, {0, 650}, {700, 80});
-    u_.Bold(finalAd, "WATCH TO DOUBLE", 48, kWhite, 4);
-    finalAd->sceneObject()->SetShown(false);
-    msgs_->finalAd = finalAd->sceneObject();
+  void Result() {
+    const ResultScreen::Handles result = ResultScreen::Build(u_, rootRect_, msgs_);
+    ui_->fsl = h_.result = result.result;
+    ui_->btn_continue = result.continueButton->sceneObject();
+    h_.continueButton = result.continueButton;
   }
 };
 

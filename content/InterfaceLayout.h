@@ -2,10 +2,10 @@
 //
 // Build() registers the icon and message templates ("UI/LevelIcon", "UI/GateIcon",
 // "UI/Message") and lays out the canvas: the interface root (UIController, GradientControll,
-// UImsgsAnimation) with the messages, the in-game panel (gate strip, level map, info text), the
-// diamonds, the start and side buttons, the collision, tutorial and loading panels and the result
-// screen, each panel by a function of its own. The root is enabled last, so every behaviour finds
-// its values set when it is set up.
+// UImsgsAnimation) with the messages, the in-game panel (gate strip, level map, the next gate's
+// card, info text), the diamonds, the start and side buttons, the collision, tutorial, loading and
+// pause panels and the result screen (ResultScreen), each panel and piece by a function of its
+// own. The root is enabled last, so every behaviour finds its values set when it is set up.
 #pragma once
 
 #include "content/MenuPanels.h"

@@ -26,9 +26,7 @@ LayoutRect* Modal(const UiKit& u, const std::string& name, const std::string& ca
   LayoutRect* panel = u.Box(name, root, {0, 0}, {1, 1});
   u.Img(panel, white, kDim, true);
   body = u.At(cardName, panel, {0.5f, 0.5f}, {0, 0}, card);
-  Image* c = u.Img(body, UiKit::Rounded(card, 48, false), Color::white(), true);
-  c->shadowColor = Color(UiKit::kInk.r, UiKit::kInk.g, UiKit::kInk.b, 0.3f);
-  c->shadowOffset = 16;
+  u.Card(body);
   panel->sceneObject()->SetShown(false);
   return panel;
 }

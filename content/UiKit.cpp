@@ -36,6 +36,25 @@ LayoutRect* UiKit::Box(const std::string& name, LayoutRect* parent, Vector2 aMin
   return r;
 }
 
+Image* UiKit::Plate(LayoutRect* r) const {
+  return Img(r, Rounded(r->sizeDelta(), r->sizeDelta().y * 0.5f), Color(kInk.r, kInk.g, kInk.b, 0.35f));
+}
+
+Image* UiKit::Card(LayoutRect* r) const {
+  Image* card = Img(r, Rounded(r->sizeDelta(), 48, false), Color::white(), true);
+  card->shadowColor = Color(kInk.r, kInk.g, kInk.b, 0.3f);
+  card->shadowOffset = 16;
+  return card;
+}
+
+LayoutRect* UiKit::Counter(const std::string& name, LayoutRect* parent, std::shared_ptr<Sprite> icon, Text*& total) const {
+  LayoutRect* plate = At(name, parent, {1, 1}, {-180, -80}, {300, 96});
+  Plate(plate);
+  Img(At(name + "Icon", plate, {0, 0.5f}, {20, 0}, {110, 110}), std::move(icon));
+  total = Bold(Box(name + "Total", plate, {0, 0}, {1, 1}, {70, 0}, {-10, 0}), "0", 60, Color::white(), 4);
+  return plate;
+}
+
 LayoutRect* UiKit::At(const std::string& name, LayoutRect* parent, Vector2 anchor, Vector2 pos, Vector2 size) const {
   return Box(name, parent, anchor, anchor, pos - size * 0.5f, pos + size * 0.5f);
 }

@@ -45,6 +45,14 @@ struct UiKit {
              float drop = 0) const;
   /// A clickable image, with a label in kInk filling it when `label` is not empty.
   Button* Btn(LayoutRect* r, std::shared_ptr<Sprite> s, Color c, const std::string& label) const;
+  /// A dark translucent rounded plate filling `r`, behind counters and strips, so they read on
+  /// every sky.
+  Image* Plate(LayoutRect* r) const;
+  /// A white card with a soft shadow filling `r`: the body of a panel; presses on it stop there.
+  Image* Card(LayoutRect* r) const;
+  /// A counter at the top right of `parent`: `icon` on a dark plate beside a bold number, which
+  /// `total` gets. Its icon is the child `name` + "Icon".
+  LayoutRect* Counter(const std::string& name, LayoutRect* parent, std::shared_ptr<Sprite> icon, Text*& total) const;
   /// A rounded button of the kit filling `r`: its face in the style's colour on a drop shadow,
   /// sinking onto it while pressed; the label bold and centred (beside the icon when one is given).
   Button* Kit(LayoutRect* r, Style style, const std::string& label, std::shared_ptr<Sprite> icon = nullptr) const;

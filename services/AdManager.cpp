@@ -43,6 +43,14 @@ void AdManager::OnDestroy() {
   if (asked_ == this) asked_ = nullptr;
 }
 
+AdManager* AdManager::OnButton(Button* b, VideoName video, const std::string& surfacingId) {
+  AdManager* ad = b->sceneObject()->AddBehaviour<AdManager>();
+  ad->videoName = video;
+  ad->mySurfacingId = surfacingId;
+  b->onClick.AddListener(ad, &AdManager::ShowRewardedVideo);
+  return ad;
+}
+
 void AdManager::ShowRewardedVideo() {
   asked_ = this;
   AdService::Get().Show(mySurfacingId);

@@ -32,6 +32,8 @@ class AdManager : public BehaviourT<AdManager>, public AdService::Listener {
 
   /// Click handler of the button.
   void ShowRewardedVideo();
+  /// Puts a rewarded video of `video` at the ad service's `surfacingId` on `b`: its click shows it.
+  static AdManager* OnButton(Button* b, VideoName video, const std::string& surfacingId);
 
   void OnAdReady(const std::string& placement) override;
   void OnAdError(const std::string& message) override;
