@@ -14,12 +14,13 @@ release: deps
 	cmake --build build/release -j $(JOBS)
 
 debug: deps
-	cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARVEMOOR_SANITIZE=ON
+	cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARVEMOOR_SANITIZE=ON -DCARVEMOOR_WERROR=ON
 	cmake --build build/debug -j $(JOBS)
 
-# The build players run, with the test suites.
+# The build players run, with the test suites. The builds `make test` uses fail on any warning;
+# the players' own (`make release`) does not, so a newer compiler's new warning never stops a player.
 test-release: deps
-	cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build/test-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCARVEMOOR_WERROR=ON
 	cmake --build build/test-release -j $(JOBS)
 
 play: release
@@ -39,7 +40,7 @@ test: debug test-release web
 # coverage hooks and allocation stack, and the fuzzers ran at a tenth of their speed.
 fuzz-build: deps
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-	  -DCMAKE_CXX_COMPILER=clang++ -DCARVEMOOR_FUZZ=ON
+	  -DCMAKE_CXX_COMPILER=clang++ -DCARVEMOOR_FUZZ=ON -DCARVEMOOR_WERROR=ON
 	cmake --build build/fuzz -j $(JOBS)
 
 # Each fuzzer for FUZZ_SECONDS, starting from its committed seeds; what it finds new is kept in

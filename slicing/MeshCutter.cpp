@@ -649,7 +649,9 @@ std::span<const Vector3> MeshCutter::CornersOfAnyOutline(const std::vector<Vecto
     const Vector3* pt = pairs.data();
     for (size_t k = 0; k < segs; ++k) {
       const size_t after = k + 1 == segs ? 0 : k + 1;
-      const bool corner = AngleAboveThreshold(dir[k], dir[after]) | OffTheLine(pt[2 * k], pt[2 * k + 1], pt[2 * after + 1]);
+      const bool turns = AngleAboveThreshold(dir[k], dir[after]);
+      const bool off = OffTheLine(pt[2 * k], pt[2 * k + 1], pt[2 * after + 1]);
+      const bool corner = turns | off;
       out[count] = pt[2 * k + 1];
       count += corner;
       // Where the chaining bridged a gap the outline resumes at the next piece's start: a corner

@@ -21,7 +21,7 @@ class ParticleBurst : public BehaviourT<ParticleBurst> {
   /// Size of the pool: the most particles alive at once.
   int capacity = 48;
   /// Colours the particles pick from in turn.
-  std::vector<Color> colours{Color::white()};
+  std::vector<Color> colours = std::vector<Color>(1, Color::white());
   /// Length of a flake, or of a streak per unit of speed for sparks (world units).
   float size = 0.08f;
   float width = 0.05f;

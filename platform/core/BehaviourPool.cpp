@@ -14,9 +14,9 @@
 namespace cm {
 
 namespace {
-constexpr size_t kGrain = 16;
+[[maybe_unused]] constexpr size_t kGrain = 16;
 constexpr size_t kClasses = 64;  // up to 1 KiB; larger ones go to the global heap
-constexpr size_t kChunk = 64 * 1024;
+[[maybe_unused]] constexpr size_t kChunk = 64 * 1024;
 
 struct FreeNode {
   FreeNode* next;
@@ -60,7 +60,7 @@ void* BehaviourPool::Allocate(size_t size) {
 #endif
 }
 
-void BehaviourPool::Free(void* ptr, size_t size) noexcept {
+void BehaviourPool::Free(void* ptr, [[maybe_unused]] size_t size) noexcept {
   if (!ptr) return;
 #ifdef CM_POOL_OFF
   ::operator delete(ptr);

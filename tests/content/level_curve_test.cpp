@@ -55,8 +55,8 @@ TEST_F(LevelCurve, EveryLevelCanBeCarvedPerfectlyAtTheAutopilotsMargin) {
 TEST_F(LevelCurve, CutsClimbByAtMostThreeAndTheFirstTenNeedAtMostSix) {
   for (size_t n = 0; n < levels.size(); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
-    if (n < 10) EXPECT_LE(levels[n].cuts, 6);
-    if (n > 0) EXPECT_LE(levels[n].cuts, levels[n - 1].cuts + 3);
+    if (n < 10) { EXPECT_LE(levels[n].cuts, 6); }
+    if (n > 0) { EXPECT_LE(levels[n].cuts, levels[n - 1].cuts + 3); }
   }
   EXPECT_GE(levels.back().cuts, 20) << "the curve climbs";
 }
@@ -99,7 +99,7 @@ TEST_F(LevelCurve, NewShapesArriveOneAtATimeEachFirstWhereItIsMostGenerous) {
         EXPECT_LE(levels[n].slack, levels[first[form]].slack) << form << " was met more easily here than first";
         continue;
       }
-      if (!first.count(form)) EXPECT_FLOAT_EQ(g.slack, widest[form]) << form << " first met in a tighter size";
+      if (!first.count(form)) { EXPECT_FLOAT_EQ(g.slack, widest[form]) << form << " first met in a tighter size"; }
       first[form] = n;
       arriving.insert(form);
     }

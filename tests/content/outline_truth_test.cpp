@@ -122,7 +122,7 @@ TEST_F(OutlineTruth, EveryCornerOfTheCarvedSectionIsOnTheDrawnOutline) {
         const Vector2 p(v.y, v.z);
         bool outside = false;
         for (const auto& [a, b] : drawn) outside = outside || Cross(b - a, p - a) < 0;
-        if (outside) EXPECT_LE(DistanceToLoop(p, drawn), kTolerance) << "a corner off the outline: " << p;
+        if (outside) { EXPECT_LE(DistanceToLoop(p, drawn), kTolerance) << "a corner off the outline: " << p; }
       }
     }
   }

@@ -464,8 +464,8 @@ TEST(EditorUnsaved, LeavingALevelWithChangesAsksFirst) {
       const bool left = answer != Answer::Stay;
       const bool closes = way == Way::Close || way == Way::Escape;
       EXPECT_EQ(w.ed->sceneObject()->isShown(), !(left && closes));
-      if (way == Way::Plus || way == Way::Minus) EXPECT_EQ(w.ed->shownLevel(), left ? (way == Way::Plus ? 1 : 0) : level);
-      if (way == Way::FileToggle) EXPECT_EQ(h.fileToggle->isOn, left);
+      if (way == Way::Plus || way == Way::Minus) { EXPECT_EQ(w.ed->shownLevel(), left ? (way == Way::Plus ? 1 : 0) : level); }
+      if (way == Way::FileToggle) { EXPECT_EQ(h.fileToggle->isOn, left); }
       EXPECT_EQ(*w.Read(), answer == Answer::Save ? (level == 0 ? edited + "\n" + level1 + "\n" + level0
                                                                  : level0 + "\n" + edited + "\n" + level0)
                                                   : file);

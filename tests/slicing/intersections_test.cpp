@@ -195,8 +195,9 @@ TEST(Intersections, PiecesWithoutAreaAreNotWritten) {
     EXPECT_NEAR(s.pos.surfacearea + s.neg.surfacearea, 0.5f * cross.magnitude(), 1e-6f);
     for (const TempMesh* h : {&s.pos, &s.neg})
       for (size_t k = 0; k < h->triangles.size(); ++k)
-        if (static_cast<size_t>(h->triangles[k]) >= (h == &s.pos ? posCopies : negCopies))
+        if (static_cast<size_t>(h->triangles[k]) >= (h == &s.pos ? posCopies : negCopies)) {
           EXPECT_NEAR(Vector3::Dot(h->normals[h->triangles[k]], cross.normalized()), 1.0f, 1e-6f);
+        }
   }
 }
 
