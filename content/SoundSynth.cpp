@@ -10,22 +10,10 @@ namespace cm {
 
 namespace {
 
-enum class Wave { Sine, Triangle, Noise };
+using Wave = SoundSynth::Wave;
+using Layer = SoundSynth::Layer;
 
-// One layer: a wave gliding from f0 to f1 (Hz; for noise, the centre of its band), starting at
-// `at` seconds, with an attack and an exponential decay, at `gain`.
-struct Layer {
-  Wave wave;
-  float at, seconds, f0, f1, gain;
-  float decay = 10;       // 1/s
-  float attack = 0.004f;  // s
-  float vibrato = 0;      // depth as a fraction of the frequency, at 7 Hz
-};
-
-// A musical note's frequency, n semitones from A4.
-float Note(int n) { return 440.0f * std::exp2(static_cast<float>(n) / 12.0f); }
-
-std::vector<float> Render(std::initializer_list<Layer> layers) {
+std::vector<float> Render(const std::vector<Layer>& layers) {
   const float rate = static_cast<float>(SoundSynth::kRate);
   float end = 0;
   for (const Layer& l : layers) end = std::max(end, l.at + l.seconds);
@@ -79,74 +67,12 @@ std::vector<float> Render(std::initializer_list<Layer> layers) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> SoundSynth::Make(const std::string& name) {
-  using W = Wave;
-  std::vector<float> s;
-  if (name == "cut") {
-    // A swish that falls in pitch, a bright edge and a click at the start.
-    s = Render({{W::Noise, 0, 0.2f, 4200, 900, 1.6f, 12, 0.015f},
-                {W::Sine, 0, 0.14f, 2300, 1700, 0.22f, 26},
-                {W::Noise, 0, 0.012f, 6000, 6000, 0.9f, 0, 0.0005f}});
-  } else if (name == "collision") {
-    // A low thump with a dull knock and a burst of dark noise.
-    s = Render({{W::Sine, 0, 0.42f, 150, 55, 1.0f, 8, 0.002f},
-                {W::Triangle, 0, 0.14f, 330, 250, 0.35f, 24},
-                {W::Noise, 0, 0.09f, 700, 300, 1.2f, 35, 0.001f}});
-  } else if (name == "gate") {
-    // Two soft bell notes, a fifth apart, over a light tick.
-    s = Render({{W::Sine, 0, 0.3f, Note(10), Note(10), 0.8f, 11},
-                {W::Sine, 0, 0.2f, Note(22), Note(22), 0.18f, 18},
-                {W::Sine, 0.075f, 0.34f, Note(17), Note(17), 0.8f, 10},
-                {W::Sine, 0.075f, 0.2f, Note(29), Note(29), 0.15f, 18},
-                {W::Noise, 0, 0.01f, 5000, 5000, 0.5f, 0, 0.0005f}});
-  } else if (name == "fall") {
-    // The result screen drops in: a falling whoop with a breath of air.
-    s = Render({{W::Triangle, 0, 0.5f, 720, 230, 0.8f, 3.5f, 0.01f, 0.015f},
-                {W::Sine, 0, 0.5f, 360, 115, 0.4f, 4},
-                {W::Noise, 0, 0.3f, 2000, 600, 0.9f, 9, 0.03f}});
-  } else if (name == "boxHit") {
-    // A hollow wooden knock.
-    s = Render({{W::Sine, 0, 0.16f, 240, 185, 1.0f, 26, 0.001f},
-                {W::Triangle, 0, 0.06f, 640, 560, 0.4f, 55},
-                {W::Noise, 0, 0.015f, 3000, 3000, 0.8f, 0, 0.0005f}});
-  } else if (name == "star") {
-    // A quick rising arpeggio with a shimmer over it.
-    s = Render({{W::Sine, 0.00f, 0.26f, Note(15), Note(15), 0.7f, 9},
-                {W::Sine, 0.06f, 0.26f, Note(19), Note(19), 0.7f, 9},
-                {W::Sine, 0.12f, 0.26f, Note(22), Note(22), 0.7f, 9},
-                {W::Sine, 0.18f, 0.36f, Note(27), Note(27), 0.8f, 7},
-                {W::Sine, 0.18f, 0.36f, Note(39), Note(39), 0.12f, 10, 0.02f, 0.01f}});
-  } else if (name == "perfect") {
-    // A bright major chord rolled upward.
-    s = Render({{W::Triangle, 0.00f, 0.3f, Note(3), Note(3), 0.55f, 8},
-                {W::Triangle, 0.05f, 0.3f, Note(7), Note(7), 0.55f, 8},
-                {W::Triangle, 0.10f, 0.34f, Note(10), Note(10), 0.6f, 7},
-                {W::Sine, 0.10f, 0.34f, Note(22), Note(22), 0.15f, 10}});
-  } else if (name == "perfectf") {
-    // A bell: a clear note, its octave, a faint inharmonic partial and a sparkle on top.
-    s = Render({{W::Sine, 0, 0.5f, Note(15), Note(15), 0.8f, 6},
-                {W::Sine, 0, 0.36f, Note(27), Note(27), 0.3f, 9},
-                {W::Sine, 0, 0.24f, Note(15) * 2.76f, Note(15) * 2.76f, 0.12f, 14},
-                {W::Noise, 0, 0.012f, 7000, 7000, 0.35f, 0, 0.0005f}});
-  } else if (name == "crown") {
-    // A glide upward with a twinkle of high notes.
-    s = Render({{W::Sine, 0, 0.34f, Note(12), Note(24), 0.7f, 5, 0.01f},
-                {W::Sine, 0.12f, 0.2f, Note(31), Note(31), 0.25f, 14},
-                {W::Sine, 0.2f, 0.24f, Note(36), Note(36), 0.22f, 12},
-                {W::Triangle, 0, 0.34f, Note(0), Note(12), 0.25f, 6, 0.01f}});
-  } else if (name == "plus") {
-    // A short upward pop with a click.
-    s = Render({{W::Sine, 0, 0.13f, 520, 1000, 1.0f, 16, 0.002f},
-                {W::Sine, 0.03f, 0.1f, 1560, 2000, 0.2f, 25},
-                {W::Noise, 0, 0.01f, 4000, 4000, 0.6f, 0, 0.0005f}});
-  } else if (name == "click") {
-    // A button press: a short soft tap, a dull body under a muted tick, well below the effects.
-    s = Render({{W::Sine, 0, 0.035f, 1250, 900, 1.0f, 90, 0.001f},
-                {W::Noise, 0, 0.008f, 3200, 2400, 0.5f, 0, 0.0005f}});
-    for (float& v : s) v *= kClickPeak / kPeak;
-  } else {
-    s = Render({{W::Sine, 0, 0.05f, 440, 440, 1.0f, 30}});
-  }
+float SoundSynth::Note(int n) { return 440.0f * std::exp2(static_cast<float>(n) / 12.0f); }
+
+std::shared_ptr<AudioClip> SoundSynth::Make(const std::string& name, const std::vector<Layer>& layers, float peak) {
+  std::vector<float> s = Render(layers);
+  if (peak != kPeak)
+    for (float& v : s) v *= peak / kPeak;
   return AudioClip::Create(name, 1, kRate, std::move(s));
 }
 

@@ -1,4 +1,5 @@
-// SoundSynth: the game's ten sound effects and the button click, synthesised (no sound files are shipped).
+// SoundSynth: the synthesiser of the game's sound effects (no sound files are shipped); each
+// effect's layers are its row in the sound table (SoundTable).
 //
 // Each effect is a few layers (docs/ART.md): a body (a tone or a low thump), and a click,
 // a swish of filtered noise or a shimmer of high partials over it. Every clip is short (under
@@ -8,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -20,8 +22,25 @@ class SoundSynth {
   static constexpr float kPeak = 0.7f;
   /// Peak of the button click, a soft one: about -12 dBFS.
   static constexpr float kClickPeak = 0.25f;
-  /// The clip for one of SoundController's names ("cut", "gate", ...); a short blip for others.
-  static std::shared_ptr<AudioClip> Make(const std::string& name);
+
+  enum class Wave { Sine, Triangle, Noise };
+
+  /// One layer: a wave gliding from f0 to f1 (Hz; for noise, the centre of its band), starting at
+  /// `at` seconds, with an attack and an exponential decay, at `gain`.
+  struct Layer {
+    Wave wave;
+    float at, seconds, f0, f1, gain;
+    float decay = 10;       // 1/s
+    float attack = 0.004f;  // s
+    float vibrato = 0;      // depth as a fraction of the frequency, at 7 Hz
+  };
+
+  /// A musical note's frequency, n semitones from A4.
+  static float Note(int n);
+  /// The clip `name`: its layers summed, each easing out at its end, the whole scaled so its
+  /// peak sits at `peak`.
+  static std::shared_ptr<AudioClip> Make(const std::string& name, const std::vector<Layer>& layers,
+                                         float peak = kPeak);
 };
 
 }  // namespace cm

@@ -13,6 +13,7 @@
 
 #include "game/GameController.h"
 #include "game/GameHooks.h"
+#include "game/SoundNames.h"
 #include "motion/MainObjMovement.h"
 #include "platform/core/Animator.h"
 #include "platform/core/MeshHolder.h"

@@ -43,7 +43,7 @@ struct GameHooks {
   static inline std::function<int()> GateIconCount;
 
   // --- sounds and the gate sign -------------------------------------------------------------
-  /// Plays the sound of this name ("gate", "collision", ...).
+  /// Plays the sound of this name (SoundNames::sgate, ...).
   static inline std::function<void(const std::string&)> PlaySound;
   static inline std::function<void(bool isGood)> ShowSign;
   static inline std::function<void()> HideSign;

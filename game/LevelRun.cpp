@@ -126,7 +126,7 @@ void LevelRun::DetectedCollision(GameController& game) {
   game.weight_.Show(game, false);  // the crash panel's buttons take the foot of the screen
   GameController::totalScore = 0;
   game.scores.clear();
-  PlaySound("collision");
+  PlaySound(SoundNames::sCollision);
   LogAppEvent("Level Failed");
 }
 
@@ -134,7 +134,7 @@ Routine LevelRun::PassSucessC(GameController& game, float score) {
   const int build = game.build_.generation();
   int& gate = GameController::gate;
   ++gate;
-  PlaySound("gate");
+  PlaySound(SoundNames::sgate);
   score = Scoring::ClampGateScore(score);
   game.scores.push_back(score);
   GameController::totalScore += score;

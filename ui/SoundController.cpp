@@ -17,7 +17,7 @@ void SoundController::Setup() {
     if (sc) sc->PlaySound(name);
   };
   Button::onAnyPress = [] {
-    if (sc) sc->PlaySound(sclick);
+    if (sc) sc->PlaySound(SoundController::sclick);
   };
 }
 

@@ -1,13 +1,14 @@
 // SoundController: the game's sound effects, looked up by name in the scene's sound table and
 // played once on one shared audio source with a random pitch in [0.95, 1.05] (the perfect
-// chime also rises with the run of perfect passes). Callers use the
-// static names: SoundController::sc->PlaySound(SoundController::sgate).
+// chime also rises with the run of perfect passes). Callers use the static names it takes from
+// SoundNames: SoundController::sc->PlaySound(SoundController::sgate).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/SoundNames.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SingleInstance.h"
 
@@ -16,7 +17,7 @@ namespace cm {
 class AudioPlayer;
 class AudioClip;
 
-class SoundController : public SingleInstance<SoundController> {
+class SoundController : public SingleInstance<SoundController>, public SoundNames {
  public:
   struct MyAudioClip {
     int id = 0;
@@ -25,19 +26,6 @@ class SoundController : public SingleInstance<SoundController> {
   };
 
   static inline SoundController*& sc = Slot();
-
-  static inline std::string sCollision = "collision";
-  static inline std::string sCut = "cut";
-  static inline std::string sfall = "fall";
-  static inline std::string sboxHit = "boxHit";
-  static inline std::string sstar = "star";
-  static inline std::string sperfect = "perfect";
-  static inline std::string sperfectf = "perfectf";
-  static inline std::string scrown = "crown";
-  static inline std::string splus = "plus";
-  static inline std::string sgate = "gate";
-  /// The soft click of every button press.
-  static inline std::string sclick = "click";
 
   Ref<AudioPlayer> audio;
   std::vector<MyAudioClip> clips;
