@@ -4,7 +4,13 @@
 #include <algorithm>
 
 #include "game/ControllerCalls.h"
+#include "game/GatesAndGhost.h"
+#include "game/LevelBuild.h"
+#include "game/LevelRun.h"
+#include "game/MainObjectAndLane.h"
 #include "game/Progress.h"
+#include "game/RunRewards.h"
+#include "game/WeightDisplay.h"
 #include "game/Vars.h"
 #include "motion/DebugLines.h"
 #include "motion/MotionHooks.h"
@@ -12,6 +18,10 @@
 #include "platform/core/Log.h"
 
 namespace cm {
+
+GameController::GameController() = default;
+GameController::GameController(const GameController&) = default;
+GameController::~GameController() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Engine calls
@@ -50,7 +60,7 @@ void GameController::Start() {
 }
 
 void GameController::FrameTick() {
-  run_.TutorialTick(*this);
+  run_->TutorialTick(*this);
 
   if (dissolve) {
     if (Input::KeyPressed(Key::KeypadPlus))
@@ -71,67 +81,80 @@ void GameController::FrameTick() {
   if (Input::KeyReleased(Key::Q))
     Log::Info("ElPoints GC: " + std::to_string(SceneObject::FindAllWithTag("ElPoints").size()));
 
-  weight_.FrameTick(*this);
+  weight_->FrameTick(*this);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Level table and level build
 
-void GameController::ReadData() { build_.ReadData(*this); }
+void GameController::ReadData() { build_->ReadData(*this); }
 void GameController::ProcessGameDataFromString(const std::string& mapText) {
-  build_.ProcessGameDataFromString(*this, mapText);
+  build_->ProcessGameDataFromString(*this, mapText);
 }
-int GameController::LevelToBuild() const { return build_.LevelToBuild(*this); }
-std::string GameController::CurrentLevelLine() const { return build_.CurrentLevelLine(*this); }
-Routine GameController::Create3DEnvironment() { return build_.Create3DEnvironment(*this); }
-Routine GameController::cLateCall() { return cLateCall(build_.generation()); }
-Routine GameController::cLateCall(int build) { return build_.LateCall(*this, build); }
+int GameController::LevelToBuild() const { return build_->LevelToBuild(*this); }
+std::string GameController::CurrentLevelLine() const { return build_->CurrentLevelLine(*this); }
+Routine GameController::Create3DEnvironment() { return build_->Create3DEnvironment(*this); }
+Routine GameController::cLateCall() { return cLateCall(build_->generation()); }
+Routine GameController::cLateCall(int build) { return build_->LateCall(*this, build); }
 
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
-void GameController::StartGameOld() { run_.StartGameOld(*this); }
-void GameController::JustPlay() { run_.JustPlay(*this); }
-void GameController::PlayWithTap(bool sameLevel) { run_.PlayWithTap(*this, sameLevel); }
-void GameController::StartGame() { run_.StartGame(*this); }
-void GameController::ContinueGame() { run_.ContinueGame(*this); }
-void GameController::EndLevel() { run_.EndLevel(*this); }
-void GameController::ResetAnimator() { run_.ResetAnimator(*this); }
-Routine GameController::TutorialC() { return run_.TutorialC(*this); }
-void GameController::StopTutorial() { run_.StopTutorial(*this); }
-void GameController::EventReached(SceneObject* obj) { weight_.EventReached(*this, obj); }
+void GameController::StartGameOld() { run_->StartGameOld(*this); }
+void GameController::JustPlay() { run_->JustPlay(*this); }
+void GameController::PlayWithTap(bool sameLevel) { run_->PlayWithTap(*this, sameLevel); }
+void GameController::StartGame() { run_->StartGame(*this); }
+void GameController::ContinueGame() { run_->ContinueGame(*this); }
+void GameController::EndLevel() { run_->EndLevel(*this); }
+void GameController::ResetAnimator() { run_->ResetAnimator(*this); }
+Routine GameController::TutorialC() { return run_->TutorialC(*this); }
+void GameController::StopTutorial() { run_->StopTutorial(*this); }
+void GameController::EventReached(SceneObject* obj) { weight_->EventReached(*this, obj); }
 
 // ---------------------------------------------------------------------------------------------
 // Main object and lane
 
-void GameController::MakeNewMainObject() { block_.MakeNewMainObject(*this); }
+void GameController::MakeNewMainObject() { block_->MakeNewMainObject(*this); }
 void GameController::CreateLaneParent(std::shared_ptr<Mesh> mesh) { CreateLaneParent(mesh.get()); }
-void GameController::CreateLaneParent(const Mesh* mesh) { block_.CreateLaneParent(*this, mesh); }
-void GameController::MakeDropObject() { block_.MakeDropObject(*this); }
+void GameController::CreateLaneParent(const Mesh* mesh) { block_->CreateLaneParent(*this, mesh); }
+void GameController::MakeDropObject() { block_->MakeDropObject(*this); }
 void GameController::ShowBlockLook(SceneObject* holder) { MainObjectAndLane::ShowBlockLook(*this, holder); }
 
 // ---------------------------------------------------------------------------------------------
 // Gates
 
-void GameController::CreatePortal(SceneObject* go, const std::string& type) { gates_.CreatePortal(*this, go, type); }
-void GameController::SortPortals() { gates_.SortPortals(*this); }
-void GameController::RotatePortals() { gates_.RotatePortals(*this); }
-void GameController::CreateDetectionObject() { gates_.CreateDetectionObject(*this); }
-void GameController::DetectedCollision() { run_.DetectedCollision(*this); }
+void GameController::CreatePortal(SceneObject* go, const std::string& type) { gates_->CreatePortal(*this, go, type); }
+void GameController::SortPortals() { gates_->SortPortals(*this); }
+void GameController::RotatePortals() { gates_->RotatePortals(*this); }
+void GameController::CreateDetectionObject() { gates_->CreateDetectionObject(*this); }
+void GameController::DetectedCollision() { run_->DetectedCollision(*this); }
 void GameController::PassSucess(float score) { StartRoutine(PassSucessC(score)); }
-Routine GameController::PassSucessC(float score) { return run_.PassSucessC(*this, score); }
+Routine GameController::PassSucessC(float score) { return run_->PassSucessC(*this, score); }
 
 // ---------------------------------------------------------------------------------------------
 // Scoring and rewards
 
-void GameController::GrowMainObject(float, int pIndex, bool isCrown) { rewards_.GrowMainObject(*this, pIndex, isCrown); }
+void GameController::GrowMainObject(float, int pIndex, bool isCrown) { rewards_->GrowMainObject(*this, pIndex, isCrown); }
 float GameController::CalculateFinalScore() { return RunRewards::CalculateFinalScore(*this); }
-void GameController::TestGlow() { rewards_.TestGlow(*this); }
-void GameController::CreatePlusSign(float pScore) { rewards_.CreatePlusSign(*this, pScore); }
+void GameController::TestGlow() { rewards_->TestGlow(*this); }
+void GameController::CreatePlusSign(float pScore) { rewards_->CreatePlusSign(*this, pScore); }
 void GameController::RewardVideoEnd(const std::string& adName) { RunRewards::RewardVideoEnd(adName); }
-Routine GameController::CreateRewards() { return rewards_.CreateRewards(*this); }
-Routine GameController::GrowMainObjectC() { return rewards_.GrowMainObjectC(*this); }
-Routine GameController::GrowWithCrown(int pIndex) { return rewards_.GrowWithCrown(*this, pIndex); }
-Routine GameController::BoxGlowGold(Renderer* renderer) { return rewards_.BoxGlowGold(renderer); }
+Routine GameController::CreateRewards() { return rewards_->CreateRewards(*this); }
+Routine GameController::GrowMainObjectC() { return rewards_->GrowMainObjectC(*this); }
+Routine GameController::GrowWithCrown(int pIndex) { return rewards_->GrowWithCrown(*this, pIndex); }
+Routine GameController::BoxGlowGold(Renderer* renderer) { return rewards_->BoxGlowGold(renderer); }
+
+
+// ---------------------------------------------------------------------------------------------
+// Read-only views
+
+bool GameController::showweightOn() const { return weight_->running(); }
+float GameController::tempweightNow() const { return weight_->shown(); }
+int GameController::crownsCollected() const { return rewards_->crownsCollected(); }
+int GameController::crownsPlaced() const { return rewards_->crownsPlaced(); }
+SceneObject* GameController::ghost() const { return gates_->ghost(); }
+int GameController::ghostCount() const { return gates_->ghostCount(); }
+SceneObject* GameController::dropObject() const { return block_->dropObject(); }
+std::vector<Transform*> GameController::PathOrder() const { return GatesAndGhost::PathOrder(); }
 
 }  // namespace cm

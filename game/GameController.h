@@ -8,7 +8,8 @@
 // and the ghost), RunRewards (pickups, crowns, final score, rewards) and WeightDisplay. Each gets
 // the controller at every call, so a copy of the controller needs no rewiring. The pieces keep
 // their own state and reach the rest through the controller; it reaches the interface and the
-// services only through GameHooks.
+// services only through GameHooks. It holds them in ValueBoxes, so the files that include this
+// header need not include, nor rebuild for, the pieces.
 #pragma once
 
 #include <functional>
@@ -17,13 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "game/GatesAndGhost.h"
-#include "game/LevelBuild.h"
-#include "game/LevelRun.h"
 #include "game/LevelTable.h"
-#include "game/MainObjectAndLane.h"
-#include "game/RunRewards.h"
-#include "game/WeightDisplay.h"
+#include "game/ValueBox.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
@@ -37,6 +33,12 @@ namespace cm {
 class Text;
 class EditorController;
 class Renderer;
+class LevelBuild;
+class LevelRun;
+class MainObjectAndLane;
+class GatesAndGhost;
+class RunRewards;
+class WeightDisplay;
 
 class GameController : public SingleInstance<GameController> {
  public:
@@ -101,8 +103,10 @@ class GameController : public SingleInstance<GameController> {
   int lvlobj = 0;
   bool environmentcreated = false;
 
-  GameController() = default;
-  GameController(const GameController&) = default;
+  // Defaulted in GameController.cpp, where the pieces' classes are complete.
+  GameController();
+  GameController(const GameController&);
+  ~GameController() override;
 
   // --- engine calls -----------------------------------------------------------------------------
   void Setup() override;
@@ -178,15 +182,15 @@ class GameController : public SingleInstance<GameController> {
   Routine BoxGlowGold(Renderer* renderer);
 
   // --- read-only views of private state (tests, presentation) -----------------------------------
-  bool showweightOn() const { return weight_.running(); }
-  float tempweightNow() const { return weight_.shown(); }
-  int crownsCollected() const { return rewards_.crownsCollected(); }
-  int crownsPlaced() const { return rewards_.crownsPlaced(); }
-  SceneObject* ghost() const { return gates_.ghost(); }
-  int ghostCount() const { return gates_.ghostCount(); }
-  SceneObject* dropObject() const { return block_.dropObject(); }
+  bool showweightOn() const;
+  float tempweightNow() const;
+  int crownsCollected() const;
+  int crownsPlaced() const;
+  SceneObject* ghost() const;
+  int ghostCount() const;
+  SceneObject* dropObject() const;
   /// The path follower's current path order, as transforms.
-  std::vector<Transform*> PathOrder() const { return GatesAndGhost::PathOrder(); }
+  std::vector<Transform*> PathOrder() const;
 
   /// App-event reporting; when unset the events go to the app-events service.
   static inline std::function<void(const std::string&)> logAppEvent;
@@ -203,12 +207,12 @@ class GameController : public SingleInstance<GameController> {
   static inline float totalScore = 0;
   bool drawDebugLines = true;
 
-  LevelBuild build_;
-  LevelRun run_;
-  MainObjectAndLane block_;
-  GatesAndGhost gates_;
-  RunRewards rewards_;
-  WeightDisplay weight_;
+  ValueBox<LevelBuild> build_;
+  ValueBox<LevelRun> run_;
+  ValueBox<MainObjectAndLane> block_;
+  ValueBox<GatesAndGhost> gates_;
+  ValueBox<RunRewards> rewards_;
+  ValueBox<WeightDisplay> weight_;
 };
 
 }  // namespace cm

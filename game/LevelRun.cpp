@@ -4,9 +4,11 @@
 
 #include "game/ControllerCalls.h"
 #include "game/GameController.h"
+#include "game/LevelBuild.h"
 #include "game/Progress.h"
 #include "game/Scoring.h"
 #include "game/Vars.h"
+#include "game/WeightDisplay.h"
 #include "motion/LookAt.h"
 #include "motion/MainObjMovement.h"
 #include "platform/core/Input.h"
@@ -30,7 +32,7 @@ void LevelRun::StartGameOld(GameController& game) {
   if (Time::timeScale() == 0) Time::setTimeScale(1);
   for (auto& o : game.fordelete)
     if (o) SceneObject::Destroy(o.get());
-  game.weight_.Show(game, false);
+  WeightDisplay::Show(game, false);
   game.fordelete.clear();
   game.MakeNewMainObject();
   game.fordelete.push_back(game.mainObj);
@@ -123,7 +125,7 @@ void LevelRun::StopTutorial(GameController& game) {
 void LevelRun::DetectedCollision(GameController& game) {
   SetStartMove(false);
   Show(GameHooks::Part::Collision, true);
-  game.weight_.Show(game, false);  // the crash panel's buttons take the foot of the screen
+  WeightDisplay::Show(game, false);  // the crash panel's buttons take the foot of the screen
   GameController::totalScore = 0;
   game.scores.clear();
   PlaySound(SoundNames::sCollision);
@@ -131,7 +133,7 @@ void LevelRun::DetectedCollision(GameController& game) {
 }
 
 Routine LevelRun::PassSucessC(GameController& game, float score) {
-  const int build = game.build_.generation();
+  const int build = game.build_->generation();
   int& gate = GameController::gate;
   ++gate;
   PlaySound(SoundNames::sgate);
@@ -144,7 +146,7 @@ Routine LevelRun::PassSucessC(GameController& game, float score) {
   game.CreatePlusSign(score);
   co_await WaitSeconds{0.1f};
   // A level left meanwhile (skipped, restarted) is over: its end must not run in the next one.
-  if (build != game.build_.generation()) co_return;
+  if (build != game.build_->generation()) co_return;
   if (gate == static_cast<int>(game.Portals.size())) {
     GameHooks::Call(GameHooks::CameraFallOff);
     game.StartRoutine(game.CreateRewards());
@@ -154,11 +156,11 @@ Routine LevelRun::PassSucessC(GameController& game, float score) {
       a->SetTrigger("End");
     }
     co_await WaitSeconds{1.5f};
-    if (build != game.build_.generation()) co_return;
+    if (build != game.build_->generation()) co_return;
     game.EndLevel();
   }
   co_await WaitSeconds{0.5f};
-  game.weight_.Show(game, false);
+  WeightDisplay::Show(game, false);
 }
 
 void LevelRun::EndLevel(GameController& game) {

@@ -2,6 +2,8 @@
 
 #include "game/ControllerCalls.h"
 #include "game/GameController.h"
+#include "game/LevelBuild.h"
+#include "game/LevelRun.h"
 #include "game/MainObjectAnchor.h"
 #include "game/Progress.h"
 #include "game/Reward.h"
@@ -45,7 +47,7 @@ void RunRewards::CreatePlusSign(GameController& game, float pScore) {
 }
 
 Routine RunRewards::CreateRewards(GameController& game) {
-  const int build = game.build_.generation();
+  const int build = game.build_->generation();
   noOfCrowns = 0;
   std::vector<Ref<SceneObject>> placed;
   for (size_t i = 0; i < game.scores.size(); ++i) {
@@ -63,7 +65,7 @@ Routine RunRewards::CreateRewards(GameController& game) {
       }
     }
     co_await WaitSeconds{0.1f};
-    if (build != game.build_.generation()) co_return;  // the level is gone: no crowns in the next one
+    if (build != game.build_->generation()) co_return;  // the level is gone: no crowns in the next one
   }
 }
 
@@ -75,10 +77,10 @@ void RunRewards::GrowMainObject(GameController& game, int pIndex, bool isCrown) 
 }
 
 Routine RunRewards::GrowMainObjectC(GameController& game) {
-  const int build = game.build_.generation();
+  const int build = game.build_->generation();
   if (Animator* a = AnimatorOf(game.mainObjParent)) a->SetTrigger("Collect");
   co_await NextFrame{};
-  if (build != game.build_.generation()) co_return;  // a pickup of a finished level grows nothing
+  if (build != game.build_->generation()) co_return;  // a pickup of a finished level grows nothing
   if (game.mainObj) SceneObject::Destroy(game.mainObj.get());
   if (game.backObject) SceneObject::Destroy(game.backObject.get());
   game.MakeNewMainObject();
@@ -86,9 +88,9 @@ Routine RunRewards::GrowMainObjectC(GameController& game) {
 }
 
 Routine RunRewards::GrowWithCrown(GameController& game, int pIndex) {
-  const int build = game.build_.generation();
+  const int build = game.build_->generation();
   co_await NextFrame{};
-  if (build != game.build_.generation()) co_return;  // a pickup of a finished level grows nothing
+  if (build != game.build_->generation()) co_return;  // a pickup of a finished level grows nothing
   Transform* mainObjParent = game.mainObjParent.get();
   if (Animator* a = AnimatorOf(mainObjParent)) a->SetTrigger("Crown");
   // A piece cut off just before the pass still falls under mainObjParent with its copied
@@ -170,7 +172,7 @@ void RunRewards::RewardVideoEnd(const std::string& adName) {
   if (adName == Vars::videoDoubleDiamonds) GameHooks::Call(GameHooks::DoubleBonusDiamonds);
   if (adName == Vars::videoSkipLevel) {
     // Skipped from the result screen, the level stays finished and has already been counted.
-    if (!gc || !gc->run_.levelEnded()) {
+    if (!gc || !gc->run_->levelEnded()) {
       Progress::Record(Vars::currentLevel, Progress::Result::Skipped);
       Progress::LevelLeft();
     }
