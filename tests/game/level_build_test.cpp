@@ -297,3 +297,22 @@ TEST(LevelBuild, AnUnchangedTableIsCheckedOnceAcrossLevelBuilds) {
   EXPECT_EQ(cap.Count("level table line 2, cell 1 \"Q_\""), 1);
   EXPECT_EQ(Vars::MaxLevel, 1);
 }
+
+// Templates are copied, the controller with them: a copy starts from the original's state and
+// then goes its own way, as fields held by value would.
+TEST(LevelBuild, ACopyOfTheControllerHasItsOwnGhostAndCounts) {
+  GameWorld w(kColumn);
+  w.BuildFirstLevel();
+  GameController* gc = w.gc;
+  ASSERT_NE(gc->ghost(), nullptr);
+  const int made = gc->ghostCount();
+
+  GameController copy(*gc);
+  EXPECT_EQ(copy.ghost(), gc->ghost());
+  EXPECT_EQ(copy.ghostCount(), made);
+
+  gc->CreateDetectionObject();
+  EXPECT_EQ(gc->ghostCount(), made + 1);
+  EXPECT_EQ(copy.ghostCount(), made);
+  EXPECT_NE(gc->ghost(), copy.ghost());
+}
