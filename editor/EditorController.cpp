@@ -7,6 +7,7 @@
 #include "editor/ClipboardExtension.h"
 #include "editor/ElementControll.h"
 #include "editor/PlayTest.h"
+#include "game/GameController.h"
 #include "game/LevelCode.h"
 #include "game/LevelTable.h"
 #include "game/Vars.h"

@@ -31,8 +31,8 @@
 #include "editor/LevelFile.h"
 #include "editor/ProblemMarks.h"
 #include "editor/StatusLine.h"
-#include "game/GameController.h"
 #include "game/LevelChecker.h"
+#include "game/LevelTable.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -50,7 +50,7 @@ class Toggle;
 
 class EditorController : public SingleInstance<EditorController> {
  public:
-  using LevelTable = GameController::LevelTable;
+  using LevelTable = cm::LevelTable;
 
   static inline EditorController*& editorcontroll = Slot();
   /// The level table file: the data folder + "/LevelData.txt"; "" until set-up.
