@@ -10,6 +10,7 @@
 //     damaged IndexedDB record neither stops a save nor loses the rest of the folder;
 //   - installable and offline: manifest and icons, a start with the server gone, a new build;
 //   - ?autoplay=1&levels=3: the autopilot's report shows every level completed, no wall touched.
+//   - ?autoplay=1&level=CODE: a shared level code plays that one level, as on the desktop.
 // usage: node browser-test.js BUILD_WEB_DIR [--native CARVEMOOR_BIN] [--measure] [--shots DIR]
 // Serves the folder on the loopback only. Exits non-zero with the reason on any failure.
 'use strict';
@@ -598,6 +599,38 @@ async function hiddenTab(browser, base) {
   await page.close();
 }
 
+// A shared level code in the page's address plays that level: the autopilot's report holds the
+// one level, with the gates the desktop game counts for the same code.
+async function levelCode(browser, base, nativeBin) {
+  if (!nativeBin) {
+    console.log('ok - level code: skipped (no desktop build to make a code with)');
+    return;
+  }
+  const {execFileSync} = require('child_process');
+  const table = path.join(__dirname, '..', '..', 'resources', 'Editor', 'LevelPath.txt');
+  const code = execFileSync(nativeBin, ['level-code', table, '5']).toString().trim();
+  const os = require('os');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cm-level-code-'));
+  const nativeReport = path.join(dir, 'report.json');
+  execFileSync(nativeBin, ['--headless', '--autoplay', '--level-code', code, '--data-dir', dir, '--report', nativeReport],
+               {stdio: 'ignore'});
+  const want = JSON.parse(fs.readFileSync(nativeReport, 'utf8')).levels[0];
+  fs.rmSync(dir, {recursive: true, force: true});
+  const {page, errors} = await openGame(browser, `${base}/index.html?autoplay=1&level=${encodeURIComponent(code)}`, PHONE);
+  await waitForLog(page, /^carvemoor: playing the level of a level code$/, 60000, 'the level code taken from the address');
+  await page.waitForFunction(() => window.carvemoorReport, {timeout: 300000, polling: 500})
+    .catch(() => fail('level code: no report'));
+  const report = await page.evaluate(() => window.carvemoorReport);
+  if (report.levels.length !== 1) fail(`level code: ${report.levels.length} levels played, not the code's one`);
+  const got = report.levels[0];
+  if (!got.completed || got.collided || got.gates !== want.gates || got.gates_passed !== want.gates)
+    fail(`level code: completed ${got.completed}, collided ${got.collided}, gates ${got.gates_passed}/${got.gates}, ` +
+         `the desktop game counts ${want.gates}`);
+  if (errors.length) fail('page errors: ' + errors.join('; '));
+  console.log(`ok - level code: ?level= played level 5's code (${got.gates} gates passed, as on the desktop)`);
+  await page.close();
+}
+
 // The 3D scene takes a share of a phone's pixels (capped, then fitted to the frame time) while the
 // canvas, and the interface on it, keep the screen's own.
 async function renderScale(browser, base) {
@@ -653,6 +686,7 @@ async function renderScale(browser, base) {
         ['damaged', () => damagedRecord(browser, base), true],
         ['offline', () => offline(browser), true],
         ['autoplay', () => autoplay(browser, base, 3), true],
+        ['levelcode', () => levelCode(browser, base, nativeBin), true],
       ];
       for (const [name, test, slow] of tests)
         if (only ? only.includes(name) : !(slow && quick)) await test();
