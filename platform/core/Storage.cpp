@@ -121,7 +121,7 @@ std::optional<std::vector<uint8_t>> Storage::ReadAllBytes(const std::string& pat
 }
 
 namespace {
-int Flush(int fd) {
+int Flush([[maybe_unused]] int fd) {
 #ifdef __EMSCRIPTEN__
   // The browser's files are in memory: the page copies the data folder to its storage after a
   // write (onDataWritten below), so a flush has nothing to wait for, and must not wait on it.
