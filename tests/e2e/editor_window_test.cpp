@@ -299,6 +299,12 @@ EditorLayout Measure() {
 std::string At(Vector2 p) {
   return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(kH - p.y));
 }
+
+// A real click in the game's window, and time for the game to answer it.
+void ClickIn(const std::string& win, Vector2 p) {
+  Shell("xdotool mousemove --window " + win + " " + At(p) + " click 1");
+  Sleep(0.35);
+}
 }  // namespace
 
 // The real mouse, moved by xdotool over the editor in a window of this process: the button under
@@ -398,10 +404,7 @@ TEST(EditorWindow, MakeALevelWithTheMouseSaveItAndPlayIt) {
   ASSERT_FALSE(win.empty()) << "no game window appeared; log:\n" << ReadFile(log);
   Sleep(1.0);  // the level map is up
 
-  auto click = [&](Vector2 p) {
-    Shell("xdotool mousemove --window " + win + " " + At(p) + " click 1");
-    Sleep(0.35);
-  };
+  auto click = [&](Vector2 p) { ClickIn(win, p); };
   click(l.gear);
   click(l.edit);
   for (Vector2 cell : {l.cell225, l.cell214, l.cell203}) {
@@ -447,10 +450,7 @@ TEST(EditorWindow, EscapeStepsBackAndAsksBeforeDroppingWork) {
   std::string win = window::GameProcess::FindWindow("Carvemoor");
   ASSERT_FALSE(win.empty()) << "no game window appeared; log:\n" << ReadFile(log);
   Sleep(1.0);
-  auto click = [&](Vector2 p) {
-    Shell("xdotool mousemove --window " + win + " " + At(p) + " click 1");
-    Sleep(0.35);
-  };
+  auto click = [&](Vector2 p) { ClickIn(win, p); };
   auto escape = [&] {
     Shell("xdotool key --window " + win + " Escape");
     Sleep(0.35);
@@ -496,10 +496,7 @@ TEST(EditorWindow, PlayFailAndComeBackToTheEditor) {
   std::string win = window::GameProcess::FindWindow("Carvemoor");
   ASSERT_FALSE(win.empty()) << "no game window appeared; log:\n" << ReadFile(log);
   Sleep(1.0);
-  auto click = [&](Vector2 p) {
-    Shell("xdotool mousemove --window " + win + " " + At(p) + " click 1");
-    Sleep(0.35);
-  };
+  auto click = [&](Vector2 p) { ClickIn(win, p); };
   click(l.gear);
   click(l.edit);
   click(l.plus);  // the second level: the last of the table
@@ -537,10 +534,7 @@ TEST(EditorWindow, CopyLevelAndPasteItThroughTheClipboard) {
   std::string win = window::GameProcess::FindWindow("Carvemoor");
   ASSERT_FALSE(win.empty()) << "no game window appeared; log:\n" << ReadFile(log);
   Sleep(1.0);
-  auto click = [&](Vector2 p) {
-    Shell("xdotool mousemove --window " + win + " " + At(p) + " click 1");
-    Sleep(0.35);
-  };
+  auto click = [&](Vector2 p) { ClickIn(win, p); };
   click(l.gear);
   click(l.edit);
   click(l.copyCode);
