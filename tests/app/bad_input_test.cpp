@@ -31,25 +31,14 @@
 #include "slicing/MeshError.h"
 #include "slicing/MeshSerializer.h"
 #include "swipe/MouseSlice.h"
+#include "tests/support/TempDir.h"
 
 namespace cm {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/carvemoor-bad-XXXXXX";
-    path = mkdtemp(tmpl);
-    fs::permissions(path, fs::perms::all);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::all, fs::perm_options::replace, ec);
-    fs::remove_all(path, ec);
-  }
-};
+using cm::test::TempDir;
 
 std::string Read(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/WindowDriver.h"
+#include "tests/support/TempDir.h"
 
 namespace cm {
 namespace {
@@ -26,17 +27,7 @@ using window::GameProcess;
 using window::ReadFile;
 using window::Sleep;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/carvemoor-exits-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using cm::test::TempDir;
 
 // The game run by the shell in `dir` with its data folder there, its output read through a pipe
 // (a file size limit set in `before` does not cut it short).

@@ -23,6 +23,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/widgets/Image.h"
 #include "swipe/CutPieces.h"
+#include "tests/support/TempDir.h"
 #include "ui/ShopPanel.h"
 #include "ui/UIController.h"
 #include "ui/UIlevelPrefab.h"
@@ -32,14 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/carvemoor-progress-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using cm::test::TempDir;
 
 std::string Read(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);

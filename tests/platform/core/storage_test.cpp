@@ -11,19 +11,13 @@
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Storage.h"
+#include "tests/support/TempDir.h"
 
 using namespace cm;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/carvemoor-test-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using cm::test::TempDir;
 }  // namespace
 
 TEST(Storage, DataFolderPrecedence) {
